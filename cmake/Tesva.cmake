@@ -1,0 +1,37 @@
+# Shared helpers for the project's targets.
+
+# The program folder of a build: read database, ModImp/ and the other shipped data.
+set(TESVA_PROGRAM_DIR ${CMAKE_BINARY_DIR}/share/tesva2003 CACHE INTERNAL "")
+set(TESVA_SOURCE_DATA_DIR ${CMAKE_SOURCE_DIR}/data CACHE INTERNAL "")
+
+# A second process locale under which every test executable runs once more,
+# so that no result may depend on the process locale.
+set(TESVA_SECOND_LOCALE "de_DE.UTF-8" CACHE STRING "Extra locale for the test runs")
+
+# tesva_add_test(<name> SOURCES ... LIBS ...)
+# One GoogleTest executable beside the code it tests; registered with ctest
+# test by test, and once more as a whole under the second locale.
+function(tesva_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tesva_testmain GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TESVA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/platform/testing/Printers.h)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name}.locale COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name}.locale PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${TESVA_SECOND_LOCALE};LANG=${TESVA_SECOND_LOCALE}")
+endfunction()
+
+# tesva_add_benchmark(<name> SOURCES ... LIBS ...): built when Google Benchmark is present; never a test.
+function(tesva_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(TARGET benchmark::benchmark)
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  endif()
+endfunction()

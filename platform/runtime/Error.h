@@ -1,0 +1,69 @@
+#pragma once
+// Run-time errors as the rest of the system sees them: a number and a description.
+// Inside a procedure an error is an exception; at the procedure's edge it is trapped,
+// shown in the box the procedure names, and the procedure goes on as it says.
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace rt {
+
+// Error numbers of the language runtime that texts and callers rely on.
+enum ErrorNumber : int {
+    errInvalidCall = 5,       // invalid procedure call or argument
+    errOverflow = 6,
+    errOutOfMemory = 7,
+    errSubscript = 9,         // subscript out of range
+    errDivisionByZero = 11,
+    errTypeMismatch = 13,
+    errBadFileName = 52,
+    errFileNotFound = 53,
+    errBadFileMode = 54,
+    errFileAlreadyOpen = 55,
+    errIO = 57,
+    errFileExists = 58,
+    errDiskFull = 61,
+    errPastEndOfFile = 62,
+    errPermissionDenied = 70,
+    errDiskNotReady = 71,
+    errPathFileAccess = 75,
+    errPathNotFound = 76,
+    errObjectRequired = 424,
+    errDuplicateKey = 457,
+};
+
+// The runtime's standard description of an error number ("" when it has none).
+QString errorDescription(int number);
+
+class RuntimeError : public std::exception {
+public:
+    RuntimeError(int number, QString description = {}, QString source = {});
+    int number() const noexcept { return m_number; }
+    const QString& description() const noexcept { return m_description; }
+    const QString& source() const noexcept { return m_source; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    int m_number;
+    QString m_description;
+    QString m_source;
+    QByteArray m_what;
+};
+
+[[noreturn]] void throwError(int number, const QString& description = {}, const QString& source = {});
+
+// Number and description of whatever was caught (for use inside a catch block).
+struct CaughtError {
+    int number = 0;
+    QString description;
+};
+CaughtError currentError();
+
+// Runs `body`; on an error shows an information box (OK) with the error's description
+// and `title`, then returns false. Returns true when `body` ran through.
+bool trap(const QString& title, const std::function<void()>& body);
+
+// Runs `body`; any error is swallowed silently. Returns true when `body` ran through.
+bool ignoreErrors(const std::function<void()>& body);
+
+} // namespace rt

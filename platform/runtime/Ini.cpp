@@ -1,0 +1,282 @@
+#include "Ini.h"
+#include "Text.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <vector>
+
+namespace rt::ini {
+
+namespace {
+
+struct Line {
+    QString text;
+    QByteArray ending;  // "\r\n", "\n", "\r" or "" for the last line
+};
+
+std::vector<Line> load(const QString& path, bool* exists = nullptr)
+{
+    std::vector<Line> lines;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (exists) *exists = false;
+        return lines;
+    }
+    if (exists) *exists = true;
+    const QByteArray all = f.readAll();
+    qsizetype start = 0;
+    const qsizetype n = all.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = all[i];
+        if (c == '\r' || c == '\n') {
+            Line l{fromAnsi(all.mid(start, i - start)), {}};
+            if (c == '\r' && i + 1 < n && all[i + 1] == '\n') {
+                l.ending = "\r\n";
+                ++i;
+            } else {
+                l.ending = QByteArray(1, c);
+            }
+            lines.push_back(std::move(l));
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.push_back({fromAnsi(all.mid(start)), {}});
+    return lines;
+}
+
+bool save(const QString& path, const std::vector<Line>& lines)
+{
+    QByteArray out;
+    for (const Line& l : lines) {
+        out += toAnsi(l.text);
+        out += l.ending;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(out) != out.size())
+        return false;
+    return f.commit();
+}
+
+QString blankTrim(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+
+bool same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0 || a.toUpper() == b.toUpper();
+}
+
+// A section header's name, or a null string when the line is not a header.
+QString headerName(const QString& line)
+{
+    const QString t = blankTrim(line);
+    if (!t.startsWith(u'['))
+        return QString();
+    const auto close = t.indexOf(u']');
+    const QString name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
+    QString r = blankTrim(name);
+    if (r.isNull())
+        r = QStringLiteral("");
+    return r;
+}
+
+bool isComment(const QString& line)
+{
+    const QString t = blankTrim(line);
+    return t.startsWith(u';');
+}
+
+struct Entry {
+    QString key;
+    QString value;
+};
+
+// Splits an entry line; false for comments, headers and blank lines.
+bool parseEntry(const QString& line, Entry& e)
+{
+    if (isComment(line) || !headerName(line).isNull())
+        return false;
+    const QString t = blankTrim(line);
+    if (t.isEmpty())
+        return false;
+    const auto eq = t.indexOf(u'=');
+    if (eq < 0) {
+        e.key = t;
+        e.value.clear();
+    } else {
+        e.key = blankTrim(t.left(eq));
+        e.value = blankTrim(t.mid(eq + 1));
+    }
+    return true;
+}
+
+QString unquote(const QString& v)
+{
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
+// Index range [first, end) of the first section named `section`; first = header index.
+bool findSection(const std::vector<Line>& lines, const QString& section, std::size_t& header, std::size_t& end)
+{
+    const QString want = blankTrim(section);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QString h = headerName(lines[i].text);
+        if (!h.isNull() && same(h, want)) {
+            header = i;
+            end = i + 1;
+            while (end < lines.size() && headerName(lines[end].text).isNull())
+                ++end;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int getString(const QString& section, const QString& key, const QString& defaultValue,
+              QString& out, int bufferSize, const QString& path)
+{
+    out.clear();
+    if (bufferSize <= 0)
+        return 0;
+    const auto lines = load(path);
+    std::size_t h = 0, e = 0;
+    QString value;
+    bool found = false;
+    if (findSection(lines, section, h, e)) {
+        const QString want = blankTrim(key);
+        for (std::size_t i = h + 1; i < e; ++i) {
+            Entry en;
+            if (parseEntry(lines[i].text, en) && same(en.key, want)) {
+                value = unquote(en.value);
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        value = defaultValue;
+        while (value.endsWith(u' ') || value.endsWith(u'\t'))
+            value.chop(1);
+    }
+    out = value.left(bufferSize - 1);
+    return int(out.size());
+}
+
+QString readString(const QString& path, const QString& section, const QString& key,
+                   const QString& defaultValue, int bufferSize)
+{
+    QString out;
+    getString(section, key, defaultValue, out, bufferSize, path);
+    return out;
+}
+
+QStringList keys(const QString& path, const QString& section)
+{
+    QStringList result;
+    const auto lines = load(path);
+    std::size_t h = 0, e = 0;
+    if (!findSection(lines, section, h, e))
+        return result;
+    for (std::size_t i = h + 1; i < e; ++i) {
+        Entry en;
+        if (parseEntry(lines[i].text, en))
+            result << en.key;
+    }
+    return result;
+}
+
+QStringList sections(const QString& path)
+{
+    QStringList result;
+    for (const Line& l : load(path)) {
+        const QString h = headerName(l.text);
+        if (!h.isNull())
+            result << h;
+    }
+    return result;
+}
+
+QStringList sectionLines(const QString& path, const QString& section)
+{
+    QStringList result;
+    const auto lines = load(path);
+    std::size_t h = 0, e = 0;
+    if (!findSection(lines, section, h, e))
+        return result;
+    for (std::size_t i = h + 1; i < e; ++i) {
+        Entry en;
+        if (parseEntry(lines[i].text, en))
+            result << blankTrim(lines[i].text);
+    }
+    return result;
+}
+
+bool writeString(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    bool exists = false;
+    auto lines = load(path, &exists);
+    const QString sec = blankTrim(section);
+    const QString k = blankTrim(key);
+    const QString entry = k + u'=' + value;
+    std::size_t h = 0, e = 0;
+    if (!lines.empty() && lines.back().ending.isEmpty())
+        lines.back().ending = "\r\n";
+    if (!findSection(lines, sec, h, e)) {
+        lines.push_back({u'[' + sec + u']', "\r\n"});
+        lines.push_back({entry, "\r\n"});
+        return save(path, lines);
+    }
+    std::size_t lastEntry = h;
+    for (std::size_t i = h + 1; i < e; ++i) {
+        Entry en;
+        if (parseEntry(lines[i].text, en)) {
+            if (same(en.key, k)) {
+                lines[i].text = en.key + u'=' + value;
+                return save(path, lines);
+            }
+            lastEntry = i;
+        }
+    }
+    lines.insert(lines.begin() + std::ptrdiff_t(lastEntry + 1), Line{entry, "\r\n"});
+    return save(path, lines);
+}
+
+bool removeKey(const QString& path, const QString& section, const QString& key)
+{
+    auto lines = load(path);
+    std::size_t h = 0, e = 0;
+    if (!findSection(lines, section, h, e))
+        return true;
+    for (std::size_t i = h + 1; i < e; ++i) {
+        Entry en;
+        if (parseEntry(lines[i].text, en) && same(en.key, blankTrim(key))) {
+            lines.erase(lines.begin() + std::ptrdiff_t(i));
+            return save(path, lines);
+        }
+    }
+    return true;
+}
+
+bool removeSection(const QString& path, const QString& section)
+{
+    auto lines = load(path);
+    std::size_t h = 0, e = 0;
+    if (!findSection(lines, section, h, e))
+        return true;
+    lines.erase(lines.begin() + std::ptrdiff_t(h), lines.begin() + std::ptrdiff_t(e));
+    return save(path, lines);
+}
+
+} // namespace rt::ini

@@ -1,0 +1,34 @@
+#pragma once
+// The profile (INI) engine in place of the operating system's profile functions.
+// Section and key names compare without regard to case; blanks around names and values
+// are dropped; a value in matching quotes comes back without them; a missing file, section
+// or key gives the default; a value is cut to the caller's buffer size less one.
+// Writes create the file, section or key and keep every other line, comment and line end.
+// Files are Windows-1252 on disk.
+#include <QString>
+#include <QStringList>
+
+namespace rt::ini {
+
+// The profile read: copies the value (or the default) cut to bufferSize - 1 characters
+// into `out` and returns the number of characters copied.
+int getString(const QString& section, const QString& key, const QString& defaultValue,
+              QString& out, int bufferSize, const QString& path);
+// Convenience form of getString.
+QString readString(const QString& path, const QString& section, const QString& key,
+                   const QString& defaultValue = {}, int bufferSize = 1024);
+// The key names of a section in file order (empty when the file or section is missing).
+QStringList keys(const QString& path, const QString& section);
+// The section names in file order.
+QStringList sections(const QString& path);
+// The "key=value" lines of a section as stored (trimmed), in file order.
+QStringList sectionLines(const QString& path, const QString& section);
+
+// The profile write: creates the file, section or key when missing, replaces the value in
+// place otherwise. False when the file cannot be written.
+bool writeString(const QString& path, const QString& section, const QString& key, const QString& value);
+// Removes one key, or a whole section.
+bool removeKey(const QString& path, const QString& section, const QString& key);
+bool removeSection(const QString& path, const QString& section);
+
+} // namespace rt::ini

@@ -1,0 +1,87 @@
+#include "LineIO.h"
+#include "Text.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace rt {
+
+bool LineReader::atEnd() const
+{
+    return m_dev.atEnd();
+}
+
+bool LineReader::next(QByteArray& line)
+{
+    line.clear();
+    if (m_dev.atEnd())
+        return false;
+    char c = 0;
+    while (m_dev.getChar(&c)) {
+        if (c == '\r') {
+            char n = 0;
+            if (m_dev.peek(&n, 1) == 1 && n == '\n')
+                m_dev.getChar(&n);
+            return true;
+        }
+        line += c;
+    }
+    return true;
+}
+
+bool LineReader::next(QString& line)
+{
+    QByteArray raw;
+    const bool ok = next(raw);
+    line = fromAnsi(raw);
+    return ok;
+}
+
+QList<QByteArray> splitLines(const QByteArray& text)
+{
+    QList<QByteArray> out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == '\r') {
+            out << text.mid(start, i - start);
+            if (i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        out << text.mid(start);
+    return out;
+}
+
+bool readLines(const QString& path, QStringList& lines)
+{
+    lines.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& l : splitLines(f.readAll()))
+        lines << fromAnsi(l);
+    return true;
+}
+
+bool writeLine(QIODevice& device, const QString& line)
+{
+    QByteArray b = toAnsi(line);
+    b += "\r\n";
+    return device.write(b) == b.size();
+}
+
+bool writeLines(const QString& path, const QStringList& lines)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& l : lines)
+        if (!writeLine(f, l))
+            return false;
+    return f.commit();
+}
+
+} // namespace rt

@@ -1,0 +1,73 @@
+#include "runtime/Ini.h"
+#include "runtime/Text.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+void writeRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray readRaw(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+}
+
+TEST(Ini, ReadsAsTheProfileFunctionsDo)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("t.ini");
+    writeRaw(p, "; comment\r\n[Opciones]\r\n  Idioma =  E  \r\nQ=\" a b \"\r\nS=' x'\r\nEmpty=\r\n"
+                "Bare\n[otra]\rk=v\r\n");
+    EXPECT_EQ(ini::readString(p, "OPCIONES", "idioma", "C"), "E");
+    EXPECT_EQ(ini::readString(p, " opciones ", " IDIOMA ", "C"), "E");
+    EXPECT_EQ(ini::readString(p, "Opciones", "Q"), " a b ");
+    EXPECT_EQ(ini::readString(p, "Opciones", "S"), " x");
+    EXPECT_EQ(ini::readString(p, "Opciones", "Empty", "D"), "");
+    EXPECT_EQ(ini::readString(p, "Opciones", "Missing", "S"), "S");
+    EXPECT_EQ(ini::readString(p, "Nada", "Idioma", "C"), "C");
+    EXPECT_EQ(ini::readString(p, "otra", "k"), "v");
+    EXPECT_EQ(ini::readString(dir.filePath("missing.ini"), "a", "b", "dflt"), "dflt");
+    EXPECT_EQ(ini::keys(p, "opciones"), QStringList({"Idioma", "Q", "S", "Empty", "Bare"}));
+    EXPECT_EQ(ini::sections(p), QStringList({"Opciones", "otra"}));
+}
+
+TEST(Ini, ValuesAreCutToTheBufferLessOne)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("t.ini");
+    const QString longValue(300, u'x');
+    ASSERT_TRUE(ini::writeString(p, "S", "K", longValue));
+    QString out;
+    EXPECT_EQ(ini::getString("S", "K", "", out, 256, p), 255);
+    EXPECT_EQ(out, QString(255, u'x'));
+    EXPECT_EQ(ini::getString("S", "none", QString(300, u'd'), out, 256, p), 255);
+    EXPECT_EQ(ini::readString(p, "S", "K", "", 1024).size(), 300);
+}
+
+TEST(Ini, WritesKeepEveryOtherLineAndAreWindows1252)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("t.ini");
+    writeRaw(p, "; keep me\n[A]\nx=1\n\n[B]\r\ny=2\r\n");
+    ASSERT_TRUE(ini::writeString(p, "a", "X", "9"));
+    ASSERT_TRUE(ini::writeString(p, "A", "z", QString::fromUtf8("año")));
+    ASSERT_TRUE(ini::writeString(p, "C", "w", "3"));
+    EXPECT_EQ(readRaw(p), QByteArray("; keep me\nx=9\n").replace("x=9", "[A]\nx=9") + "z=a\xF1o\r\n\n[B]\r\ny=2\r\n[C]\r\nw=3\r\n");
+    EXPECT_EQ(ini::readString(p, "A", "Z"), QString::fromUtf8("año"));
+    ASSERT_TRUE(ini::writeString(dir.filePath("new.ini"), "S", "K", "V"));
+    EXPECT_EQ(readRaw(dir.filePath("new.ini")), QByteArray("[S]\r\nK=V\r\n"));
+    ASSERT_TRUE(ini::removeKey(p, "A", "x"));
+    EXPECT_EQ(ini::keys(p, "A"), QStringList({"z"}));
+    ASSERT_TRUE(ini::removeSection(p, "b"));
+    EXPECT_EQ(ini::sections(p), QStringList({"A", "C"}));
+}

@@ -1,0 +1,20 @@
+// Test entry point: a QApplication on whatever platform the environment names (offscreen in
+// ctest), the C library locale taken from the environment so that a second locale can be
+// tried, and recording boxes by default so that no test ever waits for a user.
+#include "runtime/MessageBox.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <clocale>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_ALL, "");
+    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

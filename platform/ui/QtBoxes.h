@@ -1,0 +1,21 @@
+#pragma once
+// Message boxes on screen, and the window-side services of the runtime.
+#include "runtime/MessageBox.h"
+
+class QWidget;
+
+namespace rt {
+
+class QtBoxes : public BoxService {
+public:
+    BoxAnswer show(const Box& box) override;
+};
+
+// Installs the Qt boxes and the Tab-key sender (focus to the next control of the focused
+// window). Call once the QApplication exists.
+void installQtServices();
+
+// Moves the focus from the focused control to the next one, as the Tab key does.
+void focusNextControl();
+
+} // namespace rt

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the build, the program and the tests need, from Debian's packages.
+set -euo pipefail
+pkgs=(cmake g++ ninja-build pkg-config
+      qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libzint-dev libzip-dev zlib1g-dev
+      fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
