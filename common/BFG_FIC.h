@@ -1,0 +1,38 @@
+#pragma once
+// General file procedures: splitting and joining paths, testing whether a file or folder
+// exists, copying, unprotecting and deleting files, making a folder or a whole chain of
+// folders, and the Windows and system folders of the installation.
+// Paths are split and joined at "/". The "Windows" and "system" folders are the configurable
+// folders rt::folders::windows() and rt::folders::system().
+#include <QString>
+
+namespace bfg_fic {
+inline const QString kModulo = QStringLiteral("Funciones generales de ficheros");
+}
+
+// Folder part of a path, up to and including its last "/" ("" when it has none).
+QString strExtraerRuta(const QString& ruta);
+// File-name part of a path, after its last "/".
+QString strExtraerFichero(const QString& ruta);
+// Joins a folder and a file name with one "/".
+QString strComponerRuta(const QString& carpeta, const QString& fichero);
+
+// True when the path (trimmed of blanks) names an existing file.
+bool booExisteFichero(const QString& ruta);
+// True when the path names an existing folder.
+bool booEsDirectorio(const QString& ruta);
+// Makes the file writable by its owner again. False when that fails.
+bool booDesprotegerFichero(const QString& ruta);
+// Deletes exactly the named file (no wildcards), read-only or not. False when that fails.
+bool booBorrarFichero(const QString& ruta);
+// Copies a file over the target. A failure shows a box and gives false.
+bool booCopiarFichero(const QString& origen, const QString& destino);
+
+QString strDirectorioWindows();
+QString strDirectorioSystem();
+
+// Makes one folder. False when that fails (also when it exists already).
+bool booCrearDirectorio(const QString& carpeta);
+// Makes every missing folder of a path, level by level. False when a level can neither be
+// found nor made.
+bool booCrearRuta(const QString& ruta);

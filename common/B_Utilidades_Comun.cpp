@@ -1,0 +1,102 @@
+#include "B_Utilidades_Comun.h"
+
+#include "runtime/Error.h"
+#include "runtime/Folders.h"
+#include "runtime/Ini.h"
+#include "runtime/Keyboard.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+#include "runtime/Version.h"
+
+namespace {
+const QString kTituloINI = QStringLiteral("Leer INI");
+
+// A write that did not reach the file is an error, not a silent loss.
+void escribir(const QString& ruta, const QString& seccion, const QString& clave, const QString& valor)
+{
+    if (!rt::ini::writeString(ruta, seccion, clave, valor))
+        rt::throwError(rt::errPathFileAccess);
+}
+} // namespace
+
+QString utilidades_comun::strTextoVersion(int mayor, int menor, int revision)
+{
+    if (revision == 0)
+        return QStringLiteral(" (v%1.%2)").arg(mayor).arg(menor);
+    return QStringLiteral(" (Test v%1.%2.%3)").arg(mayor).arg(menor).arg(revision);
+}
+
+QString strIzquierda(const QString& texto, std::int32_t n)
+{
+    return n <= 0 ? QString() : texto.left(n);
+}
+
+QString strObtenerDirectorioWindows()
+{
+    QString resultado;
+    rt::ignoreErrors([&] { resultado = rt::folders::windows(); });
+    return resultado;
+}
+
+QString ComponerRutaFichero(const QString& carpeta, const QString& fichero)
+{
+    QString resultado;
+    rt::ignoreErrors([&] {
+        QString c = rt::trim(carpeta);
+        if (rt::ucase(c) == utilidades_comun::kWINDIR)
+            c = strObtenerDirectorioWindows();
+        if (c.isEmpty())
+            c = rt::folders::current();
+        if (!c.isEmpty() && !c.endsWith(u'/'))
+            c += u'/';
+        resultado = rt::trim(rt::trim(c) + rt::trim(fichero));
+    });
+    return resultado;
+}
+
+QString LeerINI(const QString& carpeta, const QString& fichero, const QString& seccion,
+                const QString& clave, const QString& porDefecto)
+{
+    constexpr int kBuffer = 1024;
+    QString resultado;
+    rt::trap(kTituloINI, [&] {
+        QString buffer;
+        const int n = rt::ini::getString(seccion, clave, porDefecto, buffer, kBuffer,
+                                         ComponerRutaFichero(carpeta, fichero));
+        resultado = strIzquierda(buffer, n);
+    });
+    return resultado;
+}
+
+void EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion,
+                 const QString& clave, const QString& valor)
+{
+    rt::trap(kTituloINI, [&] { escribir(ComponerRutaFichero(carpeta, fichero), seccion, clave, valor); });
+}
+
+void EscribirINIFichero(const QString& fichero, const QString& seccion, const QString& clave,
+                        const QString& valor)
+{
+    rt::trap(kTituloINI, [&] { escribir(fichero, seccion, clave, valor); });
+}
+
+void EnviarTecla_Tab(std::int16_t& codigoTecla)
+{
+    try {
+        rt::sendTabKey();
+    } catch (...) {
+        rt::showBox(rt::currentError().description + QStringLiteral("\r\n") +
+                        QStringLiteral("en B_Utilidades_Comun.EnviarTecla_Tab.") + QStringLiteral("\r\n"),
+                    rt::BoxKind::Information, QStringLiteral("Error"));
+    }
+    codigoTecla = 0;
+}
+
+void MostrarVersionEnTitulo(ITituloVentana& ventana)
+{
+    rt::ignoreErrors([&] {
+        ventana.setTitulo(ventana.strTitulo() +
+                          utilidades_comun::strTextoVersion(TESVA_VERSION_MAJOR, TESVA_VERSION_MINOR,
+                                                            TESVA_VERSION_REVISION));
+    });
+}

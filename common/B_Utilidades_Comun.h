@@ -1,0 +1,42 @@
+#pragma once
+// Common utilities of the programs: INI access relative to a folder, writing into an INI file
+// named by its full path, the Enter-as-Tab helper of the entry windows and the program
+// version in a window's title.
+#include <QString>
+#include <cstdint>
+
+// Anything whose caption can be read and written (a window's title).
+class ITituloVentana {
+public:
+    virtual ~ITituloVentana() = default;
+    virtual QString strTitulo() const = 0;
+    virtual void setTitulo(const QString& titulo) = 0;
+};
+
+namespace utilidades_comun {
+// The folder token that stands for the Windows folder.
+inline const QString kWINDIR = QStringLiteral("($WINDIR)");
+// " (v4.12)" when the revision is 0, " (Test v4.12.7)" otherwise.
+QString strTextoVersion(int mayor, int menor, int revision);
+} // namespace utilidades_comun
+
+// Reads a value (at most 1023 characters, not trimmed) of the INI file `fichero` in `carpeta`.
+QString LeerINI(const QString& carpeta, const QString& fichero, const QString& seccion,
+                const QString& clave, const QString& porDefecto);
+// Writes a value into the INI file `fichero` in `carpeta`.
+void EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion,
+                 const QString& clave, const QString& valor);
+// Writes a value into the INI file named by its full path.
+void EscribirINIFichero(const QString& fichero, const QString& seccion, const QString& clave,
+                        const QString& valor);
+// Folder and file name joined with "/": the folder "($WINDIR)" stands for the Windows folder,
+// an empty folder for the current folder.
+QString ComponerRutaFichero(const QString& carpeta, const QString& fichero);
+QString strObtenerDirectorioWindows();
+// The first `n` characters of the text ("" when n is 0 or less).
+QString strIzquierda(const QString& texto, std::int32_t n);
+// Moves the focus to the next control as the Tab key does and swallows the key that caused
+// the call (the key code becomes 0).
+void EnviarTecla_Tab(std::int16_t& codigoTecla);
+// Appends the program version to the caption.
+void MostrarVersionEnTitulo(ITituloVentana& ventana);
