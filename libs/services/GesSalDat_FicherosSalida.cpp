@@ -1,0 +1,357 @@
+#include "GesSalDat_FicherosSalida.h"
+#include "GesMI_Mensajes.h"
+#include "GesPro_Progreso.h"
+
+#include "clsFicheroTemporal.h"
+#include "runtime/Error.h"
+#include "runtime/Folders.h"
+#include "runtime/Ini.h"
+#include "runtime/LineIO.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace GesSalDat {
+
+namespace {
+constexpr int kTwipsPorPixel = 15;
+int px(int twips) { return twips / kTwipsPorPixel; }
+
+bool esLetra(const QString& u)
+{
+    return u.size() == 2 && u[1] == u':' && u[0].isLetter();
+}
+
+int errorDe(int e)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return rt::errDiskFull;
+    case ENOENT:
+    case ENOTDIR: return rt::errPathNotFound;
+    default: return rt::errDiskNotReady;
+    }
+}
+} // namespace
+
+QString Unidades::ficheroAjustes()
+{
+    return rt::folders::join(rt::folders::config(), QStringLiteral("Unidades.ini"));
+}
+
+QStringList Unidades::lista()
+{
+    QStringList letras = rt::ini::keys(ficheroAjustes(), QStringLiteral("Unidades"));
+    for (const QString l : {QStringLiteral("A"), QStringLiteral("B")})
+        if (!letras.contains(l, Qt::CaseInsensitive))
+            letras << l;
+    QStringList out;
+    for (QString l : letras) {
+        l = rt::trim(l).toUpper();
+        if (l.endsWith(u':'))
+            l.chop(1);
+        if (l.size() != 1 || !l[0].isLetter())
+            continue;
+        out << l + QStringLiteral(": (") + carpeta(l + u':') + u')';
+    }
+    out.sort();
+    out.removeDuplicates();
+    return out;
+}
+
+QString Unidades::carpeta(const QString& p_strUnidad)
+{
+    if (!esLetra(p_strUnidad))
+        return p_strUnidad;
+    const QString letra = p_strUnidad.left(1).toUpper();
+    QString c = rt::ini::readString(ficheroAjustes(), QStringLiteral("Unidades"), letra, QString(), 1024);
+    if (c.isEmpty())
+        c = QDir::homePath() + QStringLiteral("/Disquetes/") + letra;
+    return c;
+}
+
+frmSeleccionarUnidad::frmSeleccionarUnidad(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Seleccionar Unidad de Destino _"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(4575), px(2280 - 400));
+    lblTotalDiscos = new QLabel(textoDisenoTotalDiscos(), this);
+    lblTotalDiscos->setAlignment(Qt::AlignCenter);
+    lblTotalDiscos->setGeometry(px(1200), px(360), px(3015), px(255));
+    cboUnidad = new QComboBox(this);
+    cboUnidad->setEditable(false);
+    cboUnidad->setGeometry(px(1200), px(1080), px(3135), px(315));
+    cmdAceptar = new QPushButton(QStringLiteral("Aceptar _"), this);
+    cmdAceptar->setDefault(true);
+    cmdAceptar->setGeometry(px(2160), px(1560), px(1035), px(375));
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar _"), this);
+    cmdCancelar->setGeometry(px(3300), px(1560), px(1035), px(375));
+    connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    PonerSiempreEncima(this);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->geometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+    cboUnidad->addItems(Unidades::lista());
+    if (cboUnidad->count() > 0)
+        cboUnidad->setCurrentIndex(0);
+}
+
+void frmSeleccionarUnidad::cmdAceptar_Click()
+{
+    booAceptado = true;
+    hide();
+    if (isModal())
+        done(QDialog::Accepted);
+}
+
+void frmSeleccionarUnidad::cmdCancelar_Click()
+{
+    booAceptado = false;
+    hide();
+    if (isModal())
+        done(QDialog::Rejected);
+}
+
+void PonerSiempreEncima(QWidget* p_Ventana)
+{
+    if (p_Ventana)
+        p_Ventana->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+QString clsFicherosSalida::mensaje(const QString& p_strCodigo) const
+{
+    return m_GestorMensajes ? m_GestorMensajes->strMensaje(p_strCodigo, QStringLiteral("MEN"), strIdioma) : QString();
+}
+
+bool clsFicherosSalida::booMostrar(std::int16_t& p_intTotalDiscos, const QString& p_strUnidad)
+{
+    bool ok = true;
+    std::int16_t discos = 1;
+    qint64 tamano = 0;
+    if (!rt::trap(QStringLiteral("Cargar Parámetros"), [&] {
+            QFileInfo fi(strFicheroDisco);
+            if (!fi.exists() || !fi.isFile())
+                rt::throwError(rt::errFileNotFound);
+            tamano = fi.size();
+            discos = std::int16_t(tamano / kTamanoVolumen + 1);
+        }))
+        ok = false;
+    if (!rt::trap(QStringLiteral("Cargar Parámetros"), [&] {
+            QString unidad;
+            if (!p_strUnidad.isEmpty()) {
+                unidad = rt::trim(p_strUnidad);
+                if (unidad.size() < 2)
+                    unidad = unidad.toUpper() + u':';
+                BooAceptar = true;
+                if (!booGenerarFicheros(unidad, discos, tamano))
+                    ok = false;
+            } else {
+                frmSeleccionarUnidad ventana;
+                ventana.lblTotalDiscos->setText(rt::trim(frmSeleccionarUnidad::textoDisenoTotalDiscos()) +
+                                                QString::number(discos));
+                ventana.setWindowTitle(mensaje(QStringLiteral("301")));
+                ventana.cmdAceptar->setText(mensaje(QStringLiteral("302")));
+                ventana.cmdCancelar->setText(mensaje(QStringLiteral("303")));
+                if (mostrarVentana)
+                    mostrarVentana(ventana);
+                else
+                    ventana.exec();
+                QCoreApplication::processEvents();
+                BooAceptar = ventana.booAceptado;
+                if (BooAceptar) {
+                    const QString e = ventana.cboUnidad->currentText();
+                    const auto dp = e.indexOf(u':');
+                    unidad = (dp < 0 ? e : e.left(dp + 1)).toUpper();
+                    if (!booGenerarFicheros(unidad, discos, tamano))
+                        ok = false;
+                }
+            }
+        }))
+        ok = false;
+    p_intTotalDiscos = discos;
+    return ok;
+}
+
+QString clsFicherosSalida::strDestino(const QString& p_strUnidad, int p_intVolumen, qint64 p_lngTamano) const
+{
+    QString nombre = strFicheroSalida;
+    if (p_intVolumen > 1 || p_lngTamano > kTamanoVolumen)
+        nombre += u'.' + QString::number(p_intVolumen).rightJustified(3, u'0');
+    return rt::folders::join(Unidades::carpeta(p_strUnidad), nombre);
+}
+
+void clsFicherosSalida::progreso(int n, std::int16_t discos, const QString& m300, const QString& destino)
+{
+    if (!m_GestorProgreso)
+        return;
+    m_GestorProgreso->setCurProgreso(rt::Amount::fromInt(std::int64_t(rt::roundHalfEven(double(n) * 100.0 / discos))));
+    m_GestorProgreso->setStrProcesoEnCurso(m300 + u' ' + QString::number(n) + u'/' + QString::number(discos));
+    m_GestorProgreso->setStrProcesoGeneral(destino);
+}
+
+bool clsFicherosSalida::paso(const QString& p_strUnidad, const std::function<int()>& p_Paso)
+{
+    for (;;) {
+        const int err = p_Paso();
+        if (err == 0)
+            return true;
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::ArrowCursor);
+        const QString codigo = err == rt::errDiskFull      ? QStringLiteral("305")
+                               : err == rt::errPathNotFound ? QStringLiteral("307")
+                                                            : QStringLiteral("306");
+        rt::Box b;
+        b.text = mensaje(codigo) + QStringLiteral(": ") + p_strUnidad;
+        b.title = QStringLiteral("Generar Ficheros");
+        b.kind = rt::BoxKind::Critical;
+        b.buttons = rt::BoxButtons::RetryCancel;
+        if (rt::showBox(b) != rt::BoxAnswer::Retry) {
+            BooAceptar = false;
+            return false;
+        }
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+int clsFicherosSalida::copiarVolumen(const QString& p_strOrigen, const QString& p_strDestino)
+{
+    QFile src(p_strOrigen);
+    if (!src.open(QIODevice::ReadOnly))
+        return rt::errPathNotFound;
+    const QByteArray data = src.readAll();
+    const QByteArray dst = QFile::encodeName(p_strDestino);
+    const int fd = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errorDe(errno);
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t w = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            return errorDe(e);
+        }
+        done += w;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int e = errno;
+        ::close(fd);
+        return errorDe(e);
+    }
+    if (::close(fd) != 0)
+        return errorDe(errno);
+    return 0;
+}
+
+bool clsFicherosSalida::booExisteFichero(const QString& p_strRuta)
+{
+    return !p_strRuta.isEmpty() && QFileInfo::exists(p_strRuta);
+}
+
+bool clsFicherosSalida::booPedirDisco(const QString& p_strUnidad)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Nuevo Disco"), [&] {
+        const QString texto = strIdioma == u"C" ? QStringLiteral("Inserte un disco en la unidad ") + p_strUnidad.toUpper()
+                                                : u'@' + p_strUnidad.toUpper();
+        rt::Box b;
+        b.text = texto;
+        b.title = QStringLiteral("Atención...");
+        b.kind = rt::BoxKind::None;
+        b.buttons = rt::BoxButtons::OkCancel;
+        ok = rt::showBox(b) == rt::BoxAnswer::Ok;
+    });
+    return ok;
+}
+
+bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int16_t discos, qint64 tamano)
+{
+    QString carpetaTemporal;
+    QString temporal;
+    {
+        clsFicheroTemporal t;
+        temporal = t.strCrear(carpetaTemporal, QStringLiteral("KDV"), 0);
+    }
+    const QString m300 = mensaje(QStringLiteral("300"));
+    int n = 1;
+    QString destino = strDestino(p_strUnidad, n, tamano);
+    progreso(n, discos, m300, destino);
+    if (p_strUnidad.isEmpty()) {
+        if (!temporal.isEmpty())
+            QFile::remove(temporal);
+        return false;
+    }
+    // A filing file that is gone cannot be copied: a failed copy, and nothing is deleted.
+    if (!booExisteFichero(strFicheroDisco) || temporal.isEmpty()) {
+        if (!temporal.isEmpty())
+            QFile::remove(temporal);
+        return false;
+    }
+    bool fallo = false;
+    QFile entrada(strFicheroDisco);
+    QFile salida(temporal);
+    if (!entrada.open(QIODevice::ReadOnly) || !salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fallo = true;
+    const bool disquete = p_strUnidad == u"A:" || p_strUnidad == u"B:";
+    qint64 c = 0;
+    rt::LineReader lector(entrada);
+    QString linea;
+    while (!fallo && lector.next(linea)) {
+        if (linea.size() >= kLongitudRegistro && c == 0 && disquete) {
+            BooAceptar = true;
+            if (!booPedirDisco(p_strUnidad)) {
+                BooAceptar = false;
+                fallo = true;
+            }
+        }
+        if (!paso(p_strUnidad, [&] { return rt::writeLine(salida, linea) ? 0 : rt::errDiskFull; })) {
+            fallo = true;
+            break;
+        }
+        c += linea.size();
+        if (fallo)
+            break;
+        if (c >= kTamanoVolumen) {
+            salida.close();
+            if (!paso(p_strUnidad, [&] { return copiarVolumen(temporal, destino); })) {
+                fallo = true;
+                break;
+            }
+            c = 0;
+            ++n;
+            destino = strDestino(p_strUnidad, n, tamano);
+            progreso(n, discos, m300, destino);
+            if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                fallo = true;
+        }
+    }
+    entrada.close();
+    salida.close();
+    if (!fallo && c >= kLongitudRegistro)
+        if (!paso(p_strUnidad, [&] { return copiarVolumen(temporal, destino); }))
+            fallo = true;
+    QFile::remove(strFicheroDisco);
+    QFile::remove(temporal);
+    return !fallo;
+}
+
+} // namespace GesSalDat

@@ -1,0 +1,86 @@
+#pragma once
+// Copies the diskette filing file onto the destination drive in volumes that fit on
+// 1.44 MB diskettes, asking for each new diskette on the diskette drives.
+// On this system a drive is a folder: a drive letter ("A:") maps to a folder through the
+// [Unidades] section of Unidades.ini in the user's configuration folder; anything else is
+// taken as a folder path itself.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace GesMI { class clsGestorMensajes; }
+namespace GesPro { class clsGestorProgreso; }
+
+namespace GesSalDat {
+
+// Drive letters and the folders that stand for them.
+struct Unidades {
+    // Entries for the drive list: "A: (folder)", in letter order; at least A: and B:.
+    static QStringList lista();
+    // The folder of a drive: a letter drive through the setting (default
+    // ~/Disquetes/<letter>), any other text as a folder path.
+    static QString carpeta(const QString& p_strUnidad);
+    static QString ficheroAjustes();
+};
+
+class frmSeleccionarUnidad : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSeleccionarUnidad(QWidget* parent = nullptr);
+    bool booAceptado = false;
+    QLabel* lblTotalDiscos = nullptr;
+    QComboBox* cboUnidad = nullptr;
+    QPushButton* cmdAceptar = nullptr;
+    QPushButton* cmdCancelar = nullptr;
+    static QString textoDisenoTotalDiscos() { return QStringLiteral("1.44 MB Diskette 1/"); }
+    void cmdAceptar_Click();
+    void cmdCancelar_Click();
+};
+
+// Places a window above all others without moving or resizing it.
+void PonerSiempreEncima(QWidget* p_Ventana);
+
+class clsFicherosSalida {
+public:
+    virtual ~clsFicherosSalida() = default;
+
+    GesMI::clsGestorMensajes* m_GestorMensajes = nullptr;
+    GesPro::clsGestorProgreso* m_GestorProgreso = nullptr;
+    QString strFicheroDisco;
+    QString strFicheroSalida;
+    std::int16_t intFicheroDisco = 0;
+    QString strIdioma;
+    bool BooAceptar = false;
+
+    bool booMostrar(std::int16_t& p_intTotalDiscos, const QString& p_strUnidad = QString());
+
+    static constexpr qint64 kTamanoVolumen = 1400000;
+    static constexpr int kLongitudRegistro = 250;
+
+    // How the drive window is shown modally (tests replace it to act as the user).
+    std::function<void(frmSeleccionarUnidad&)> mostrarVentana;
+
+protected:
+    // Copies one volume to its destination; 0 or the runtime error number of the failure
+    // (61 disk full, 71 not ready, 76 path not found). Tests override it to inject failures.
+    virtual int copiarVolumen(const QString& p_strOrigen, const QString& p_strDestino);
+
+private:
+    bool booGenerarFicheros(const QString& p_strUnidad, std::int16_t p_intDiscos, qint64 p_lngTamano);
+    bool booPedirDisco(const QString& p_strUnidad);
+    static bool booExisteFichero(const QString& p_strRuta);
+    QString strDestino(const QString& p_strUnidad, int p_intVolumen, qint64 p_lngTamano) const;
+    QString mensaje(const QString& p_strCodigo) const;
+    void progreso(int p_intVolumen, std::int16_t p_intDiscos, const QString& p_strMensaje300,
+                  const QString& p_strDestino);
+    // Runs one step, offering Retry/Cancel on failure; false after Cancel.
+    bool paso(const QString& p_strUnidad, const std::function<int()>& p_Paso);
+};
+
+} // namespace GesSalDat

@@ -1,0 +1,85 @@
+#include "GestAyuda_Ayuda.h"
+
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+
+namespace GestAyuda {
+
+namespace {
+std::function<bool(const QUrl&)>& navegador()
+{
+    static std::function<bool(const QUrl&)> f;
+    return f;
+}
+
+// Result codes of the original shell call that the texts below answer.
+constexpr int kFicheroNoEncontrado = 2;
+constexpr int kSinAsociacion = 31;
+constexpr int kExito = 42;
+
+int abrir(const QUrl& url)
+{
+    if (!QFileInfo::exists(url.toLocalFile()))
+        return kFicheroNoEncontrado;
+    // The address goes to the browser as one argument; no shell and no command line.
+    const bool ok = navegador() ? navegador()(url) : QDesktopServices::openUrl(url);
+    return ok ? kExito : kSinAsociacion;
+}
+} // namespace
+
+void clsGestorAyuda::fijarNavegador(std::function<bool(const QUrl&)> p_Abrir)
+{
+    navegador() = std::move(p_Abrir);
+}
+
+QUrl clsGestorAyuda::urlPagina(const QString& p_strRuta, const QString& p_strNombre, const QString& p_strIdioma,
+                               const QString& p_strMarcador)
+{
+    QUrl url = QUrl::fromLocalFile(p_strRuta + u'/' + p_strNombre + u'_' + p_strIdioma + QStringLiteral(".HTML"));
+    if (!rt::trim(p_strMarcador).isEmpty())
+        url.setFragment(p_strMarcador, QUrl::DecodedMode);
+    return url;
+}
+
+QString clsGestorAyuda::textoResultado(int c)
+{
+    switch (c) {
+    case 2: return QStringLiteral("File not found");
+    case 3: return QStringLiteral("Path not found");
+    case 5: return QStringLiteral("Access denied");
+    case 8: return QStringLiteral("Out of memory");
+    case 11: return QStringLiteral("Invalid EXE file or error in EXE image");
+    case 26: return QStringLiteral("A sharing violation occurred");
+    case 27: return QStringLiteral("Incomplete or invalid file association");
+    case 28: return QStringLiteral("DDE Time out");
+    case 29: return QStringLiteral("DDE transaction failed");
+    case 30: return QStringLiteral("DDE busy");
+    case 31: return QStringLiteral("No association for file extension");
+    case 32: return QStringLiteral("DLL not found");
+    default: return QStringLiteral("Unknown error");
+    }
+}
+
+void clsGestorAyuda::Ayuda(const QString& p_strRuta, const QString& p_strNombre, const QString& p_strIdioma,
+                           const QString& p_strMarcador)
+{
+    rt::trap(QStringLiteral("Gestor Ayuda"), [&] {
+        const int codigo = abrir(urlPagina(p_strRuta, p_strNombre, p_strIdioma, p_strMarcador));
+        if (codigo <= 32)
+            rt::showBox(textoResultado(codigo), rt::BoxKind::None, QString());
+    });
+}
+
+void clsGestorAyuda::MostrarAyuda(const QString& p_strNombre, const QString& p_strIdioma, const QString& p_strMarcador)
+{
+    try {
+        Ayuda(strRuta, p_strNombre, p_strIdioma, p_strMarcador);
+    } catch (...) {
+    }
+}
+
+} // namespace GestAyuda

@@ -1,0 +1,207 @@
+#include "GesMI_Mensajes.h"
+#include "GesPro_Progreso.h"
+#include "GesSalDat_FicherosSalida.h"
+#include "runtime/Ini.h"
+#include "runtime/MessageBox.h"
+#include "testing/TestFolders.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <deque>
+#include <gtest/gtest.h>
+
+using namespace GesSalDat;
+
+namespace {
+class Fixture {
+public:
+    Fixture()
+    {
+        mensajes.setStrFicheroMensajes(QStringLiteral(TESVA_TEST_DATA_DIR "/tests/data/MENSAJES_SALIDA.TXT"));
+        EXPECT_TRUE(mensajes.booCargarTabla());
+        QDir().mkpath(drive());
+        rt::ini::writeString(Unidades::ficheroAjustes(), "Unidades", "A", drive());
+    }
+    QString drive() const { return scratch.file("diskA"); }
+    QString filing(int records, int width = 250)
+    {
+        const QString p = scratch.file("filing.tmp");
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        const QByteArray line = QByteArray(width, 'x') + "\r\n";
+        for (int i = 0; i < records; ++i)
+            f.write(line);
+        return p;
+    }
+    void prepare(clsFicherosSalida& s, const QString& file)
+    {
+        s.m_GestorMensajes = &mensajes;
+        s.m_GestorProgreso = &progreso;
+        s.strFicheroDisco = file;
+        s.strFicheroSalida = "SE2003";
+        s.strIdioma = "C";
+    }
+    static int lines(const QString& p)
+    {
+        QFile f(p);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return int(f.readAll().count("\r\n"));
+    }
+    rt::testing::ScratchFolders scratch;
+    GesMI::clsGestorMensajes mensajes;
+    GesPro::clsGestorProgreso progreso;
+};
+
+class FailingCopy : public clsFicherosSalida {
+public:
+    std::deque<int> errors;
+    int calls = 0;
+
+protected:
+    int copiarVolumen(const QString& a, const QString& b) override
+    {
+        ++calls;
+        if (!errors.empty()) {
+            const int e = errors.front();
+            errors.pop_front();
+            return e;
+        }
+        return clsFicherosSalida::copiarVolumen(a, b);
+    }
+};
+} // namespace
+
+TEST(FicherosSalida, SplitsIntoDisketteVolumes)
+{
+    Fixture fx;
+    rt::ScopedRecordingBoxes boxes;
+    clsFicherosSalida s;
+    const QString file = fx.filing(6000);
+    fx.prepare(s, file);
+    std::int16_t discos = 0;
+    ASSERT_TRUE(s.booMostrar(discos, "a"));
+    EXPECT_EQ(discos, 2);
+    EXPECT_TRUE(s.BooAceptar);
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.001"), 5600);
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.002"), 400);
+    EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
+    EXPECT_EQ(boxes->count(), 2u);  // one prompt per volume
+    EXPECT_EQ(boxes->last().text, "Inserte un disco en la unidad A:");
+    EXPECT_EQ(boxes->last().title, QString::fromUtf8("Atención..."));
+    boxes->script({});
+    EXPECT_EQ(fx.progreso.curProgreso(), rt::Amount::fromInt(100));
+    EXPECT_FALSE(QFileInfo::exists(file));  // the filing file is consumed
+}
+
+TEST(FicherosSalida, OneVolumeWithoutNumberAndNoPromptOnOtherDrives)
+{
+    Fixture fx;
+    rt::ScopedRecordingBoxes boxes;
+    clsFicherosSalida s;
+    fx.prepare(s, fx.filing(1000));
+    std::int16_t discos = 0;
+    ASSERT_TRUE(s.booMostrar(discos, fx.drive()));  // a folder, not a diskette drive
+    EXPECT_EQ(discos, 1);
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 1000);
+    EXPECT_EQ(boxes->count(), 0u);
+
+    clsFicherosSalida t;
+    fx.prepare(t, fx.filing(3, 100));  // a remainder under one record is not written
+    ASSERT_TRUE(t.booMostrar(discos, fx.drive()));
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 1000);
+}
+
+TEST(FicherosSalida, CancelAtPromptDeletesBothFiles)
+{
+    Fixture fx;
+    rt::ScopedRecordingBoxes boxes;
+    boxes->script({rt::BoxAnswer::Cancel});
+    clsFicherosSalida s;
+    const QString file = fx.filing(10);
+    fx.prepare(s, file);
+    std::int16_t discos = 0;
+    EXPECT_FALSE(s.booMostrar(discos, "A"));
+    EXPECT_FALSE(s.BooAceptar);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
+    EXPECT_TRUE(QDir(rt::folders::temp()).entryList({"KDV*.TMP"}, QDir::Files).isEmpty());
+}
+
+TEST(FicherosSalida, RetryBoxesOnCopyErrors)
+{
+    Fixture fx;
+    {
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Retry, rt::BoxAnswer::Retry});
+        FailingCopy s;
+        s.errors = {61, 71};
+        fx.prepare(s, fx.filing(10));
+        std::int16_t discos = 0;
+        EXPECT_TRUE(s.booMostrar(discos, fx.drive()));
+        ASSERT_EQ(boxes->count(), 2u);
+        EXPECT_EQ(boxes->shown()[0].text, "Disco lleno: " + fx.drive());
+        EXPECT_EQ(boxes->shown()[1].text, "Unidad no preparada: " + fx.drive());
+        EXPECT_EQ(boxes->shown()[0].title, "Generar Ficheros");
+        EXPECT_EQ(boxes->shown()[0].kind, rt::BoxKind::Critical);
+        EXPECT_EQ(boxes->shown()[0].buttons, rt::BoxButtons::RetryCancel);
+        EXPECT_EQ(s.calls, 3);
+        EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 10);
+    }
+    {
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Cancel});
+        FailingCopy s;
+        s.errors = {76};
+        const QString file = fx.filing(10);
+        fx.prepare(s, file);
+        QFile::remove(fx.drive() + "/SE2003");
+        std::int16_t discos = 0;
+        EXPECT_FALSE(s.booMostrar(discos, fx.drive()));
+        EXPECT_EQ(boxes->last().text, "Ruta no encontrada: " + fx.drive());
+        EXPECT_FALSE(s.BooAceptar);
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
+    }
+    {
+        // A real failure: the destination folder does not exist.
+        rt::ScopedRecordingBoxes boxes;
+        clsFicherosSalida s;
+        fx.prepare(s, fx.filing(10));
+        std::int16_t discos = 0;
+        EXPECT_FALSE(s.booMostrar(discos, fx.scratch.file("no/such/folder")));
+        EXPECT_TRUE(boxes->last().text.startsWith("Ruta no encontrada: "));
+    }
+}
+
+TEST(FicherosSalida, DriveWindowAndMissingFile)
+{
+    Fixture fx;
+    rt::ScopedRecordingBoxes boxes;
+    {
+        clsFicherosSalida s;
+        const QString file = fx.filing(2);
+        fx.prepare(s, file);
+        s.mostrarVentana = [&](frmSeleccionarUnidad& w) {
+            EXPECT_EQ(w.windowTitle(), "Seleccionar unidad");
+            EXPECT_EQ(w.cmdAceptar->text(), "Aceptar");
+            EXPECT_EQ(w.lblTotalDiscos->text(), "1.44 MB Diskette 1/1");
+            EXPECT_TRUE(w.cboUnidad->currentText().startsWith("A: ("));
+            w.cmdCancelar_Click();
+        };
+        std::int16_t discos = 0;
+        EXPECT_TRUE(s.booMostrar(discos));
+        EXPECT_FALSE(s.BooAceptar);
+        EXPECT_TRUE(QFileInfo::exists(file));  // nothing copied, the filing file stays
+    }
+    {
+        clsFicherosSalida s;
+        fx.prepare(s, fx.scratch.file("gone.tmp"));
+        std::int16_t discos = 0;
+        EXPECT_FALSE(s.booMostrar(discos, fx.drive()));  // a missing filing file is a failed copy
+        EXPECT_EQ(discos, 1);
+        EXPECT_EQ(boxes->shown().front().title, QString::fromUtf8("Cargar Parámetros"));
+    }
+}
