@@ -1,0 +1,248 @@
+#include "BFG_FOR.h"
+
+#include "runtime/Error.h"
+#include "runtime/Text.h"
+#include "runtime/Variant.h"
+
+namespace {
+
+QString title(const char* procedure)
+{
+    return QStringLiteral(u"Funciones generales de conversión de formatos:") + QLatin1String(procedure);
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Splits a trimmed, unsigned text at position p (0-based) of its decimal separator, or
+// takes it all as integer digits when p < 0, and cleans both parts.
+void splitAt(const QString& text, qsizetype p, QString& integerDigits, QString& decimalDigits)
+{
+    if (p >= 0) {
+        integerDigits = u'0' + text.left(p);
+        decimalDigits = text.mid(p + 1) + u'0';
+    } else {
+        integerDigits = text;
+        decimalDigits = QStringLiteral("0");
+    }
+    integerDigits = strEliminarCerosIzquierda(strEliminarCaracteresNoNumericos(integerDigits));
+    decimalDigits = strEliminarCerosDerecha(strEliminarCaracteresNoNumericos(decimalDigits));
+}
+
+} // namespace
+
+QString strEliminarCaracteresNoNumericos(const QString& text)
+{
+    QString out;
+    rt::trap(title("strEliminarCaracteresNoNumericos"), [&] {
+        for (QChar c : text)
+            if (isDigit(c))
+                out += c;
+        if (out.isEmpty())
+            out = QStringLiteral("0");
+    });
+    return out;
+}
+
+QString strEliminarCerosIzquierda(const QString& text)
+{
+    QString out = text;
+    rt::trap(title("strEliminarCerosIzquierda"), [&] {
+        while (out.size() > 1 && out.front() == u'0')
+            out.remove(0, 1);
+    });
+    return out;
+}
+
+QString strEliminarCerosDerecha(const QString& text)
+{
+    QString out = text;
+    rt::trap(title("strEliminarCerosDerecha"), [&] {
+        while (out.size() > 1 && out.back() == u'0')
+            out.chop(1);
+    });
+    return out;
+}
+
+void voidTrocearNumero(const QString& text, QString& sign, QString& integerDigits,
+                       QString& decimalDigits, const QString& separator)
+{
+    sign = QStringLiteral("+");
+    integerDigits = QStringLiteral("0");
+    decimalDigits = QStringLiteral("0");
+    rt::trap(title("voidTrocearNumero"), [&] {
+        QString t = rt::trim(text);
+        if (t.isEmpty())
+            return;
+        if (t.front() == u'+' || t.front() == u'-') {
+            sign = t.front();
+            t = rt::trim(t.mid(1));
+        }
+        qsizetype p = -1;
+        if (separator.size() == 1)
+            p = t.lastIndexOf(separator.front());
+        splitAt(t, p, integerDigits, decimalDigits);
+    });
+}
+
+void booTrocearNumero(const QString& text, QString& sign, QString& integerDigits,
+                      QString& decimalDigits)
+{
+    sign.clear();
+    integerDigits.clear();
+    decimalDigits.clear();
+    rt::trap(QStringLiteral("booTrocearNumero"), [&] {
+        const QString t = rt::trim(text);
+        if (t.isEmpty())
+            return;
+        QChar separator = u',';
+        if (!t.contains(u',') && t.count(u'.') == 1)
+            separator = u'.';
+        if (t.front() == u'+' || t.front() == u'-')
+            sign = t.front();
+        bool decimals = false;
+        for (QChar c : t) {
+            if (isDigit(c))
+                (decimals ? decimalDigits : integerDigits) += c;
+            else if (c == separator)
+                decimals = true;
+        }
+    });
+}
+
+double lngPotencia(std::int32_t base, std::int16_t exponent)
+{
+    double out = 0;
+    rt::trap(title("lngPotencia"), [&] {
+        if (exponent < 0)
+            out = 0;
+        else if (exponent == 0)
+            out = 1;
+        else
+            out = double(base) * lngPotencia(base, std::int16_t(exponent - 1));
+    });
+    return out;
+}
+
+QString strRedondearDecimales(const QString& decimalDigits, std::int16_t places)
+{
+    const int k = places;
+    const int n = int(decimalDigits.size());
+    std::int32_t i = 0;
+    double result = 0;
+    rt::trap(title("strRedondearDecimales"), [&] {
+        if (n == k) {
+            i = rt::clng(decimalDigits);
+        } else if (n < k) {
+            i = rt::clng(decimalDigits + QString(k - n, u'0'));
+        } else {
+            if (k > 0)
+                i = rt::clng(decimalDigits.left(k));
+            const QString rest = decimalDigits.mid(qMax(k, 0));
+            const int m = int(rest.size());
+            if (rt::cdbl(rest) >= 5.0 * lngPotencia(10, std::int16_t(m - 1)))
+                i += 1;
+        }
+    });
+    rt::trap(title("strRedondearDecimales"), [&] {
+        const double divisor = lngPotencia(10, places);
+        if (divisor == 0)
+            rt::throwError(rt::errDivisionByZero);
+        result = double(i) / divisor;
+    });
+    return rt::Variant(result).toText();
+}
+
+rt::Amount curCrearCurrency(const QString& sign, const QString& integerDigits,
+                            const QString& decimalDigits, const QString& code)
+{
+    const std::int16_t places = code == u"E" ? 2 : 0;
+    rt::Amount value;
+    const QString t = title("curCrearCurrency");
+    rt::trap(t, [&] {
+        if (!integerDigits.isEmpty())
+            value = rt::ccur(rt::trim(integerDigits));
+    });
+    rt::trap(t, [&] {
+        const double fraction = rt::cdbl(strRedondearDecimales(decimalDigits, places));
+        value += rt::Amount::fromDouble(fraction);
+    });
+    rt::trap(t, [&] {
+        if (sign == u"-")
+            value = -value;
+    });
+    return value;
+}
+
+QString strFormalizarValorBaseDatos(const QString& text)
+{
+    QString out = QStringLiteral("0");
+    rt::trap(title("strFormalizarValorBaseDatos"), [&] {
+        QString t = rt::trim(text);
+        if (t.isEmpty())
+            return;
+        QString sign;
+        if (t.front() == u'-' || t.front() == u'+') {
+            if (t.front() == u'-')
+                sign = QStringLiteral("-");
+            t = rt::trim(t.mid(1));
+            if (t.isEmpty())
+                return;
+        }
+        qsizetype p = t.size() - 1;
+        while (p >= 0 && isDigit(t[p]))
+            --p;
+        QString integerDigits, decimalDigits;
+        splitAt(t, p, integerDigits, decimalDigits);
+        if (decimalDigits != u"0")
+            out = sign + integerDigits + u'.' + decimalDigits;
+        else if (integerDigits != u"0")
+            out = sign + integerDigits;
+    });
+    return out;
+}
+
+rt::Amount curBAS_VAL(const QString& text, const QString& code)
+{
+    rt::Amount out;
+    rt::trap(title("curBAS_VAL"), [&] {
+        QString sign, integerDigits, decimalDigits;
+        voidTrocearNumero(strFormalizarValorBaseDatos(text), sign, integerDigits, decimalDigits,
+                          QStringLiteral("."));
+        out = curCrearCurrency(sign, integerDigits, decimalDigits, code);
+    });
+    return out;
+}
+
+QString insertarseparadordecimales(const QString& text, const QString& separator, std::int16_t count)
+{
+    QString out;
+    rt::trap(title("insertarseparadordecimales"), [&] {
+        const QString t = rt::trim(text);
+        if (count <= 0) {
+            out = t;
+            return;
+        }
+        if (t.size() < count) {
+            out = u'0' + separator + QString(count - t.size(), u'0') + t;
+            return;
+        }
+        int taken = 0;
+        for (qsizetype i = t.size() - 1; i >= 0; --i) {
+            out.prepend(t[i]);
+            if (++taken == count)
+                out.prepend(separator);
+        }
+    });
+    return out;
+}
+
+double curFic_VAL(const QString& text, const QString& code)
+{
+    double out = 0;
+    rt::trap(title("curFic_VAL"), [&] {
+        const QString t = code == u"E" ? insertarseparadordecimales(text, QStringLiteral("."), 2)
+                                       : rt::trim(text);
+        out = curBAS_VAL(t, code).toDouble();
+    });
+    return out;
+}

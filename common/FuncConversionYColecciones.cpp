@@ -1,0 +1,691 @@
+#include "FuncConversionYColecciones.h"
+
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QDate>
+#include <algorithm>
+
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+void setOk(bool* ok, bool value)
+{
+    if (ok)
+        *ok = value;
+}
+
+// The box for a value whose type a conversion does not handle; it has no title of its own.
+void showUntreatableType(const QString& type)
+{
+    rt::showBox(QStringLiteral("Variable de tipo no tratable '") + type + u'\'', rt::BoxKind::Information,
+                QString());
+}
+
+std::int16_t clampDecimals(std::int32_t decimals)
+{
+    return std::int16_t(std::clamp<std::int32_t>(decimals, 0, 4));
+}
+
+// The amount with at least one integer digit and four decimals, "," at the decimal position
+// whatever mark the formatter used.
+QString fourDecimals(rt::Amount amount)
+{
+    QString s = rt::formatNumber(amount, QStringLiteral("#0.0000"));
+    s[s.size() - 5] = u',';
+    return s;
+}
+
+// A whole-number part of a date or time: 0 when empty or out of range.
+std::int32_t part(const QString& digits)
+{
+    bool ok = false;
+    const std::int32_t v = digits.toInt(&ok);
+    return ok ? v : 0;
+}
+
+// The whole number of the leading-number reading.
+std::int32_t leadingWholeNumber(const QString& text)
+{
+    return rt::clng(rt::val(text));
+}
+
+} // namespace
+
+// ---- Separators --------------------------------------------------------------------------
+
+namespace {
+QString& decimalSeparatorState()
+{
+    static QString separator;
+    return separator;
+}
+} // namespace
+
+QString strSeparadorDecimal()
+{
+    QString& s = decimalSeparatorState();
+    if (rt::trim(s).isEmpty())
+        s = QStringLiteral(",");
+    return s;
+}
+
+QString strSeparadorMiles()
+{
+    return strSeparadorDecimal() == u"." ? QStringLiteral(",") : QStringLiteral(".");
+}
+
+// ---- Number texts -----------------------------------------------------------------------
+
+void SepararNumeroEnPartes(const QString& text, const QString& separator, QString& sign,
+                           QString& integerDigits, QString& decimalDigits, std::int16_t decimals)
+{
+    sign.clear();
+    integerDigits.clear();
+    decimalDigits.clear();
+    rt::trap(QStringLiteral("Separar Numero en Partes"), [&] {
+        QString t = rt::trim(text);
+        if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+            sign = t.front();
+            t[0] = u' ';
+        }
+        bool afterSeparator = false;
+        for (QChar c : t) {
+            if (isDigit(c))
+                (afterSeparator ? decimalDigits : integerDigits) += c;
+            else if (separator.size() == 1 && c == separator.front())
+                afterSeparator = true;
+        }
+        if (sign == u"+")
+            sign.clear();
+        if (integerDigits.isEmpty())
+            integerDigits = QStringLiteral("0");
+        if (decimalDigits.isEmpty())
+            decimalDigits = QStringLiteral("0");
+        if (decimals > 0 && decimalDigits.size() > decimals)
+            decimalDigits.truncate(decimals);
+    });
+}
+
+QString strPonerSeparadoresMiles(const QString& digits)
+{
+    QString out;
+    rt::trap(QStringLiteral("Poner Separadores Miles"), [&] {
+        QString t = rt::trim(digits);
+        QString sign;
+        if (!t.isEmpty() && (t.front() == u'+' || t.front() == u'-')) {
+            if (t.front() == u'-')
+                sign = QStringLiteral("-");
+            t[0] = u' ';
+        }
+        t = rt::trim(t);
+        int count = 0;
+        for (qsizetype i = t.size() - 1; i >= 0; --i) {
+            if (count == 3) {
+                out.prepend(strSeparadorMiles());
+                count = 0;
+            }
+            out.prepend(t[i]);
+            ++count;
+        }
+        if (!out.isEmpty())
+            out += sign;
+    });
+    return out;
+}
+
+bool booSoloDigitos(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+// ---- Amounts ----------------------------------------------------------------------------
+
+rt::Amount curFormarCurrency(const QString& sign, const QString& integerDigits,
+                             const QString& decimalDigits, bool* ok)
+{
+    rt::Amount out;
+    try {
+        const QString s = rt::trim(sign);
+        const QString i = rt::trim(integerDigits);
+        const QString d = rt::trim(decimalDigits);
+        const rt::Amount whole = i.isEmpty() ? rt::Amount() : rt::ccur(i);
+        rt::Amount fraction = d.isEmpty() ? rt::Amount() : rt::ccur(d);
+        for (qsizetype k = 0; k < d.size(); ++k) {
+            // One tenth, brought back to four decimals (halves to even).
+            const std::int64_t raw = fraction.raw();
+            std::int64_t q = raw / 10;
+            const std::int64_t r = raw % 10;
+            if (r > 5 || (r == 5 && q % 2 != 0))
+                ++q;
+            fraction = rt::Amount::fromRaw(q);
+        }
+        out = whole + fraction;
+        if (s == u"-")
+            out = -out;
+        setOk(ok, true);
+    } catch (...) {
+        const rt::CaughtError e = rt::currentError();
+        out = rt::Amount();
+        setOk(ok, false);
+        if (e.number == rt::errOverflow)
+            rt::showBox(QStringLiteral("Importe demasiado grande"), rt::BoxKind::Information, QString());
+        else
+            rt::showBox(e.description, rt::BoxKind::Information, QStringLiteral("Formar Currency"));
+    }
+    return out;
+}
+
+rt::Amount curRedondear(rt::Amount amount, std::int16_t decimals, bool* ok)
+{
+    rt::Amount out;
+    bool formed = true;
+    const bool ran = rt::trap(QStringLiteral("Redondear"), [&] {
+        if (amount.isZero())
+            return;
+        const bool negative = amount.isNegative();
+        const QString text = fourDecimals(amount.abs());
+        const int d = std::clamp<int>(decimals, 0, 4);
+        QString sign, integerDigits, decimalDigits;
+        SepararNumeroEnPartes(text, QStringLiteral(","), sign, integerDigits, decimalDigits, 4);
+        rt::Amount increment;
+        if (d < decimalDigits.size()) {
+            const QChar dropped = decimalDigits[d];
+            decimalDigits.truncate(d);
+            if (dropped >= u'5') {
+                std::int64_t unit = 1;
+                for (int k = d; k < 4; ++k)
+                    unit *= 10;
+                increment = rt::Amount::fromRaw(unit);
+            }
+        }
+        const rt::Amount kept = curFormarCurrency(QString(), integerDigits, decimalDigits, &formed);
+        if (!formed)
+            return;
+        out = kept + increment;
+        if (negative)
+            out = -out;
+    });
+    if (!ran || !formed) {
+        out = rt::Amount();
+        setOk(ok, false);
+    } else {
+        setOk(ok, true);
+    }
+    return out;
+}
+
+// ---- Database to memory -----------------------------------------------------------------
+
+QString strBAS_MEM(const QString& text, std::int32_t length, const QString& databaseType)
+{
+    QString out;
+    rt::trap(QStringLiteral("(string) BAS -> MEM"), [&] {
+        out = rt::trim(text);
+        if (rt::ucase(rt::trim(databaseType)) == u"FEC") {
+            out = strBAS_MEM_Fecha(out);
+        } else if (length > 0 && length < out.size()) {
+            out = rt::trim(out.left(length));
+        }
+    });
+    return out;
+}
+
+std::int32_t lngBAS_MEM(const QString& text, std::int32_t length)
+{
+    std::int32_t out = 0;
+    rt::trap(QStringLiteral("(long) BAS -> MEM"), [&] {
+        const QString s = strBAS_MEM(text, length, QStringLiteral("TXT"));
+        if (!s.isEmpty())
+            out = leadingWholeNumber(s);
+    });
+    return out;
+}
+
+QString strBAS_MEM_Fecha(const QString& text)
+{
+    QString out;
+    rt::ignoreErrors([&] {
+        const QString t = rt::trim(text);
+        if (t.size() != 10)
+            return;
+        out = strNormalizarFecha(t.mid(8, 2) + u'-' + t.mid(5, 2) + u'-' + t.left(4));
+    });
+    return out;
+}
+
+bool booBAS_MEM_Boolean(const QString& text)
+{
+    bool out = false;
+    rt::trap(QStringLiteral("(boolean) BAS -> MEM"), [&] {
+        out = rt::trim(rt::ucase(strBAS_MEM(text, 0, QStringLiteral("TXT")))) == u"S";
+    });
+    return out;
+}
+
+rt::Amount curBAS_MEM_Currency(const QString& text, std::int32_t decimals)
+{
+    rt::Amount out;
+    rt::trap(QStringLiteral("(currency) BAS -> MEM"), [&] {
+        QString t = rt::ucase(rt::trim(text));
+        if (t.isEmpty())
+            return;
+        // A database text carries "." as its decimal point. A text that already has the
+        // screen's decimal separator is in screen form, and its dots are thousands marks.
+        const QString separator = strSeparadorDecimal();
+        if (separator != u"." && !t.contains(separator)) {
+            const qsizetype p = t.lastIndexOf(u'.');
+            if (p >= 0)
+                t.replace(p, 1, separator);
+        }
+        out = curPAN_MEM_Currency(t, decimals);
+    });
+    return out;
+}
+
+// ---- Memory to database -----------------------------------------------------------------
+
+QString strMEM_BAS(const rt::Variant& value, std::int32_t lengthOrDecimals)
+{
+    QString out;
+    rt::trap(QStringLiteral("MEM->BAS"), [&] {
+        switch (value.type()) {
+        case rt::vbLong:
+            out = strLNG_PAN_Long(value.asLong(), lengthOrDecimals, false, false, false);
+            break;
+        case rt::vbCurrency:
+            out = strMEM_BAS_Currency(value.asAmount(), lengthOrDecimals);
+            break;
+        case rt::vbString:
+            out = strMEM_PAN_String(value.asString(), lengthOrDecimals, QString());
+            break;
+        case rt::vbBoolean:
+            out = strMEM_PAN_Boolean(value.asBoolean());
+            break;
+        default:
+            showUntreatableType(QString::number(int(value.type())));
+            break;
+        }
+    });
+    return rt::trim(out);
+}
+
+QString strMEM_BAS_Currency(rt::Amount amount, std::int32_t decimals)
+{
+    QString out;
+    rt::trap(QStringLiteral("MEM->BAS (currency)"), [&] {
+        out = strMEM_PAN_Currency(amount, false, clampDecimals(decimals), false);
+        const QString separator = strSeparadorDecimal();
+        if (separator != u".")
+            out.replace(separator, QStringLiteral("."));
+    });
+    return out;
+}
+
+QString strMEM_BAS_Fecha(const QString& text)
+{
+    QString out;
+    rt::ignoreErrors([&] {
+        const QString n = strNormalizarFecha(text);
+        if (n.isEmpty())
+            return;
+        out = rt::mid(n, 7, 4) + u'-' + rt::mid(n, 4, 2) + u'-' + rt::mid(n, 1, 2);
+    });
+    return out;
+}
+
+// ---- Screen to memory -------------------------------------------------------------------
+
+rt::Variant varPAN_MEM(QString& text, const QString& memoryType, std::int32_t length,
+                       std::int32_t decimals, const QString& genericKind, bool pointComma,
+                       bool sign, bool* ok)
+{
+    rt::Variant out;
+    bool converted = true;
+    const bool ran = rt::trap(QStringLiteral("PAN->MEM"), [&] {
+        text = rt::trim(text);
+        const QString type = rt::ucase(rt::trim(memoryType));
+        if (type == u"CUR") {
+            if (pointComma)
+                text = strCambiarPuntoPorComa(text);
+            rt::Amount value = curPAN_MEM_Currency(text, decimals, &converted);
+            if (!converted)
+                return;
+            if (!sign && value.isNegative())
+                value = rt::Amount();
+            out = value;
+        } else if (type == u"LNG") {
+            std::int32_t value = lngPAN_MEM(text, &converted);
+            if (!converted)
+                return;
+            if (!sign && value < 0)
+                value = 0;
+            out = value;
+        } else if (type == u"STR") {
+            out = strPAN_MEM_String(text, length, genericKind);
+        } else if (type == u"BOO") {
+            out = strPAN_MEM_Boolean(text) == u"True";
+        } else {
+            showUntreatableType(memoryType);
+            out = text;
+        }
+    });
+    if (!ran || !converted) {
+        setOk(ok, false);
+        return rt::Variant();
+    }
+    setOk(ok, true);
+    return out;
+}
+
+rt::Amount curPAN_MEM_Currency(const QString& text, std::int32_t decimals, bool* ok)
+{
+    rt::Amount out;
+    bool converted = true;
+    const bool ran = rt::trap(QStringLiteral("PAN->MEM (currency)"), [&] {
+        const QString t = rt::trim(text);
+        if (t.isEmpty())
+            return;
+        QString sign, integerDigits, decimalDigits;
+        SepararNumeroEnPartes(t, strSeparadorDecimal(), sign, integerDigits, decimalDigits, 4);
+        const rt::Amount formed = curFormarCurrency(sign, integerDigits, decimalDigits, &converted);
+        if (!converted)
+            return;
+        out = curRedondear(formed, clampDecimals(decimals), &converted);
+    });
+    if (!ran || !converted) {
+        setOk(ok, false);
+        return rt::Amount();
+    }
+    setOk(ok, true);
+    return out;
+}
+
+std::int32_t lngPAN_MEM(const QString& text, bool* ok)
+{
+    std::int32_t out = 0;
+    const bool ran = rt::trap(QStringLiteral("PAN->MEM (long)"), [&] {
+        QString t = rt::trim(text);
+        // The screen form groups thousands with "." and may put the minus sign behind the
+        // digits (see strPonerSeparadoresMiles); read both back as the number shown.
+        if (t.endsWith(u'-') && !t.startsWith(u'-') && !t.startsWith(u'+'))
+            t = u'-' + t.chopped(1);
+        t.remove(strSeparadorMiles());
+        out = leadingWholeNumber(t);
+    });
+    if (!ran)
+        out = 0;
+    setOk(ok, ran);
+    return out;
+}
+
+QString strPAN_MEM_String(const QString& text, std::int32_t length, const QString& genericKind)
+{
+    QString out;
+    rt::trap(QStringLiteral("PAN->MEM (string)"), [&] {
+        out = rt::trim(text);
+        if (length <= 0)
+            return;
+        const QString kind = rt::ucase(rt::trim(genericKind));
+        if (kind == u"FECHA")
+            out = strNormalizarFecha(out);
+        else if (kind == u"HORA")
+            out = strNormalizarHora(out);
+        else if (out.size() > length)
+            out = rt::trim(out.left(length));
+    });
+    return out;
+}
+
+QString strPAN_MEM_Boolean(const QString& text)
+{
+    QString out;
+    rt::trap(QStringLiteral("PAN->MEM (boolean)"), [&] {
+        out = rt::ucase(rt::trim(text)) == u"S" ? QStringLiteral("True") : QStringLiteral("False");
+    });
+    return out;
+}
+
+QString strCambiarPuntoPorComa(const QString& text)
+{
+    QString out = text;
+    rt::trap(QString(), [&] {
+        if (!text.contains(u',') && text.count(u'.') == 1)
+            out.replace(u'.', u',');
+    });
+    return out;
+}
+
+// ---- Memory to screen -------------------------------------------------------------------
+
+QString strMEM_PAN(const rt::Variant& value, std::int32_t length, std::int32_t decimals,
+                   bool showZero, bool isCode, bool thousands, const QString& genericKind,
+                   bool zerosLeft, bool zerosRight)
+{
+    QString out;
+    rt::trap(QStringLiteral("MEM->PAN"), [&] {
+        switch (value.type()) {
+        case rt::vbLong:
+            out = strLNG_PAN_Long(value.asLong(), length, showZero, thousands, isCode, zerosRight,
+                                  zerosLeft);
+            break;
+        case rt::vbCurrency:
+            out = strMEM_PAN_Currency(value.asAmount(), thousands, clampDecimals(decimals), showZero);
+            break;
+        case rt::vbString:
+            out = strMEM_PAN_String(value.asString(), length, genericKind, isCode, zerosRight, zerosLeft);
+            break;
+        case rt::vbBoolean:
+            out = strMEM_PAN_Boolean(value.asBoolean());
+            break;
+        default:
+            showUntreatableType(QString::number(int(value.type())));
+            break;
+        }
+    });
+    return out;
+}
+
+QString strMEM_PAN_Currency(rt::Amount amount, bool thousands, std::int16_t decimals, bool showZero)
+{
+    QString out;
+    rt::trap(QStringLiteral("MEM->PAN (currency)"), [&] {
+        const std::int16_t d = clampDecimals(decimals);
+        if (amount.isZero() && !showZero)
+            return;
+        const rt::Amount rounded = curRedondear(amount, d);
+        QString sign, integerDigits, decimalDigits;
+        SepararNumeroEnPartes(fourDecimals(rounded), QStringLiteral(","), sign, integerDigits,
+                              decimalDigits, 4);
+        if (thousands)
+            integerDigits = strPonerSeparadoresMiles(integerDigits);
+        if (d > 0)
+            decimalDigits.truncate(d);
+        else
+            decimalDigits.clear();
+        out = sign + integerDigits;
+        if (!decimalDigits.isEmpty())
+            out += strSeparadorDecimal() + decimalDigits;
+    });
+    return out;
+}
+
+QString strLNG_PAN_Long(std::int32_t value, std::int32_t length, bool showZero, bool thousands,
+                        bool isCode, bool zerosRight, bool zerosLeft)
+{
+    QString out;
+    rt::trap(QStringLiteral("LNG->PAN (long)"), [&] {
+        if (length < 0)
+            length = 0;
+        if (value == 0 && !showZero)
+            return;
+        out = QString::number(value);
+        if (isCode && length > 0) {
+            out = QString::number(value < 0 ? -std::int64_t(value) : std::int64_t(value));
+            if (out.size() > length) {
+                out.truncate(length);
+            } else if (out.size() < length && !out.isEmpty()) {
+                if (zerosLeft)
+                    out = out.rightJustified(length, u'0');
+                if (zerosRight)
+                    out = out.leftJustified(length, u'0');
+            }
+        }
+        if (thousands)
+            out = strPonerSeparadoresMiles(out);
+    });
+    return out;
+}
+
+QString strLNG_PAN_Long(std::int32_t value, std::int32_t length, bool showZero, bool thousands,
+                        bool fixedWidth)
+{
+    return strLNG_PAN_Long(value, length, showZero, thousands, fixedWidth, false, fixedWidth);
+}
+
+QString strMEM_PAN_String(const QString& text, std::int32_t length, const QString& genericKind,
+                          bool isCode, bool zerosRight, bool zerosLeft)
+{
+    QString out;
+    rt::trap(QStringLiteral("MEM->PAN (string)"), [&] {
+        out = rt::trim(text);
+        if (length <= 0)
+            return;
+        const QString kind = rt::ucase(rt::trim(genericKind));
+        if (kind == u"FECHA") {
+            out = strNormalizarFecha(text);
+            return;
+        }
+        if (kind == u"HORA") {
+            out = strNormalizarHora(text);
+            return;
+        }
+        if (out.size() > length)
+            out = rt::trim(out.left(length));
+        if (out.size() < length && isCode && !out.isEmpty() && booSoloDigitos(out)) {
+            const QString fill(length - out.size(), u'0');
+            if (zerosLeft)
+                out = fill + out;
+            if (zerosRight)
+                out += fill;
+        }
+    });
+    return out;
+}
+
+QString strMEM_PAN_String(const QString& text, std::int32_t length, const QString& genericKind)
+{
+    return strMEM_PAN_String(text, length, genericKind, false, false, false);
+}
+
+QString strMEM_PAN_Boolean(bool value)
+{
+    return value ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+// ---- Dates and times --------------------------------------------------------------------
+
+void DescomponerFecha(const QString& text, std::int32_t& day, std::int32_t& month, std::int32_t& year)
+{
+    day = month = year = 0;
+    QString digits[3];
+    rt::ignoreErrors([&] {
+        QString t = text;
+        if ((t.size() == 6 || t.size() == 8) && booSoloDigitos(t))
+            t = t.left(2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4);
+        int current = 0;
+        for (QChar c : t) {
+            if (isDigit(c))
+                digits[current] += c;
+            else if ((c == u'-' || c == u'/' || c == u'.') && current < 2)
+                ++current;
+        }
+    });
+    day = part(digits[0]);
+    month = part(digits[1]);
+    year = part(digits[2]);
+    if (year >= 0 && year <= 50)
+        year += 2000;
+    else if (year >= 51 && year <= 99)
+        year += 1900;
+}
+
+QString strFormatoFecha(const QString& text)
+{
+    QString out;
+    rt::ignoreErrors([&] {
+        const QStringList parts = text.split(u'/');
+        if (parts.size() != 3)
+            return;
+        bool okD = false, okM = false, okY = false;
+        const int d = parts[0].toInt(&okD), m = parts[1].toInt(&okM), y = parts[2].toInt(&okY);
+        if (!okD || !okM || !okY || y < 1 || y > 9999 || !QDate(y, m, d).isValid())
+            return;
+        out = QStringLiteral("%1-%2-%3")
+                  .arg(d, 2, 10, QChar(u'0'))
+                  .arg(m, 2, 10, QChar(u'0'))
+                  .arg(y, 4, 10, QChar(u'0'));
+    });
+    return out;
+}
+
+QString strNormalizarFecha(const QString& text)
+{
+    QString out;
+    rt::ignoreErrors([&] {
+        const QString t = rt::trim(text);
+        if (t.isEmpty())
+            return;
+        std::int32_t d = 0, m = 0, y = 0;
+        DescomponerFecha(t, d, m, y);
+        if (d < 1 || d > 31 || m < 1 || m > 12 || y < 1 || y > 9999)
+            return;
+        const QString rewritten = strFormatoFecha(QStringLiteral("%1/%2/%3")
+                                                      .arg(d, 2, 10, QChar(u'0'))
+                                                      .arg(m, 2, 10, QChar(u'0'))
+                                                      .arg(y, 4, 10, QChar(u'0')));
+        std::int32_t d2 = 0, m2 = 0, y2 = 0;
+        DescomponerFecha(rewritten, d2, m2, y2);
+        if (d2 == d && m2 == m && y2 == y)
+            out = rewritten;
+    });
+    return out;
+}
+
+void DescomponerHora(const QString& text, std::int32_t& hour, std::int32_t& minute, std::int32_t& second)
+{
+    QString digits[3];
+    rt::ignoreErrors([&] {
+        int current = 0;
+        for (QChar c : text) {
+            if (isDigit(c))
+                digits[current] += c;
+            else if (c == u':' && current < 2)
+                ++current;
+        }
+    });
+    hour = part(digits[0]);
+    minute = part(digits[1]);
+    second = part(digits[2]);
+}
+
+QString strNormalizarHora(const QString& text)
+{
+    QString out;
+    rt::ignoreErrors([&] {
+        const QString t = rt::trim(text);
+        if (t.isEmpty())
+            return;
+        std::int32_t h = 0, m = 0, s = 0;
+        DescomponerHora(t, h, m, s);
+        if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+            return;
+        out = QStringLiteral("%1:%2:%3")
+                  .arg(h, 2, 10, QChar(u'0'))
+                  .arg(m, 2, 10, QChar(u'0'))
+                  .arg(s, 2, 10, QChar(u'0'));
+    });
+    return out;
+}

@@ -1,0 +1,450 @@
+// Value conversions between database text, memory value and screen text.
+#include "FuncConversionYColecciones.h"
+
+#include "runtime/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+rt::Amount A(const char* text) { return *rt::Amount::parse(QString::fromUtf8(text)); }
+
+// ---- Separators, splitting, forming and rounding ----------------------------------------
+
+TEST(Separators, AreFixed)
+{
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(strSeparadorDecimal(), ",");
+        EXPECT_EQ(strSeparadorMiles(), ".");
+    }
+}
+
+TEST(SepararNumeroEnPartes, SplitsSkippingOtherCharacters)
+{
+    struct Case {
+        const char* text;
+        const char* separator;
+        std::int16_t decimals;
+        const char* sign;
+        const char* integer;
+        const char* digits;
+    };
+    const Case cases[] = {
+        {"-1.234,5", ",", 4, "-", "1234", "5"},
+        {"", ",", 4, "", "0", "0"},
+        {"12,34567", ",", 4, "", "12", "3456"},
+        {"12,34567", ",", 0, "", "12", "34567"},
+        {"+ 1 2,3,4", ",", 4, "", "12", "34"},
+        {",5", ",", 2, "", "0", "5"},
+        {"-", ",", 2, "-", "0", "0"},
+        {"7.5", ",", 2, "", "75", "0"},
+    };
+    for (const Case& c : cases) {
+        QString sign = "x", integer = "x", digits = "x";
+        SepararNumeroEnPartes(c.text, c.separator, sign, integer, digits, c.decimals);
+        EXPECT_EQ(sign, c.sign) << c.text;
+        EXPECT_EQ(integer, c.integer) << c.text;
+        EXPECT_EQ(digits, c.digits) << c.text;
+    }
+}
+
+TEST(curRedondear, RoundsHalfAwayFromZeroWithClampedDecimals)
+{
+    struct Case {
+        const char* amount;
+        std::int16_t decimals;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"2.345", 2, "2.35"},   {"-2.345", 2, "-2.35"}, {"1.5", 0, "2"},     {"0.125", 2, "0.13"},
+        {"0.1249", 2, "0.12"},  {"-0.5", 0, "-1"},      {"3.1416", 9, "3.1416"},
+        {"2.7", -1, "3"},       {"0", 2, "0"},          {"-0.0049", 2, "0"}, {"9.9999", 3, "10"},
+        {"922337203685477.5807", 4, "922337203685477.5807"},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(curRedondear(A(c.amount), c.decimals, &ok), A(c.result)) << c.amount;
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(curFormarCurrency, FormsTheAmountFromItsParts)
+{
+    EXPECT_EQ(curFormarCurrency("", "1234", "5"), A("1234.5"));
+    EXPECT_EQ(curFormarCurrency(" - ", " 12 ", " 0034 "), A("-12.0034"));
+    EXPECT_EQ(curFormarCurrency("+", "", ""), A("0"));
+    EXPECT_EQ(curFormarCurrency("-", "0", "12345"), A("-0.1234"));  // 0.12345 to four decimals, half to even
+}
+
+TEST(curFormarCurrency, AnAmountTooLargeFailsWithItsBox)
+{
+    rt::ScopedRecordingBoxes boxes;
+    const char* tooLarge[][2] = {
+        {"99999999999999999999", "5"},            // integer part
+        {"1", "99999999999999999999"},            // decimal digits
+        {"922337203685477", "9999"},              // the sum
+    };
+    for (const auto& c : tooLarge) {
+        boxes->clear();
+        bool ok = true;
+        EXPECT_EQ(curFormarCurrency("-", c[0], c[1], &ok), A("0")) << c[0];
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(boxes->count(), 1u);
+        EXPECT_EQ(boxes->last().text, "Importe demasiado grande");
+        EXPECT_EQ(boxes->last().title, "");
+        EXPECT_EQ(boxes->last().kind, rt::BoxKind::Information);
+    }
+    boxes->clear();
+    bool ok = true;
+    curFormarCurrency("", "12a", "", &ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().title, "Formar Currency");
+}
+
+// ---- Thousands separators and whole numbers ---------------------------------------------
+
+TEST(strPonerSeparadoresMiles, GroupsByThreeWithTheMinusBehind)
+{
+    const char* cases[][2] = {
+        {"+1234", "1.234"}, {"-1234567", "1.234.567-"}, {"123", "123"}, {"", ""},
+        {"1234567", "1.234.567"}, {" 1000 ", "1.000"}, {"-", ""}, {"123456", "123.456"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strPonerSeparadoresMiles(c[0]), c[1]) << c[0];
+}
+
+TEST(strLNG_PAN_Long, WholeNumbersAndCodes)
+{
+    struct Case {
+        std::int32_t value, length;
+        bool showZero, thousands, isCode, zerosRight, zerosLeft;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-7, 3, false, false, true, false, true, "007"},
+        {12345, 3, false, false, true, false, false, "123"},
+        {0, 0, false, false, false, false, false, ""},
+        {0, 0, true, false, false, false, false, "0"},
+        {-1234, 0, false, true, false, false, false, "1.234-"},
+        {1234567, 0, false, true, false, false, false, "1.234.567"},
+        {7, 3, false, false, true, true, false, "700"},
+        {7, 3, false, false, true, true, true, "007"},   // left filling wins
+        {7, 3, false, false, true, false, false, "7"},   // a code without filling flags
+        {-7, 3, false, false, false, false, true, "-7"}, // not a code: sign kept, no filling
+        {-7, -2, false, false, true, false, true, "-7"}, // negative length counts as 0
+        {1234, 6, false, true, true, false, true, "001.234"},
+        {-2147483647 - 1, 0, false, false, false, false, false, "-2147483648"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strLNG_PAN_Long(c.value, c.length, c.showZero, c.thousands, c.isCode, c.zerosRight,
+                                  c.zerosLeft),
+                  c.text)
+            << c.value << "/" << c.length;
+}
+
+TEST(strLNG_PAN_Long, FixedWidthFormAgreesWithTheCodeForm)
+{
+    const char* fixed[][2] = {{"5", "005"}, {"-5", "005"}, {"12345", "123"}, {"123", "123"}};
+    for (const auto& c : fixed)
+        EXPECT_EQ(strLNG_PAN_Long(QString(c[0]).toInt(), 3, false, false, true), c[1]) << c[0];
+
+    for (std::int32_t value : {0, 5, -5, 123, -1234, 12345, 1234567})
+        for (std::int32_t length : {-1, 0, 3, 8})
+            for (bool showZero : {false, true})
+                for (bool thousands : {false, true})
+                    for (bool fixedWidth : {false, true})
+                        EXPECT_EQ(strLNG_PAN_Long(value, length, showZero, thousands, fixedWidth),
+                                  strLNG_PAN_Long(value, length, showZero, thousands, fixedWidth, false,
+                                                  fixedWidth))
+                            << value << "/" << length;
+}
+
+// ---- Texts ------------------------------------------------------------------------------
+
+TEST(strMEM_PAN_String, TrimsCutsNormalisesAndFillsCodes)
+{
+    struct Case {
+        const char* text;
+        std::int32_t length;
+        const char* kind;
+        bool isCode, zerosRight, zerosLeft;
+        const char* out;
+    };
+    const Case cases[] = {
+        {" 1/2/03 ", 10, "fecha", false, false, false, "01-02-2003"},
+        {" 1/2/03 ", 0, "fecha", false, false, false, "1/2/03"},
+        {" 7:5 ", 8, " Hora ", false, false, false, "07:05:00"},
+        {"  abc  ", 2, "", false, false, false, "ab"},
+        {"ab  cd", 4, "TEXTO", false, false, false, "ab"},
+        {"12", 5, "CODIGO", true, false, true, "00012"},
+        {"1A", 5, "CODIGO", true, false, true, "1A"},
+        {"12", 5, "CODIGO", true, true, false, "12000"},
+        {"12", 5, "CODIGO", true, true, true, "00012000"},  // the same fill on both sides
+        {"12", 5, "CODIGO", false, false, true, "12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strMEM_PAN_String(c.text, c.length, c.kind, c.isCode, c.zerosRight, c.zerosLeft), c.out)
+            << c.text;
+}
+
+TEST(strMEM_PAN_String, ShortFormAgreesWithTheLongForm)
+{
+    for (const char* text : {" 1/2/03 ", "  abc  ", "12", "", "23:59:59"})
+        for (std::int32_t length : {-1, 0, 2, 5, 10})
+            for (const char* kind : {"", "FECHA", "hora", "CODIGO"})
+                EXPECT_EQ(strMEM_PAN_String(text, length, kind),
+                          strMEM_PAN_String(text, length, kind, false, false, false))
+                    << text << "/" << length << "/" << kind;
+}
+
+TEST(ScreenTexts, BooleansAndDigitTest)
+{
+    EXPECT_EQ(strMEM_PAN_Boolean(true), "S");
+    EXPECT_EQ(strMEM_PAN_Boolean(false), "N");
+    EXPECT_EQ(strPAN_MEM_Boolean(" s "), "True");
+    EXPECT_EQ(strPAN_MEM_Boolean("SI"), "False");
+    EXPECT_EQ(strPAN_MEM_Boolean(""), "False");
+    EXPECT_TRUE(booSoloDigitos(""));
+    EXPECT_TRUE(booSoloDigitos("0123"));
+    EXPECT_FALSE(booSoloDigitos("12 "));
+    EXPECT_FALSE(booSoloDigitos("-1"));
+}
+
+// ---- Amounts on screen ------------------------------------------------------------------
+
+TEST(strMEM_PAN_Currency, WritesTheScreenForm)
+{
+    struct Case {
+        const char* amount;
+        bool thousands;
+        std::int16_t decimals;
+        bool showZero;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1234567.891", true, 2, false, "1.234.567,89"},
+        {"-0.5", false, 0, false, "-1"},
+        {"0", false, 2, true, "0,00"},
+        {"0", false, 2, false, ""},
+        {"0.001", false, 2, false, "0,00"},
+        {"-2.345", false, 2, false, "-2,35"},
+        {"12.5", false, 7, false, "12,5000"},
+        {"-1234567.5", true, 1, false, "-1.234.567,5"},
+        {"0.5", false, -3, false, "1"},
+        {"-0.004", false, 2, false, "0,00"},
+        {"0", false, 0, true, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strMEM_PAN_Currency(A(c.amount), c.thousands, c.decimals, c.showZero), c.text) << c.amount;
+}
+
+TEST(curPAN_MEM_Currency, ReadsTheScreenForm)
+{
+    struct Case {
+        const char* text;
+        std::int32_t decimals;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"1.234,567", 2, "1234.57"}, {"12,34567", 2, "12.35"}, {"12.5", 2, "125"},
+        {"", 2, "0"},                {" -3,5 ", 0, "-4"},      {"1.234.567,891", 7, "1234567.891"},
+        {"+0,125", 2, "0.13"},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(curPAN_MEM_Currency(c.text, c.decimals, &ok), A(c.amount)) << c.text;
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(curPAN_MEM_Currency, ScreenTextsReadBackToTheAmountShown)
+{
+    for (const char* a : {"1234567.89", "-0.5", "0.01", "-987654321.12", "922337203685477.58"})
+        for (bool thousands : {false, true})
+            EXPECT_EQ(curPAN_MEM_Currency(strMEM_PAN_Currency(A(a), thousands, 2, true), 2), A(a)) << a;
+}
+
+// ---- Database to memory -----------------------------------------------------------------
+
+TEST(strBAS_MEM, TextsAndDates)
+{
+    struct Case {
+        const char* text;
+        std::int32_t length;
+        const char* type;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"2003-12-31", 0, "FEC", "31-12-2003"},
+        {"2003-12-31 10:00", 0, "FEC", ""},
+        {" 2003-02-30 ", 0, " fec ", ""},
+        {" ABCDEF ", 3, "TXT", "ABC"},
+        {" AB CDEF ", 3, "NUM", "AB"},
+        {" ABC ", 3, "TXT", "ABC"},
+        {" ABC ", 0, "TXT", "ABC"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strBAS_MEM(c.text, c.length, c.type), c.out) << c.text;
+    EXPECT_EQ(strBAS_MEM_Fecha("2004-02-29"), "29-02-2004");
+    EXPECT_EQ(strBAS_MEM_Fecha("2003-02-29"), "");
+}
+
+TEST(lngBAS_MEM, LeadingNumberRoundedHalfToEven)
+{
+    struct Case {
+        const char* text;
+        std::int32_t length;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"", 0, 0},     {" 12 ", 0, 12}, {"2.5", 0, 2}, {"3.5", 0, 4}, {"1.234", 0, 1},
+        {"12abc", 0, 12}, {"12345", 2, 12}, {"-7", 0, -7}, {"1,5", 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lngBAS_MEM(c.text, c.length), c.value) << c.text;
+
+    rt::ScopedRecordingBoxes boxes;
+    EXPECT_EQ(lngBAS_MEM("99999999999", 0), 0);
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().title, "(long) BAS -> MEM");
+}
+
+TEST(booBAS_MEM_Boolean, OnlySIsTrue)
+{
+    EXPECT_TRUE(booBAS_MEM_Boolean(" s "));
+    EXPECT_TRUE(booBAS_MEM_Boolean("S"));
+    EXPECT_FALSE(booBAS_MEM_Boolean("SI"));
+    EXPECT_FALSE(booBAS_MEM_Boolean(""));
+    EXPECT_FALSE(booBAS_MEM_Boolean("N"));
+}
+
+TEST(curBAS_MEM_Currency, ReadsDatabaseAndScreenAmountTexts)
+{
+    struct Case {
+        const char* text;
+        std::int32_t decimals;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"1234.56", 2, "1234.56"},  {"1234,56", 2, "1234.56"},
+        {"1.234,56", 2, "1234.56"},  // dots are thousands marks beside a comma
+        {"-0.5", 2, "-0.5"},        {"", 2, "0"},             {"1234.567", 2, "1234.57"},
+        {"12", 2, "12"},            {"1234.5", 0, "1235"},    {"  -12.3456 ", 4, "-12.3456"},
+        {"1.234.567,8", 2, "1234567.8"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(curBAS_MEM_Currency(c.text, c.decimals), A(c.amount)) << c.text;
+}
+
+// ---- Memory to database -----------------------------------------------------------------
+
+TEST(strMEM_BAS_Currency, DatabaseAmountTexts)
+{
+    struct Case {
+        const char* amount;
+        std::int32_t decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1234.5", 2, "1234.50"}, {"-1234.5678", 2, "-1234.57"}, {"1234.5", 0, "1235"},
+        {"0", 2, ""},             {"0.001", 2, "0.00"},          {"1234567.5", 9, "1234567.5000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strMEM_BAS_Currency(A(c.amount), c.decimals), c.text) << c.amount;
+}
+
+TEST(strMEM_BAS_Currency, DatabaseTextsReadBackToTheAmount)
+{
+    for (const char* a : {"1234.5", "-1234.5678", "0.0001", "-987654321.1234"})
+        EXPECT_EQ(curBAS_MEM_Currency(strMEM_BAS_Currency(A(a), 4), 4), A(a)) << a;
+}
+
+TEST(strMEM_BAS, ByTheValueType)
+{
+    rt::ScopedRecordingBoxes boxes;
+    EXPECT_EQ(strMEM_BAS(std::int32_t(0), 0), "");
+    EXPECT_EQ(strMEM_BAS(std::int32_t(-42), 5), "-42");
+    EXPECT_EQ(strMEM_BAS(std::int32_t(1234567), 0), "1234567");
+    EXPECT_EQ(strMEM_BAS(A("0"), 2), "");
+    EXPECT_EQ(strMEM_BAS(A("1234.5"), 2), "1234.50");
+    EXPECT_EQ(strMEM_BAS(false, 0), "N");
+    EXPECT_EQ(strMEM_BAS(true, 0), "S");
+    EXPECT_EQ(strMEM_BAS(QStringLiteral("  abc  "), 2), "ab");
+    EXPECT_EQ(strMEM_BAS(QStringLiteral("  abc  "), 0), "abc");
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST(strMEM_BAS, UntreatableTypesShowTheirTypeCode)
+{
+    const struct {
+        rt::Variant value;
+        const char* code;
+    } cases[] = {
+        {rt::Variant(std::int16_t(5)), "2"}, {rt::Variant(), "0"}, {rt::Variant::null(), "1"},
+        {rt::Variant(2.5), "5"}, {rt::Variant(QDateTime(QDate(2003, 1, 5), QTime())), "7"},
+    };
+    for (const auto& c : cases) {
+        rt::ScopedRecordingBoxes boxes;
+        EXPECT_EQ(strMEM_BAS(c.value, 2), "");
+        ASSERT_EQ(boxes->count(), 1u);
+        EXPECT_EQ(boxes->last().text, QStringLiteral("Variable de tipo no tratable '%1'").arg(c.code));
+        EXPECT_EQ(boxes->last().title, "");
+        EXPECT_EQ(boxes->last().kind, rt::BoxKind::Information);
+    }
+}
+
+// ---- Dates and times --------------------------------------------------------------------
+
+TEST(Dates, NormaliseTypedDates)
+{
+    const char* cases[][2] = {
+        {"311203", "31-12-2003"},   {"31122003", "31-12-2003"}, {"1/2/51", "01-02-1951"},
+        {"1.2.50", "01-02-2050"},   {"31/12", "31-12-2000"},    {"5/1/2003", "05-01-2003"},
+        {" 29-02-2004 ", "29-02-2004"},
+        {"32/01/2003", ""},         {"31/04/2003", ""},         {"0/1/2003", ""},
+        {"3112003", ""},            {"29/02/2003", ""},         {"30/02/2004", ""},
+        {"", ""},                   {"abc", ""},                {"1/13/2003", ""},
+        {"1/1/10000", ""},          {"1/1/500", "01-01-0500"},  {"15 / 6 / 2003 x", "15-06-2003"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strNormalizarFecha(c[0]), c[1]) << c[0];
+}
+
+TEST(Dates, SplitsAndRewrites)
+{
+    std::int32_t d = -1, m = -1, y = -1;
+    DescomponerFecha("31", d, m, y);
+    EXPECT_EQ(d, 31);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(y, 2000);
+    DescomponerFecha("1/2/3/4", d, m, y);  // further separators are ignored
+    EXPECT_EQ(d, 1);
+    EXPECT_EQ(m, 2);
+    EXPECT_EQ(y, 2034);
+    EXPECT_EQ(strFormatoFecha("5/1/2003"), "05-01-2003");
+    EXPECT_EQ(strFormatoFecha("31/2/2003"), "");
+}
+
+TEST(Dates, DatabaseDateFromAnyTypedDate)
+{
+    const char* cases[][2] = {
+        {"5/1/2003", "2003-01-05"}, {"31-13-2003", ""}, {"", ""}, {"311203", "2003-12-31"},
+        {"05-01-2003", "2003-01-05"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strMEM_BAS_Fecha(c[0]), c[1]) << c[0];
+}
+
+TEST(Times, NormaliseTypedTimes)
+{
+    const char* cases[][2] = {
+        {"7:5", "07:05:00"}, {"23:59:59", "23:59:59"}, {"24:00", ""}, {"12:60", ""},
+        {"1230", ""},        {"", ""},                 {" 0:0:0 ", "00:00:00"}, {"1:2:3:4", "01:02:34"},
+        {"12h30", ""},  // letters are skipped: 1230 hours
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(strNormalizarHora(c[0]), c[1]) << c[0];
+}
+
+} // namespace
