@@ -1,0 +1,558 @@
+#include "Database.h"
+
+#include "JetSql.h"
+#include "runtime/Error.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr std::size_t kCacheSize = 32;
+constexpr int errNoCurrentRecord = 3021;
+constexpr int errDatabaseExists = 3204;
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+bool startsWithWord(const QString& sql, const char* word)
+{
+    return sql.trimmed().startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+// Takes the sharing lock of a database file: shared or exclusive on "<file>.lck"; where that
+// file cannot be made (a read-only folder) on the database file itself.
+int takeLock(const QString& path, bool exclusive)
+{
+    int fd = ::open(utf8(path + QStringLiteral(".lck")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fd = ::open(utf8(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        rt::throwError(errFileNotFound, QStringLiteral("No se pudo abrir el archivo '%1'.").arg(path));
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(fd);
+        rt::throwError(errFileInUse,
+                       QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(path));
+    }
+    return fd;
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const rt::Variant& v)
+{
+    switch (v.type()) {
+    case rt::vbLong: sqlite3_bind_int(stmt, index, v.asLong()); break;
+    case rt::vbDouble: sqlite3_bind_double(stmt, index, v.asDouble()); break;
+    default: {
+        const QByteArray b = v.asString().toUtf8();
+        sqlite3_bind_text(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+QString standardText(int number)
+{
+    switch (number) {
+    case errDuplicateKey:
+        return QStringLiteral("No se realizaron los cambios solicitados en la tabla porque crearían valores "
+                              "duplicados en el índice, clave principal o relación.");
+    case errNoCurrentRecord: return QStringLiteral("No hay ningún registro activo.");
+    case errFileNotFound: return QStringLiteral("No se encuentra el archivo.");
+    case errReadOnly:
+        return QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
+    case errFileInUse: return QStringLiteral("No se pudo usar el archivo; ya está en uso.");
+    case errTooFewParameters: return QStringLiteral("Pocos parámetros. Se esperaba un campo que no existe.");
+    case errSyntax: return QStringLiteral("Error de sintaxis en la instrucción SQL.");
+    case errTableNotFound:
+        return QStringLiteral("El motor de base de datos no encuentra la tabla o consulta de entrada.");
+    case errRelatedRecords:
+        return QStringLiteral("No se puede eliminar o cambiar el registro porque la tabla incluye registros "
+                              "relacionados.");
+    case errMissingRelated:
+        return QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un registro "
+                              "relacionado en otra tabla.");
+    case errDatabaseExists: return QStringLiteral("La base de datos ya existe.");
+    case errLocked: return QStringLiteral("No se pudo actualizar; bloqueado por otro usuario.");
+    case errItemNotFound: return QStringLiteral("Elemento no encontrado en esta colección.");
+    case errNullInRequired: return QStringLiteral("El campo no puede contener un valor nulo.");
+    case errUnrecognizedFormat: return QStringLiteral("Formato de base de datos no reconocido.");
+    default: return QStringLiteral("Error reservado del motor de base de datos.");
+    }
+}
+
+void raiseSqlite(int code, const QString& message, const QString& sql)
+{
+    int number = errEngineReserved;
+    const int primary = code & 0xFF;
+    if (message.startsWith(u'#') && message.size() > 5 && message.mid(1, 4).toInt() > 0) {
+        number = message.mid(1, 4).toInt();
+    } else if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE) {
+        number = errDuplicateKey;
+    } else if (code == SQLITE_CONSTRAINT_FOREIGNKEY) {
+        number = startsWithWord(sql, "DELETE") ? errRelatedRecords : errMissingRelated;
+    } else if (code == SQLITE_CONSTRAINT_NOTNULL) {
+        number = errNullInRequired;
+    } else if (primary == SQLITE_READONLY) {
+        number = errReadOnly;
+    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        number = errLocked;
+    } else if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+        number = errUnrecognizedFormat;
+    } else if (primary == SQLITE_CANTOPEN) {
+        number = errFileNotFound;
+    } else if (message.contains(QLatin1String("no such table"))) {
+        number = errTableNotFound;
+    } else if (message.contains(QLatin1String("no such column"))) {
+        number = errTooFewParameters;
+    } else if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))) {
+        number = errSyntax;
+    }
+    QString description = standardText(number);
+    if (!message.isEmpty() && !message.startsWith(u'#'))
+        description += QStringLiteral(" (") + message + u')';
+    rt::throwError(number, description);
+}
+
+// ---------------------------------------------------------------- Cursor
+
+Cursor::Cursor(sqlite3_stmt* stmt, QString sql, sqlite3* owner, std::vector<QString> attached)
+    : m_stmt(stmt), m_db(owner), m_sql(std::move(sql)), m_attached(std::move(attached))
+{
+}
+
+Cursor::Cursor(Cursor&& o) noexcept
+    : m_stmt(o.m_stmt), m_db(o.m_db), m_sql(std::move(o.m_sql)), m_attached(std::move(o.m_attached))
+{
+    o.m_stmt = nullptr;
+    o.m_attached.clear();
+}
+
+Cursor::~Cursor()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+    for (const QString& alias : m_attached)
+        sqlite3_exec(m_db, utf8(QStringLiteral("DETACH DATABASE ") + alias).constData(), nullptr, nullptr, nullptr);
+}
+
+bool Cursor::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
+}
+
+int Cursor::fieldCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Cursor::fieldName(int index) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, index)); }
+
+bool Cursor::isNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
+
+QString Cursor::text(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(m_stmt, index));
+    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(m_stmt, index), 'g', 15);
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, index));
+    }
+    }
+}
+
+rt::Variant Cursor::value(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL: return rt::Variant::null();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(m_stmt, index);
+        if (v >= INT32_MIN && v <= INT32_MAX)
+            return rt::Variant(std::int32_t(v));
+        return rt::Variant(double(v));
+    }
+    case SQLITE_FLOAT: return rt::Variant(sqlite3_column_double(m_stmt, index));
+    default: return rt::Variant(text(index));
+    }
+}
+
+// ---------------------------------------------------------------- Recordset
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+const rt::Variant& Recordset::value(int index) const
+{
+    if (m_pos < 0 || m_pos >= recordCount())
+        rt::throwError(errNoCurrentRecord, standardText(errNoCurrentRecord));
+    if (index < 0 || index >= fieldCount())
+        rt::throwError(errItemNotFound, standardText(errItemNotFound));
+    return m_rows[std::size_t(m_pos)][std::size_t(index)];
+}
+
+const rt::Variant& Recordset::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        rt::throwError(errItemNotFound, standardText(errItemNotFound) + QStringLiteral(" (") + name + u')');
+    return value(i);
+}
+
+// ---------------------------------------------------------------- Database
+
+std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bool readOnly)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        rt::throwError(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+    std::shared_ptr<Database> d(new Database);
+    d->m_path = path;
+    d->m_exclusive = exclusive;
+    d->m_readOnly = readOnly;
+    d->m_lockFd = takeLock(path, exclusive);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(utf8(path).constData(), &d->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = d->m_db ? QString::fromUtf8(sqlite3_errmsg(d->m_db)) : QString();
+        d->close();
+        raiseSqlite(rc, msg, {});
+    }
+    sqlite3_extended_result_codes(d->m_db, 1);
+    sqlite3_busy_timeout(d->m_db, kBusyTimeoutMs);
+    jet::registerOn(d->m_db);
+    // The first statements read the file's header: a file that is no database fails here.
+    d->runTranslated(QStringLiteral("PRAGMA foreign_keys = ON"));
+    d->query(QStringLiteral("SELECT count(*) FROM sqlite_master")).next();
+    if (!readOnly)
+        d->query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
+    return d;
+}
+
+std::shared_ptr<Database> Database::create(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        rt::throwError(errDatabaseExists, standardText(errDatabaseExists) + QStringLiteral(" (") + path + u')');
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(utf8(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString();
+    if (rc == SQLITE_OK)
+        sqlite3_exec(raw, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // writes the file
+    sqlite3_close(raw);
+    if (rc != SQLITE_OK)
+        raiseSqlite(rc, msg, {});
+    return open(path, true, false);
+}
+
+Database::~Database() { close(); }
+
+void Database::close()
+{
+    clearCache();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    if (m_lockFd >= 0) {
+        ::flock(m_lockFd, LOCK_UN);
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
+void Database::requireOpen() const
+{
+    if (!m_db)
+        rt::throwError(rt::errObjectRequired, QStringLiteral("La base de datos no está abierta."));
+}
+
+void Database::fail(int rc, const QString& sql) const
+{
+    (void)rc;
+    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const char** tail) const
+{
+    const QByteArray b = utf8(sql);
+    sqlite3_stmt* stmt = nullptr;
+    const char* rest = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, b.constData(), int(b.size()), &stmt, &rest);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (tail)
+        *tail = rest;
+    return stmt;
+}
+
+void Database::clearCache()
+{
+    for (CacheEntry& e : m_cache)
+        sqlite3_finalize(e.stmt);
+    m_cache.clear();
+}
+
+sqlite3_stmt* Database::cachedStatement(const QString& skeleton)
+{
+    for (std::size_t i = 0; i < m_cache.size(); ++i) {
+        if (m_cache[i].skeleton == skeleton) {
+            if (i > 0)
+                std::rotate(m_cache.begin(), m_cache.begin() + std::ptrdiff_t(i), m_cache.begin() + std::ptrdiff_t(i) + 1);
+            return m_cache.front().stmt;
+        }
+    }
+    const char* tail = nullptr;
+    sqlite3_stmt* stmt = prepare(skeleton, &tail);
+    if (!stmt)
+        return nullptr;
+    if (m_cache.size() >= kCacheSize) {
+        sqlite3_finalize(m_cache.back().stmt);
+        m_cache.pop_back();
+    }
+    m_cache.insert(m_cache.begin(), CacheEntry{skeleton, stmt});
+    return stmt;
+}
+
+void Database::runTranslated(const QString& sql, bool cache)
+{
+    // Simple writes reuse a prepared statement with their values bound.
+    QString skeleton;
+    std::vector<rt::Variant> values;
+    if (cache && jet::parameterise(sql, skeleton, values)) {
+        if (sqlite3_stmt* stmt = cachedStatement(skeleton)) {
+            for (std::size_t i = 0; i < values.size(); ++i)
+                bindValue(stmt, int(i) + 1, values[i]);
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                const int code = sqlite3_extended_errcode(m_db);
+                const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+                raiseSqlite(code, msg, sql);
+            }
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            return;
+        }
+    }
+
+    // Anything else: each statement of the text in turn, all of them inside one savepoint
+    // when there are several, so that a failure part-way undoes the earlier ones.
+    const QByteArray all = utf8(sql);
+    const char* p = all.constData();
+    const char* end = p + all.size();
+    bool wrapped = false;
+    auto rollbackWrap = [&] {
+        if (wrapped) {
+            sqlite3_exec(m_db, "ROLLBACK TO tesva_stmt", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE tesva_stmt", nullptr, nullptr, nullptr);
+        }
+    };
+    int index = 0;
+    while (p < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail);
+        if (rc != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(m_db);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            rollbackWrap();
+            raiseSqlite(code, msg, sql);
+        }
+        p = tail;
+        if (!stmt)
+            continue;  // blanks or a lone ";"
+        if (index++ == 0) {
+            const char* q = tail;
+            while (q < end && (*q == ' ' || *q == ';' || *q == '\n' || *q == '\r' || *q == '\t'))
+                ++q;
+            if (q < end) {
+                sqlite3_exec(m_db, "SAVEPOINT tesva_stmt", nullptr, nullptr, nullptr);
+                wrapped = true;
+            }
+        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            const int code = sqlite3_extended_errcode(m_db);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(stmt);
+            rollbackWrap();
+            raiseSqlite(code, msg, sql);
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (wrapped)
+        sqlite3_exec(m_db, "RELEASE tesva_stmt", nullptr, nullptr, nullptr);
+}
+
+void Database::attach(const std::vector<QString>& paths, std::vector<QString>& aliases)
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!QFileInfo::exists(paths[i])) {
+            detach(aliases);
+            rt::throwError(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(paths[i]));
+        }
+        const QString alias = QStringLiteral("tesva_ext%1").arg(i + 1);
+        sqlite3_stmt* stmt = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
+        const QByteArray b = utf8(paths[i]);
+        sqlite3_bind_text(stmt, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            const int code = sqlite3_extended_errcode(m_db);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            detach(aliases);
+            raiseSqlite(code, msg, {});
+        }
+        aliases.push_back(alias);
+    }
+}
+
+void Database::detach(const std::vector<QString>& aliases)
+{
+    for (const QString& alias : aliases)
+        sqlite3_exec(m_db, utf8(QStringLiteral("DETACH DATABASE ") + alias).constData(), nullptr, nullptr, nullptr);
+}
+
+void Database::execute(const QString& sql)
+{
+    requireOpen();
+    const jet::Translation t = jet::translate(sql);
+    if (t.externalFiles.empty()) {
+        runTranslated(t.sql);
+        return;
+    }
+    std::vector<QString> aliases;
+    attach(t.externalFiles, aliases);
+    try {
+        runTranslated(t.sql, false);
+    } catch (...) {
+        detach(aliases);
+        throw;
+    }
+    detach(aliases);
+}
+
+int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+Cursor Database::query(const QString& sql)
+{
+    requireOpen();
+    const jet::Translation t = jet::translate(sql);
+    std::vector<QString> aliases;
+    if (!t.externalFiles.empty())
+        attach(t.externalFiles, aliases);
+    const char* tail = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    try {
+        stmt = prepare(t.sql, &tail);
+    } catch (...) {
+        detach(aliases);
+        throw;
+    }
+    if (!stmt) {
+        detach(aliases);
+        raiseSqlite(SQLITE_ERROR, QStringLiteral("incomplete input"), sql);
+    }
+    return Cursor(stmt, sql, m_db, std::move(aliases));
+}
+
+RecordsetRef Database::openRecordset(const QString& sql)
+{
+    Cursor c = query(sql);
+    auto rs = std::make_shared<Recordset>();
+    const int n = c.fieldCount();
+    rs->m_fields.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        rs->m_fields.push_back(c.fieldName(i));
+    while (c.next()) {
+        std::vector<rt::Variant> row;
+        row.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            row.push_back(c.value(i));
+        rs->m_rows.push_back(std::move(row));
+    }
+    return rs;
+}
+
+void Database::beginTrans()
+{
+    requireOpen();
+    runTranslated(QStringLiteral("BEGIN"));
+}
+
+void Database::commitTrans()
+{
+    requireOpen();
+    runTranslated(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    requireOpen();
+    runTranslated(QStringLiteral("ROLLBACK"));
+}
+
+QStringList Database::catalogue(const char* type) const
+{
+    requireOpen();
+    QStringList names;
+    sqlite3_stmt* stmt = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = ? AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name"));
+    sqlite3_bind_text(stmt, 1, type, -1, SQLITE_STATIC);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+QStringList Database::tableNames() const { return catalogue("table"); }
+QStringList Database::queryNames() const { return catalogue("view"); }
+
+bool Database::hasTable(const QString& name) const
+{
+    return tableNames().contains(name, Qt::CaseInsensitive);
+}
+
+bool Database::hasQuery(const QString& name) const
+{
+    return queryNames().contains(name, Qt::CaseInsensitive);
+}
+
+QStringList Database::fieldNames(const QString& tableOrQuery) const
+{
+    if (!hasTable(tableOrQuery) && !hasQuery(tableOrQuery))
+        rt::throwError(errItemNotFound, standardText(errItemNotFound) + QStringLiteral(" (") + tableOrQuery + u')');
+    QStringList names;
+    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    const QByteArray b = utf8(tableOrQuery);
+    sqlite3_bind_text(stmt, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (rc != SQLITE_DONE) {
+        sqlite3_finalize(stmt);
+        fail(rc, tableOrQuery);
+    }
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+} // namespace db

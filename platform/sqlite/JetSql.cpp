@@ -1,0 +1,530 @@
+#include "JetSql.h"
+
+#include <QDate>
+#include <QTime>
+#include <array>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace db::jet {
+
+namespace {
+
+// ---------------------------------------------------------------- tokens
+
+enum class Tok { Space, Text, Quoted, Bracket, Word, Number, Punct };
+
+struct Token {
+    Tok kind;
+    QString text;
+};
+
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+std::vector<Token> tokenize(const QString& s)
+{
+    std::vector<Token> out;
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        int j = i + 1;
+        Tok kind = Tok::Punct;
+        if (c.isSpace()) {
+            while (j < n && s[j].isSpace())
+                ++j;
+            kind = Tok::Space;
+        } else if (c == u'\'' || c == u'"') {
+            kind = c == u'\'' ? Tok::Text : Tok::Quoted;
+            while (j < n) {
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+        } else if (c == u'[') {
+            kind = Tok::Bracket;
+            while (j < n && s[j] != u']')
+                ++j;
+            if (j < n)
+                ++j;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            kind = Tok::Number;
+            while (j < n && (s[j].isDigit() || s[j] == u'.'))
+                ++j;
+            if (j < n && (s[j] == u'e' || s[j] == u'E')) {
+                int k = j + 1;
+                if (k < n && (s[k] == u'+' || s[k] == u'-'))
+                    ++k;
+                if (k < n && s[k].isDigit()) {
+                    j = k;
+                    while (j < n && s[j].isDigit())
+                        ++j;
+                }
+            }
+            if (j < n && isWordChar(s[j])) {  // "1abc" is a name
+                while (j < n && isWordChar(s[j]))
+                    ++j;
+                kind = Tok::Word;
+            }
+        } else if (isWordStart(c)) {
+            kind = Tok::Word;
+            while (j < n && isWordChar(s[j]))
+                ++j;
+        }
+        out.push_back({kind, s.mid(i, j - i)});
+        i = j;
+    }
+    return out;
+}
+
+bool isWord(const Token& t, const char* word)
+{
+    return t.kind == Tok::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// Index of the next token that is not blank, from `i` on (size when none).
+std::size_t nextSolid(const std::vector<Token>& t, std::size_t i)
+{
+    while (i < t.size() && t[i].kind == Tok::Space)
+        ++i;
+    return i;
+}
+
+QString unquote(const QString& literal)
+{
+    QString inner = literal.mid(1, literal.size() >= 2 ? literal.size() - 2 : 0);
+    inner.replace(QLatin1String("''"), QLatin1String("'"));
+    return inner;
+}
+
+// ---------------------------------------------------------------- folding
+
+// Weight of one code point: letters without case and accents; ñ/Ñ a letter of its own.
+struct FoldTable {
+    std::array<std::uint32_t, 0x250> w{};
+    FoldTable()
+    {
+        for (char32_t c = 0; c < w.size(); ++c) {
+            QChar ch{char16_t(c)};
+            if (c == 0xF1 || c == 0xD1) {  // ñ Ñ
+                w[c] = (u'N' << 1) | 1;
+                continue;
+            }
+            if (ch.decompositionTag() == QChar::Canonical) {
+                const QString d = ch.decomposition();
+                if (!d.isEmpty())
+                    ch = d[0];
+            }
+            w[c] = std::uint32_t(ch.toUpper().unicode()) << 1;
+        }
+    }
+};
+const FoldTable& foldTable()
+{
+    static const FoldTable table;
+    return table;
+}
+
+inline std::uint32_t weight(char32_t c)
+{
+    if (c < 0x250)
+        return foldTable().w[c];
+    if (c <= 0xFFFF)
+        return std::uint32_t(QChar(char16_t(c)).toUpper().unicode()) << 1;
+    return std::uint32_t(c) << 1;
+}
+
+// Next code point of UTF-8 text; advances p.
+inline char32_t decode(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned char b = *p++;
+    if (b < 0x80)
+        return b;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t c = b & (0x3F >> extra);
+    while (extra-- > 0 && p < end && (*p & 0xC0) == 0x80)
+        c = (c << 6) | (*p++ & 0x3F);
+    return c;
+}
+
+int compareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb)
+{
+    const unsigned char* ea = a + na;
+    const unsigned char* eb = b + nb;
+    while (a < ea && b < eb) {
+        const std::uint32_t wa = weight(decode(a, ea));
+        const std::uint32_t wb = weight(decode(b, eb));
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    if (a < ea)
+        return 1;
+    if (b < eb)
+        return -1;
+    return 0;
+}
+
+std::vector<char32_t> codePoints(const QString& s)
+{
+    std::vector<char32_t> out;
+    out.reserve(std::size_t(s.size()));
+    for (char32_t c : s.toUcs4())
+        out.push_back(c);
+    return out;
+}
+
+// ---------------------------------------------------------------- LIKE
+
+bool isDigitCp(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Matches one character class "[...]" starting at p[i] == '['; sets `next` past it.
+bool classMatches(const std::vector<char32_t>& p, std::size_t i, char32_t c, std::size_t& next)
+{
+    std::size_t j = i + 1;
+    bool negate = false;
+    if (j < p.size() && p[j] == U'!') {
+        negate = true;
+        ++j;
+    }
+    bool hit = false;
+    const std::uint32_t wc = weight(c);
+    bool first = true;
+    while (j < p.size() && (p[j] != U']' || first)) {
+        first = false;
+        const char32_t lo = p[j];
+        if (j + 2 < p.size() && p[j + 1] == U'-' && p[j + 2] != U']') {
+            const std::uint32_t wl = weight(lo), wh = weight(p[j + 2]);
+            if (wc >= wl && wc <= wh)
+                hit = true;
+            j += 3;
+        } else {
+            if (weight(lo) == wc)
+                hit = true;
+            ++j;
+        }
+    }
+    next = j < p.size() ? j + 1 : j;
+    return hit != negate;
+}
+
+bool likeMatch(const std::vector<char32_t>& v, const std::vector<char32_t>& p, char32_t escape)
+{
+    // Two pointers with backtracking to the last "*".
+    std::size_t vi = 0, pi = 0;
+    std::size_t starP = std::size_t(-1), starV = 0;
+    while (vi < v.size()) {
+        bool matched = false;
+        std::size_t nextP = pi + 1;
+        if (pi < p.size()) {
+            const char32_t pc = p[pi];
+            if (escape && pc == escape && pi + 1 < p.size()) {
+                matched = weight(p[pi + 1]) == weight(v[vi]);
+                nextP = pi + 2;
+            } else if (pc == U'*') {
+                starP = pi;
+                starV = vi;
+                ++pi;
+                continue;
+            } else if (pc == U'?') {
+                matched = true;
+            } else if (pc == U'#') {
+                matched = isDigitCp(v[vi]);
+            } else if (pc == U'[') {
+                matched = classMatches(p, pi, v[vi], nextP);
+            } else {
+                matched = weight(pc) == weight(v[vi]);
+            }
+        }
+        if (matched) {
+            ++vi;
+            pi = nextP;
+        } else if (starP != std::size_t(-1)) {
+            pi = starP + 1;
+            vi = ++starV;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == U'*')
+        ++pi;
+    return pi == p.size();
+}
+
+// ---------------------------------------------------------------- SQL functions
+
+QString valueText(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(t, sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+int foldCollation(void*, int na, const void* a, int nb, const void* b)
+{
+    return compareUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+}
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    char32_t escape = 0;
+    if (argc == 3) {
+        const auto e = codePoints(valueText(argv[2]));
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+    }
+    // LIKE is called as like(pattern, value).
+    sqlite3_result_int(ctx, likeMatch(codePoints(valueText(argv[1])), codePoints(valueText(argv[0])), escape));
+}
+
+void ucaseFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, valueText(argv[0]).toUpper());
+}
+
+QString dateFromDayNumber(double days)
+{
+    const QDate base(1899, 12, 30);
+    return base.addDays(qint64(std::floor(days))).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString result;
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        result = dateFromDayNumber(sqlite3_value_double(argv[0]));
+    else
+        result = cdate(valueText(argv[0]));
+    if (result.isEmpty()) {
+        sqlite3_result_error(ctx, "#3464 CDate", -1);
+        return;
+    }
+    resultText(ctx, result);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- public
+
+int foldCompare(const QString& a, const QString& b)
+{
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return compareUtf8(reinterpret_cast<const unsigned char*>(ua.constData()), int(ua.size()),
+                       reinterpret_cast<const unsigned char*>(ub.constData()), int(ub.size()));
+}
+
+bool like(const QString& value, const QString& pattern)
+{
+    return likeMatch(codePoints(value), codePoints(pattern), 0);
+}
+
+QString cdate(const QString& text)
+{
+    const QString s = text.trimmed();
+    QString datePart = s.section(u' ', 0, 0);
+    const QString timePart = s.section(u' ', 1).trimmed();
+    if (!timePart.isEmpty() && !QTime::fromString(timePart, QStringLiteral("H:m:s")).isValid()
+        && !QTime::fromString(timePart, QStringLiteral("H:m")).isValid())
+        return {};
+    datePart.replace(u'-', u'/').replace(u'.', u'/');
+    const QStringList parts = datePart.split(u'/');
+    if (parts.size() != 3)
+        return {};
+    bool ok[3];
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        v[i] = parts[i].toInt(&ok[i]);
+        if (!ok[i] || parts[i].isEmpty() || parts[i].size() > 4)
+            return {};
+    }
+    int day, month, year;
+    if (parts[0].size() == 4) {  // yyyy/mm/dd
+        year = v[0];
+        month = v[1];
+        day = v[2];
+    } else {
+        day = v[0];
+        month = v[1];
+        year = v[2];
+        if (parts[2].size() <= 2)
+            year += year < 30 ? 2000 : 1900;
+    }
+    const QDate d(year, month, day);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+Translation translate(const QString& sql)
+{
+    std::vector<Token> t = tokenize(sql);
+    Translation out;
+
+    // DELETE * FROM
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!isWord(t[i], "DELETE"))
+            continue;
+        const std::size_t star = nextSolid(t, i + 1);
+        if (star < t.size() && t[star].kind == Tok::Punct && t[star].text == u"*") {
+            const std::size_t from = nextSolid(t, star + 1);
+            if (from < t.size() && isWord(t[from], "FROM")) {
+                t[star].text.clear();
+                if (star + 1 < t.size() && t[star + 1].kind == Tok::Space)
+                    t[star + 1].text.clear();
+            }
+        }
+    }
+
+    // <table> IN '<file>'
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!isWord(t[i], "IN"))
+            continue;
+        const std::size_t lit = nextSolid(t, i + 1);
+        if (lit >= t.size() || t[lit].kind != Tok::Text)
+            continue;
+        std::size_t name = i;
+        while (name > 0 && t[name - 1].kind == Tok::Space)
+            --name;
+        if (name == 0 || (t[name - 1].kind != Tok::Bracket && t[name - 1].kind != Tok::Word))
+            continue;
+        --name;
+        const QString file = unquote(t[lit].text);
+        std::size_t index = 0;
+        while (index < out.externalFiles.size() && out.externalFiles[index] != file)
+            ++index;
+        if (index == out.externalFiles.size())
+            out.externalFiles.push_back(file);
+        t[name].text = QStringLiteral("tesva_ext%1.").arg(index + 1) + t[name].text;
+        for (std::size_t k = name + 1; k <= lit; ++k)
+            t[k].text.clear();
+    }
+
+    // SELECT [DISTINCT|ALL|DISTINCTROW] TOP n
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!isWord(t[i], "SELECT"))
+            continue;
+        std::size_t k = nextSolid(t, i + 1);
+        if (k < t.size() && isWord(t[k], "DISTINCTROW"))
+            t[k].text = QStringLiteral("DISTINCT");
+        if (k < t.size() && (isWord(t[k], "DISTINCT") || isWord(t[k], "ALL")))
+            k = nextSolid(t, k + 1);
+        if (k >= t.size() || !isWord(t[k], "TOP"))
+            continue;
+        const std::size_t num = nextSolid(t, k + 1);
+        if (num >= t.size() || t[num].kind != Tok::Number)
+            continue;
+        const QString n = t[num].text;
+        for (std::size_t r = k; r <= num; ++r)
+            t[r].text.clear();
+        if (num + 1 < t.size() && t[num + 1].kind == Tok::Space)
+            t[num + 1].text.clear();
+        // The end of this SELECT: the closing parenthesis of its level, a ";" or the end.
+        int depth = 0;
+        std::size_t end = num + 1;
+        for (; end < t.size(); ++end) {
+            if (t[end].kind != Tok::Punct)
+                continue;
+            if (t[end].text == u"(")
+                ++depth;
+            else if (t[end].text == u")" && --depth < 0)
+                break;
+            else if (t[end].text == u";" && depth == 0)
+                break;
+        }
+        std::size_t before = end;
+        while (before > num + 1 && t[before - 1].kind == Tok::Space)
+            --before;
+        t.insert(t.begin() + std::ptrdiff_t(before), Token{Tok::Word, QStringLiteral(" LIMIT ") + n});
+    }
+
+    for (const Token& tok : t)
+        out.sql += tok.text;
+    return out;
+}
+
+bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values)
+{
+    const std::vector<Token> t = tokenize(sql);
+    skeleton.clear();
+    values.clear();
+    const std::size_t first = nextSolid(t, 0);
+    if (first >= t.size()
+        || !(isWord(t[first], "INSERT") || isWord(t[first], "UPDATE") || isWord(t[first], "DELETE")))
+        return false;
+    for (const Token& tok : t) {
+        switch (tok.kind) {
+        case Tok::Word:
+            if (isWord(tok, "SELECT") || isWord(tok, "ORDER") || isWord(tok, "GROUP") || isWord(tok, "LIMIT")
+                || isWord(tok, "TOP") || isWord(tok, "IN"))
+                return false;
+            skeleton += tok.text;
+            break;
+        case Tok::Punct:
+            if (tok.text == u";" || tok.text == u"?" || tok.text == u"*")
+                return false;
+            skeleton += tok.text;
+            break;
+        case Tok::Text:
+            values.emplace_back(unquote(tok.text));
+            skeleton += u'?';
+            break;
+        case Tok::Number: {
+            bool ok = false;
+            const qlonglong n = tok.text.toLongLong(&ok);
+            if (ok) {
+                if (n < INT32_MIN || n > INT32_MAX)
+                    return false;  // wide integers are left to the parser
+                values.emplace_back(std::int32_t(n));
+            } else {
+                const double d = tok.text.toDouble(&ok);
+                if (!ok)
+                    return false;
+                values.emplace_back(d);
+            }
+            skeleton += u'?';
+            break;
+        }
+        default:
+            skeleton += tok.text;
+        }
+    }
+    return true;
+}
+
+void registerOn(sqlite3* db)
+{
+    sqlite3_create_collation(db, "FOLD", SQLITE_UTF8, nullptr, foldCollation);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "ucase", 1, flags, nullptr, ucaseFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "cdate", 1, flags, nullptr, cdateFunction, nullptr, nullptr);
+}
+
+} // namespace db::jet

@@ -1,0 +1,251 @@
+#include "sqlite/Database.h"
+#include "sqlite/JetSql.h"
+#include "runtime/Error.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using db::Database;
+
+namespace {
+
+struct Scratch {
+    QTemporaryDir dir;
+    QString file(const QString& name) const { return dir.path() + "/" + name; }
+    // A new database built from a script, closed again.
+    QString make(const QString& name, const QString& script)
+    {
+        const QString path = file(name);
+        auto d = Database::create(path);
+        d->execute(script);
+        d->close();
+        return path;
+    }
+};
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const rt::RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QStringList column(Database& d, const QString& sql)
+{
+    QStringList out;
+    auto c = d.query(sql);
+    while (c.next())
+        out << c.text(0);
+    return out;
+}
+
+} // namespace
+
+TEST(JetSql, TranslatesTheDialectOutsideLiteralsOnly)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"SELECT TOP 1 * FROM [T]", "SELECT * FROM [T] LIMIT 1"},
+        {"SELECT DISTINCT TOP 5 [A] FROM T ORDER BY [A];", "SELECT DISTINCT [A] FROM T ORDER BY [A] LIMIT 5;"},
+        {"SELECT A FROM T WHERE A IN (SELECT TOP 2 B FROM U) ", "SELECT A FROM T WHERE A IN (SELECT B FROM U LIMIT 2) "},
+        {"DELETE * FROM [T]", "DELETE FROM [T]"},
+        {"delete   *  from T WHERE A='DELETE * FROM'", "delete   from T WHERE A='DELETE * FROM'"},
+        {"SELECT 'TOP 1' FROM T", "SELECT 'TOP 1' FROM T"},
+        {"INSERT INTO [T] IN 'C:/a b/O''K.mdb' SELECT * FROM [T]",
+         "INSERT INTO tesva_ext1.[T] SELECT * FROM [T]"},
+        {"SELECT A FROM T WHERE A IN ('x')", "SELECT A FROM T WHERE A IN ('x')"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::jet::translate(c.in).sql, QString(c.out)) << c.in;
+    EXPECT_EQ(db::jet::translate("INSERT INTO [T] IN 'C:/a b/O''K.mdb' SELECT * FROM [T]").externalFiles,
+              std::vector<QString>{"C:/a b/O'K.mdb"});
+}
+
+TEST(JetSql, LikeUsesTheEngineWildcardsWithoutCaseOrAccents)
+{
+    struct Case {
+        const char* value;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"xaby", "*ab*", true},  {"AB", "*ab*", true},      {"xay", "*ab*", false},
+        {"ab", "?b", true},      {"b", "?b", false},        {"a1", "a#", true},
+        {"ax", "a#", false},     {"bx", "[a-c]x", true},    {"dx", "[a-c]x", false},
+        {"dx", "[!a-c]x", true}, {"50%", "50%", true},      {"500", "50%", false},
+        {"a_b", "a_b", true},    {"axb", "a_b", false},     {"ÁLAVA", "*ala*", true},
+        {"Peña", "PEÑ*", true},  {"Pena", "peñ*", false},   {"O'BRIEN", "*O'B*", true},
+        {"*", "[*]", true},      {"x", "[*]", false},       {"", "*", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::jet::like(c.value, c.pattern), c.match) << c.value << " LIKE " << c.pattern;
+}
+
+TEST(JetSql, CDateReadsDayMonthYearTextsAndDayNumbers)
+{
+    EXPECT_EQ(db::jet::cdate("05/03/2003"), "2003-03-05");
+    EXPECT_EQ(db::jet::cdate("5-3-03"), "2003-03-05");
+    EXPECT_EQ(db::jet::cdate("2003-03-05"), "2003-03-05");
+    EXPECT_EQ(db::jet::cdate("31/12/1999 10:30:00"), "1999-12-31");
+    EXPECT_EQ(db::jet::cdate("31/02/2003"), "");
+    EXPECT_EQ(db::jet::cdate("abc"), "");
+}
+
+TEST(Database, TextColumnsCompareSortAndGroupWithoutCaseOrAccents)
+{
+    Scratch s;
+    const QString path = s.make("t.mdb",
+        "CREATE TABLE P (N TEXT COLLATE FOLD PRIMARY KEY);"
+        "CREATE TABLE R (V TEXT COLLATE FOLD);"
+        "INSERT INTO R VALUES ('álava'),('ALAVA'),('Alava'),('Peña'),('PEÑA'),('pena'),('Zamora'),('ávila');");
+    auto d = Database::open(path, false, false);
+    EXPECT_EQ(column(*d, "SELECT V FROM R GROUP BY V ORDER BY V").size(), 5);
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM R WHERE V = 'ALAVA'"), QStringList{"3"});
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM R WHERE V = 'peña'"), QStringList{"2"});
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM (SELECT DISTINCT V FROM R)"), QStringList{"5"});
+    const QStringList order = column(*d, "SELECT UCase(min(V)) FROM R GROUP BY V ORDER BY V");
+    EXPECT_EQ(order, (QStringList{"ÁLAVA", "ÁVILA", "PENA", "PEÑA", "ZAMORA"}));
+    // The key of a folded column refuses a value differing only in case or accents.
+    d->execute("INSERT INTO P VALUES ('Muñoz')");
+    EXPECT_EQ(errorOf([&] { d->execute("INSERT INTO P VALUES ('MUÑOZ')"); }), db::errDuplicateKey);
+    EXPECT_EQ(errorOf([&] { d->execute("INSERT INTO P VALUES ('MUNOZ')"); }), 0);
+    // The dialect runs as SQL: TOP, LIKE with "*", CDate, UCase, DELETE *.
+    EXPECT_EQ(column(*d, "SELECT TOP 1 V FROM R WHERE V LIKE '*AV*' ORDER BY V DESC"), QStringList{"ávila"});
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM R WHERE V LIKE '*ab*'"), QStringList{"0"});
+    EXPECT_EQ(column(*d, "SELECT CDATE('05/03/2003') > '2003-03-04'"), QStringList{"1"});
+    EXPECT_EQ(errorOf([&] { column(*d, "SELECT CDATE('no')"); }), 3464);
+    d->execute("DELETE * FROM R");
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM R"), QStringList{"0"});
+}
+
+TEST(Database, FailuresCarryTheEngineNumbersAndChangeNothing)
+{
+    Scratch s;
+    const QString path = s.make("t.mdb",
+        "CREATE TABLE PERSONAS (NIF TEXT COLLATE FOLD PRIMARY KEY, NOMBRE TEXT COLLATE FOLD NOT NULL);"
+        "CREATE TABLE DECLARANTE (NIF TEXT COLLATE FOLD PRIMARY KEY REFERENCES PERSONAS(NIF));"
+        "INSERT INTO PERSONAS VALUES ('1','A');");
+    auto d = Database::open(path, false, false);
+    struct Case {
+        const char* sql;
+        int number;
+    } cases[] = {
+        {"INSERT INTO PERSONAS VALUES ('1','B')", db::errDuplicateKey},
+        {"INSERT INTO DECLARANTE VALUES ('2')", db::errMissingRelated},
+        {"INSERT INTO PERSONAS (NIF) VALUES ('3')", db::errNullInRequired},
+        {"SELECT * FROM NADA", db::errTableNotFound},
+        {"SELECT NADA FROM PERSONAS", db::errTooFewParameters},
+        {"SELEC x", db::errSyntax},
+        // A text of several statements fails whole.
+        {"INSERT INTO PERSONAS VALUES ('4','D'); INSERT INTO PERSONAS VALUES ('1','E')", db::errDuplicateKey},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf([&] { d->execute(c.sql); }), c.number) << c.sql;
+    d->execute("INSERT INTO DECLARANTE VALUES ('1')");
+    EXPECT_EQ(errorOf([&] { d->execute("DELETE FROM PERSONAS WHERE NIF='1'"); }), db::errRelatedRecords);
+    EXPECT_EQ(column(*d, "SELECT NIF FROM PERSONAS"), QStringList{"1"});
+    // The same write again with other values (the statement is reused) after a failure.
+    d->execute("INSERT INTO PERSONAS VALUES ('5','x''y')");
+    d->execute("INSERT INTO PERSONAS VALUES ('6',7.5)");
+    EXPECT_EQ(column(*d, "SELECT NOMBRE FROM PERSONAS ORDER BY NIF"), (QStringList{"A", "x'y", "7.5"}));
+    d->close();
+
+    auto ro = Database::open(path, false, true);
+    EXPECT_EQ(errorOf([&] { ro->execute("DELETE FROM DECLARANTE"); }), db::errReadOnly);
+    EXPECT_EQ(errorOf([] { Database::open("/nonexistent/x.mdb", false, true); }), db::errFileNotFound);
+    const QString junk = s.file("junk.mdb");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_EQ(errorOf([&] { Database::open(junk, false, true); }), db::errUnrecognizedFormat);
+}
+
+TEST(Database, SharingBetweenConnectionsAndProcesses)
+{
+    Scratch s;
+    const QString path = s.make("t.mdb", "CREATE TABLE T (A INTEGER PRIMARY KEY)");
+    {
+        auto a = Database::open(path, false, false);
+        auto b = Database::open(path, false, true);  // shared opens coexist
+        EXPECT_EQ(errorOf([&] { Database::open(path, true, false); }), db::errFileInUse);
+    }
+    {
+        auto x = Database::open(path, true, false);
+        EXPECT_EQ(errorOf([&] { Database::open(path, false, true); }), db::errFileInUse);
+        EXPECT_EQ(errorOf([&] { Database::open(path, true, true); }), db::errFileInUse);
+    }
+    // Another process holding the file exclusively keeps this one out until it lets go.
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        auto x = Database::open(path, true, false);
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        x->close();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(errorOf([&] { Database::open(path, false, false); }), db::errFileInUse);
+    (void)!write(release[1], &c, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(errorOf([&] { Database::open(path, false, false); }), 0);
+}
+
+TEST(Database, AReaderAndAWriterWorkAtOnce)
+{
+    Scratch s;
+    const QString path = s.make("t.mdb", "CREATE TABLE T (A INTEGER PRIMARY KEY); INSERT INTO T VALUES (1)");
+    auto writer = Database::open(path, false, false);
+    auto reader = Database::open(path, false, true);
+    writer->beginTrans();
+    writer->execute("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(column(*reader, "SELECT count(*) FROM T"), QStringList{"1"});
+    writer->commitTrans();
+    EXPECT_EQ(column(*reader, "SELECT count(*) FROM T"), QStringList{"2"});
+}
+
+TEST(Database, RecordsetsCatalogueAndOtherFiles)
+{
+    Scratch s;
+    const QString src = s.make("src.mdb",
+        "CREATE TABLE T (A TEXT COLLATE FOLD PRIMARY KEY, B REAL, C INTEGER);"
+        "INSERT INTO T VALUES (' x ', 1.0, NULL), ('y', 2.25, 7);"
+        "CREATE VIEW V AS SELECT A, C FROM T;");
+    const QString dst = s.make("O'Dst.mdb", "CREATE TABLE T (A TEXT COLLATE FOLD PRIMARY KEY, B REAL, C INTEGER);");
+    auto d = Database::open(src, false, false);
+    auto rs = d->openRecordset("SELECT * FROM T ORDER BY A");
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->value("a").toText(), " x ");
+    EXPECT_EQ(rs->value(1).toText(), "1");
+    EXPECT_TRUE(rs->value("C").isNull());
+    rs->moveNext();
+    EXPECT_EQ(rs->value("B").toText(), "2.25");
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(errorOf([&] { rs->value(0); }), 3021);
+
+    EXPECT_EQ(d->tableNames(), QStringList{"T"});
+    EXPECT_EQ(d->queryNames(), QStringList{"V"});
+    EXPECT_TRUE(d->hasQuery("v"));
+    EXPECT_EQ(d->fieldNames("v"), (QStringList{"A", "C"}));
+    EXPECT_EQ(errorOf([&] { d->fieldNames("W"); }), db::errItemNotFound);
+
+    QString quoted = dst;
+    quoted.replace("'", "''");
+    d->execute("INSERT INTO [T] IN '" + quoted + "' SELECT * FROM [T]");
+    d->close();
+    auto out = Database::open(dst, false, true);
+    EXPECT_EQ(column(*out, "SELECT A FROM T ORDER BY A"), (QStringList{" x ", "y"}));
+}
