@@ -5,6 +5,9 @@
 #include "testing/TestFolders.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include "runtime/Version.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,4 +213,22 @@ TEST(VentanaParametros, AcceptKeepsBlanksOnDisk)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[S]\r\nK=  x  \r\n"));
     EXPECT_EQ(w.colValores.item("nombre").asString(), "  x  ");
+}
+
+TEST(VentanaParametros, ShotOfTheShippedDefinitions)
+{
+    rt::testing::ScratchFolders s;
+    Printers printers({"Laser", "Tinta"}, "Laser");
+    clsGestorParametros p;
+    ASSERT_TRUE(p.booCargar_FicConfiguracion(QStringLiteral(TESVA_SOURCE_DIR "/data/ModImp/_PRN/PAR_ENTRADA.TXT")));
+    p.mostrarVentana = [&](frmCargarParametros& w) {
+        w.show();
+        const QImage shot = w.grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        shot.save("frmCargarParametros.png");
+        w.cmdCancelar_Click();
+    };
+    bool aceptado = true;
+    ASSERT_TRUE(p.booCargar_FicParametros("", aceptado));
+    EXPECT_FALSE(aceptado);
 }
