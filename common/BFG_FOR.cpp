@@ -90,7 +90,7 @@ void booTrocearNumero(const QString& text, QString& sign, QString& integerDigits
     sign.clear();
     integerDigits.clear();
     decimalDigits.clear();
-    rt::trap(QStringLiteral("booTrocearNumero"), [&] {
+    rt::trap(title("booTrocearNumero"), [&] {
         const QString t = rt::trim(text);
         if (t.isEmpty())
             return;

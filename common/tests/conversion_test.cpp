@@ -447,4 +447,195 @@ TEST(Times, NormaliseTypedTimes)
         EXPECT_EQ(strNormalizarHora(c[0]), c[1]) << c[0];
 }
 
+// ---- Screen to memory -------------------------------------------------------------------
+
+namespace screen {
+
+TEST(strCambiarPuntoPorComa, OnlyALonePointBecomesTheDecimalSeparator)
+{
+    const char* cases[][2] = {{"12.5", "12,5"}, {"1.234.5", "1.234.5"}, {"1,5", "1,5"}, {"", ""}, {"1.2,3", "1.2,3"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(strCambiarPuntoPorComa(c[0]), c[1]) << c[0];
+}
+
+TEST(strPAN_MEM_String, TrimsCutsAndNormalises)
+{
+    struct Case {
+        const char* text;
+        std::int32_t length;
+        const char* kind;
+        const char* out;
+    };
+    const Case cases[] = {
+        {" 1/2/03 ", 10, " fecha ", "01-02-2003"}, {" 1/2/03 ", 0, "FECHA", "1/2/03"},
+        {"31/02/2003", 10, "FECHA", ""},           {"7:5", 8, "HORA", "07:05:00"},
+        {" abcdef ", 3, "TEXTO", "abc"},           {"ab cd", 3, "", "ab"},
+        {" abc ", 5, "CODIGO", "abc"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strPAN_MEM_String(c.text, c.length, c.kind), c.out) << c.text;
+}
+
+TEST(lngPAN_MEM, ReadsBackWhatTheScreenShows)
+{
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"1.234", 1234},       {"1.234.567", 1234567}, {"1.234-", -1234}, {"-1.234", -1234},
+        {" 12 ", 12},          {"", 0},                {"abc", 0},        {"1,5", 1},
+        {"2 5", 25},           {"-", 0},               {"+7", 7},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(lngPAN_MEM(c.text, &ok), c.value) << c.text;
+        EXPECT_TRUE(ok);
+    }
+    // Every whole number shown, with or without thousands marks, reads back unchanged.
+    for (std::int32_t v : {0, 7, -7, 999, 1000, -1234, 1234567, -2147483647 - 1, 2147483647})
+        for (bool thousands : {false, true})
+            EXPECT_EQ(lngPAN_MEM(strLNG_PAN_Long(v, 0, true, thousands, false, false, false)), v) << v;
+}
+
+TEST(lngPAN_MEM, ANumberBeyondThirtyTwoBitsFails)
+{
+    rt::ScopedRecordingBoxes boxes;
+    bool ok = true;
+    EXPECT_EQ(lngPAN_MEM("2.147.483.648", &ok), 0);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().title, "PAN->MEM (long)");
+}
+
+TEST(varPAN_MEM, ConvertsByMemoryType)
+{
+    struct Case {
+        const char* text;
+        const char* type;
+        std::int32_t length, decimals;
+        const char* kind;
+        bool pointComma, sign;
+        rt::Variant value;
+        const char* textAfter;
+    };
+    const Case cases[] = {
+        {"12.5", "CUR", 0, 2, "IMPORTE", true, false, A("12.5"), "12,5"},
+        {"12.5", "CUR", 0, 2, "IMPORTE", false, false, A("125"), "12.5"},
+        {" 1.234,567 ", " cur ", 0, 2, "IMPORTE", true, false, A("1234.57"), "1.234,567"},
+        {"-3,5", "CUR", 0, 2, "IMPORTE", false, false, A("0"), "-3,5"},
+        {"-3,5", "CUR", 0, 2, "IMPORTE", false, true, A("-3.5"), "-3,5"},
+        {"-3", "LNG", 0, 0, "NUMERO", false, false, rt::Variant(std::int32_t(0)), "-3"},
+        {"-3", "LNG", 0, 0, "NUMERO", false, true, rt::Variant(std::int32_t(-3)), "-3"},
+        {" 1.234 ", "LNG", 0, 0, "NUMERO", false, false, rt::Variant(std::int32_t(1234)), "1.234"},
+        {"s", "BOO", 0, 0, "", false, false, rt::Variant(true), "s"},
+        {"N", "boo", 0, 0, "", false, false, rt::Variant(false), "N"},
+        {" 5/1/03 ", "STR", 10, 0, "FECHA", false, false, rt::Variant("05-01-2003"), "5/1/03"},
+        {" abcdef ", "STR", 3, 0, "TEXTO", false, false, rt::Variant("abc"), "abcdef"},
+    };
+    rt::ScopedRecordingBoxes boxes;
+    for (const Case& c : cases) {
+        QString text = c.text;
+        bool ok = false;
+        EXPECT_EQ(varPAN_MEM(text, c.type, c.length, c.decimals, c.kind, c.pointComma, c.sign, &ok), c.value)
+            << c.text << " " << c.type;
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(text, c.textAfter) << c.text;
+    }
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST(varPAN_MEM, AnUnknownMemoryTypeGivesTheText)
+{
+    rt::ScopedRecordingBoxes boxes;
+    QString text = " x ";
+    EXPECT_EQ(varPAN_MEM(text, "DBL", 0, 0, "", false, false), rt::Variant("x"));
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text, "Variable de tipo no tratable 'DBL'");
+    EXPECT_EQ(boxes->last().title, "");
+}
+
+TEST(varPAN_MEM, ANumberTooLargeForItsTypeFailsInsteadOfStoringAnotherValue)
+{
+    struct Case {
+        const char* text;
+        const char* type;
+        std::int32_t decimals;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"99999999999999999999,25", "CUR", 2, "Importe demasiado grande"},
+        {"922.337.203.685.477,5", "CUR", 0, "Desbordamiento"},  // fits, but not once rounded
+        {"99999999999", "LNG", 0, "Desbordamiento"},
+    };
+    for (const Case& c : cases) {
+        rt::ScopedRecordingBoxes boxes;
+        QString text = c.text;
+        bool ok = true;
+        const rt::Variant v = varPAN_MEM(text, c.type, 0, c.decimals, "", false, true, &ok);
+        EXPECT_FALSE(ok) << c.text;
+        EXPECT_TRUE(v.isEmpty()) << c.text;
+        ASSERT_EQ(boxes->count(), 1u) << c.text;
+        EXPECT_EQ(boxes->last().text, c.box);
+
+        if (std::string(c.type) == "CUR") {
+            ok = true;
+            EXPECT_EQ(curPAN_MEM_Currency(c.text, c.decimals, &ok), A("0"));
+            EXPECT_FALSE(ok) << c.text;
+        }
+    }
+}
+
+// ---- Memory to screen -------------------------------------------------------------------
+
+TEST(strMEM_PAN, ChoosesByTheValueType)
+{
+    rt::ScopedRecordingBoxes boxes;
+    // length, decimals, show-zero, is-code, thousands, kind, zeros-left, zeros-right
+    EXPECT_EQ(strMEM_PAN(std::int32_t(-7), 3, 0, false, true, false, "CODIGO", true, false), "007");
+    EXPECT_EQ(strMEM_PAN(std::int32_t(7), 3, 0, false, true, false, "CODIGO", false, true), "700");
+    EXPECT_EQ(strMEM_PAN(std::int32_t(1234), 0, 0, false, false, true, "NUMERO", false, false), "1.234");
+    EXPECT_EQ(strMEM_PAN(A("1234567.891"), 21, 2, false, false, true, "IMPORTE", false, false), "1.234.567,89");
+    EXPECT_EQ(strMEM_PAN(A("0"), 21, 2, true, false, false, "IMPORTE", false, false), "0,00");
+    EXPECT_EQ(strMEM_PAN(A("12.5"), 21, 7, false, false, false, "IMPORTE", false, false), "12,5000");
+    EXPECT_EQ(strMEM_PAN(QStringLiteral("12"), 5, 0, false, true, false, "CODIGO", true, false), "00012");
+    EXPECT_EQ(strMEM_PAN(QStringLiteral("12"), 5, 0, false, true, false, "CODIGO", false, true), "12000");
+    EXPECT_EQ(strMEM_PAN(QStringLiteral("2003-1-5"), 10, 0, false, false, false, "FECHA", false, false), "");
+    EXPECT_EQ(strMEM_PAN(QStringLiteral("5-1-2003"), 10, 0, false, false, false, "FECHA", false, false), "05-01-2003");
+    EXPECT_EQ(strMEM_PAN(true, 1, 0, false, false, false, "", false, false), "S");
+    EXPECT_EQ(boxes->count(), 0u);
+
+    EXPECT_EQ(strMEM_PAN(2.5, 0, 0, false, false, false, "", false, false), "");
+    EXPECT_EQ(strMEM_PAN(std::int16_t(3), 0, 0, false, false, false, "", false, false), "");
+    ASSERT_EQ(boxes->count(), 2u);
+    EXPECT_EQ(boxes->texts(), QStringList({"Variable de tipo no tratable '5'", "Variable de tipo no tratable '2'"}));
+    EXPECT_EQ(boxes->last().title, "");
+}
+
+TEST(strMEM_PAN, MemoryValuesSurviveAScreenRoundTrip)
+{
+    struct Case {
+        rt::Variant value;
+        const char* type;
+        bool thousands;
+    };
+    const Case cases[] = {
+        {A("1234567.89"), "CUR", true},  {A("-0.5"), "CUR", true},  {A("1234.5"), "CUR", false},
+        {rt::Variant(std::int32_t(1234567)), "LNG", true}, {rt::Variant(std::int32_t(-1234)), "LNG", true},
+        {rt::Variant(std::int32_t(999)), "LNG", true},     {rt::Variant(true), "BOO", false},
+        {rt::Variant(false), "BOO", false},                {rt::Variant("31-12-2003"), "STR", false},
+    };
+    for (const Case& c : cases) {
+        QString text = strMEM_PAN(c.value, 10, 2, true, false, c.thousands,
+                                  std::string(c.type) == "STR" ? "FECHA" : "", false, false);
+        bool ok = false;
+        EXPECT_EQ(varPAN_MEM(text, c.type, 10, 2, std::string(c.type) == "STR" ? "FECHA" : "", false, true, &ok),
+                  c.value)
+            << text.toStdString();
+        EXPECT_TRUE(ok);
+    }
+}
+
+} // namespace screen
+
 } // namespace
