@@ -55,7 +55,7 @@ QString Unidades::ficheroAjustes()
 QStringList Unidades::lista()
 {
     QStringList letras = rt::ini::keys(ficheroAjustes(), QStringLiteral("Unidades"));
-    for (const QString l : {QStringLiteral("A"), QStringLiteral("B")})
+    for (const QString& l : {QStringLiteral("A"), QStringLiteral("B")})
         if (!letras.contains(l, Qt::CaseInsensitive))
             letras << l;
     QStringList out;

@@ -6,6 +6,8 @@
 #include "testing/TestFolders.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +80,7 @@ TEST(FicherosSalida, SplitsIntoDisketteVolumes)
 {
     Fixture fx;
     rt::ScopedRecordingBoxes boxes;
+    boxes->script({rt::BoxAnswer::Ok, rt::BoxAnswer::Ok});
     clsFicherosSalida s;
     const QString file = fx.filing(6000);
     fx.prepare(s, file);
@@ -91,7 +94,6 @@ TEST(FicherosSalida, SplitsIntoDisketteVolumes)
     EXPECT_EQ(boxes->count(), 2u);  // one prompt per volume
     EXPECT_EQ(boxes->last().text, "Inserte un disco en la unidad A:");
     EXPECT_EQ(boxes->last().title, QString::fromUtf8("Atención..."));
-    boxes->script({});
     EXPECT_EQ(fx.progreso.curProgreso(), rt::Amount::fromInt(100));
     EXPECT_FALSE(QFileInfo::exists(file));  // the filing file is consumed
 }
@@ -109,7 +111,7 @@ TEST(FicherosSalida, OneVolumeWithoutNumberAndNoPromptOnOtherDrives)
     EXPECT_EQ(boxes->count(), 0u);
 
     clsFicherosSalida t;
-    fx.prepare(t, fx.filing(3, 100));  // a remainder under one record is not written
+    fx.prepare(t, fx.filing(2, 100));  // a remainder under one record is not written
     ASSERT_TRUE(t.booMostrar(discos, fx.drive()));
     EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 1000);
 }
