@@ -1,0 +1,82 @@
+// The printer layer: the recording printer as tests see it, the PDF back-end, and the failure
+// of the system printer when there is none.
+#include "printer/Printer.h"
+
+#include "runtime/Error.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace prn;
+
+TEST(Printer, RecordingKeepsLinesFontsAndPages)
+{
+    ScopedRecordingPrinter rec;
+    Printer& p = printer();
+    p.setOrientation(Orientation::Landscape);
+    p.setFont({"Courier New", 7, true});
+    p.printLine("uno");
+    p.setFont({"Courier New", 7, false});
+    const int perPage = p.pageHeight() / p.lineHeight();
+    for (int i = 0; i < perPage; ++i)
+        p.printLine(QString::number(i));
+    p.endDoc();
+
+    const auto lines = rec->lines();
+    ASSERT_EQ(int(lines.size()), perPage + 1);
+    EXPECT_EQ(lines[0].text, "uno");
+    EXPECT_TRUE(lines[0].font.bold);
+    EXPECT_FALSE(lines[1].font.bold);
+    EXPECT_EQ(lines.front().page, 1);
+    EXPECT_EQ(lines.back().page, 2);  // the page ran full and the listing went on
+    EXPECT_EQ(lines.back().y, 0);
+    EXPECT_EQ(rec->documents(), 1);
+    EXPECT_EQ(p.orientation(), Orientation::Landscape);
+
+    rec->lackFace("Courier New", "Liberation Mono");
+    p.setFont({"Courier New", 7, false});
+    EXPECT_EQ(p.fontName(), "Liberation Mono");
+
+    rec->setBroken(true);
+    EXPECT_THROW(p.setOrientation(Orientation::Portrait), rt::RuntimeError);
+}
+
+TEST(Printer, PdfBackEndWritesTheDocument)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("listado.pdf");
+    PrinterPtr p = pdfPrinter(path);
+    p->setOrientation(Orientation::Portrait);
+    p->setFont({"Courier New", 9, false});
+    EXPECT_GT(p->pageWidth(), 10000);   // A4 printable width in twips
+    EXPECT_GT(p->textWidth("MMMM"), 0);
+    p->printLine("Primera línea");
+    p->drawLine(0, 500, twipsPerMm(50), 500);
+    p->drawRect(QRect(0, 600, 1440, 720));
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    p->drawImage(QRect(0, 1500, 720, 720), img);
+    p->newPage();
+    EXPECT_EQ(p->page(), 2);
+    p->drawText(1440, 1440, "Segunda página");
+    p->endDoc();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+}
+
+TEST(Printer, SystemPrinterWithoutPrintersFails)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    PrinterPtr p = systemPrinter();
+    try {
+        p->setOrientation(Orientation::Landscape);
+        FAIL();
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.number(), errPrinter);
+    }
+    EXPECT_THROW(p->endDoc(), rt::RuntimeError);
+}
