@@ -1,0 +1,269 @@
+#include "clsSGBD.h"
+
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+void box(const QString& text, const QString& title)
+{
+    rt::showBox(text, rt::BoxKind::Information, title);
+}
+
+// A statement name without its brackets ("[PERSONAS]" → "PERSONAS").
+QString sinCorchetes(const QString& name)
+{
+    const QString t = rt::trim(name);
+    if (t.size() >= 2 && t.startsWith(u'[') && t.endsWith(u']'))
+        return t.mid(1, t.size() - 2);
+    return t;
+}
+
+QString textoError(int number)
+{
+    return number >= db::errEngineReserved ? db::standardText(number) : rt::errorDescription(number);
+}
+
+} // namespace
+
+QString clsSGBD::strListaCampos(rt::Collection& campos)
+{
+    QString lista;
+    rt::trap(QStringLiteral("Lista Campos"), [&] {
+        for (int i = 1; i <= campos.count(); ++i) {
+            if (i > 1)
+                lista += u',';
+            lista += u'[' + campos.item(i).asString() + u']';
+        }
+    });
+    return lista;
+}
+
+QString clsSGBD::strConstruirSELECT(rt::Collection& campos, rt::Collection& tablas, const QString& where,
+                                    rt::Collection& orden)
+{
+    QString sql;
+    if (!rt::trap(QStringLiteral("Construir SELECT"), [&] {
+            const QString parteCampos = strListaCampos(campos);
+            const QString parteTablas = QStringLiteral("FROM ") + strListaCampos(tablas);
+            const QString parteWhere = rt::trim(where).isEmpty() ? QString() : QStringLiteral("WHERE ") + where;
+            const QString parteOrden = orden.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + strListaCampos(orden);
+            sql = rt::trim(QStringLiteral("SELECT DISTINCT ") + parteCampos + u' ' + parteTablas + u' ' + parteWhere
+                           + u' ' + parteOrden);
+        }))
+        sql.clear();
+    return sql;
+}
+
+bool clsSGBD::booRecuperarDatos(const db::DatabaseRef& dtb, rt::Collection& campos, rt::Collection& tablas,
+                                const QString& where, rt::Collection& orden, rt::Collection& datos)
+{
+    return booRecuperarDatos_Extendida(dtb, campos, tablas, where, orden, datos, QString(), false);
+}
+
+bool clsSGBD::booRecuperarDatos_Extendida(const db::DatabaseRef& dtb, rt::Collection& campos,
+                                          rt::Collection& tablas, const QString& where, rt::Collection& orden,
+                                          rt::Collection& datos, const QString& sqlDado, bool indexar)
+{
+    const QString titulo = QStringLiteral("booRecuperarDatos");
+    if (!rt::trap(titulo, [&] { datos.clear(); }))
+        return false;
+    const QString sql = sqlDado.isEmpty() ? strConstruirSELECT(campos, tablas, where, orden) : sqlDado;
+    if (sql.isEmpty())
+        return false;
+
+    // The statement is read in one pass; no cursor is left open afterwards.
+    std::optional<db::Cursor> cursor;
+    if (!rt::trap(QStringLiteral("Consulta SQL"), [&] {
+            if (!dtb)
+                rt::throwError(rt::errObjectRequired);
+            cursor.emplace(dtb->query(sql));
+        }))
+        return false;
+
+    bool ok = true;
+    const bool leido = rt::trap(titulo, [&] {
+        // The field list and where each of its names is in the result.
+        std::vector<int> posiciones;
+        QStringList nombres;
+        bool primera = true;
+        while (cursor->next()) {
+            if (primera) {
+                primera = false;
+                if (campos.isEmpty())
+                    for (int i = 0; i < cursor->fieldCount(); ++i)
+                        campos.add(cursor->fieldName(i));
+                for (int i = 1; i <= campos.count(); ++i) {
+                    const QString nombre = campos.item(i).asString();
+                    int pos = -1;
+                    for (int k = 0; k < cursor->fieldCount() && pos < 0; ++k)
+                        if (cursor->fieldName(k).compare(sinCorchetes(nombre), Qt::CaseInsensitive) == 0)
+                            pos = k;
+                    nombres << nombre;
+                    posiciones.push_back(pos);
+                }
+            }
+            // One row (booObtenerValores_Extendida).
+            auto fila = rt::newCollection();
+            bool filaOk = true;
+            for (std::size_t i = 0; i < posiciones.size(); ++i) {
+                QString valor;
+                try {
+                    if (posiciones[i] < 0)
+                        rt::throwError(db::errItemNotFound, db::standardText(db::errItemNotFound));
+                    valor = rt::trim(cursor->text(posiciones[i]));
+                } catch (...) {
+                    box(rt::currentError().description, QStringLiteral("booObtenerValores '") + nombres[int(i)] + u'\'');
+                    filaOk = false;
+                }
+                try {
+                    if (indexar)
+                        fila->add(valor, nombres[int(i)]);
+                    else
+                        fila->add(valor);
+                } catch (...) {
+                    box(rt::currentError().description, QStringLiteral("booObtenerValores '") + nombres[int(i)] + u'\'');
+                    filaOk = false;
+                }
+            }
+            if (!filaOk) {
+                ok = false;
+                break;
+            }
+            datos.add(fila);
+        }
+    });
+    return ok && leido;
+}
+
+bool clsSGBD::booAbrirBaseDatos(const QString& path, bool exclusivo, bool soloLectura, bool mensajes,
+                                db::DatabaseRef& abierta)
+{
+    for (;;) {
+        try {
+            abierta = db::Database::open(path, exclusivo, soloLectura);
+            return true;
+        } catch (...) {
+            const rt::CaughtError e = rt::currentError();
+            if (!mensajes)
+                return false;
+            const rt::BoxAnswer a = rt::showBox(e.description, rt::BoxKind::Exclamation, QStringLiteral("Base de Datos"),
+                                                rt::BoxButtons::RetryCancel);
+            if (a != rt::BoxAnswer::Retry)
+                return false;
+        }
+    }
+}
+
+bool clsSGBD::booEjecutarSQL(const db::DatabaseRef& dtb, const QString& sql, bool mensajeError,
+                             bool mensajeSiDuplicado)
+{
+    m_lngError = 0;
+    m_strError.clear();
+    try {
+        if (!dtb)
+            rt::throwError(rt::errObjectRequired);
+        dtb->execute(sql);
+        return true;
+    } catch (...) {
+        const rt::CaughtError e = rt::currentError();
+        m_lngError = e.number;
+        m_strError = textoError(e.number);
+        if (mensajeError && (mensajeSiDuplicado || m_lngError != db::errDuplicateKey))
+            box(m_strError + QStringLiteral("\r\n\r\n") + sql, QStringLiteral("Error de grabación en Base de Datos "));
+        return false;
+    }
+}
+
+bool clsSGBD::booObtenerDatosQuery(const db::DatabaseRef& dtb, const QString& nombre, rt::Collection& parametros,
+                                   rt::Collection& resultado)
+{
+    const QString titulo = QStringLiteral("booObtenerDatosQuery");
+    // The stored query.
+    bool ok = rt::trap(titulo, [&] {
+        if (!dtb)
+            rt::throwError(rt::errObjectRequired);
+        if (!dtb->hasQuery(nombre))
+            rt::throwError(db::errItemNotFound,
+                           db::standardText(db::errItemNotFound) + QStringLiteral(" (") + nombre + u')');
+    });
+    ok &= rt::trap(titulo, [&] { resultado.clear(); });
+    // Stored queries of these databases take no parameters: any parameter item names one
+    // the query does not have.
+    if (ok)
+        for (int i = 1; i <= parametros.count(); ++i)
+            ok &= rt::trap(titulo, [&] {
+                const QString p = parametros.item(i).as<rt::Collection>()->item(QStringLiteral("PARAMETRO")).toText();
+                rt::throwError(db::errItemNotFound, db::standardText(db::errItemNotFound) + QStringLiteral(" (") + p + u')');
+            });
+    if (!ok)
+        return false;
+    QString quoted = nombre;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return rt::trap(titulo, [&] {
+        auto cursor = dtb->query(QStringLiteral("SELECT * FROM \"") + quoted + u'"');
+        while (cursor.next()) {
+            auto fila = rt::newCollection();
+            for (int i = 0; i < cursor.fieldCount(); ++i)
+                fila->add(cursor.text(i), cursor.fieldName(i));
+            resultado.add(fila);
+        }
+    });
+}
+
+bool clsSGBD::booValidarDiseñoBaseDatos(const db::DatabaseRef& dtb, rt::Collection& diseno)
+{
+    bool ok = true;
+    while (ok && !diseno.isEmpty()) {
+        ok = false;
+        std::shared_ptr<rt::Collection> item;
+        const bool tomado = rt::trap(QStringLiteral("Validación del diseño de la base de datos"), [&] {
+            const rt::Variant v = diseno.item(1);
+            diseno.remove(1);
+            item = v.as<rt::Collection>();
+        });
+        if (tomado)
+            ok = booComprobarTabla(dtb, *item);
+    }
+    return ok;
+}
+
+bool clsSGBD::booComprobarTabla(const db::DatabaseRef& dtb, rt::Collection& item)
+{
+    const QString titulo = QStringLiteral("Comprobación del diseño de la Base de Datos");
+    try {
+        if (!dtb)
+            return false;
+        const QString nombre = item.item(QStringLiteral("TABLA")).asString();
+        auto campos = item.item(QStringLiteral("CAMPOS")).as<rt::Collection>();
+        const QString buscado = sinCorchetes(nombre);
+        QString clase;
+        if (dtb->hasTable(buscado))
+            clase = QStringLiteral("Tabla");
+        else if (dtb->hasQuery(buscado))
+            clase = QStringLiteral("consulta");
+        if (clase.isEmpty()) {
+            box(QStringLiteral("No existe la tabla ni la consulta '") + nombre + QStringLiteral("' en la base de datos."),
+                titulo);
+            return false;
+        }
+        const QStringList existentes = dtb->fieldNames(buscado);
+        while (!campos->isEmpty()) {
+            const QString campo = campos->item(1).asString();
+            campos->remove(1);
+            if (!existentes.contains(sinCorchetes(campo), Qt::CaseInsensitive)) {
+                box(QStringLiteral("No existe el campo '") + campo + QStringLiteral("' en la ") + clase + QStringLiteral(" '")
+                        + nombre + QStringLiteral("' de la base de datos."),
+                    titulo);
+                return false;
+            }
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
