@@ -1,6 +1,7 @@
 #include "GesMI_VentanaParametros.h"
 #include "GesMI_Parametros.h"
 
+#include "forms/Twips.h"
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/Ini.h"
@@ -17,8 +18,7 @@
 namespace GesMI {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) { return twips / kTwipsPerPixel; }
+int px(int twips) { return ui::twips::toPixels(twips); }
 constexpr int kAncho = 10035;
 
 QString campo(const rt::Collection& def, int n)

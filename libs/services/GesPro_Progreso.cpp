@@ -1,5 +1,6 @@
 #include "GesPro_Progreso.h"
 
+#include "forms/Twips.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
@@ -16,8 +17,7 @@
 namespace GesPro {
 
 namespace {
-constexpr double kTwipsPorPixel = 15.0;
-int px(double twips) { return int(std::lround(twips / kTwipsPorPixel)); }
+int px(double twips) { return ui::twips::toPixels(int(std::lround(twips))); }
 const char* kAzul = "background-color: #0000FF;";
 }
 
@@ -173,7 +173,7 @@ void clsGestorProgreso::setCurProgreso(rt::Amount v)
     QLabel* etiqueta = w.lblPorcentajeProgreso;
     auto anchoEtiqueta = [&] {
         etiqueta->adjustSize();
-        return etiqueta->width() * kTwipsPorPixel;
+        return ui::twips::fromPixels(etiqueta->width());
     };
     const rt::Amount cien = rt::Amount::fromInt(100);
     if (v >= cien) {

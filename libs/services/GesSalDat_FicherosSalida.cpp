@@ -3,6 +3,7 @@
 #include "GesPro_Progreso.h"
 
 #include "clsFicheroTemporal.h"
+#include "forms/Twips.h"
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/Ini.h"
@@ -26,8 +27,7 @@
 namespace GesSalDat {
 
 namespace {
-constexpr int kTwipsPorPixel = 15;
-int px(int twips) { return twips / kTwipsPorPixel; }
+int px(int twips) { return ui::twips::toPixels(twips); }
 
 bool esLetra(const QString& u)
 {
