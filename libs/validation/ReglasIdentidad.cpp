@@ -1,0 +1,348 @@
+// The presenter and declarant rules and the identity checks they share with the perceptor rule:
+// required properties, tax number and the kind of person it denotes, names counted in words,
+// contact type, telephone and postal code.
+#include "clsGesVal188.h"
+
+#include "BFG_STR.h"
+#include "Trampa.h"
+#include "clsValNIF.h"
+#include "clsgestorObjetos.h"
+#include "runtime/Text.h"
+
+using gesval::Pasos;
+using gesval::trampa;
+
+namespace {
+
+const QString kSIGLAS = QStringLiteral("SIGLAS");
+const QString kPROVINCIAS = QStringLiteral("PROVINCIAS");
+
+int palabras(const QString& nombre)
+{
+    rt::Collection partes;
+    DescomponerCadena(rt::trim(nombre), QStringLiteral(" "), partes, 0, true, false);
+    return partes.count();
+}
+
+bool blanco(const QString& s) { return rt::trim(s).isEmpty(); }
+
+} // namespace
+
+// ---- Property reads -----------------------------------------------------------------------
+
+QString clsGesVal188::strLeer(const QString& p_strObjeto, const QString& p_strPropiedad,
+                              const rt::Collection& p_Objeto) const
+{
+    rt::Variant v{QString()};
+    goGestorObjetos->RecuperarValor(p_strObjeto, p_strPropiedad, v, p_Objeto);
+    return v.isString() ? v.asString() : QString();
+}
+
+std::int32_t clsGesVal188::lngLeer(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                   const rt::Collection& p_Objeto) const
+{
+    rt::Variant v{std::int32_t(0)};
+    goGestorObjetos->RecuperarValor(p_strObjeto, p_strPropiedad, v, p_Objeto);
+    return v.type() == rt::vbLong ? v.asLong() : 0;
+}
+
+rt::Amount clsGesVal188::curLeer(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                 const rt::Collection& p_Objeto) const
+{
+    rt::Variant v{rt::Amount()};
+    goGestorObjetos->RecuperarValor(p_strObjeto, p_strPropiedad, v, p_Objeto);
+    return v.type() == rt::vbCurrency ? v.asAmount() : rt::Amount();
+}
+
+rt::Collection& clsGesVal188::lista(const QString& p_strNombre) const
+{
+    if (!colListas)
+        rt::throwError(rt::errObjectRequired);
+    return *colListas->object<rt::Collection>(p_strNombre);
+}
+
+// ---- Shared checks ------------------------------------------------------------------------
+
+bool clsGesVal188::booValidarCamposObligatorios(const QString& p_strObjeto, rt::Collection& p_Objeto,
+                                                rt::Collection& p_colErrores)
+{
+    const QString titulo = QStringLiteral("Campos obligatorios");
+    bool ok = true;
+    rt::Collection propiedades;
+    if (!trampa(titulo, [&] { goGestorObjetos->ObtenerListaPropiedades(p_strObjeto, propiedades); }))
+        ok = false;
+    const bool perceptor = p_strObjeto == strOBJ_PERCEPTOR;
+    QString nombre;
+    if (perceptor)
+        nombre = rt::trim(strLeer(p_strObjeto, QStringLiteral("COD_REP"), p_Objeto)) == QLatin1String("0")
+                     ? QStringLiteral("NOMBRE")
+                     : QStringLiteral("NOMBRE_REP");
+    for (const rt::Variant& v : propiedades) {
+        if (!trampa(titulo, [&] {
+                const QString& p = v.asString();
+                if (perceptor && (p == QLatin1String("NOMBRE") || p == QLatin1String("NOMBRE_REP"))) {
+                    if (p == nombre && goGestorObjetos->booVacio(p_strObjeto, p, p_Objeto)) {
+                        AgregarError(1, p_strObjeto, gesval::kGrave, p_colErrores, p);
+                        ok = false;
+                    }
+                } else if (goGestorObjetos->booErrorDatoObligatorio(p_strObjeto, p, p_Objeto)) {
+                    AgregarError(1, p_strObjeto, gesval::kGrave, p_colErrores, p);
+                    ok = false;
+                }
+            }))
+            ok = false;
+    }
+    return ok;
+}
+
+bool clsGesVal188::booValidarNIF(const QString& p_strNIF)
+{
+    bool ok = false;
+    trampa(QStringLiteral("Validar Nif"), [&] {
+        clsValNIF nif;
+        nif.strValor(rt::trim(p_strNIF));
+        ok = nif.booVal_Correcto();
+    });
+    return ok;
+}
+
+bool clsGesVal188::booPersonaFisica(const QString& p_strNIF, bool& p_booPF)
+{
+    p_booPF = false;
+    return trampa(QStringLiteral("Persona Fisica"), [&] {
+        clsValNIF nif;
+        nif.strValor(rt::trim(p_strNIF));
+        p_booPF = nif.booPF();
+    });
+}
+
+bool clsGesVal188::booNIFExtranjero(const QString& p_strNIF, bool& p_booExtranjero)
+{
+    p_booExtranjero = false;
+    return trampa(QStringLiteral("Nif extranjero"), [&] {
+        clsValNIF nif;
+        nif.strValor(rt::trim(p_strNIF));
+        p_booExtranjero = nif.booPFExtranjeroConNie() || nif.booPFExtranjeroConNieNoResidente() ||
+                          nif.booPFExtranjeroSinNie();
+    });
+}
+
+bool clsGesVal188::booValidarNombre(const QString& p_strNIF, const QString& p_strNombre, const QString& p_strObjeto,
+                                    const QString& p_strCampo, rt::Collection& p_colErrores)
+{
+    bool fallo = false;
+    std::int32_t codigo = 0;
+    if (!trampa(QStringLiteral("Validar Nombre"), [&] {
+            const int n = palabras(p_strNombre);
+            bool pf = false;
+            if (!booPersonaFisica(p_strNIF, pf))
+                fallo = true;
+            if (pf) {
+                bool extranjero = false;
+                if (!booNIFExtranjero(p_strNIF, extranjero))
+                    fallo = true;
+                if (extranjero ? n < 2 : n < 3) {
+                    codigo = extranjero ? 3 : 4;
+                    fallo = true;
+                }
+            } else if (n < 1) {
+                codigo = 5;
+                fallo = true;
+            }
+        }))
+        fallo = true;
+    if (fallo)
+        AgregarError(codigo, p_strObjeto, gesval::kGrave, p_colErrores, p_strCampo);
+    return !fallo;
+}
+
+bool clsGesVal188::booValidarNombreContacto(const QString& p_strNombre, const QString& p_strObjeto,
+                                            rt::Collection& p_colErrores)
+{
+    bool ok = true;
+    if (!trampa(QStringLiteral("Validar Nombre de Contacto"), [&] {
+            if (palabras(p_strNombre) < 2) {
+                AgregarError(6, p_strObjeto, gesval::kGrave, p_colErrores, QStringLiteral("NOM_CONTACTO"));
+                ok = false;
+            }
+        }))
+        ok = false;
+    return ok;
+}
+
+bool clsGesVal188::booValidarTipoContacto(rt::Collection& p_Objeto, const QString& p_strLetra,
+                                          const QString& p_strObjeto)
+{
+    bool ok = true;
+    if (!trampa(QStringLiteral("Validar Tipo de Contacto"), [&] {
+            bool pf = false;
+            if (!booPersonaFisica(strLeer(p_strObjeto, QStringLiteral("NIF"), p_Objeto), pf))
+                ok = false;
+            const QString tipo = rt::ucase(rt::trim(strLeer(p_strObjeto, QStringLiteral("TIPO_CONTACTO"), p_Objeto)));
+            if (p_strLetra == tipo && !pf)
+                ok = false;
+        }))
+        ok = false;
+    return ok;
+}
+
+// ---- Presenter and declarant --------------------------------------------------------------
+
+bool clsGesVal188::booComprobarCP(const QString& p_strObjeto, const QString& p_strCP, rt::Collection& p_colErrores)
+{
+    const QString cp = QStringLiteral("CP");
+    if (booEsFormaCodigoPostal(p_strCP)) {
+        bool correcta = false;
+        std::int32_t codigo = 0;
+        if (booValidarCodigoPostal(lista(kPROVINCIAS), p_strCP, correcta, codigo))
+            return true;
+        AgregarError(87, p_strObjeto, gesval::kGrave, p_colErrores, cp);
+    } else {
+        AgregarError(88, p_strObjeto, gesval::kGrave, p_colErrores, cp);
+    }
+    return false;
+}
+
+bool clsGesVal188::booComprobarContacto(rt::Collection& p_Objeto, const QString& p_strLetra,
+                                        std::int32_t p_lngCodigo, const QString& p_strObjeto,
+                                        rt::Collection& p_colErrores)
+{
+    bool ok = true;
+    if (!booValidarTipoContacto(p_Objeto, p_strLetra, p_strObjeto)) {
+        AgregarError(p_lngCodigo, p_strObjeto, gesval::kGrave, p_colErrores, QStringLiteral("NOM_CONTACTO"));
+        ok = false;
+    } else if (!booValidarNombreContacto(strLeer(p_strObjeto, QStringLiteral("NOM_CONTACTO"), p_Objeto), p_strObjeto,
+                                         p_colErrores)) {
+        ok = false;
+    }
+    return ok;
+}
+
+bool clsGesVal188::booValidarPresentador(rt::Collection& p_Presentador, const QString& p_strIdioma,
+                                         rt::Collection& p_colErrores)
+{
+    const QString& obj = strOBJ_PRESENTADOR;
+    Pasos paso(QStringLiteral("Validar Presentador"));
+    auto error = [&](std::int32_t codigo, const QString& campo) {
+        AgregarError(codigo, obj, gesval::kGrave, p_colErrores, campo);
+        return false;
+    };
+    QString nif, siglas, via;
+    std::int32_t numero = 0;
+
+    paso([&] { return booValidarCamposObligatorios(obj, p_Presentador, p_colErrores); });
+    paso([&] {
+        nif = strLeer(obj, QStringLiteral("NIF"), p_Presentador);
+        return booValidarNIF(nif) || error(2, QStringLiteral("NIF"));
+    });
+    paso([&] {
+        return booValidarNombre(nif, strLeer(obj, QStringLiteral("NOMBRE"), p_Presentador), obj,
+                                QStringLiteral("NOMBRE"), p_colErrores);
+    });
+    paso([&] {
+        siglas = strLeer(obj, kSIGLAS, p_Presentador);
+        return blanco(siglas) || booValidarSiglas(lista(kSIGLAS), siglas) || error(65, kSIGLAS);
+    });
+    paso([&] {
+        via = strLeer(obj, QStringLiteral("VIA"), p_Presentador);
+        numero = lngLeer(obj, QStringLiteral("NUMERO"), p_Presentador);
+        return true;
+    });
+    paso([&] { return !(!blanco(via) && blanco(siglas)) || error(86, kSIGLAS); });
+    paso([&] { return !(!blanco(siglas) && blanco(via)) || error(86, QStringLiteral("VIA")); });
+    paso([&] {
+        if (numero == 0)
+            return true;
+        if (blanco(via))
+            return error(86, QStringLiteral("VIA"));
+        return !blanco(siglas) || error(86, kSIGLAS);
+    });
+    paso([&] {
+        const QString provincia = strLeer(obj, QStringLiteral("PROVINCIA"), p_Presentador);
+        if (blanco(provincia))
+            return true;
+        bool correcta = false;
+        std::int32_t codigo = 0;
+        return booValidarProvincia(lista(kPROVINCIAS), provincia, correcta, p_strIdioma, codigo) ||
+               error(63, QStringLiteral("PROVINCIA"));
+    });
+    paso([&] {
+        const QString cp = rt::trim(strLeer(obj, QStringLiteral("CP"), p_Presentador));
+        return cp.isEmpty() || booComprobarCP(obj, cp, p_colErrores);
+    });
+    paso([&] { return booComprobarContacto(p_Presentador, QStringLiteral("P"), 7, obj, p_colErrores); });
+    paso([&] {
+        QString tel = strLeer(obj, QStringLiteral("TEL_CONTACTO"), p_Presentador);
+        if (!booValidarTelefono(tel))
+            return error(9, QStringLiteral("TEL_CONTACTO"));
+        return tel != QLatin1String("000000000") || error(62, QStringLiteral("TEL_CONTACTO"));
+    });
+    return paso.ok();
+}
+
+bool clsGesVal188::booValidarRetenedor(rt::Collection& p_Retenedor, const QString& p_strIdioma,
+                                       rt::Collection& p_colErrores)
+{
+    const QString& obj = strOBJ_RETENEDOR;
+    Pasos paso(QStringLiteral("Validar Retenedor"));
+    auto error = [&](std::int32_t codigo, const QString& campo) {
+        AgregarError(codigo, obj, gesval::kGrave, p_colErrores, campo);
+        return false;
+    };
+    auto leer = [&](const char* propiedad) { return strLeer(obj, QLatin1String(propiedad), p_Retenedor); };
+    QString nif, siglas, via, letra, escalera, piso, mano, cp, provincia, municipio;
+    std::int32_t numero = 0;
+
+    paso([&] { return booValidarCamposObligatorios(obj, p_Retenedor, p_colErrores); });
+    paso([&] {
+        nif = leer("NIF");
+        return booValidarNIF(nif) || error(2, QStringLiteral("NIF"));
+    });
+    paso([&] { return booValidarNombre(nif, leer("NOMBRE"), obj, QStringLiteral("NOMBRE"), p_colErrores); });
+    paso([&] {
+        siglas = leer("SIGLAS");
+        return blanco(siglas) || booValidarSiglas(lista(kSIGLAS), siglas) || error(65, kSIGLAS);
+    });
+    paso([&] {
+        via = leer("VIA");
+        numero = lngLeer(obj, QStringLiteral("NUMERO"), p_Retenedor);
+        letra = leer("LETRA");
+        escalera = leer("ESCALERA");
+        piso = leer("PISO");
+        mano = leer("MANO");
+        cp = leer("CP");
+        provincia = leer("PROVINCIA");
+        municipio = leer("MUNICIPIO");
+        return true;
+    });
+    const bool hayDireccion = !blanco(siglas) || !blanco(via) || !blanco(letra) || !blanco(escalera) ||
+                              !blanco(piso) || !blanco(mano) || !blanco(provincia) || !blanco(municipio) ||
+                              !blanco(cp) || numero != 0;
+    if (hayDireccion) {
+        paso([&] { return !blanco(siglas) || error(86, kSIGLAS); });
+        paso([&] { return !blanco(via) || error(86, QStringLiteral("VIA")); });
+        paso([&] {
+            if (blanco(provincia))
+                return error(86, QStringLiteral("PROVINCIA"));
+            bool correcta = false;
+            std::int32_t codigo = 0;
+            return booValidarProvincia(lista(kPROVINCIAS), provincia, correcta, p_strIdioma, codigo) ||
+                   error(63, QStringLiteral("PROVINCIA"));
+        });
+        paso([&] { return !blanco(municipio) || error(86, QStringLiteral("MUNICIPIO")); });
+        paso([&] {
+            const QString codigo = rt::trim(cp);
+            if (codigo.isEmpty())
+                return error(86, QStringLiteral("CP"));
+            return booComprobarCP(obj, codigo, p_colErrores);
+        });
+    }
+    paso([&] { return booComprobarContacto(p_Retenedor, QStringLiteral("R"), 8, obj, p_colErrores); });
+    paso([&] {
+        QString tel = leer("TEL_CONTACTO");
+        if (!booValidarTelefono(tel))
+            return error(9, QStringLiteral("TEL_CONTACTO"));
+        return tel != QLatin1String("000000000") || error(62, QStringLiteral("TEL_CONTACTO"));
+    });
+    return paso.ok();
+}
