@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#ifdef TESVA_HAVE_STORM
 #include <StormLib.h>
-#endif
 
 using namespace eouttest;
 
@@ -51,7 +49,6 @@ TEST(Compression, FileRoundTripAndIndependentDecoder)
         EXPECT_EQ(stream.at(1), 6);
         ASSERT_TRUE(pk.bPKWExtract(packed, back));
         EXPECT_EQ(readFile(back), s.data);
-#ifdef TESVA_HAVE_STORM
         // The independent decoder refuses an empty result, so the empty file is left to ours.
         if (!s.data.isEmpty()) {
             QByteArray out(s.data.size() + stream.size() + 16, '\0');
@@ -59,7 +56,6 @@ TEST(Compression, FileRoundTripAndIndependentDecoder)
             ASSERT_EQ(SCompExplode(out.data(), &size, const_cast<char*>(stream.data()), int(stream.size())), 1);
             EXPECT_EQ(out.left(size), s.data);
         }
-#endif
     }
 }
 

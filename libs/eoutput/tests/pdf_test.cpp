@@ -1,0 +1,207 @@
+#include "Dcl.h"
+#include "PDF.h"
+#include "PdfEncoder.h"
+#include "TestFiles.h"
+#include "runtime/MessageBox.h"
+#include "testing/TestFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <ZXing/ReadBarcode.h>
+
+using namespace eouttest;
+
+namespace {
+
+struct Decoded {
+    bool ok = false;
+    QByteArray bytes;
+    int index = -1;
+    bool last = false;
+    std::string id;
+};
+
+Decoded decode(const QString& path)
+{
+    Decoded d;
+    QImage img;
+    if (!img.load(path, "BMP"))
+        return d;
+    img = img.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::PDF417);
+    const auto r = ZXing::ReadBarcode({img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                                       int(img.bytesPerLine())},
+                                      hints);
+    d.ok = r.isValid();
+    d.bytes = QByteArray(reinterpret_cast<const char*>(r.bytes().data()), qsizetype(r.bytes().size()));
+    d.index = r.sequenceIndex();
+    d.last = r.isLastInSequence();
+    d.id = r.sequenceId();
+
+    return d;
+}
+
+QStringList kdvFiles(const QString& folder)
+{
+    return QDir(folder).entryList({"KDV*"}, QDir::Files);
+}
+
+class Barcodes : public ::testing::Test {
+protected:
+    void SetUp() override { pdfenc::reset(); }
+    void TearDown() override { pdfenc::testing::failImageOfBlock(0); }
+    QString source(const QByteArray& bytes)
+    {
+        const QString path = folders.file("datos.txt");
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+    QString tempFolder() const { return folders.path() + "/tmp"; }
+    rt::testing::ScratchFolders folders;
+    rt::ScopedRecordingBoxes boxes;
+};
+
+// Compresses to about 3.6 KB: four full blocks at 58 rows.
+const QByteArray kFourBlocks = randomBytes(2500, 42);
+
+} // namespace
+
+TEST_F(Barcodes, EveryBlockDecodesToItsShareOfTheCompressedData)
+{
+    const QString src = source(kFourBlocks);
+    const QByteArray compressed = dcl::implode(kFourBlocks, dcl::Mode::Ascii, 4096);
+    QStringList images;
+    {
+        clsPDF pdf;
+        pdf.booBorrarBMPsCreados(false);
+        pdf.intNum_Maximo_Bloques(8);
+        pdf.strNF_Origen("  " + src + " ");
+        EXPECT_EQ(pdf.strNF_Origen(), src);
+        ASSERT_TRUE(pdf.booGenerar());
+        EXPECT_TRUE(pdf.booGenerado());
+        EXPECT_EQ(pdf.intError(), 0);
+        const int n = pdf.intNum_Bloques();
+        ASSERT_GE(n, 3);
+        EXPECT_FALSE(pdf.strNF_Bloque(0).has_value());
+        EXPECT_FALSE(pdf.strNF_Bloque(std::int16_t(n + 1)).has_value());
+
+        QByteArray joined;
+        std::string id;
+        for (int i = 1; i <= n; ++i) {
+            SCOPED_TRACE(i);
+            const QString image = pdf.strNF_Bloque(std::int16_t(i)).value();
+            images << image;
+            EXPECT_TRUE(QFileInfo(image).fileName().startsWith("KDV"));
+            EXPECT_TRUE(readFile(image).startsWith("BM"));
+            const Decoded d = decode(image);
+            ASSERT_TRUE(d.ok);
+            EXPECT_EQ(d.index, i - 1);
+            EXPECT_EQ(d.last, i == n);
+            EXPECT_FALSE(d.id.empty());
+            if (i == 1)
+                id = d.id;
+            EXPECT_EQ(d.id, id);
+            joined += d.bytes;
+        }
+        EXPECT_EQ(joined, compressed);
+    }
+    // Deletion was turned off: the images outlive the object; the compressed work file is gone.
+    for (const QString& image : images)
+        EXPECT_TRUE(QFileInfo::exists(image));
+    EXPECT_EQ(kdvFiles(tempFolder()).size(), images.size());
+
+    clsPDF owner;
+    owner.intNum_Maximo_Bloques(8);
+    owner.strNF_Origen(src);
+    ASSERT_TRUE(owner.booGenerar());
+    const QString kept = owner.strNF_Bloque(1).value();
+    ASSERT_TRUE(owner.booGenerar());  // a second run forgets the first run's images
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_NE(owner.strNF_Bloque(1).value(), kept);
+    const QString second = owner.strNF_Bloque(1).value();
+    owner.Borrar();
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(owner.intNum_Bloques(), 0);
+}
+
+TEST_F(Barcodes, SmallDataIsOneSymbol)
+{
+    const QByteArray text = sampleText(400);
+    clsPDF pdf;
+    pdf.strNF_Origen(source(text));
+    ASSERT_TRUE(pdf.booGenerar());
+    ASSERT_EQ(pdf.intNum_Bloques(), 1);
+    const Decoded d = decode(pdf.strNF_Bloque(1).value());
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.bytes, dcl::implode(text, dcl::Mode::Ascii, 4096));
+}
+
+TEST_F(Barcodes, TooManyBlocksFailsWithCode30AndLeavesNoFile)
+{
+    clsPDF pdf;  // default: at most one block
+    pdf.strNF_Origen(source(kFourBlocks));
+    EXPECT_FALSE(pdf.booGenerar());
+    EXPECT_EQ(pdf.intError(), 30);
+    EXPECT_EQ(pdf.intNum_Bloques(), 0);
+    EXPECT_TRUE(kdvFiles(tempFolder()).isEmpty());
+
+    // The code stays after a later success.
+    pdf.intNum_Maximo_Bloques(8);
+    pdf.strNF_Origen(source(kFourBlocks));
+    ASSERT_TRUE(pdf.booGenerar());
+    const std::int16_t n = pdf.intNum_Bloques();
+    EXPECT_EQ(pdf.intError(), 30);
+
+    // Exactly the largest number of blocks is accepted.
+    clsPDF exact;
+    exact.intNum_Maximo_Bloques(n);
+    exact.strNF_Origen(source(kFourBlocks));
+    EXPECT_TRUE(exact.booGenerar());
+    EXPECT_EQ(exact.intNum_Bloques(), n);
+}
+
+TEST_F(Barcodes, AnyBlockWhoseImageFailsFailsTheRun)
+{
+    for (int failing : {1, 2}) {
+        SCOPED_TRACE(failing);
+        pdfenc::testing::failImageOfBlock(failing);
+        clsPDF pdf;
+        pdf.intNum_Maximo_Bloques(8);
+        pdf.strNF_Origen(source(kFourBlocks));
+        EXPECT_FALSE(pdf.booGenerar());
+        EXPECT_FALSE(pdf.booGenerado());
+        EXPECT_EQ(pdf.intNum_Bloques(), failing);
+    }
+}
+
+TEST_F(Barcodes, NothingHappensWithoutASource)
+{
+    clsPDF pdf;
+    EXPECT_FALSE(pdf.booGenerar());
+    EXPECT_EQ(pdf.intError(), 0);
+    pdf.strNF_Origen("   ");
+    EXPECT_FALSE(pdf.booIniciado());
+    EXPECT_FALSE(pdf.booGenerar());
+    EXPECT_TRUE(kdvFiles(tempFolder()).isEmpty());
+
+    // Setting a source reserves the compressed-data file at once.
+    pdf.strNF_Origen(source("x"));
+    EXPECT_TRUE(pdf.booIniciado());
+    EXPECT_EQ(kdvFiles(tempFolder()).size(), 1);
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST_F(Barcodes, RefusedRowSettingGivesCode20)
+{
+    for (std::int16_t rows : {std::int16_t(2), std::int16_t(91)}) {
+        clsPDF pdf;
+        pdf.intFormato(rows);
+        pdf.strNF_Origen(source("datos"));
+        EXPECT_FALSE(pdf.booGenerar());
+        EXPECT_EQ(pdf.intError(), 20);
+    }
+}
