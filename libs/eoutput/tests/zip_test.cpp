@@ -1,0 +1,155 @@
+#include "TestFiles.h"
+#include "Zip.h"
+#include "runtime/MessageBox.h"
+#include "testing/TestFolders.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace eouttest;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args, int* code = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    if (code)
+        *code = p.exitCode();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// An archive written entry by entry with the given names, whatever they are.
+void craft(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* s = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        ASSERT_GE(zip_file_add(z, name.constData(), s, ZIP_FL_ENC_RAW), 0) << name.constData();
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+QStringList allFiles(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+TEST(Zip, PacksExactlyTheQueuedFilesIntoANewArchive)
+{
+    rt::testing::ScratchFolders folders;
+    const QString a = folders.file("kdvEnvio.txt");
+    const QString b = folders.file("second.dat");
+    ASSERT_TRUE(writeFile(a, sampleText(5000)));
+    ASSERT_TRUE(writeFile(b, randomBytes(3000, 9)));
+    const QString archive = folders.file("out.zip");
+    ASSERT_TRUE(writeFile(archive, "not an archive"));  // replaced, never added to
+
+    clsCompresorZip zip;
+    zip.AddFile(" " + a + " ");
+    zip.AddFile("   ");
+    zip.AddFile(b);
+    ASSERT_TRUE(zip.booComprimir(archive));
+    EXPECT_TRUE(zip.colFiles().isEmpty());
+
+    int code = -1;
+    const QString listing = run("unzip", {"-Z1", archive}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(listing.split('\n', Qt::SkipEmptyParts), QStringList({"KDVENVIO.TXT", "SECOND.DAT"}));
+    EXPECT_EQ(run("unzip", {"-p", archive, "KDVENVIO.TXT"}).toLatin1(), readFile(a));
+    run("unzip", {"-t", archive}, &code);
+    EXPECT_EQ(code, 0);
+
+    // The queue was used up: a second packing has nothing to pack.
+    EXPECT_FALSE(zip.booComprimir(folders.file("again.zip")));
+    EXPECT_FALSE(QFileInfo::exists(folders.file("again.zip")));
+    zip.AddFile(folders.file("missing.txt"));
+    EXPECT_FALSE(zip.booComprimir(folders.file("missing.zip")));
+    EXPECT_FALSE(QFileInfo::exists(folders.file("missing.zip")));
+}
+
+TEST(Zip, UnpacksIntoTheFolderAndNamesTheEntries)
+{
+    rt::testing::ScratchFolders folders;
+    rt::ScopedRecordingBoxes boxes;
+    const QString archive = folders.file("in.zip");
+    craft(archive, {{"uno.txt", "primero"}, {"sub/dos.txt", "segundo"}, {"\\tres.txt", "tercero"}});
+    const QString target = folders.file("work");
+
+    clsCompresorZip zip;
+    ASSERT_TRUE(zip.booDescomprimir(archive, target));
+    EXPECT_EQ(zip.colFiles(), QStringList({"uno.txt", "sub/dos.txt", "/tres.txt"}));
+    EXPECT_EQ(zip.strArchivo(1), target + "/uno.txt");
+    EXPECT_EQ(readFile(zip.strArchivo(2)), "segundo");
+    EXPECT_EQ(zip.strArchivo(3), target + "/tres.txt");  // a leading separator is not doubled
+    EXPECT_EQ(readFile(zip.strArchivo(3)), "tercero");
+    EXPECT_EQ(zip.strArchivo(0), "");
+    EXPECT_EQ(zip.strArchivo(4), "");
+
+    // An archive without entries unpacks to nothing, successfully.
+    const QString empty = folders.file("empty.zip");
+    ASSERT_TRUE(writeFile(empty, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')));
+    ASSERT_TRUE(zip.booDescomprimir(empty, folders.file("none")));
+    EXPECT_TRUE(zip.colFiles().isEmpty());
+
+    // Something that is no archive: false, and nothing to name afterwards.
+    EXPECT_FALSE(zip.booDescomprimir(folders.file("missing.zip"), target));
+    EXPECT_EQ(zip.strArchivo(1), "");
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST(Zip, EntriesLeadingOutOfTheFolderAreNotWritten)
+{
+    rt::testing::ScratchFolders folders;
+    const QString archive = folders.file("evil.zip");
+    craft(archive, {{"bueno.txt", "ok"},
+                    {"../x", "escape"},
+                    {"sub/../../y", "escape"},
+                    {"/tmp/abs_eoutput_test", "escape"},
+                    {"..\\z", "escape"}});
+    const QString target = folders.file("area/inner");
+    QDir().mkpath(target);
+    const QStringList before = allFiles(folders.path());
+
+    clsCompresorZip zip;
+    EXPECT_FALSE(zip.booDescomprimir(archive, target));
+    EXPECT_EQ(zip.strArchivo(1), "");
+    QStringList after = allFiles(folders.path());
+    after.removeAll(target + "/bueno.txt");
+    after.removeAll(target + "/tmp/abs_eoutput_test");  // a rooted name stays below the folder
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(QFileInfo::exists("/tmp/abs_eoutput_test"));
+}
+
+TEST(Zip, PasswordProtectsTheEntries)
+{
+    rt::testing::ScratchFolders folders;
+    const QString file = folders.file("secreto.txt");
+    ASSERT_TRUE(writeFile(file, "datos reservados"));
+    const QString archive = folders.file("p.zip");
+    clsCompresorZip packer;
+    packer.strPassword("clave");
+    packer.AddFile(file);
+    ASSERT_TRUE(packer.booComprimir(archive));
+
+    clsCompresorZip without;
+    EXPECT_FALSE(without.booDescomprimir(archive, folders.file("a")));
+    clsCompresorZip with;
+    with.strPassword("clave");
+    ASSERT_TRUE(with.booDescomprimir(archive, folders.file("b")));
+    EXPECT_EQ(readFile(with.strArchivo(1)), "datos reservados");
+}
