@@ -1,0 +1,444 @@
+#include "clsGestorConexSQL.h"
+
+#include "FuncConversionYColecciones.h"
+#include "Literales.h"
+#include "clsgestorObjetos.h"
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+namespace {
+
+enum TipoSentencia { kInsert = 1, kUpdate = 2, kDelete = 3, kSelect = 4 };
+
+void box(const QString& text, const QString& title)
+{
+    rt::showBox(text, rt::BoxKind::Information, title);
+}
+
+QString normal(const QString& s) { return rt::trim(s).toUpper(); }
+
+// Joins an element to a list with a separator; blank elements are left out.
+QString strAgregarALista(const QString& lista, const QString& elemento, const QString& separador)
+{
+    const QString l = rt::trim(lista);
+    const QString e = rt::trim(elemento);
+    if (e.isEmpty())
+        return l;
+    return l.isEmpty() ? e : l + separador + e;
+}
+
+const QString kComa = QStringLiteral(", ");
+const QString kAnd = QStringLiteral(" AND ");
+
+} // namespace
+
+// ---------------------------------------------------------------- one mapped column
+
+class clsConexionCampo : public rt::Object {
+public:
+    QString strNombre, strObjeto, strPropiedad, strTipo;
+    bool booClave = false;
+
+    QString strNombreSQL() const { return u'[' + normal(strNombre) + u']'; }
+
+    bool booCargarPropiedades(const QString& conexion, const QString& tabla, rt::Collection& fila)
+    {
+        bool ok = true;
+        auto leer = [&](int i, QString& destino) {
+            ok &= rt::trap(QStringLiteral("Cargar Propiedades"), [&] { destino = normal(fila.item(i).toText()); });
+        };
+        QString clave;
+        leer(1, strNombre);
+        leer(2, clave);
+        leer(3, strObjeto);
+        leer(4, strPropiedad);
+        leer(5, strTipo);
+        booClave = clave == QLatin1String("S");
+        if (strTipo != QLatin1String("TXT") && strTipo != QLatin1String("NUM") && strTipo != QLatin1String("FEC")) {
+            box(QStringLiteral("Tipo de campo de conexión incorrecto: ") + conexion + u',' + tabla + u',' + strNombre
+                    + QStringLiteral(" de tipo '") + strTipo + u'\'',
+                QStringLiteral("Carga de Campo"));
+            return false;
+        }
+        return ok;
+    }
+
+    // The column's value from the data set as a statement literal. A NUM value that is no
+    // plain number raises instead of entering the statement bare.
+    QString strValorBAS(rt::Collection& datos, clsgestorObjetos& gestor) const
+    {
+        rt::Variant valor;
+        try {
+            valor = datos.object<rt::Collection>(strObjeto)->item(strPropiedad);
+        } catch (...) {
+            box(rt::currentError().description, QStringLiteral("strValorBAS"));
+        }
+        const QString s = strMEM_BAS(valor, gestor.lngNumero(strObjeto, strPropiedad));
+        if (s.isEmpty())
+            return QStringLiteral("NULL");
+        if (strTipo == QLatin1String("NUM"))
+            return literales::strNumero(rt::trim(s));
+        if (strTipo == QLatin1String("FEC")) {
+            const QString d = strMEM_BAS_Fecha(s);
+            return d.isEmpty() ? QStringLiteral("NULL") : u'\'' + d + u'\'';
+        }
+        return literales::strTexto(s);
+    }
+};
+using CampoRef = std::shared_ptr<clsConexionCampo>;
+
+// ---------------------------------------------------------------- one table of a connection
+
+class clsConexionTabla : public rt::Object {
+public:
+    QString strNombreConexion, strNombre;
+    rt::Collection campos;
+
+    QString strNombreSQL() const { return u'[' + normal(strNombre) + u']'; }
+    CampoRef campo(int i) const { return campos.object<clsConexionCampo>(i); }
+
+    bool booCargarTabla(const QString& conexion, const QString& tabla, rt::Collection& filas)
+    {
+        campos.clear();
+        strNombreConexion = conexion;
+        strNombre = tabla;
+        bool ok = true;
+        while (ok && !filas.isEmpty()) {
+            bool cargada = false;
+            ok = rt::trap(QStringLiteral("Cargar Tabla"), [&] {
+                auto c = std::make_shared<clsConexionCampo>();
+                cargada = c->booCargarPropiedades(conexion, tabla, *filas.object<rt::Collection>(1));
+                if (cargada)
+                    campos.add(c, c->strNombre);
+            }) && cargada;
+            filas.remove(1);
+        }
+        return ok;
+    }
+
+    bool booGenerar(int tipo, rt::Collection& datos, clsgestorObjetos& gestor, QString& texto) const
+    {
+        static const QString titulos[] = {{}, QStringLiteral("Generar Insert"), QStringLiteral("Generar Update"),
+                                          QStringLiteral("Generar Delete"), QStringLiteral("Generar Select")};
+        QString local;
+        const bool ok = rt::trap(titulos[tipo], [&] {
+            QString nombres, valores, asignaciones, claves;
+            for (int i = 1; i <= campos.count(); ++i) {
+                const CampoRef c = campo(i);
+                const bool necesario = tipo != kSelect || c->booClave;
+                const QString literal = necesario ? c->strValorBAS(datos, gestor) : QString();
+                const QString asignacion = c->strNombreSQL() + u'=' + literal;
+                nombres = strAgregarALista(nombres, c->strNombreSQL(), kComa);
+                valores = strAgregarALista(valores, literal, kComa);
+                if (c->booClave)
+                    claves = strAgregarALista(claves, asignacion, kAnd);
+                else
+                    asignaciones = strAgregarALista(asignaciones, asignacion, kComa);
+            }
+            const QString t = strNombreSQL();
+            switch (tipo) {
+            case kInsert:
+                local = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + nombres + QStringLiteral(") VALUES (")
+                        + valores + u')';
+                break;
+            case kUpdate:
+                local = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + asignaciones + QStringLiteral(" WHERE ")
+                        + claves;
+                break;
+            case kDelete: local = QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE ") + claves; break;
+            default:
+                local = QStringLiteral("SELECT ") + nombres + QStringLiteral(" FROM ") + t + QStringLiteral(" WHERE ")
+                        + claves;
+            }
+        });
+        if (ok)
+            texto = local;
+        return ok;
+    }
+
+    void booGenerarCONSULTA(rt::Collection& valores, rt::Collection& orden, rt::Collection& where,
+                            clsgestorObjetos& gestor, QString& sql) const
+    {
+        static const QStringList operadores{"=", "<>", "<", ">", "<=", ">=", "LIKE"};
+        QString columnas, condiciones, textoOrden;
+        for (int i = 1; i <= campos.count(); ++i)
+            columnas = strAgregarALista(columnas, campo(i)->strNombreSQL(), kComa);
+        for (const rt::Variant& v : where) {
+            auto item = v.as<rt::Collection>();
+            const QString nombre = item->item(QStringLiteral("CAMPO")).toText();
+            const QString operador = rt::trim(item->item(QStringLiteral("OPERADOR")).toText()).toUpper();
+            const CampoRef c = campos.object<clsConexionCampo>(nombre);
+            if (!operadores.contains(operador))
+                rt::throwError(rt::errInvalidCall, QStringLiteral("Operador no admitido '%1'").arg(operador));
+            const QString literal = c->strValorBAS(valores, gestor);
+            if (literal != QLatin1String("NULL"))
+                condiciones = strAgregarALista(condiciones, nombre + u' ' + operador + u' ' + literal, kAnd);
+        }
+        if (!condiciones.isEmpty())
+            condiciones = QStringLiteral(" WHERE ") + condiciones;
+        const bool items = !orden.isEmpty() && orden.item(1).isObject();
+        for (const rt::Variant& v : orden) {
+            QString nombre, direccion = QStringLiteral("ASC");
+            if (items) {
+                auto item = v.as<rt::Collection>();
+                nombre = item->item(QStringLiteral("CAMPO")).toText();
+                direccion = rt::trim(item->item(QStringLiteral("TIPO_ORDEN")).toText()).toUpper();
+            } else {
+                nombre = v.toText();
+            }
+            if (!campos.contains(rt::trim(nombre)))
+                rt::throwError(rt::errInvalidCall, QStringLiteral("Campo de orden no admitido '%1'").arg(nombre));
+            if (direccion != QLatin1String("ASC") && direccion != QLatin1String("DESC"))
+                rt::throwError(rt::errInvalidCall, QStringLiteral("Sentido de orden no admitido '%1'").arg(direccion));
+            textoOrden = strAgregarALista(textoOrden, nombre, kComa) + u' ' + direccion;
+        }
+        if (!textoOrden.isEmpty())
+            textoOrden = QStringLiteral(" ORDER BY ") + textoOrden;
+        sql = rt::trim(QStringLiteral("SELECT DISTINCT ") + columnas + QStringLiteral(" FROM ") + strNombreSQL()
+                       + condiciones + textoOrden);
+    }
+
+    bool booBAS_MEM(rt::Collection& fila, rt::Collection& mem, clsgestorObjetos& gestor) const
+    {
+        bool ok = true;
+        for (int i = 1; i <= campos.count(); ++i) {
+            const CampoRef c = campo(i);
+            ok &= rt::trap(QStringLiteral("BAS->MEM"), [&] {
+                const QString t = fila.item(i).toText();
+                const QString tipo = gestor.strTipoMemoria(c->strObjeto, c->strPropiedad);
+                const std::int32_t numero = gestor.lngNumero(c->strObjeto, c->strPropiedad);
+                auto objeto = mem.object<rt::Collection>(c->strObjeto);
+                rt::Variant valor;
+                if (tipo == QLatin1String("CUR"))
+                    valor = curBAS_MEM_Currency(t, numero);
+                else if (tipo == QLatin1String("LNG"))
+                    valor = lngBAS_MEM(t, numero);
+                else if (tipo == QLatin1String("BOO"))
+                    valor = booBAS_MEM_Boolean(t);
+                else if (tipo == QLatin1String("STR"))
+                    valor = strBAS_MEM(t, numero, c->strTipo);
+                else {
+                    box(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad + QStringLiteral("' del objeto '")
+                            + c->strObjeto + QStringLiteral("', el tipo '") + tipo + QStringLiteral("' no es tratable."),
+                        QStringLiteral("Gestor de Conexiones SQL"));
+                    valor = QString();
+                }
+                gestor.AsignarValor(c->strObjeto, c->strPropiedad, valor, *objeto);
+            });
+        }
+        return ok;
+    }
+
+    rt::CollectionRef diseno() const
+    {
+        auto item = rt::newCollection();
+        auto nombres = rt::newCollection();
+        for (int i = 1; i <= campos.count(); ++i)
+            nombres->add(campo(i)->strNombreSQL());
+        item->add(strNombreSQL(), QStringLiteral("TABLA"));
+        item->add(nombres, QStringLiteral("CAMPOS"));
+        return item;
+    }
+};
+using TablaRef = std::shared_ptr<clsConexionTabla>;
+
+// ---------------------------------------------------------------- one connection
+
+namespace {
+
+// Moves the leading rows whose first value (trimmed, upper-cased) is `nombre` into a new
+// group, each without its first value.
+rt::CollectionRef agrupar(rt::Collection& filas, const QString& nombre)
+{
+    auto grupo = rt::newCollection();
+    while (!filas.isEmpty()) {
+        auto fila = filas.object<rt::Collection>(1);
+        if (normal(fila->item(1).toText()) != nombre)
+            break;
+        filas.remove(1);
+        fila->remove(1);
+        grupo->add(fila);
+    }
+    return grupo;
+}
+
+} // namespace
+
+class clsConexion : public rt::Object {
+public:
+    QString strNombre;
+    rt::Collection tablas;
+
+    TablaRef tabla(int i) const { return tablas.object<clsConexionTabla>(i); }
+
+    bool booCargarConexion(const QString& nombre, rt::Collection& filas)
+    {
+        tablas.clear();
+        strNombre = nombre;
+        bool ok = true;
+        while (ok && !filas.isEmpty()) {
+            bool cargada = false;
+            ok = rt::trap(QStringLiteral("Carga de Conexion"), [&] {
+                const QString nombreTabla = normal(filas.object<rt::Collection>(1)->item(1).toText());
+                auto grupo = agrupar(filas, nombreTabla);
+                auto t = std::make_shared<clsConexionTabla>();
+                cargada = t->booCargarTabla(strNombre, nombreTabla, *grupo);
+                if (cargada)
+                    tablas.add(t, t->strNombre);
+            }) && cargada;
+        }
+        return ok;
+    }
+
+    // The one table of a connection that must have exactly one.
+    TablaRef unica(const QString& mensaje) const
+    {
+        if (tablas.count() != 1) {
+            box(mensaje, QStringLiteral("Desarrollo"));
+            return nullptr;
+        }
+        return tabla(1);
+    }
+};
+using ConexionRef = std::shared_ptr<clsConexion>;
+
+// ---------------------------------------------------------------- the manager
+
+clsGestorConexSQL::clsGestorConexSQL()
+{
+    for (const char* c : {"CONEXION", "TABLA", "CAMPO", "CLAVE", "OBJETO", "PROPIEDAD", "TIPO_BAS"})
+        m_campos.add(QString::fromLatin1(c));
+    m_tablas.add(QStringLiteral("INTERFACES_BAS"));
+    for (const char* c : {"CONEXION", "TABLA", "CAMPO"})
+        m_orden.add(QString::fromLatin1(c));
+}
+
+bool clsGestorConexSQL::booCargarConexiones(InterfazAlmacenamiento& p_InterfazAlmacenamiento)
+{
+    m_conexiones.clear();
+    rt::Collection filas;
+    bool ok = false;
+    rt::trap(QStringLiteral("Cargar Conexiones"), [&] {
+        ok = p_InterfazAlmacenamiento.booRecuperarDatos(m_campos, m_tablas, m_opciones, m_orden, filas);
+    });
+    while (ok && !filas.isEmpty()) {
+        bool cargada = false;
+        ok = rt::trap(QStringLiteral("Cargar Conexiones"), [&] {
+            const QString nombre = normal(filas.object<rt::Collection>(1)->item(1).toText());
+            auto grupo = agrupar(filas, nombre);
+            auto c = std::make_shared<clsConexion>();
+            cargada = c->booCargarConexion(nombre, *grupo);
+            if (cargada)
+                m_conexiones.add(c, c->strNombre);
+        }) && cargada;
+    }
+    return ok;
+}
+
+bool clsGestorConexSQL::booGenerarSQL(const QString& conexion, rt::Collection& datos, clsgestorObjetos& gestor,
+                                      rt::Collection& sql, int tipo)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Generar SQL"), [&] {
+        const ConexionRef c = m_conexiones.object<clsConexion>(conexion);
+        for (int i = 1; i <= c->tablas.count(); ++i) {
+            QString texto;
+            if (!c->tabla(i)->booGenerar(tipo, datos, gestor, texto))
+                return;
+            sql.add(texto);
+        }
+        ok = true;
+    });
+    return ok;
+}
+
+bool clsGestorConexSQL::booGenerarINSERT(const QString& p_strConexion, rt::Collection& p_Datos,
+                                         clsgestorObjetos& p_GestorObjetos, rt::Collection& p_SQL)
+{
+    return booGenerarSQL(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, kInsert);
+}
+
+bool clsGestorConexSQL::booGenerarSELECT(const QString& p_strConexion, rt::Collection& p_Datos,
+                                         clsgestorObjetos& p_GestorObjetos, rt::Collection& p_SQL)
+{
+    return booGenerarSQL(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, kSelect);
+}
+
+bool clsGestorConexSQL::booGenerarUPDATE(const QString& p_strConexion, rt::Collection& p_Datos,
+                                         clsgestorObjetos& p_GestorObjetos, rt::Collection& p_SQL)
+{
+    return booGenerarSQL(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, kUpdate);
+}
+
+bool clsGestorConexSQL::booGenerarDELETE(const QString& p_strConexion, rt::Collection& p_Datos,
+                                         clsgestorObjetos& p_GestorObjetos, rt::Collection& p_SQL)
+{
+    return booGenerarSQL(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, kDelete);
+}
+
+bool clsGestorConexSQL::booGenerarCONSULTA(const QString& p_strConexion, rt::Collection& p_Valores,
+                                           rt::Collection& p_CamposOrden, rt::Collection& p_CamposWhere,
+                                           clsgestorObjetos& p_GestorObjetos, QString& p_strSQL)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Generar CONSULTA"), [&] {
+        const ConexionRef c = m_conexiones.object<clsConexion>(p_strConexion);
+        const TablaRef t = c->unica(QStringLiteral("Solo pueden efectuarse consultas sobre conexiones con una sola tabla."));
+        if (!t)
+            return;
+        p_strSQL.clear();
+        QString texto;
+        t->booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos, texto);
+        p_strSQL = texto;
+        ok = true;
+    });
+    return ok;
+}
+
+rt::Variant clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, rt::Collection& p_BAS, rt::Collection& p_MEM,
+                                          clsgestorObjetos& p_GestorObjetos)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("BAS->MEM"), [&] {
+        const ConexionRef c = m_conexiones.object<clsConexion>(normal(p_strConexion));
+        const TablaRef t =
+            c->unica(QStringLiteral("Solo pueden efectuarse recuperaciones de datos conexiones con una sola tabla."));
+        ok = t && t->booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
+    });
+    return ok ? rt::Variant(true) : rt::Variant();
+}
+
+void clsGestorConexSQL::DiseñoBaseDatos(rt::Collection& p_Lista)
+{
+    const QString titulo = QStringLiteral("Diseño Base Datos");
+    rt::trap(titulo, [&] { p_Lista.clear(); });
+    for (const rt::Variant& vc : m_conexiones) {
+        auto c = vc.as<clsConexion>();
+        for (int i = 1; i <= c->tablas.count(); ++i) {
+            rt::trap(titulo, [&] {
+                const TablaRef t = c->tabla(i);
+                for (const rt::Variant& e : m_colTablasExternas)
+                    if (u'[' + normal(e.toText()) + u']' == t->strNombreSQL())
+                        return;
+                p_Lista.add(t->diseno());
+            });
+        }
+    }
+}
+
+QString clsGestorConexSQL::strNombreCampoBas(const QString& p_strConexion, const QString& p_StrObjeto,
+                                             const QString& p_strPropiedad) const
+{
+    try {
+        const ConexionRef c = m_conexiones.object<clsConexion>(p_strConexion);
+        const TablaRef t = c->tabla(1);
+        for (int i = 1; i <= t->campos.count(); ++i) {
+            const CampoRef campo = t->campo(i);
+            if (campo->strObjeto == p_StrObjeto && campo->strPropiedad == p_strPropiedad)
+                return campo->strNombre;
+        }
+    } catch (...) {
+    }
+    return {};
+}
