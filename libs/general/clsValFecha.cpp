@@ -12,10 +12,10 @@ clsValFecha::clsValFecha()
 }
 
 // A failure caught inside the class: the report, then code 100.
-void clsValFecha::MostrarError(const QString& p_strTitulo) const
+void clsValFecha::MostrarError(const QString& p_strTitulo)
 {
     clsValidacion::MostrarError(p_strTitulo);
-    const_cast<clsValidacion&>(m_estado).intError(100);
+    m_estado.intError(100);
 }
 
 void clsValFecha::Iniciar_Propiedades()

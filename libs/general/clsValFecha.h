@@ -72,7 +72,7 @@ private:
     void Asignar_Siglo_Ano();
     bool Validar_Fecha();
     static bool booAno_Bisiesto(int p_intAno);
-    void MostrarError(const QString& p_strTitulo) const;
+    void MostrarError(const QString& p_strTitulo);
     void reanalizar();
     QString separadorDe(const QString& p_strSeparador) const;
 
