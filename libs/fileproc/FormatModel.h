@@ -1,0 +1,228 @@
+#pragma once
+// The in-memory model of record layouts: formats, their fields and tables. A record of a
+// format is its entries laid end to end in definition order from position 1; a table holds
+// its fields once per row. Every entry answers strTipoObjeto: "CAMPO" or "TABLA".
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ClsCampo;
+class clsTabla;
+class ClsFormato;
+
+namespace fileproc {
+
+// How a field's value is laid into its slot.
+enum class Formateo { Txt, Num, NumSigno, Dec3, Cent, CentSigno };
+
+// Blanks (U+0020 only) removed at both ends, without copying.
+QStringView trimBlanks(QStringView s);
+
+// What fields and tables have in common: a kind text and verification of one row.
+class Entrada : public rt::Object {
+public:
+    explicit Entrada(bool tabla) : m_esTabla(tabla) {}
+    bool esTabla() const { return m_esTabla; }
+    QString strTipoObjeto() const;
+    virtual bool booVerificarRegistro(const QString& registro, std::int32_t fila, rt::Collection& errores) = 0;
+
+private:
+    bool m_esTabla;
+};
+
+} // namespace fileproc
+
+class ClsCampo : public fileproc::Entrada {
+public:
+    ClsCampo() : Entrada(false) {}
+
+    // Fills the field from a description: items 2 to 12 by position, or the keys CPO_CON to
+    // CPO_VIS. An item that cannot be read is reported and the next one is read.
+    void AsignarPropiedades(const rt::Collection& descripcion, bool porClave);
+
+    std::int32_t lngContador() const { return m_contador; }
+    const QString& strNombreCampo() const { return m_nombre; }
+    const QString& strTipoCampo() const { return m_tipo; }
+    std::int16_t intLongCampo() const { return m_longitud; }
+    const QString& strCampoCiego() const { return m_ciego; }
+    bool booDefineTipo() const { return m_defineTipo; }
+    const QString& strCampoDescripcion() const { return m_descripcion; }
+    bool booObligatorio() const { return m_obligatorio; }
+    const QString& strObjeto() const { return m_objeto; }
+    const QString& strPropiedad() const { return m_propiedad; }
+    const QString& strTipoVisor() const { return m_visor; }
+    bool booEnTabla() const { return m_enTabla; }
+
+    // Declared length plus the type's marks.
+    std::int32_t lngLongRealCampo() const;
+    // Start of the field in a row (rows count from 1; a plain field ignores the row) and the
+    // position just past its last character; 0 with a box for row 0 or less in a table.
+    std::int32_t lngPosicionInicial(std::int32_t fila = 1) const;
+    std::int32_t lngPosicionFinal(std::int32_t fila = 1) const;
+    bool booAgregar_LngIni_Campos(bool enTabla, std::int32_t& posicion, std::int32_t longitudFila);
+    // The raw slot text of the field in the record for a row ("" past the record's end).
+    QString strExtraerValor(const QString& registro, std::int32_t fila) const;
+
+    // Type catalogue and formatting.
+    QString strPrefijoTipo() const { return m_prefijo; }
+    QString strSufijoTipo() const { return m_sufijo; }
+    static void ObtenerListaTipos(rt::Collection& lista);
+    QString strTipoFormateo() const;
+    fileproc::Formateo formateo() const;  // the kind, with the unknown-type box
+    QString strFormatearValor(const QString& valor) const;
+    void agregarValorFormateado(QString& salida, const QString& valor) const;
+    QString strValorDefecto() const;
+    bool booValidarObligatorio(const QString& valor) const { return !(m_obligatorio && valor.isEmpty()); }
+
+    // Value parts: appended to `salida`; on failure the zero text is appended instead.
+    bool booFormatearValorTexto(QStringView valor, QString& salida) const;
+    bool booFormatearValorNumerico(QStringView valor, bool conSigno, QString& salida) const;
+    bool booFormatearValorDecimal(QStringView valor, int decimales, QString& salida, bool conSigno,
+                                  bool implicitos) const;
+    static bool booDescomponerNumero(QStringView valor, QChar separador, QString& signo, QString& entero,
+                                     QString& decimales);
+    static QString strQuitarCerosIniciales(QStringView digitos);
+    static QString strQuitarCerosFinales(QStringView digitos);
+    static bool booEsNumerico(QStringView texto);
+    static bool booContenidoNumerico(QStringView texto);
+    static bool booContenidoConSigno(QStringView texto);
+    static bool booContenidoDecimales(QStringView texto, int decimales);
+
+    // File text of the field from a value collection, by shape.
+    void valorFicheroPorContador(const rt::Collection& valores, QString& salida) const;
+    void valorFicheroPorObjetoyPropiedad(const rt::Collection& valores, QString& salida) const;
+    void valorFicheroCol(const rt::Collection& valores, int posicion, QString& salida) const;
+    void valorFicheroPorNombre(const rt::Collection* fila, QString& salida) const;
+    QString strValorFichero_PorContador(const rt::Collection& valores) const;
+    QString strValorFichero_PorObjetoyPropiedad(const rt::Collection& valores) const;
+    QString strValorFichero_Col(const rt::Collection& valores, int posicion) const;
+    QString strValorFichero_PorNombre(const rt::Collection& fila) const;
+
+    // Writing one field into a record held as text.
+    bool BooAsignarValor(QString& registro, const QString& valor, std::int32_t fila) const;
+
+    // Splitting.
+    enum class Maestro { MAO, MAC, MAP };
+    bool booCargar_Maestro(const QString& registro, std::int32_t fila, rt::Collection& valores, Maestro forma) const;
+    void AgregarObjeto_Maestro(rt::Collection& valores) const;
+    bool booLlenarColeccion(const QString& registro, std::int32_t fila, rt::Collection& valores) const;
+    bool booFTO_CamposValoresCOL(const QString& registro, std::int32_t fila, rt::Collection& valores) const;
+
+    // Verification.
+    bool booVerificarRegistro(const QString& registro, std::int32_t fila, rt::Collection& errores) override;
+    // True when the field's text in the record matches its constant value.
+    bool coincideConstante(const QString& registro) const;
+
+private:
+    void asignarTipo(const QString& tipo);
+    void agregarTextoCero(fileproc::Formateo f, QString& salida) const;
+
+    std::int32_t m_contador = 0;
+    QString m_nombre;
+    QString m_tipo = QStringLiteral(" ");
+    std::int16_t m_longitud = 0;
+    QString m_ciego;
+    bool m_defineTipo = false;
+    QString m_descripcion;
+    bool m_obligatorio = false;
+    QString m_objeto;
+    QString m_propiedad;
+    QString m_visor;
+    std::int32_t m_posicion = 0;
+    bool m_enTabla = false;
+    std::int32_t m_longitudFila = 0;
+
+    // Derived from the type and the counter.
+    fileproc::Formateo m_formateo = fileproc::Formateo::Txt;
+    bool m_tipoConocido = false;
+    QString m_prefijo;
+    QString m_sufijo;
+    QString m_claveContador = QStringLiteral("K_0");
+};
+
+class clsTabla : public fileproc::Entrada {
+public:
+    clsTabla() : Entrada(true) {}
+
+    // Items 3 to 5 of a TAB line: name, rows and the number of field lines that follow.
+    void AsignarPropiedades(const rt::Collection& items);
+    const QString& strNombre() const { return m_nombre; }
+    void setStrNombre(const QString& nombre);
+    std::int32_t intCamposEsperados = 0;
+    std::int32_t lngFilas() const { return m_filas; }
+    std::int32_t lngCampos() const { return std::int32_t(m_campos.size()); }
+    std::int16_t intCampos() const { return std::int16_t(m_campos.size()); }
+    std::int32_t lngLongitudFila() const;
+    std::int32_t lngLongRealTabla() const;
+    const rt::Collection& colCampos() const { return m_colCampos; }
+    const std::vector<std::shared_ptr<ClsCampo>>& campos() const { return m_campos; }
+
+    void AgregarCampo(const rt::Collection& descripcion, bool porClave);
+    bool booAgregar_LngIni_Campos(std::int32_t& posicion);
+    std::int32_t lngLongitudCampo(const QString& campo) const;
+    QString strExtraerCampo(const QString& registro, const QString& campo) const;
+
+    void strValorFichero(const rt::Collection& valores, QString& salida) const;
+    bool booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const;
+    bool booObtenerValorCampo(const QString& registro, rt::Collection& valores) const;
+    bool booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const;
+    bool booVerificarRegistro(const QString& registro, std::int32_t fila, rt::Collection& errores) override;
+
+private:
+    QString m_nombre;
+    std::int32_t m_filas = 0;
+    rt::Collection m_colCampos;
+    std::vector<std::shared_ptr<ClsCampo>> m_campos;
+};
+
+class ClsFormato : public rt::Object {
+public:
+    const QString& strNombre() const { return m_nombre; }
+    void setStrNombre(const QString& nombre);
+    const rt::Collection& colCampos() const { return m_colCampos; }
+    const std::vector<std::shared_ptr<fileproc::Entrada>>& entradas() const { return m_entradas; }
+    std::int16_t intCamposVacios = 0;
+    std::int32_t lnglongitud() const;
+
+    bool booAgregarCampo(const rt::Collection& descripcion, bool porClave, const QString* antesDe = nullptr);
+    void AgregarTabla(const std::shared_ptr<clsTabla>& tabla);
+    void AgregarCampoTabla(const QString& tabla, const rt::Collection& descripcion, std::int16_t& restantes);
+    bool booAgregar_LngIni_Campos();
+
+    // Building.
+    enum class Forma { MAC, MAO, COL };
+    QString strConstruirRegistro(const rt::Collection& valores, Forma forma) const;
+
+    // Recognition and verification.
+    bool booIdentificarRegistro(const QString& registro) const;
+    bool booVerificarRegistro(const QString& registro, rt::Collection& errores) const;
+
+    // Single fields.
+    // The field of that name (inside the named table when the table name is not blank),
+    // or nullptr after the lookup's box. `tabla` receives the field's table.
+    const ClsCampo* booIdentificarCampo(const QString& campo, const QString& tabla,
+                                        const clsTabla** enTabla = nullptr) const;
+    QString strExtraerCampo(const QString& registro, const QString& campo, const QString& tabla,
+                            std::int16_t fila) const;
+    bool BooAsignarValor(QString& registro, const QString& valor, const QString& campo, const QString& tabla,
+                         std::int16_t fila) const;
+    bool booTieneTabla() const;
+    bool booExiste_Si_No_Tabla(rt::Collection& lista) const;
+    std::int32_t lngLongitudCampo(const QString& tabla, const QString& campo) const;
+    std::int32_t lngContadorCampo(const QString& campo) const;
+    std::int32_t lngNumFilasTabla(const QString& tabla) const;
+
+    // Splitting.
+    bool booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const;
+    bool booObtenerValorCampoTabla(const QString& registro, rt::Collection& valores) const;
+    bool booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const;
+
+private:
+    QString m_nombre;
+    rt::Collection m_colCampos;
+    std::vector<std::shared_ptr<fileproc::Entrada>> m_entradas;
+};

@@ -1,0 +1,369 @@
+// One record format: its entries in definition order, and the record-level operations that
+// walk them.
+#include "FormatModel.h"
+
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <limits>
+
+namespace {
+void aviso(const QString& texto, const QString& titulo)
+{
+    rt::showBox(texto, rt::BoxKind::Information, titulo);
+}
+void avisoError(const QString& titulo)
+{
+    aviso(rt::currentError().description, titulo);
+}
+const ClsCampo* comoCampo(const fileproc::Entrada* e)
+{
+    return e->esTabla() ? nullptr : static_cast<const ClsCampo*>(e);
+}
+const clsTabla* comoTabla(const fileproc::Entrada* e)
+{
+    return e->esTabla() ? static_cast<const clsTabla*>(e) : nullptr;
+}
+} // namespace
+
+void ClsFormato::setStrNombre(const QString& nombre)
+{
+    m_nombre = rt::ucase(rt::trim(nombre));
+}
+
+std::int32_t ClsFormato::lnglongitud() const
+{
+    std::int64_t total = 0;
+    for (const auto& e : m_entradas)
+        total += e->esTabla() ? comoTabla(e.get())->lngLongRealTabla() : comoCampo(e.get())->lngLongRealCampo();
+    if (total > std::numeric_limits<std::int32_t>::max() || total < std::numeric_limits<std::int32_t>::min())
+        rt::throwError(rt::errOverflow);
+    return std::int32_t(total);
+}
+
+bool ClsFormato::booAgregarCampo(const rt::Collection& descripcion, bool porClave, const QString* antesDe)
+{
+    try {
+        auto campo = std::make_shared<ClsCampo>();
+        campo->AsignarPropiedades(descripcion, porClave);
+        const QString clave = campo->strNombreCampo();
+        if (antesDe) {
+            const int pos = m_colCampos.indexOf(*antesDe);
+            if (pos == 0)
+                rt::throwError(rt::errInvalidCall);
+            m_colCampos.addBefore(campo, &clave, pos);
+            m_entradas.insert(m_entradas.begin() + (pos - 1), campo);
+        } else {
+            m_colCampos.add(campo, clave);
+            m_entradas.push_back(campo);
+        }
+        return true;
+    } catch (...) {
+        avisoError(QStringLiteral("Agregar Campo"));
+        return false;
+    }
+}
+
+void ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla>& tabla)
+{
+    if (tabla->strNombre().isEmpty())
+        return;
+    try {
+        m_colCampos.add(tabla, tabla->strNombre());
+        m_entradas.push_back(tabla);
+    } catch (...) {
+        avisoError(QStringLiteral("Agregar Tabla"));
+    }
+}
+
+void ClsFormato::AgregarCampoTabla(const QString& tabla, const rt::Collection& descripcion, std::int16_t& restantes)
+{
+    try {
+        auto t = m_colCampos.object<clsTabla>(tabla);
+        t->AgregarCampo(descripcion, false);
+        if (t->intCamposEsperados > std::numeric_limits<std::int16_t>::max() ||
+            t->intCamposEsperados < std::numeric_limits<std::int16_t>::min())
+            rt::throwError(rt::errOverflow);
+        restantes = std::int16_t(t->intCamposEsperados);
+    } catch (...) {
+        avisoError(QStringLiteral("Agregar Tabla_Campo "));
+    }
+}
+
+bool ClsFormato::booAgregar_LngIni_Campos()
+{
+    try {
+        std::int32_t posicion = 1;
+        for (const auto& e : m_entradas) {
+            const bool ok = e->esTabla()
+                                ? std::static_pointer_cast<clsTabla>(e)->booAgregar_LngIni_Campos(posicion)
+                                : std::static_pointer_cast<ClsCampo>(e)->booAgregar_LngIni_Campos(false, posicion, 0);
+            if (!ok)
+                return false;
+        }
+        return true;
+    } catch (...) {
+        avisoError(QStringLiteral("Longitud Inicial Campo"));
+        return false;
+    }
+}
+
+// ---- building ----
+
+QString ClsFormato::strConstruirRegistro(const rt::Collection& valores, Forma forma) const
+{
+    QString registro;
+    try {
+        registro.reserve(lnglongitud());
+        int posicion = 0;
+        for (const auto& e : m_entradas) {
+            ++posicion;
+            if (e->esTabla()) {
+                comoTabla(e.get())->strValorFichero(valores, registro);
+                continue;
+            }
+            const ClsCampo* c = comoCampo(e.get());
+            switch (forma) {
+            case Forma::MAC: c->valorFicheroPorContador(valores, registro); break;
+            case Forma::COL: c->valorFicheroCol(valores, posicion, registro); break;
+            case Forma::MAO: c->valorFicheroPorObjetoyPropiedad(valores, registro); break;
+            }
+        }
+    } catch (...) {
+        avisoError(QStringLiteral("Construir Registro"));
+        return {};
+    }
+    return registro;
+}
+
+// ---- recognition and verification ----
+
+bool ClsFormato::booIdentificarRegistro(const QString& registro) const
+{
+    try {
+        for (const auto& e : m_entradas) {
+            const ClsCampo* c = comoCampo(e.get());
+            if (c && c->booDefineTipo() && !c->coincideConstante(registro))
+                return false;
+        }
+        return true;
+    } catch (...) {
+        avisoError(QStringLiteral("Identificar Registro"));
+        return false;
+    }
+}
+
+bool ClsFormato::booVerificarRegistro(const QString& registro, rt::Collection& errores) const
+{
+    bool ok = true;
+    try {
+        for (const auto& e : m_entradas)
+            if (!e->booVerificarRegistro(registro, 0, errores))
+                ok = false;
+    } catch (...) {
+        avisoError(QStringLiteral("Verificar Registro"));
+        ok = false;
+    }
+    return ok;
+}
+
+// ---- single fields ----
+
+const ClsCampo* ClsFormato::booIdentificarCampo(const QString& campo, const QString& tabla,
+                                                const clsTabla** enTabla) const
+{
+    const ClsCampo* encontrado = nullptr;
+    const clsTabla* t = nullptr;
+    if (rt::trim(tabla).isEmpty()) {
+        const int pos = m_colCampos.indexOf(campo);
+        if (pos > 0)
+            encontrado = comoCampo(m_entradas[std::size_t(pos - 1)].get());
+    } else {
+        const int pos = m_colCampos.indexOf(tabla);
+        if (pos > 0)
+            t = comoTabla(m_entradas[std::size_t(pos - 1)].get());
+        if (t) {
+            const int p = t->colCampos().indexOf(campo);
+            if (p > 0)
+                encontrado = t->campos()[std::size_t(p - 1)].get();
+        }
+    }
+    if (!encontrado) {
+        aviso(QStringLiteral("El Nombre del Campo ") + campo + QStringLiteral(" no existe en el Formato ") + m_nombre,
+              QStringLiteral("Identificar Campo"));
+        return nullptr;
+    }
+    if (enTabla)
+        *enTabla = t;
+    return encontrado;
+}
+
+QString ClsFormato::strExtraerCampo(const QString& registro, const QString& campo, const QString& tabla,
+                                    std::int16_t fila) const
+{
+    try {
+        if (campo.isEmpty()) {
+            aviso(QStringLiteral("Nombre de Campo vacío"), QStringLiteral("Extraer Campo"));
+            return {};
+        }
+        const clsTabla* t = nullptr;
+        const ClsCampo* c = booIdentificarCampo(campo, tabla, &t);
+        if (!c)
+            return {};
+        if (t)
+            return c->strExtraerValor(registro, fila);
+        if (registro.size() >= qsizetype(c->lngPosicionFinal(fila)) - 1)
+            return c->strExtraerValor(registro, fila);
+        return {};
+    } catch (...) {
+        avisoError(QStringLiteral("Extraer Campo"));
+        return {};
+    }
+}
+
+bool ClsFormato::BooAsignarValor(QString& registro, const QString& valor, const QString& campo, const QString& tabla,
+                                 std::int16_t fila) const
+{
+    try {
+        if (campo.isEmpty()) {
+            aviso(QStringLiteral("Nombre de Campo vacío"), QStringLiteral("Asignar Valor"));
+            return false;
+        }
+        const clsTabla* t = nullptr;
+        const ClsCampo* c = booIdentificarCampo(campo, tabla, &t);
+        if (!c)
+            return false;
+        // A row past the table would overwrite whatever follows the table.
+        if (t && fila > t->lngFilas()) {
+            aviso(QStringLiteral("La fila ") + QString::number(fila) + QStringLiteral(" no existe en la tabla '") +
+                      t->strNombre() + QStringLiteral("', que tiene ") + QString::number(t->lngFilas()) +
+                      QStringLiteral(" filas."),
+                  QStringLiteral("Asignar Valor"));
+            return false;
+        }
+        return c->BooAsignarValor(registro, valor, fila);
+    } catch (...) {
+        avisoError(QStringLiteral("Asignar Valor"));
+        return false;
+    }
+}
+
+bool ClsFormato::booTieneTabla() const
+{
+    for (const auto& e : m_entradas)
+        if (e->esTabla())
+            return true;
+    return false;
+}
+
+bool ClsFormato::booExiste_Si_No_Tabla(rt::Collection& lista) const
+{
+    try {
+        if (m_entradas.empty())
+            return false;
+        auto entrada = rt::newCollection();
+        entrada->add(m_nombre, m_nombre);
+        entrada->add(booTieneTabla() ? QStringLiteral("TAB") : QString(), QStringLiteral("TAB"));
+        lista.add(entrada, m_nombre);
+        return true;
+    } catch (...) {
+        avisoError(QStringLiteral("Formato-Tabla"));
+        return false;
+    }
+}
+
+std::int32_t ClsFormato::lngLongitudCampo(const QString& tabla, const QString& campo) const
+{
+    try {
+        if (!tabla.isEmpty())
+            return m_colCampos.object<clsTabla>(tabla)->lngLongitudCampo(campo);
+        return m_colCampos.object<ClsCampo>(campo)->intLongCampo();
+    } catch (...) {
+        avisoError(QStringLiteral("Longitud Campo"));
+        return 0;
+    }
+}
+
+std::int32_t ClsFormato::lngContadorCampo(const QString& campo) const
+{
+    try {
+        return m_colCampos.object<ClsCampo>(campo)->lngContador();
+    } catch (...) {
+        avisoError(QStringLiteral("Contador Campo"));
+        return 0;
+    }
+}
+
+std::int32_t ClsFormato::lngNumFilasTabla(const QString& tabla) const
+{
+    if (tabla.isEmpty()) {
+        aviso(QStringLiteral("Nombre de Tabla vácio"), QStringLiteral("Número de Filas Tabla"));
+        return 0;
+    }
+    const int pos = m_colCampos.indexOf(tabla);
+    const clsTabla* t = pos > 0 ? comoTabla(m_entradas[std::size_t(pos - 1)].get()) : nullptr;
+    if (!t) {
+        // The missing entry, then the question put to it.
+        aviso(rt::errorDescription(pos > 0 ? rt::errTypeMismatch : rt::errInvalidCall), QStringLiteral("Número filas Tabla"));
+        aviso(rt::errorDescription(rt::errObjectRequired), QStringLiteral("Número filas Tabla"));
+        return 0;
+    }
+    return t->lngFilas();
+}
+
+// ---- splitting ----
+
+bool ClsFormato::booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const
+{
+    try {
+        for (const auto& e : m_entradas) {
+            bool ok = true;
+            if (!e->esTabla())
+                ok = comoCampo(e.get())->booCargar_Maestro(registro, 0, valores, forma);
+            else if (forma == ClsCampo::Maestro::MAO)
+                ok = comoTabla(e.get())->booCargar_Maestro(registro, valores, forma);
+            if (!ok)
+                return false;
+        }
+        return true;
+    } catch (...) {
+        avisoError(QStringLiteral("Cargar Maestro"));
+        return false;
+    }
+}
+
+bool ClsFormato::booObtenerValorCampoTabla(const QString& registro, rt::Collection& valores) const
+{
+    bool ok = true;
+    try {
+        valores.clear();
+        for (const auto& e : m_entradas) {
+            const bool bien = e->esTabla() ? comoTabla(e.get())->booObtenerValorCampo(registro, valores)
+                                           : comoCampo(e.get())->booLlenarColeccion(registro, 0, valores);
+            if (!bien)
+                ok = false;
+        }
+    } catch (...) {
+        avisoError(QStringLiteral("Llenar_Campo_Tabla "));
+        ok = false;
+    }
+    return ok;
+}
+
+bool ClsFormato::booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const
+{
+    bool ok = true;
+    try {
+        for (const auto& e : m_entradas) {
+            const bool bien = e->esTabla() ? comoTabla(e.get())->booFTO_CamposValoresCOL(registro, valores)
+                                           : comoCampo(e.get())->booFTO_CamposValoresCOL(registro, 0, valores);
+            if (!bien)
+                ok = false;
+        }
+    } catch (...) {
+        avisoError(QStringLiteral("FTO_Campos ValoresCOL "));
+        ok = false;
+    }
+    return ok;
+}
