@@ -49,6 +49,23 @@ public:
     void ObtenerListaPropiedades(rt::Collection& p_Lista) const;
     std::int32_t lngPartida(const QString& p_strPropiedad) const;
     bool booSubPartida(const QString& p_strPropiedad) const;
+    // The value's screen text (also the printed text), by the property's TIPO_DATO.
+    QString strValorPAN(const QString& p_strPropiedad, const rt::Collection& p_Objeto) const;
+    // Appends the screen texts under "K_" + CONTADOR (or CONTADOR_ALTERNATIVO).
+    bool booObtenerMAC_IMP(const rt::Collection& p_Objeto, rt::Collection& p_MAC_IMP,
+                           bool p_booUtilizarContadorAlternativo) const;
+    // The value's filing-file text, by the property's TIPO_DATO.
+    QString strValorFIC(const QString& p_strPropiedad, const rt::Collection& p_Objeto) const;
+    // The value's box-table text; dates only with p_booValorRenta.
+    QString strValorTablaPartidas(const QString& p_strPropiedad, const rt::Collection& p_Objeto,
+                                  bool p_booValorRenta) const;
+    // Appends the filing-file texts under "K_" + CONTADOR (or CONTADOR_ALTERNATIVO).
+    bool booObtenerMAC_FIC(const rt::Collection& p_Objeto, rt::Collection& p_MAC_FIC,
+                           bool p_booUtilizarContadorAlternativo) const;
+    // Appends one PARTIDA/VALOR row per property with a box number, under "K_" + PARTIDA;
+    // text properties only with p_booTexto.
+    bool booObtenerTablaPartidas(const rt::Collection& p_Objeto, rt::Collection& p_TablaPartidas,
+                                 bool p_booTexto) const;
     std::int16_t intDecimales(const QString& p_strPropiedad) const;
 
 private:
@@ -61,6 +78,12 @@ private:
     std::int32_t reglaEntero(const QString& p_strPropiedad, int p_intColumna, const QString& p_strTitulo) const;
     bool reglaMarca(const QString& p_strPropiedad, int p_intColumna, const QString& p_strLetra,
                     const QString& p_strTitulo) const;
+
+    enum class Forma { Pantalla, Fichero, TablaPartidas };
+    QString strValor(Forma p_Forma, const QString& p_strPropiedad, const rt::Collection& p_Objeto,
+                     bool p_booValorRenta) const;
+    bool booObtenerMAC(Forma p_Forma, const rt::Collection& p_Objeto, rt::Collection& p_MAC,
+                       bool p_booUtilizarContadorAlternativo) const;
 
     QString m_strNombre;
     rt::Collection m_Propiedades;

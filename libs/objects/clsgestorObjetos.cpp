@@ -1,4 +1,5 @@
 #include "clsgestorObjetos.h"
+#include "ConversionValores.h"
 
 #include "runtime/Error.h"
 #include "runtime/LineIO.h"
@@ -38,45 +39,6 @@ bool encajaEnTipo(const rt::Variant& v, const QString& tipo)
     if (tipo == u"BOO") return v.type() == rt::vbBoolean;
     if (tipo == u"STR") return v.type() == rt::vbString;
     return true;
-}
-
-// A stored value converted to the type of the receiving variable; raises when it does not
-// convert.
-rt::Variant convertirAlTipo(const rt::Variant& v, rt::VarType destino)
-{
-    if (v.type() == destino)
-        return v;
-    auto numero = [&]() -> double {
-        switch (v.type()) {
-        case rt::vbInteger: return v.asInteger();
-        case rt::vbLong: return v.asLong();
-        case rt::vbDouble: return v.asDouble();
-        case rt::vbCurrency: return v.asAmount().toDouble();
-        case rt::vbBoolean: return v.asBoolean() ? -1 : 0;
-        case rt::vbString: return rt::cdbl(v.asString());
-        case rt::vbEmpty: return 0;
-        default: rt::throwError(rt::errTypeMismatch);
-        }
-    };
-    switch (destino) {
-    case rt::vbInteger: return rt::cint(numero());
-    case rt::vbLong:
-        if (v.isString()) return rt::clng(v.asString());
-        return rt::clng(numero());
-    case rt::vbDouble: return numero();
-    case rt::vbCurrency:
-        if (v.isString()) return rt::ccur(v.asString());
-        if (v.type() == rt::vbCurrency) return v;
-        return rt::Amount::fromDouble(numero());
-    case rt::vbBoolean: return numero() != 0;
-    case rt::vbString: return v.toText();
-    default: return v;
-    }
-}
-
-QString clave(std::int32_t numero)
-{
-    return QStringLiteral("K_") + QString::number(numero);
 }
 
 } // namespace

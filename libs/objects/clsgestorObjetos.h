@@ -84,6 +84,17 @@ public:
     bool booObtenerObjetoyPropiedadPorPartida(std::int32_t p_lngPartida, QString& p_strObjeto,
                                               QString& p_strPropiedad) const;
     bool booExisteNumeroPartida(std::int32_t p_lngPartida) const;
+    // Append an object's screen texts (MAC_IMP) or filing-file texts (MAC_FIC) under
+    // "K_" + field number; the fields of several kinds may go into one collection as long as
+    // their numbers differ.
+    bool booObtenerMAC_IMP(const ValoresObjeto& p_ValoresObjeto, const QString& p_strNombreObjeto,
+                           rt::Collection& p_MAC_IMP, bool p_booUtilizarContadorAlternativo = false) const;
+    bool booObtenerMAC_FIC(const ValoresObjeto& p_ValoresObjeto, const QString& p_strNombreObjeto,
+                           rt::Collection& p_MAC_FIC,
+                           const rt::Variant& p_booUtilizarContadorAlternativo = rt::Variant(false)) const;
+    // Appends a PARTIDA/VALOR row per box number of the printed form.
+    bool booObtenerTablaPartidas(const ValoresObjeto& p_ValoresObjeto, const QString& p_strNombreObjeto,
+                                 rt::Collection& p_TablaPartidas, bool p_booTexto = false) const;
     // Empties p_objDestino and fills it with the kind's values taken from p_ObjOrigen.
     bool booCopiarObjeto(const QString& p_strObjeto, const ValoresObjeto& p_ObjOrigen,
                          ValoresObjeto& p_objDestino) const;
