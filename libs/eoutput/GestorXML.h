@@ -1,0 +1,72 @@
+#pragma once
+// The Internet filing file: an envelope ENVIO with a stamp section carrying the keyed digest
+// of the content, a header section, one block per declaration and the declarations' records,
+// laid out by the layout file F_XML.TXT; copied to strKDVNET and packed into a zip archive.
+#include "runtime/Collection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One element of the layout.
+class clsCampo_XML {
+public:
+    QString strNombre;
+    std::int32_t lngContador = 0;
+    QString strVDefecto;
+    QString strObjeto;
+    QString strPropiedad;
+    bool booImprimible = false;
+    bool booTratable = false;
+    QString strFTO_XML;
+    std::int32_t lngLongitud = 0;
+};
+
+class clsGestor_XML {
+public:
+    clsGestor_XML();
+
+    bool booDesarrollo = false;
+    std::int32_t lngMaxDeclaraciones = 100;
+    std::int32_t lngMaxTamaño = 10000;
+    QString strNomRegistroP = QStringLiteral("RP");
+    QString strCodigoError;  // "E1" too many blocks, "E2" archive too large
+    QString strKDVNET;
+
+    // Loads the layout file once; false when it cannot be read or repeats a section name.
+    bool booCargarFormato(const QString& p_strNF);
+    // Appends one declaration block: its elements from p_Datos (keys "K_" + counter) and its
+    // record lines.
+    void AddDeclaracion(const rt::Collection& p_Datos, const QStringList& p_colPDF, bool p_booPresentador);
+    // Writes the file, its copy at strKDVNET and the archive p_strFichero.
+    bool booGenerarFichero(const QString& p_strFichero, const rt::Collection& p_colDatos, bool p_booPresentador);
+
+    // The layout as loaded (for callers that inspect it).
+    const std::vector<clsCampo_XML>* seccion(const QString& name) const;
+
+private:
+    class Output;
+    QStringList sectionLines(const QString& name, const rt::Collection* data, bool fieldForm,
+                             const std::optional<QString>& digest);
+    bool writeSection(Output& out, const QString& name, const rt::Collection* data, bool fieldForm,
+                      const std::optional<QString>& digest = std::nullopt);
+    bool envelope(const QString& content, const QString& output, QStringList& workFiles);
+
+    QHash<QString, std::vector<clsCampo_XML>> m_sections;  // by upper-cased name
+    std::vector<QStringList> m_blocks;
+    QString m_body;
+    bool m_bodyFailed = false;
+};
+
+namespace eout::xml {
+// Text made safe for XML element content and apostrophe-delimited attributes.
+QString escape(const QString& text);
+// Splits one layout line into its (at least ten) items.
+QStringList layoutItems(const QString& line);
+// Appends the bytes of `source` to `target`; false (after a box) when anything failed.
+bool appendFile(const QString& target, const QString& source);
+} // namespace eout::xml
