@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the object manager's tests: the OBJETOS fixture and a printable variant.
+// Helpers shared by the object manager's tests: the OBJETOS fixture and a printable variant.
 #include "AlmacenPrueba.h"
 #include "clsgestorObjetos.h"
 
