@@ -575,19 +575,31 @@ bool comoTexto(const rt::Variant& v, QString& texto)
 
 void ClsCampo::valorFicheroPorContador(const rt::Collection& valores, QString& salida) const
 {
-    QString valor = strValorDefecto();
-    if (m_contador != 0) {
-        const int pos = valores.indexOf(m_claveContador);
-        const bool encontrado = pos > 0 && comoTexto(valores.item(pos), valor);
-        const bool conValor = booValidarObligatorio(valor);
-        if (!conValor)
-            aviso(QStringLiteral("El campo ") + m_nombre + kObligatorio, kCargaMaestro);
-        if (!encontrado || !conValor)
-            aviso(QStringLiteral("No se encuentra el contador '") + QString::number(m_contador) +
-                      QStringLiteral("' en el objeto '") + m_objeto + QStringLiteral("'."),
-                  kValorFichero);
+    const QString defecto = strValorDefecto();
+    if (m_contador == 0) {
+        agregarValorFormateado(salida, defecto);
+        return;
     }
-    agregarValorFormateado(salida, valor);
+    // The value found is used in place; only values that are not texts are converted.
+    const QString* valor = &defecto;
+    QString convertido;
+    const int pos = valores.indexOf(m_claveContador);
+    bool encontrado = pos > 0;
+    if (encontrado) {
+        const rt::Variant& v = valores.item(pos);
+        if (v.isString())
+            valor = &v.asString();
+        else if ((encontrado = comoTexto(v, convertido)))
+            valor = &convertido;
+    }
+    const bool conValor = booValidarObligatorio(*valor);
+    if (!conValor)
+        aviso(QStringLiteral("El campo ") + m_nombre + kObligatorio, kCargaMaestro);
+    if (!encontrado || !conValor)
+        aviso(QStringLiteral("No se encuentra el contador '") + QString::number(m_contador) +
+                  QStringLiteral("' en el objeto '") + m_objeto + QStringLiteral("'."),
+              kValorFichero);
+    agregarValorFormateado(salida, *valor);
 }
 
 void ClsCampo::valorFicheroPorObjetoyPropiedad(const rt::Collection& valores, QString& salida) const

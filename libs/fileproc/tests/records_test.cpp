@@ -140,6 +140,16 @@ TEST_F(Registros, BuildingRefusals)
     boxes->clear();
     EXPECT_EQ(p.strCOL_FTO("M", *col), "M007AB  +00100  000  000");
     EXPECT_EQ(boxes->titles(), (QStringList{"Carga Maestro", "Valor Fichero", "Carga Maestro", "Valor Fichero"}));
+
+    // MAO: a property missing from its object.
+    boxes->clear();
+    const auto mao = coleccion({{"DEC", coleccion({{"NIF", "AB"}})},
+                                {"R", filas({coleccion({{"COD", "x1"}, {"VAL", "5"}}),
+                                             coleccion({{"COD", "y2"}, {"VAL", "6"}})})}});
+    EXPECT_EQ(p.strMAO_FTO("M", *mao), "M007AB  +00000x1005y2006");
+    EXPECT_EQ(boxes->texts(), (QStringList{"Llamada a procedimiento o argumento no válidos",
+                                           "No se encuentra la propiedad 'IMP' en el objeto 'DEC'."}));
+    EXPECT_EQ(boxes->titles(), (QStringList{"Valor Fichero", "Valor Fichero"}));
 }
 
 TEST_F(Registros, ReadsAndWritesSingleFields)
