@@ -3,12 +3,15 @@
 
 #include "clsGestorErrores.h"
 #include "Trampa.h"
+#include "clsgestorObjetos.h"
 #include "runtime/Folders.h"
 
 using gesval::trampa;
 
 clsGesVal188::clsGesVal188()
 {
+    // A manager without definitions; it serves only until booInicializar hands in the caller's.
+    gesval::sinMensaje([&] { goGestorObjetos = std::make_shared<clsgestorObjetos>(); });
     colMensajes = rt::newCollection();
 }
 
