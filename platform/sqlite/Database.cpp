@@ -454,6 +454,11 @@ int Database::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 Cursor Database::query(const QString& sql)
 {
+    return query(sql, {});
+}
+
+Cursor Database::query(const QString& sql, const std::vector<rt::Variant>& values)
+{
     requireOpen();
     const jet::Translation t = jet::translate(sql);
     std::vector<QString> aliases;
@@ -471,12 +476,38 @@ Cursor Database::query(const QString& sql)
         detach(aliases);
         raiseSqlite(SQLITE_ERROR, QStringLiteral("incomplete input"), sql);
     }
-    return Cursor(stmt, sql, m_db, std::move(aliases));
+    Cursor cursor(stmt, sql, m_db, std::move(aliases));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int at = int(i) + 1;
+        const rt::Variant& v = values[i];
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case rt::vbEmpty:
+        case rt::vbNull: rc = sqlite3_bind_null(stmt, at); break;
+        case rt::vbInteger:
+        case rt::vbLong: rc = sqlite3_bind_int64(stmt, at, v.asLong()); break;
+        case rt::vbBoolean: rc = sqlite3_bind_int(stmt, at, v.asBoolean() ? 1 : 0); break;
+        case rt::vbDouble: rc = sqlite3_bind_double(stmt, at, v.asDouble()); break;
+        case rt::vbCurrency: rc = sqlite3_bind_double(stmt, at, v.asAmount().toDouble()); break;
+        default: {
+            const QByteArray text = v.toText().toUtf8();
+            rc = sqlite3_bind_text(stmt, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK)
+            raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+    }
+    return cursor;
 }
 
 RecordsetRef Database::openRecordset(const QString& sql)
 {
-    Cursor c = query(sql);
+    return openRecordset(sql, {});
+}
+
+RecordsetRef Database::openRecordset(const QString& sql, const std::vector<rt::Variant>& values)
+{
+    Cursor c = query(sql, values);
     auto rs = std::make_shared<Recordset>();
     const int n = c.fieldCount();
     rs->m_fields.reserve(std::size_t(n));

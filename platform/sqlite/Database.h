@@ -139,6 +139,10 @@ public:
     RecordsetRef openRecordset(const QString& sql);
     // One forward pass over a query's rows; the cursor must not outlive the database.
     Cursor query(const QString& sql);
+    // The same with values bound, in order, to the statement's "?" markers: values taken from
+    // outside never become statement text.
+    Cursor query(const QString& sql, const std::vector<rt::Variant>& values);
+    RecordsetRef openRecordset(const QString& sql, const std::vector<rt::Variant>& values);
 
     // Transactions of the connection.
     void beginTrans();
