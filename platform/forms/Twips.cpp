@@ -20,3 +20,18 @@ int toPixels(int twips) { return int(std::lround(twips / perPixel())); }
 int fromPixels(int pixels) { return int(std::lround(pixels * perPixel())); }
 
 } // namespace ui::twips
+
+namespace ui {
+
+static QSize screenPixels()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            return screen->geometry().size();
+    return QSize(1024, 768);
+}
+
+int screenWidthTwips() { return twips::fromPixels(screenPixels().width()); }
+int screenHeightTwips() { return twips::fromPixels(screenPixels().height()); }
+
+} // namespace ui

@@ -12,3 +12,9 @@ inline constexpr double perPoint = 20.0;
 inline constexpr double perMillimetre = 1440.0 / 25.4;
 
 } // namespace ui::twips
+
+namespace ui {
+// The size of the screen, in twips.
+int screenWidthTwips();
+int screenHeightTwips();
+}
