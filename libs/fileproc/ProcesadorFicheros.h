@@ -92,6 +92,15 @@ public:
     // The type codes in the order editors offer them.
     void ListaTiposDeCampo(rt::Collection& lista) const;
 
+    // Descriptions of the loaded formats for grids, lists, viewers and reports.
+    bool booFormat_Con_Sin_Tabla(rt::Collection& datos) const;
+    bool booGridCampos_Formato(const QString& formato, rt::Collection& lista) const;
+    void ResumenFormatos(rt::Collection& lista) const;
+    void ColeccionFormato(rt::Collection& datos) const;
+    bool booLstbox_Maestro_For(const QString& formato, rt::Collection& maestro, rt::Collection& lista) const;
+    // Appends one 13-item entry per field occurrence of the format; the result is always empty.
+    rt::Variant ObtenerDatosFormato(const QString& formato, rt::Collection& datos) const;
+
     const rt::Collection& colFormatos() const { return m_colFormatos; }
     const std::vector<std::shared_ptr<ClsFormato>>& formatos() const { return m_formatos; }
     const QString& strFicheroCargado() const { return m_ficheroCargado; }
