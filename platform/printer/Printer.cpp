@@ -1,6 +1,7 @@
 #include "Printer.h"
 
 #include "runtime/Error.h"
+#include "runtime/MessageBox.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -17,9 +18,22 @@ namespace {
     rt::throwError(errPrinter, QStringLiteral("Error de impresora: %1").arg(what));
 }
 
+// The printers' faces stand in through metric-compatible free faces.
+QString standIn(const QString& face)
+{
+    const QString f = face.trimmed().toUpper();
+    if (f == u"COURIER NEW" || f == u"COURIER")
+        return QStringLiteral("Liberation Mono");
+    if (f == u"ARIAL" || f == u"MS SANS SERIF")
+        return QStringLiteral("Liberation Sans");
+    if (f == u"TIMES NEW ROMAN")
+        return QStringLiteral("Liberation Serif");
+    return face;
+}
+
 QFont qtFont(const Font& f)
 {
-    QFont q(f.name);
+    QFont q(standIn(f.name));
     q.setPointSizeF(f.size > 0 ? f.size : 10.0);
     q.setBold(f.bold);
     q.setItalic(f.italic);
@@ -63,7 +77,9 @@ public:
     QString fontName() const override
     {
         usable();
-        return QFontInfo(qtFont(m_font)).family();
+        const QString used = QFontInfo(qtFont(m_font)).family();
+        // A face served by its stand-in counts as the face asked for.
+        return used.compare(standIn(m_font.name), Qt::CaseInsensitive) == 0 ? m_font.name : used;
     }
     int pageWidth() const override { usable(); return toTwips(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width()); }
     int pageHeight() const override { usable(); return toTwips(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height()); }
@@ -158,6 +174,7 @@ private:
         if (!m_painter.begin(m_printer.get()))
             printerError(m_pdf ? QStringLiteral("no se pudo escribir '%1'").arg(m_target) : QStringLiteral("no se pudo empezar el documento"));
         m_painter.setBackgroundMode(Qt::TransparentMode);
+        m_printer->setDocName(rt::applicationTitle());
         m_painter.setFont(qtFont(m_font));
         m_page = 1;
     }
@@ -181,6 +198,12 @@ private:
     int m_x = 0, m_y = 0, m_page = 0;
 };
 
+std::optional<QStringList>& fixedNames()
+{
+    static std::optional<QStringList> n;
+    return n;
+}
+
 PrinterPtr& installed()
 {
     static PrinterPtr p;
@@ -191,6 +214,13 @@ PrinterPtr& installed()
 
 PrinterPtr systemPrinter(const QString& name) { return std::make_shared<PaintedPrinter>(false, name); }
 PrinterPtr pdfPrinter(const QString& path) { return std::make_shared<PaintedPrinter>(true, path); }
+
+QStringList installedPrinterNames()
+{
+    return fixedNames() ? *fixedNames() : QPrinterInfo::availablePrinterNames();
+}
+
+void setInstalledPrinterNames(std::optional<QStringList> names) { fixedNames() = std::move(names); }
 
 Printer& printer()
 {
@@ -212,8 +242,10 @@ void RecordingPrinter::check() const
 void RecordingPrinter::begin()
 {
     check();
-    if (m_page == 0)
+    if (m_page == 0) {
         m_page = 1;
+        m_documentNames << rt::applicationTitle();
+    }
 }
 
 void RecordingPrinter::setOrientation(Orientation o)

@@ -4,6 +4,8 @@
 // lines, rectangles and images, and line-by-line printing that moves down by one line and
 // continues on a new page when the page is full.
 //
+// A document is named after the program's title (rt::applicationTitle) when it begins.
+//
 // Back-ends: the system's printer (the default one unless named), a PDF file, and a recording
 // printer for tests. The program's printer — the one reports and listings go to — is installed
 // once (prn::installPrinter) and reached with prn::printer(); until one is installed it is the
@@ -11,7 +13,9 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace prn {
@@ -77,6 +81,11 @@ PrinterPtr systemPrinter(const QString& name = {});
 // A printer that writes each document into a PDF file.
 PrinterPtr pdfPrinter(const QString& path);
 
+// The device names of the installed printers, in the system's order.
+QStringList installedPrinterNames();
+// Tests fix the list of installed printers (an empty optional gives the system's list back).
+void setInstalledPrinterNames(std::optional<QStringList> names);
+
 // The program's printer.
 Printer& printer();
 void installPrinter(PrinterPtr p);
@@ -127,6 +136,8 @@ public:
     // The texts printed with printLine, in order, with the font each was printed in.
     std::vector<Record> lines() const;
     int documents() const { return m_documents; }
+    // The name each document was given when it began (the program's title at that moment).
+    const QStringList& documentNames() const { return m_documentNames; }
 
 private:
     void check() const;
@@ -135,6 +146,7 @@ private:
     Orientation m_orientation = Orientation::Portrait;
     Font m_font;
     int m_x = 0, m_y = 0, m_page = 0, m_documents = 0;
+    QStringList m_documentNames;
     bool m_broken = false;
     QString m_lacking, m_standIn;
 };
