@@ -1,6 +1,7 @@
 // Prints a page definition to PDF and checks, on the page rendered to pixels, that every
 // field stands where its definition puts it.
 #include "ClsProcesadorImpresion.h"
+#include "PDF.h"
 #include "printer/Printer.h"
 #include "runtime/MessageBox.h"
 
@@ -33,9 +34,9 @@ QImage render(const QString& pdf, const QString& dir)
     QProcess p;
     p.start("pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", "1", "-l", "1", pdf, dir + "/page"});
     p.waitForFinished(60000);
-    for (const QString& n : {"page-1.png", "page-01.png", "page-001.png"})
-        if (QFile::exists(dir + "/" + n))
-            return QImage(dir + "/" + n);
+    for (const char* n : {"page-1.png", "page-01.png", "page-001.png"})
+        if (QFile::exists(dir + "/" + QString::fromLatin1(n)))
+            return QImage(dir + "/" + QString::fromLatin1(n));
     return {};
 }
 } // namespace
@@ -68,7 +69,9 @@ TEST(PaginasImpresionPdf, FieldsStandAtTheirPositionsOnTheRenderedPage)
         f.write("P@18801@Prueba@FONDO.BMP@S\r\n"
                 "C@18801@4320@2880@@1@@@T@I@N@@@10@Texto@N\r\n"      // 3 inch down, 2 inch right
                 "C@18801@7200@1440@@2@@@I@D@N@@@12@Importe@N\r\n"    // 5 inch down, 1 inch right
-                "C@18801@10080@4320@@3@@@B@@N@@@0@Barras@N\r\n");    // 7 inch down, 3 inch right
+                "C@18801@10080@4320@@3@@@B@@N@@@0@Barras@N\r\n"     // 7 inch down, 3 inch right
+                "C@18801@11520@1440@@4@@@T@@N@@@10@Fecha@N\r\n"      // 8 inch down, 1 inch right
+                "C@18801@12960@2880@@5@@@B@@N@@@0@Codigo PDF417@N\r\n");  // 9 inch down, 2 inch right
     }
     const QString pdf = dir.filePath("hoja.pdf");
     prn::installPrinter(prn::pdfPrinter(pdf));
@@ -81,6 +84,19 @@ TEST(PaginasImpresionPdf, FieldsStandAtTheirPositionsOnTheRenderedPage)
     d.add(QString("MMMMMMMMMM"), "K_1");
     d.add(QString("1.234,56"), "K_2");
     d.add(dir.filePath("barras.bmp"), "K_3");
+    d.add(QString("31/12/2003"), "K_4");
+    // A barcode image of the electronic output, as the print module hands it over.
+    {
+        QFile datos(dir.filePath("datos.txt"));
+        ASSERT_TRUE(datos.open(QIODevice::WriteOnly));
+        datos.write(QByteArray(600, 'A') + "\r\n" + QByteArray(600, 'B') + "\r\n");
+    }
+    clsPDF barcode;
+    barcode.booBorrarBMPsCreados(false);
+    barcode.strNF_Origen(dir.filePath("datos.txt"));
+    ASSERT_TRUE(barcode.booGenerar()) << barcode.intError();
+    ASSERT_TRUE(barcode.strNF_Bloque(1).has_value());
+    d.add(*barcode.strNF_Bloque(1), "K_5");
     p.ImprimirPagina(d, "18801", "Prueba");
     p.FinalizarDocumento();
     prn::installPrinter(nullptr);
@@ -111,6 +127,13 @@ TEST(PaginasImpresionPdf, FieldsStandAtTheirPositionsOnTheRenderedPage)
     EXPECT_TRUE(near(bmp.left(), origin.x() + px(4320), 2)) << bmp.left();
     EXPECT_TRUE(near(bmp.width(), 60, 2)) << bmp.width();
     EXPECT_TRUE(near(bmp.height(), 30, 2)) << bmp.height();
+    const QRect fecha = inkIn(page, QRect(origin + QPoint(px(1440) - 10, px(11520) - 10), QSize(200, 40)));
+    ASSERT_TRUE(fecha.isValid());
+    EXPECT_TRUE(near(fecha.left(), origin.x() + px(1440), 3)) << fecha.left();
+    const QRect codigo = inkIn(page, QRect(origin + QPoint(px(2880) - 10, px(12960) - 20), QSize(600, 300)));
+    ASSERT_TRUE(codigo.isValid());
+    EXPECT_TRUE(near(codigo.left(), origin.x() + px(2880), 3)) << codigo.left();
+    EXPECT_GT(codigo.width(), 60);
 }
 
 TEST(PaginasImpresionPdf, DraftWatermarkOnlyWhenSet)

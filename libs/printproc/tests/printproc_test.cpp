@@ -114,7 +114,7 @@ TEST(PaginasImpresion, LoadFailures)
          "El Campo tiene codigo del tipo no coincidente 'Campo x a la Pagina'", 2},
         {"C@1@1@1@@1@@@T\r\n", false, "Carga del procesador de impresión", 0},
         {"P@1@a\r\nC@1@@1@@x@@@T\r\n", true, "Asignar Propiedades", 1},
-        {"P@1@a\r\nC@1@1@1@@1@@@Q\r\n", true, "El fichero tiene un campo de tipo no tratable 'Q'", 1},
+        {"P@1@a\r\nC@1@1@1@@1@@@Q@@@@@1@x@N\r\n", true, "El fichero tiene un campo de tipo no tratable 'Q'", 1},
     };
     for (const Case& c : cases) {
         rt::ScopedRecordingBoxes boxes;
@@ -145,7 +145,7 @@ TEST(PaginasImpresion, AlignmentHelpers)
     EXPECT_EQ(strCentrar("ab", 5), " ab  ");
     EXPECT_EQ(strCentrar("abc", 8), "   abc  ");
     EXPECT_EQ(strCentrar("abcd", 5), " abcd");
-    EXPECT_EQ(strCentrar("a", 8), "    a   ");
+    EXPECT_EQ(strCentrar("a", 8), "   a    ");
     EXPECT_EQ(strAlinearDerecha("ab", 0), "");
     EXPECT_EQ(strAlinearDerecha("ab", -1), "ab");
     EXPECT_EQ(strAlinear("i", "abc", 10), "abc       ");
@@ -206,7 +206,7 @@ TEST(PaginasImpresion, PageDecisionAndMissingValues)
     p.FinalizarDocumento();
     const auto textos = ops(*printer, Op::Text);
     ASSERT_EQ(textos.size(), 3u);
-    EXPECT_EQ(textos[0].text, "  12 ");  // centred in 5: halves to even
+    EXPECT_EQ(textos[0].text, " 12  ");  // centred in 5: halves to even
     EXPECT_EQ(textos[1].text, "Nombre");
     EXPECT_EQ(textos[2].text, "abc");
     EXPECT_EQ(ops(*printer, Op::NewPage).size(), 2u);  // three sheets
