@@ -138,6 +138,9 @@ void F_LISTA::Form_Load()
         m_opt[0]->setChecked(true);
     });
     paso([&] {
+        // The design size is the window's outer size, its frame included.
+        m_form.set(QStringLiteral("Width"), std::int32_t(5460));
+        m_form.set(QStringLiteral("Height"), std::int32_t(3540));
         m_manejador.InicializarFormularioNormal(m_form);
         m_manejador.AsignarControlAdaptable(*m_form.control(QStringLiteral("grdLista")), true, true, false, false, 1, 1);
         for (int i = 0; i < 2; ++i)

@@ -60,6 +60,8 @@ void FlexGridModel::setFixedRows(int n)
 {
     if (n < 0 || n > rows())
         rt::throwError(errBadRowValue, QStringLiteral("Valor de FixedRows no válido"));
+    if (m_topRow == m_fixedRows)
+        m_topRow = n;
     m_fixedRows = n;
     clampCursor();
     changed();
@@ -69,6 +71,8 @@ void FlexGridModel::setFixedCols(int n)
 {
     if (n < 0 || n > m_cols)
         rt::throwError(errBadColValue, QStringLiteral("Valor de FixedCols no válido"));
+    if (m_leftCol == m_fixedCols)
+        m_leftCol = n;
     m_fixedCols = n;
     clampCursor();
     changed();

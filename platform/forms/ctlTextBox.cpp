@@ -52,6 +52,7 @@ TextBoxEdit::TextBoxEdit(ctlTextBox* owner) : QLineEdit(owner), m_owner(owner)
     setAcceptDrops(false);
     setDragEnabled(false);
     setMaxLength(32767);
+    setTextMargins(2, 0, 2, 0);
 }
 
 void TextBoxEdit::keyPressEvent(QKeyEvent* e)
@@ -179,7 +180,7 @@ void ctlTextBox::setColours(const QColor& back, const QColor& fore)
     m_txt->setAutoFillBackground(true);
 }
 
-bool ctlTextBox::booTabStop() const { return m_txt->focusPolicy() != Qt::NoFocus; }
+bool ctlTextBox::booTabStop() const { return (m_txt->focusPolicy() & Qt::TabFocus) != 0; }
 
 void ctlTextBox::setBooTabStop(bool on)
 {
