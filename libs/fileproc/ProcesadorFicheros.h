@@ -101,6 +101,13 @@ public:
     // Appends one 13-item entry per field occurrence of the format; the result is always empty.
     rt::Variant ObtenerDatosFormato(const QString& formato, rt::Collection& datos) const;
 
+    // Definition files: checking a field description, loading and writing every format back.
+    bool booTratarFicheroFor(const QString& fichero);
+    bool booFicheroFor_GuardarCambios();
+    bool booFicheroFor_Guardar(const QString& fichero);
+    bool booFormatos_Guardar(const QString& fichero);
+    bool booValidarCampo(rt::Collection& datos, rt::Collection& errores, const QString& campo);
+
     const rt::Collection& colFormatos() const { return m_colFormatos; }
     const std::vector<std::shared_ptr<ClsFormato>>& formatos() const { return m_formatos; }
     const QString& strFicheroCargado() const { return m_ficheroCargado; }

@@ -1,0 +1,237 @@
+#include "DescripcionFormatos.h"
+#include "EdicionFormatos.h"
+#include "Fixtures.h"
+
+#include "runtime/LineIO.h"
+#include "runtime/MessageBox.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using fptest::textos;
+
+namespace {
+
+QByteArray leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
+}
+
+rt::CollectionRef descripcion(std::initializer_list<std::pair<const char*, const char*>> cambios)
+{
+    const std::pair<const char*, const char*> base[] = {
+        {"CPO_CON", "1"}, {"CPO_NOM", "A"}, {"CPO_TIP", "TXT"}, {"CPO_LON", "3"}, {"CPO_CIE", ""}, {"CPO_DEF", ""},
+        {"CPO_DES", ""},  {"CPO_OBL", ""},  {"CPO_OBJ", ""},    {"CPO_PRO", ""},  {"CPO_VIS", ""},
+    };
+    auto d = rt::newCollection();
+    for (const auto& [clave, valor] : base) {
+        const char* v = valor;
+        for (const auto& [k, nuevo] : cambios)
+            if (QString(k) == clave)
+                v = nuevo;
+        if (v)
+            d->add(QString(v), clave);
+    }
+    return d;
+}
+
+QStringList errores(const rt::Collection& e)
+{
+    QStringList r;
+    for (int i = 1; i <= e.count(); ++i) {
+        const auto x = e.object<rt::Collection>(i);
+        r << x->item("CAMPO").asString() + ": " + x->item("MENSAJE").asString();
+    }
+    return r;
+}
+
+// Everything a loaded format says about its fields, viewer words included.
+QStringList todo(const clsProcesadorFicheros& p)
+{
+    QStringList r;
+    for (const auto& f : p.formatos()) {
+        rt::Collection d;
+        fileproc::ObtenerDatosFormato(*f, d);
+        for (const auto& e : d)
+            r << textos(*e.as<rt::Collection>()).join('|');
+        rt::Collection g;
+        for (const auto& e : f->entradas())
+            if (!e->esTabla())
+                fileproc::PropiedadesGrid(static_cast<const ClsCampo&>(*e), g);
+        r << textos(g);
+        r << QString::number(f->lnglongitud());
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(EdicionFormatos, FieldRulesInOrder)
+{
+    rt::ScopedRecordingBoxes boxes;
+    const QString ciego = "La longitud del valor ciego no puede superar la longitud del campo";
+    struct Caso {
+        std::initializer_list<std::pair<const char*, const char*>> cambios;
+        QStringList esperado;
+    } casos[] = {
+        {{}, {}},
+        {{{"CPO_CON", " "}}, {"CPO_CON: Falta Dato Obligatorio"}},
+        {{{"CPO_CON", " 5"}}, {"CPO_CON: Dato No Numérico, Ni Guión"}},
+        {{{"CPO_CON", "-"}}, {}},
+        {{{"CPO_CON", "tab"}}, {}},
+        {{{"CPO_NOM", ""}}, {"CPO_NOM: Falta Dato Obligatorio"}},
+        {{{"CPO_NOM", "  "}}, {}},
+        {{{"CPO_PRO", "NIF"}}, {"CPO_OBJ: Falta Dato Obligatorio"}},
+        {{{"CPO_OBJ", "DECLARANTE"}}, {"CPO_PRO: Falta Dato Obligatorio"}},
+        {{{"CPO_TIP", "num"}}, {"CPO_TIP: No se encuentra el tipo del campo 'num'"}},
+        {{{"CPO_LON", ""}}, {"CPO_LON: La longitud de un campo no puede ser 0"}},
+        {{{"CPO_LON", "3a"}}, {"CPO_LON: Dato no Numérico"}},
+        {{{"CPO_TIP", "NUM+-"}, {"CPO_LON", "1"}}, {"CPO_LON: La longitud del campo no puede ser inferior a 2"}},
+        {{{"CPO_TIP", "DEC3+-"}, {"CPO_LON", "5"}}, {"CPO_LON: La longitud del campo no puede ser inferior a 6"}},
+        {{{"CPO_TIP", "TXT"}, {"CPO_LON", "1"}}, {}},
+        {{{"CPO_CIE", " filler "}, {"CPO_LON", "1"}}, {}},
+        {{{"CPO_TIP", "TXT"}, {"CPO_LON", "2"}, {"CPO_CIE", "ABC"}}, {"CPO_CIE: " + ciego}},
+        {{{"CPO_TIP", "NUM"}, {"CPO_LON", "2"}, {"CPO_CIE", "1A2"}}, {"CPO_CIE: Dato no Numérico", "CPO_CIE: " + ciego}},
+        {{{"CPO_TIP", "NUM+-"}, {"CPO_LON", "3"}, {"CPO_CIE", "12"}}, {"CPO_CIE: Dato no Numérico con signo"}},
+        {{{"CPO_TIP", "DEC3+-"}, {"CPO_LON", "7"}, {"CPO_CIE", "+1.50"}}, {"CPO_CIE: Dato no Numérico con 3 decimales"}},
+        // Fixed values are only looked at when everything else passed.
+        {{{"CPO_NOM", ""}, {"CPO_CIE", "TOO LONG"}}, {"CPO_NOM: Falta Dato Obligatorio"}},
+    };
+    for (const auto& c : casos) {
+        auto d = descripcion(c.cambios);
+        rt::Collection e;
+        e.add(QString("viejo"));
+        EXPECT_EQ(fileproc::booValidarCampo(*d, e), c.esperado.isEmpty()) << c.esperado.join(';').toStdString();
+        EXPECT_EQ(errores(e), c.esperado);
+    }
+    EXPECT_EQ(boxes->count(), 0u);
+
+    // A description without CPO_DEF is refused with a box, though its value is never checked.
+    auto sinDef = descripcion({{"CPO_DEF", nullptr}});
+    rt::Collection e;
+    EXPECT_FALSE(fileproc::booValidarCampo(*sinDef, e));
+    EXPECT_TRUE(e.isEmpty());
+    EXPECT_EQ(boxes->last().title, "Validar Campo");
+
+    // Through the processor: FOR_NOM must name a loaded format, else the list is left alone.
+    fptest::Definiciones defs;
+    clsProcesadorFicheros p;
+    ASSERT_TRUE(p.booFormatos_Cargar(defs.escribir(fptest::kEjemplo)));
+    auto d = descripcion({{"CPO_LON", "0"}});
+    d->add(QString("w"), "FOR_NOM");
+    EXPECT_FALSE(p.booValidarCampo(*d, e, "A"));
+    EXPECT_EQ(errores(e), QStringList{"CPO_LON: La longitud de un campo no puede ser 0"});
+    d->remove("FOR_NOM");
+    d->add(QString("Z"), "FOR_NOM");
+    EXPECT_FALSE(p.booValidarCampo(*d, e, "A"));
+    EXPECT_EQ(e.count(), 1);
+}
+
+TEST(EdicionFormatos, WritesDefinitionLinesTheLoaderReadsBack)
+{
+    rt::ScopedRecordingBoxes boxes;
+    fptest::Definiciones defs;
+    clsProcesadorFicheros p;
+    const QString origen = defs.escribir({
+        "1|0|TIPO_REG|NUM|1|1|S||S|||",
+        "1|12|NIF|TXT|9|||NIF del declarante||DECLARANTE|NIF|",
+        "1|0|RELLENO|TXT|3|||||||FILLER,VDEF=X",
+        "2|TAB|T|2|3",
+        "2|1|X|NUM|2",
+        "2|2|Y|NE+-|4|||Importe|S|PERCEPTOR|IMPORTE|OCULTO",
+        "2|3|Z|DEC3+-|6",
+        "2|123456|W|TXT|1",
+        "3|TAB|MUCHAS|1000|1",
+        "3|0|M|TXT|1",
+    });
+    ASSERT_TRUE(p.booFormatos_Cargar(origen));
+    const QString guardado = defs.ruta("GUARDADO.TXT");
+    ASSERT_TRUE(p.booFicheroFor_Guardar(guardado));
+    QStringList lineas;
+    ASSERT_TRUE(rt::readLines(guardado, lineas));
+    ASSERT_EQ(lineas.size(), 13);
+    EXPECT_EQ(lineas[0], " ");
+    EXPECT_EQ(lineas[1], " 1    |  -    | TIPO_REG                        | NUM |     1 | 1      | S |    | S |    |   ");
+    EXPECT_EQ(lineas[2], " 1    |    12 | NIF                             | TXT |     9 |        |   | NIF del declarante "
+                         "|   | DECLARANTE | NIF");
+    // The viewer words follow in a last item.
+    EXPECT_EQ(lineas[3], " 1    |  -    | RELLENO                         | TXT |     3 |        |   |    |   |    |   "
+                         "| FILLER,VDEF=X");
+    EXPECT_EQ(lineas[5], " 2    | TAB | T                               |   2 |  3");
+    EXPECT_EQ(lineas[5].size(), 56);
+    // Numbers too wide for their columns are written whole.
+    EXPECT_TRUE(lineas[9].contains("| 123456 | W "));
+    EXPECT_EQ(lineas[11], " 3    | TAB | MUCHAS                          | 1000 |  1");
+    EXPECT_EQ(leer(guardado).count("\r\n"), 13);
+
+    // Load → save → load gives the same formats, viewer words, counters and table sizes.
+    clsProcesadorFicheros otra;
+    ASSERT_TRUE(otra.booTratarFicheroFor(guardado));
+    EXPECT_EQ(todo(otra), todo(p));
+    EXPECT_EQ(otra.lngNumFilasTabla("3", "MUCHAS"), 1000);
+    ASSERT_TRUE(otra.booFicheroFor_GuardarCambios());
+    QStringList otraVez;
+    ASSERT_TRUE(rt::readLines(guardado, otraVez));
+    EXPECT_EQ(otraVez, lineas);
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST(EdicionFormatos, TextsTheLineCannotCarryStopTheSave)
+{
+    fptest::Definiciones defs;
+    const QString destino = defs.ruta("DESTINO.TXT");
+    struct Caso {
+        const char* que;
+        std::function<void(rt::Collection&)> cambio;
+        const char* clave;
+    } casos[] = {
+        {"separator in the description", [](rt::Collection& d) { d.itemRef("CPO_DES") = QString("a|b"); }, "CPO_DES"},
+        {"line break in the description", [](rt::Collection& d) { d.itemRef("CPO_DES") = QString("a\r\nb"); }, "CPO_DES"},
+        {"tab in the object", [](rt::Collection& d) { d.itemRef("CPO_OBJ") = QString("O\tB"); d.itemRef("CPO_PRO") = QString("P"); }, "CPO_OBJ"},
+    };
+    for (const auto& c : casos) {
+        rt::ScopedRecordingBoxes boxes;
+        clsProcesadorFicheros p;
+        ASSERT_TRUE(p.booFormatos_Cargar(defs.escribir({"1|1|A|TXT|1"})));
+        auto d = descripcion({});
+        c.cambio(*d);
+        // Editing is done through the loaded field itself.
+        const auto campo = std::const_pointer_cast<ClsCampo>(
+            std::static_pointer_cast<const ClsCampo>(p.formatos().front()->entradas().front()));
+        campo->AsignarPropiedades(*d, true);
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("contenido anterior");
+        f.close();
+        EXPECT_FALSE(p.booFicheroFor_Guardar(destino)) << c.que;
+        ASSERT_EQ(boxes->count(), 1u) << c.que;
+        EXPECT_EQ(boxes->last().title, "Campo");
+        EXPECT_TRUE(boxes->last().text.startsWith(QString(c.clave) + " - El texto no puede contener el separador '|'"))
+            << boxes->last().text.toStdString();
+        EXPECT_EQ(leer(destino), "contenido anterior") << c.que;
+    }
+}
+
+TEST(EdicionFormatos, SavingByNameAndTheEmptyCases)
+{
+    rt::ScopedRecordingBoxes boxes;
+    fptest::Definiciones defs;
+    clsProcesadorFicheros p;
+    EXPECT_FALSE(p.booFicheroFor_GuardarCambios());
+    EXPECT_EQ(boxes->last().text, "No se pueden guardar los cambios si no se ha cargado previamente el formato");
+    EXPECT_EQ(boxes->last().title, "Guardar Cambios");
+    EXPECT_FALSE(p.booFicheroFor_Guardar(""));
+    EXPECT_EQ(boxes->last().text, "No se pueden abrir el fichero ' ' nombre Vacío");
+    EXPECT_FALSE(p.booTratarFicheroFor(""));
+    EXPECT_EQ(boxes->count(), 3u);
+
+    // Nothing loaded: an empty file.
+    const QString vacio = defs.ruta("VACIO.TXT");
+    ASSERT_TRUE(p.booFicheroFor_Guardar(vacio));
+    EXPECT_EQ(leer(vacio), "");
+    // One format without entries: one line holding one blank.
+    ASSERT_TRUE(p.booAgregarFormato("Z"));
+    ASSERT_TRUE(p.booFicheroFor_Guardar(vacio));
+    EXPECT_EQ(leer(vacio), " \r\n");
+}
