@@ -16,8 +16,9 @@ public:
                                       const QString& p_strPropiedad) = 0;
     virtual bool booGenerarCONSULTA(const QString& p_strConexion, rt::Collection& p_Valores, rt::Collection& p_CamposOrden,
                                     rt::Collection& p_CamposWhere, clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) = 0;
-    virtual bool booBAS_MEM(const QString& p_strConexion, rt::Collection& p_BAS, rt::Collection& p_MEM,
-                            clsgestorObjetos& p_GestorObjetos) = 0;
+    // Its result is not used.
+    virtual rt::Variant booBAS_MEM(const QString& p_strConexion, rt::Collection& p_BAS, rt::Collection& p_MEM,
+                                   clsgestorObjetos& p_GestorObjetos) = 0;
 };
 
 class AlmacenConsultas {
@@ -35,7 +36,7 @@ public:
     {
         return m.booGenerarCONSULTA(c, v, o, w, g, sql);
     }
-    bool booBAS_MEM(const QString& c, rt::Collection& b, rt::Collection& mem, clsgestorObjetos& g) override
+    rt::Variant booBAS_MEM(const QString& c, rt::Collection& b, rt::Collection& mem, clsgestorObjetos& g) override
     {
         return m.booBAS_MEM(c, b, mem, g);
     }

@@ -2,6 +2,8 @@
 
 #include "Events.h"
 
+#include "BFG_FOR.h"
+
 #include "runtime/Text.h"
 
 #include <QApplication>
@@ -18,29 +20,6 @@ const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNÑOPQRSTUVWXYZabcdefghijk
 
 QColor fromBgr(int v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
 int toBgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-
-// Sign, integer digits and decimal digits of a number as the user typed it.
-void splitNumber(const QString& typed, QString& sign, QString& integer, QString& decimals)
-{
-    sign.clear();
-    integer.clear();
-    decimals.clear();
-    const QString t = rt::trim(typed);
-    if (t.isEmpty())
-        return;
-    QChar sep = QLatin1Char(',');
-    if (!t.contains(QLatin1Char(',')) && t.count(QLatin1Char('.')) == 1)
-        sep = QLatin1Char('.');
-    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))
-        sign = t[0];
-    bool afterSep = false;
-    for (QChar c : t) {
-        if (c == sep)
-            afterSep = true;
-        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            (afterSep ? decimals : integer).append(c);
-    }
-}
 
 } // namespace
 
@@ -311,7 +290,7 @@ void ctlTextBox::focusExit()
     const QString text = m_txt->text();
     if (!rt::trim(text).isEmpty() && (m_formato == QLatin1String("NUMERO") || m_formato == QLatin1String("IMPORTE"))) {
         QString sign, integer, decimals;
-        splitNumber(text, sign, integer, decimals);
+        booTrocearNumero(text, sign, integer, decimals);
         const int n = lngNumeroMaximoDigitos - lngDecimales;
         if (n > 0 && (integer.size() > n || decimals.size() > lngDecimales)) {
             if (integer.size() > n)

@@ -3,7 +3,6 @@
 #include "sqlite/Database.h"
 
 #include "runtime/Error.h"
-#include "runtime/Text.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -17,6 +16,7 @@ AlmacenSqlite::AlmacenSqlite(const QString& scriptPath)
     if (!f.open(QIODevice::ReadOnly))
         rt::throwError(rt::errFileNotFound, scriptPath);
     ejecutar(QString::fromUtf8(f.readAll()));
+    m_almacen.setDtb(m_db);
 }
 
 AlmacenSqlite::~AlmacenSqlite() = default;
@@ -31,31 +31,11 @@ void AlmacenSqlite::ejecutar(const QString& sql)
     }
 }
 
-bool AlmacenSqlite::booRecuperarDatos(rt::Collection& p_Campos, rt::Collection& p_Tablas, rt::Collection&,
+bool AlmacenSqlite::booRecuperarDatos(rt::Collection& p_Campos, rt::Collection& p_Tablas, rt::Collection& p_Opciones,
                                       rt::Collection& p_CamposOrdenacion, rt::Collection& p_Datos)
 {
-    const QString tabla = p_Tablas.item(1).toText();
-    tablasPedidas << tabla;
+    tablasPedidas << p_Tablas.item(1).toText();
     if (fallarEnLlamada == tablasPedidas.size())
         return false;
-    QStringList campos, orden;
-    for (const rt::Variant& c : p_Campos) campos << c.toText();
-    for (const rt::Variant& c : p_CamposOrdenacion) orden << c.toText();
-    QString sql = QStringLiteral("SELECT DISTINCT ") + campos.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla;
-    if (!orden.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
-    p_Datos.clear();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db->handle(), sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto fila = rt::newCollection();
-        for (int i = 0; i < campos.size(); ++i) {
-            const unsigned char* t = sqlite3_column_text(st, i);
-            fila->add(rt::trim(t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString()));
-        }
-        p_Datos.add(fila);
-    }
-    sqlite3_finalize(st);
-    return true;
+    return m_almacen.booRecuperarDatos(p_Campos, p_Tablas, p_Opciones, p_CamposOrdenacion, p_Datos);
 }

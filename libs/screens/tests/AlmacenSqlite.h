@@ -1,7 +1,8 @@
 #pragma once
-// A definition store over a SQLite fixture for the tests: answers booRecuperarDatos with the
-// distinct rows of one table, ordered, as trimmed texts (null as ""), and records its calls.
+// The data store of the system over a SQLite fixture built from a script, recording the
+// table of every call and able to answer one call with a failure.
 #include "InterfazAlmacenamiento.h"
+#include "clsInterfazAlmacDAO36.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@ public:
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<db::Database> m_db;
+    clsInterfazAlmacDAO36 m_almacen;
 };
 
 // The path of a file of the test data folder.

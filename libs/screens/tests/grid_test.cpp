@@ -2,6 +2,8 @@
 // controls, conditions; and its fixed-pitch listing captured by the recording printer.
 #include "Entorno.h"
 #include "clsControladorGrid.h"
+#include "clsGestorConexSQL.h"
+#include "clsInterfazAlmacDAO36.h"
 
 #include "printer/Printer.h"
 
@@ -30,7 +32,7 @@ struct SqlPrueba : GestorConexionesSQL {
         consultas << sql;
         return true;
     }
-    bool booBAS_MEM(const QString&, rt::Collection& bas, rt::Collection& mem, clsgestorObjetos& g) override
+    rt::Variant booBAS_MEM(const QString&, rt::Collection& bas, rt::Collection& mem, clsgestorObjetos& g) override
     {
         auto& o = *mem.object<rt::Collection>("LISTADO");
         g.AsignarValor("LISTADO", "CLAVE", rt::clng(bas.item(1).toText()), o);
@@ -271,4 +273,16 @@ TEST(ControladorGrid, ListingWithoutRowsAndWithoutAPrinter)
     impresora->setBroken(true);
     g.ctl.ImprimirFlexGrid("T", "", g.grid, vacio, g.e.objetos, "LISTADO", "C", totales, false);
     EXPECT_EQ(boxes->titles(), (QStringList{"Cargar Grid", "Cargar Grid"}));
+}
+
+TEST(ControladorGrid, TakesTheSystemsSqlManagerAndStore)
+{
+    rt::ScopedRecordingBoxes boxes;
+    clsGestorConexSQL sql;
+    clsInterfazAlmacDAO36 almacen;
+    GestorConexionesSQLDe<clsGestorConexSQL> a(sql);
+    AlmacenConsultasDe<clsInterfazAlmacDAO36> b(almacen);
+    EXPECT_EQ(a.strNombreCampoBas("NINGUNA", "X", "Y"), "");
+    rt::Collection filas;
+    EXPECT_FALSE(b.booRecuperarDatosSQL("SELECT 1", filas));  // no database open
 }
