@@ -11,6 +11,10 @@
 #include "forms/ctlTextBox.h"
 
 #include "runtime/MessageBox.h"
+#include "testing/TestFolders.h"
+
+#include <QFile>
+#include <QMouseEvent>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,6 +252,32 @@ TEST(Ventanas, PickListAcceptsSortsAndCancels)
         w.cmd(1)->click();
     });
     EXPECT_FALSE(g.booDesplegarListaDescripciones(vacia, "C", codigo, descripcion));
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST(Ventanas, PickListTakesADoubleClickAsAcceptAndStoresNothing)
+{
+    rt::ScopedRecordingBoxes boxes;
+    rt::testing::ScratchFolders carpetas;
+    clsGestorPantallas g;
+    auto lista = provincias();
+    QString codigo, descripcion;
+    alMostrarse([](F_LISTA& w) {
+        ui::FlexGrid* grid = w.grdLista();
+        const QPointF p = QPointF(grid->cellRect(2, 1).center());
+        const QPointF global = grid->viewport()->mapToGlobal(p);
+        QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent doble(QEvent::MouseButtonDblClick, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &press);
+        QApplication::sendEvent(grid->viewport(), &release);
+        QApplication::sendEvent(grid->viewport(), &doble);
+    });
+    EXPECT_TRUE(g.booDesplegarListaDescripciones(*lista, "C", codigo, descripcion));
+    EXPECT_EQ(codigo, "20");
+    EXPECT_EQ(descripcion, "Gipuzkoa");
+    // No control of the pick list keeps its value, so its closing writes no settings file.
+    EXPECT_FALSE(QFile::exists(rt::folders::join(rt::folders::data(), "XW03_GesPan.INI")));
     EXPECT_EQ(boxes->count(), 0u);
 }
 
