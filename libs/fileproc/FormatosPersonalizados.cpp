@@ -1,6 +1,8 @@
 #include "FormatosPersonalizados.h"
 
 #include "BFG_FINI.h"
+#include "DescripcionFormatos.h"
+#include "ProcesadorFicheros.h"
 #include "runtime/Error.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
@@ -580,4 +582,69 @@ void clsFPFichero::ObtenerDatosFormato(const QString& p_strFormato, rt::Collecti
 {
     rt::trap(QStringLiteral("Obtener datos Formato"),
              [&] { colFormatos->object<clsFPFormato>(p_strFormato)->ObtenerDatosFormato(p_colDatos); });
+}
+
+bool clsFPFichero::booImportarFormato(const clsProcesadorFicheros& p_ProcesadorFicheros,
+                                      const rt::Collection* p_colFormatos)
+{
+    const QString titulo = QStringLiteral("Importar Formato");
+    bool ok = true;
+    paso(titulo, ok, [&] {
+        const rt::Collection& origen = p_ProcesadorFicheros.colFormatos();
+        std::vector<std::shared_ptr<ClsFormato>> elegidos;
+        if (p_colFormatos) {
+            for (const rt::Variant& v : *p_colFormatos)
+                paso(titulo, ok, [&] {
+                    elegidos.push_back(v.isString() ? origen.object<ClsFormato>(v.asString())
+                                                    : origen.object<ClsFormato>(int(rt::cdbl(v.toText()))));
+                });
+        } else {
+            for (int i = origen.count(); i >= 1; --i)
+                elegidos.push_back(origen.object<ClsFormato>(i));
+        }
+        for (const auto& definicion : elegidos) {
+            if (definicion->booTieneTabla()) {
+                rt::showBox(QStringLiteral("No se puede importar el formato '") + definicion->strNombre() +
+                                QStringLiteral("' ya que contiene tablas."),
+                            rt::BoxKind::None, QString());
+                continue;
+            }
+            auto formato = std::make_shared<clsFPFormato>();
+            formato->strNombre = definicion->strNombre();
+            paso(titulo, ok, [&] {
+                for (const auto& e : definicion->entradas()) {
+                    const auto& c = static_cast<const ClsCampo&>(*e);
+                    auto campo = std::make_shared<clsFPCampo>();
+                    campo->strNombre = c.strNombreCampo();
+                    campo->booClave = c.booDefineTipo();
+                    campo->booObligatorio = c.booObligatorio();
+                    campo->lnglongitud = c.lngLongRealCampo();
+                    campo->lngPosicionInicial = c.lngPosicionInicial();
+                    campo->strDescripcionCAS = c.strCampoDescripcion();
+                    campo->strDescripcionEUS = QStringLiteral("@");
+                    campo->booModificable = !c.booDefineTipo();
+                    campo->booImportable = fileproc::booImportable(c);
+                    campo->strValorDefecto = c.strCampoCiego();
+                    campo->strTag.clear();
+                    const QString tipo = c.strTipoCampo();
+                    if (tipo == kNUM || tipo == QLatin1String("FTO_CENT")) {
+                        campo->strTipo = kNUM;
+                    } else {
+                        if (tipo != kTXT)
+                            rt::showBox(QStringLiteral("Campo de tipo no convertible '") + tipo +
+                                            QStringLiteral("' , se asume TEXTO.") + QStringLiteral("\r\n") +
+                                            QStringLiteral(" Formato: ") + formato->strNombre + QStringLiteral("\r\n") +
+                                            QStringLiteral(" Campo: ") + campo->strNombre,
+                                        rt::BoxKind::None, QString());
+                        campo->strTipo = kTXT;
+                    }
+                    campo->lngContador = c.lngContador();
+                    formato->colCampos->add(campo, campo->strNombre);
+                }
+                formato->GenerarDatosCalculados();
+                colFormatos->add(formato, formato->strNombre);
+            });
+        }
+    });
+    return ok;
 }

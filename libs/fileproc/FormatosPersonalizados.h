@@ -107,6 +107,11 @@ public:
                                      QString& p_strFormato, bool p_booValidar,
                                      bool p_booRecuperarValoresNoImportables = false,
                                      rt::Collection* p_colErrores = nullptr, bool p_booPorContador = false);
+    // Appends custom formats made from definition-file formats (named or by position in the
+    // list; without a list every format, from the last to the first). Formats with tables
+    // are skipped.
+    bool booImportarFormato(const clsProcesadorFicheros& p_ProcesadorFicheros,
+                            const rt::Collection* p_colFormatos = nullptr);
     QString strGenerarRegistro(const QString& p_strFormato, rt::Collection& p_colValores);
     void GenerarDatosCalculados();
     void ObtenerDatosFormato(const QString& p_strFormato, rt::Collection& p_colDatos);

@@ -412,3 +412,51 @@ TEST(FicheroPersonalizado, ModifyingAFieldKeepsItsPlaceAndSavesOnlyIt)
     EXPECT_EQ(rt::ini::readString(ini, "Formato01_Campo01", "LONGITUD"), "9");
     EXPECT_EQ(rt::ini::readString(ini, "Formato01_Campo01", "TAG"), "");
 }
+
+#include "Fixtures.h"
+
+TEST(FicheroPersonalizado, ImportsDefinitionFormatsWithoutTables)
+{
+    rt::ScopedRecordingBoxes boxes;
+    fptest::Definiciones defs;
+    clsProcesadorFicheros p;
+    ASSERT_TRUE(p.booFormatos_Cargar(defs.escribir({
+        "A|0|TIPO|NUM|1|1|S|Tipo de registro|S|||",
+        "A|7|IMPORTE|NE+|5|||Importe||||",
+        "A|0|RELLENO|TXT|3|||||||FILLER",
+        "B|TAB|T|2|1",
+        "B|1|X|TXT|1",
+        "C|3|SALDO|CENT|8",
+    })));
+    clsFPFichero fichero;
+    EXPECT_TRUE(fichero.booImportarFormato(p));
+    EXPECT_EQ(nombres(*fichero.colFormatos), (QStringList{"C", "A"}));
+    // From the last format to the first; every type but TXT and NUM becomes TXT with a message.
+    ASSERT_EQ(boxes->count(), 3u);
+    EXPECT_EQ(boxes->shown()[0].text, "Campo de tipo no convertible 'CENT' , se asume TEXTO.\r\n Formato: C\r\n Campo: SALDO");
+    EXPECT_EQ(boxes->shown()[1].text, "No se puede importar el formato 'B' ya que contiene tablas.");
+    EXPECT_TRUE(boxes->shown()[2].text.startsWith("Campo de tipo no convertible 'NE+'"));
+    EXPECT_EQ(boxes->last().title, "");
+
+    const auto a = fichero.colFormatos->object<clsFPFormato>("A");
+    ASSERT_EQ(a->colCampos->count(), 3);
+    const auto tipo = a->colCampos->object<clsFPCampo>("TIPO");
+    EXPECT_EQ(huella(*tipo), "TIPO|Tipo de registro|@|NUM|1|1|-1|1||1|0|1|1|0|1");
+    const auto importe = a->colCampos->object<clsFPCampo>("IMPORTE");
+    EXPECT_EQ(importe->lnglongitud, 9);
+    EXPECT_EQ(importe->lngPosicionInicial, 2);
+    EXPECT_EQ(importe->lngContador, 7);
+    EXPECT_FALSE(a->colCampos->object<clsFPCampo>("RELLENO")->booImportable);
+    EXPECT_EQ(a->lnglongitud(), 13);
+    EXPECT_EQ(a->lngNumero, 0);
+    EXPECT_TRUE(a->booIdentificarRegistro("1xxxxxxxxx   "));
+
+    // By name and by position; a format already held is a duplicate.
+    boxes->clear();
+    rt::Collection lista;
+    lista.add(QString("a"));
+    lista.add(std::int32_t(3));
+    EXPECT_FALSE(fichero.booImportarFormato(p, &lista));
+    EXPECT_EQ(nombres(*fichero.colFormatos), (QStringList{"C", "A"}));
+    EXPECT_EQ(boxes->titles().count("Importar Formato"), 2);
+}

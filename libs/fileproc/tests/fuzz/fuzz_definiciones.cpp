@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the definition loader as a definition file, then describes every
+// loaded format and writes the definitions back and loads them again.
+#include "DescripcionFormatos.h"
+#include "ProcesadorFicheros.h"
+
+#include "runtime/MessageBox.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+
+namespace {
+class SinCajas : public rt::BoxService {
+public:
+    rt::BoxAnswer show(const rt::Box&) override { return rt::BoxAnswer::Ok; }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool instaladas = [] {
+        rt::installBoxes(std::make_shared<SinCajas>());
+        return true;
+    }();
+    (void)instaladas;
+    static QTemporaryDir raiz;
+    const QString fichero = raiz.path() + "/F_FUZZ.TXT";
+    {
+        QFile f(fichero);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    clsProcesadorFicheros p;
+    if (!p.booFormatos_Cargar(fichero))
+        return 0;
+    for (const auto& f : p.formatos()) {
+        // A description has one entry per field occurrence: keep huge tables out of memory.
+        qint64 ocurrencias = 0;
+        for (const auto& e : f->entradas())
+            ocurrencias += e->esTabla() ? qint64(static_cast<const clsTabla&>(*e).lngFilas()) *
+                                              static_cast<const clsTabla&>(*e).lngCampos()
+                                        : 1;
+        if (ocurrencias > 100000)
+            continue;
+        rt::Collection d, informe;
+        p.ObtenerDatosFormato(f->strNombre(), d);
+        fileproc::ObtenerInforme(*f, informe);
+    }
+    const QString copia = raiz.path() + "/F_COPIA.TXT";
+    if (p.booFormatos_Guardar(copia)) {
+        clsProcesadorFicheros otra;
+        otra.booFormatos_Cargar(copia);
+    }
+    return 0;
+}
