@@ -265,12 +265,10 @@ bool clsProcesadorFicheros::booFormatos_Guardar(const QString& fichero)
         for (const auto& f : formatos())
             if (!fileproc::booFicheroFormato(*f, strSeparador(), lineas))
                 return;
-        if (!rt::writeLines(fichero, lineas)) {
-            rt::showBox(QStringLiteral("No se puede escribir el fichero '") + fichero + QStringLiteral("'."),
-                        rt::BoxKind::Information, QStringLiteral("COL_FXT"));
-            return;
-        }
-        ok = true;
+        rt::Collection datos;
+        for (const QString& l : lineas)
+            datos.add(l);
+        ok = booGenerarFichero(fichero, datos);
     });
     return ok;
 }

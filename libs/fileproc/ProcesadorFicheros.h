@@ -108,6 +108,15 @@ public:
     bool booFormatos_Guardar(const QString& fichero);
     bool booValidarCampo(rt::Collection& datos, rt::Collection& errores, const QString& campo);
 
+    // Listings of data files and reports of formats, printed or written to text files.
+    void TratarFicheroDatos(const QString& fichero, rt::Collection& contenedor);
+    bool booFormato_A_Impresora(const QString& formato);
+    bool booFormato_A_Fichero(const QString& formato, const QString& fichero);
+    bool booGenerarImpreso(const rt::Collection& datos, bool finalizarImpreso);
+    bool booCOL_IMP(const rt::Collection& datos, bool finalizarImpreso);
+    bool booGenerarFichero(const QString& fichero, const rt::Collection& datos);
+    bool booCOL_FTX(const QString& fichero, const rt::Collection& datos, bool sinSaltoL = false);
+
     const rt::Collection& colFormatos() const { return m_colFormatos; }
     const std::vector<std::shared_ptr<ClsFormato>>& formatos() const { return m_formatos; }
     const QString& strFicheroCargado() const { return m_ficheroCargado; }
