@@ -319,3 +319,124 @@ bool clsProcesadorFicheros::booValidarCampo(rt::Collection& datos, rt::Collectio
     });
     return ok;
 }
+
+// ---------------------------------------------------------------------------------------
+// Editing the loaded formats.
+
+namespace {
+const QString kVacio = QStringLiteral("CPO_KKK");
+
+void formatoNoEncontrado(const QString& formato)
+{
+    rt::showBox(QStringLiteral("No se encuentra el formato '") + formato + QStringLiteral("'"), rt::BoxKind::None,
+                QString());
+}
+} // namespace
+
+bool ClsFormato::booBorrarCampo(const QString& campo)
+{
+    const QString clave = (campo.isEmpty() && intCamposVacios > 0) ? kVacio : campo;
+    const int pos = m_colCampos.indexOf(clave);
+    if (pos == 0) {
+        rt::showBox(QStringLiteral("No existe ' ") + clave + QStringLiteral("' en la Colección de Formato"),
+                    rt::BoxKind::Information, QStringLiteral("Error del Campo"));
+        return false;
+    }
+    m_colCampos.remove(pos);
+    m_entradas.erase(m_entradas.begin() + (pos - 1));
+    return true;
+}
+
+void ClsFormato::AgregarCampoVacio(const QString& antesDe)
+{
+    ++intCamposVacios;
+    try {
+        const int pos = m_colCampos.indexOf(antesDe);
+        if (pos == 0)
+            rt::throwError(rt::errInvalidCall);
+        auto vacio = std::make_shared<ClsCampo>();
+        m_colCampos.addBefore(vacio, &kVacio, pos);
+        m_entradas.insert(m_entradas.begin() + (pos - 1), vacio);
+    } catch (...) {
+        rt::showBox(QStringLiteral("No puede insertar dos Campos vacíos a la vez"), rt::BoxKind::Information,
+                    QStringLiteral("Agregar Vacío"));
+    }
+}
+
+bool ClsFormato::booModificarCampo(const QString& campo, const rt::Collection& descripcion)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Modificar Campo"), [&] {
+        const QString nuevo = rt::ucase(rt::trim(descripcion.item(QStringLiteral("CPO_NOM")).toText()));
+        if (rt::ucase(rt::trim(campo)) == nuevo) {
+            m_colCampos.object<ClsCampo>(campo)->AsignarPropiedades(descripcion, true);
+            ok = true;
+            return;
+        }
+        // A rename: the new field goes in front of the old one, which then goes.
+        ok = booAgregarCampo(descripcion, true, &campo) && booBorrarCampo(campo);
+    });
+    return ok;
+}
+
+void clsProcesadorFicheros::InsertarCampoVacio(const QString& formato, const QString& campo)
+{
+    std::shared_ptr<ClsFormato> f;
+    if (!rt::trap(QStringLiteral("Insertar Campo Vacio"), [&] { f = m_colFormatos.object<ClsFormato>(formato); })) {
+        formatoNoEncontrado(formato);
+        return;
+    }
+    f->AgregarCampoVacio(campo);
+}
+
+bool clsProcesadorFicheros::booABM_Campo(const QString& formato, const QString& campo, rt::Collection& datos, bool borrar)
+{
+    bool ok = false;
+    rt::ignoreErrors([&] {
+        if (!m_colFormatos.contains(formato)) {
+            formatoNoEncontrado(formato);
+            return;
+        }
+        const auto f = m_colFormatos.object<ClsFormato>(formato);
+        if (borrar)
+            ok = f->booBorrarCampo(campo);
+        else if (!campo.isEmpty())
+            ok = f->booModificarCampo(campo, datos);
+        else
+            ok = f->booAgregarCampo(datos, true);
+    });
+    return ok;
+}
+
+bool clsProcesadorFicheros::booBorrarFormato(const QString& formato)
+{
+    const int pos = m_colFormatos.indexOf(formato);
+    if (pos == 0) {
+        rt::showBox(QStringLiteral("No existe ") + formato + QStringLiteral("' en la Colección de Formatos"),
+                    rt::BoxKind::Information, QStringLiteral("Error del Formato"));
+        return false;
+    }
+    m_colFormatos.remove(pos);
+    m_formatos.erase(m_formatos.begin() + (pos - 1));
+    return true;
+}
+
+bool clsProcesadorFicheros::booModificarFormato(const QString& viejo, const QString& nuevo)
+{
+    bool ok = rt::trap(QStringLiteral("Modificar Formato"), [&] {
+        const int pos = m_colFormatos.indexOf(viejo);
+        if (pos == 0)
+            rt::throwError(rt::errInvalidCall);
+        const QString codigo = rt::ucase(rt::trim(nuevo));
+        if (m_colFormatos.contains(codigo))
+            rt::throwError(rt::errDuplicateKey);
+        const auto f = m_colFormatos.object<ClsFormato>(pos);
+        m_colFormatos.addBefore(f, &codigo, pos);
+        m_colFormatos.remove(pos + 1);
+        f->setStrNombre(codigo);
+    });
+    if (!ok)
+        rt::showBox(QStringLiteral("El Formato ") + nuevo + QStringLiteral(" definido existe"), rt::BoxKind::Information,
+                    QStringLiteral("Error del Formato"));
+    return ok;
+}

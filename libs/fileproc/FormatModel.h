@@ -197,6 +197,12 @@ public:
     enum class Forma { MAC, MAO, COL };
     QString strConstruirRegistro(const rt::Collection& valores, Forma forma) const;
 
+    // Editing: removing an entry, a placeholder "CPO_KKK" in front of an entry, and a field
+    // changed in place or renamed where it stands.
+    bool booBorrarCampo(const QString& campo);
+    void AgregarCampoVacio(const QString& antesDe);
+    bool booModificarCampo(const QString& campo, const rt::Collection& descripcion);
+
     // Recognition and verification.
     bool booIdentificarRegistro(const QString& registro) const;
     bool booVerificarRegistro(const QString& registro, rt::Collection& errores) const;

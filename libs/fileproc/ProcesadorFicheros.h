@@ -101,6 +101,11 @@ public:
     // Appends one 13-item entry per field occurrence of the format; the result is always empty.
     rt::Variant ObtenerDatosFormato(const QString& formato, rt::Collection& datos) const;
 
+    // Editing the loaded formats.
+    void InsertarCampoVacio(const QString& formato, const QString& campo);
+    bool booABM_Campo(const QString& formato, const QString& campo, rt::Collection& datos, bool borrar);
+    bool booBorrarFormato(const QString& formato);
+    bool booModificarFormato(const QString& viejo, const QString& nuevo);
     // Definition files: checking a field description, loading and writing every format back.
     bool booTratarFicheroFor(const QString& fichero);
     bool booFicheroFor_GuardarCambios();

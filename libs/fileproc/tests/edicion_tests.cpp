@@ -196,10 +196,7 @@ TEST(EdicionFormatos, TextsTheLineCannotCarryStopTheSave)
         ASSERT_TRUE(p.booFormatos_Cargar(defs.escribir({"1|1|A|TXT|1"})));
         auto d = descripcion({});
         c.cambio(*d);
-        // Editing is done through the loaded field itself.
-        const auto campo = std::const_pointer_cast<ClsCampo>(
-            std::static_pointer_cast<const ClsCampo>(p.formatos().front()->entradas().front()));
-        campo->AsignarPropiedades(*d, true);
+        ASSERT_TRUE(p.booABM_Campo("1", "A", *d, false)) << c.que;
         QFile f(destino);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("contenido anterior");
@@ -234,4 +231,121 @@ TEST(EdicionFormatos, SavingByNameAndTheEmptyCases)
     ASSERT_TRUE(p.booAgregarFormato("Z"));
     ASSERT_TRUE(p.booFicheroFor_Guardar(vacio));
     EXPECT_EQ(leer(vacio), " \r\n");
+}
+
+namespace {
+QStringList claves(const ClsFormato& f)
+{
+    QStringList r;
+    for (int i = 1; i <= f.colCampos().count(); ++i)
+        r << *f.colCampos().keyAt(i);
+    return r;
+}
+} // namespace
+
+TEST(EdicionFormatos, AddChangeRenameAndRemoveFields)
+{
+    rt::ScopedRecordingBoxes boxes;
+    fptest::Definiciones defs;
+    clsProcesadorFicheros p;
+    ASSERT_TRUE(p.booFormatos_Cargar(defs.escribir({"1|1|A|TXT|1", "1|2|B|TXT|1", "1|3|C|TXT|1"})));
+    const ClsFormato& f = *p.formatos().front();
+
+    EXPECT_FALSE(p.booABM_Campo("9", "", *descripcion({}), false));
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text, "No se encuentra el formato '9'");
+    EXPECT_EQ(boxes->last().title, "");
+
+    // Add at the end, change in place (same name in other letters), rename where it stands.
+    EXPECT_TRUE(p.booABM_Campo("1", "", *descripcion({{"CPO_NOM", "D"}}), false));
+    EXPECT_TRUE(p.booABM_Campo("1", "B", *descripcion({{"CPO_NOM", " b "}, {"CPO_LON", "7"}}), false));
+    EXPECT_EQ(f.colCampos().object<ClsCampo>("B")->intLongCampo(), 7);
+    EXPECT_TRUE(p.booABM_Campo("1", "A", *descripcion({{"CPO_NOM", "Z"}}), false));
+    EXPECT_EQ(claves(f), (QStringList{"Z", "B", "C", "D"}));
+    // A rename onto a name in use fails and keeps the old field.
+    EXPECT_FALSE(p.booABM_Campo("1", "Z", *descripcion({{"CPO_NOM", "C"}}), false));
+    EXPECT_EQ(boxes->last().title, "Agregar Campo");
+    EXPECT_EQ(claves(f), (QStringList{"Z", "B", "C", "D"}));
+    // Removing: an empty name before any placeholder names nothing.
+    EXPECT_FALSE(p.booABM_Campo("1", "", *descripcion({}), true));
+    EXPECT_EQ(boxes->last().text, "No existe ' ' en la Colección de Formato");
+    EXPECT_EQ(boxes->last().title, "Error del Campo");
+    EXPECT_TRUE(p.booABM_Campo("1", "d", *descripcion({}), true));
+    EXPECT_EQ(claves(f), (QStringList{"Z", "B", "C"}));
+}
+
+TEST(EdicionFormatos, PlaceholderMarksTheInsertionPoint)
+{
+    rt::ScopedRecordingBoxes boxes;
+    fptest::Definiciones defs;
+    clsProcesadorFicheros p;
+    const QString origen = defs.escribir({"1|1|A|TXT|1", "1|2|B|TXT|1"});
+    ASSERT_TRUE(p.booFormatos_Cargar(origen));
+    const QByteArray antes = leer(origen);
+    const ClsFormato& f = *p.formatos().front();
+
+    p.InsertarCampoVacio("1", "B");
+    p.InsertarCampoVacio("1", "A");
+    EXPECT_EQ(claves(f), (QStringList{"A", "CPO_KKK", "B"}));
+    EXPECT_EQ(f.intCamposVacios, 2);
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text, "No puede insertar dos Campos vacíos a la vez");
+    EXPECT_EQ(boxes->last().title, "Agregar Vacío");
+    p.InsertarCampoVacio("X", "A");
+    EXPECT_EQ(boxes->titles().mid(1), (QStringList{"Insertar Campo Vacio", ""}));
+
+    // A save stops at the placeholder and leaves the file alone.
+    boxes->clear();
+    EXPECT_FALSE(p.booFicheroFor_GuardarCambios());
+    // (the placeholder's blank type code is reported by the type catalogue first)
+    ASSERT_EQ(boxes->count(), 2u);
+    EXPECT_EQ(boxes->last().text, "CPO_NOM - Falta Dato Obligatorio");
+    EXPECT_EQ(boxes->last().title, "Campo");
+    EXPECT_EQ(leer(origen), antes);
+
+    // Filling the placeholder puts the new field in its place; the result saves and loads.
+    EXPECT_TRUE(p.booABM_Campo("1", "CPO_KKK", *descripcion({{"CPO_NOM", "N"}, {"CPO_CON", "-"}}), false));
+    EXPECT_EQ(claves(f), (QStringList{"A", "N", "B"}));
+    ASSERT_TRUE(p.booFicheroFor_GuardarCambios());
+    clsProcesadorFicheros otra;
+    ASSERT_TRUE(otra.booFormatos_Cargar(origen));
+    EXPECT_EQ(claves(*otra.formatos().front()), (QStringList{"A", "N", "B"}));
+    EXPECT_EQ(otra.formatos().front()->lnglongitud(), 5);
+
+    // A second placeholder, removed with an empty name.
+    p.InsertarCampoVacio("1", "B");
+    EXPECT_TRUE(p.booABM_Campo("1", "", *descripcion({}), true));
+    EXPECT_EQ(claves(f), (QStringList{"A", "N", "B"}));
+}
+
+TEST(EdicionFormatos, RenameAndRemoveFormatsKeepTheirOrder)
+{
+    rt::ScopedRecordingBoxes boxes;
+    fptest::Definiciones defs;
+    clsProcesadorFicheros p;
+    ASSERT_TRUE(p.booFormatos_Cargar(defs.escribir({"0|1|A|TXT|1", "1|1|A|TXT|1", "2|1|A|TXT|1"})));
+    rt::Collection nombres;
+    for (const char* nuevo : {"0", " 1 "}) {
+        boxes->clear();
+        EXPECT_FALSE(p.booModificarFormato("1", nuevo));
+        EXPECT_EQ(boxes->titles(), (QStringList{"Modificar Formato", "Error del Formato"}));
+        EXPECT_EQ(boxes->last().text, QString("El Formato ") + nuevo + " definido existe");
+    }
+    EXPECT_TRUE(p.booModificarFormato("1", " x "));
+    p.ColeccionFormato(nombres);
+    EXPECT_EQ(textos(nombres), (QStringList{"0", "X", "2"}));
+    EXPECT_EQ(p.colFormatos().object<ClsFormato>("x")->strNombre(), "X");
+
+    EXPECT_FALSE(p.booBorrarFormato("1"));
+    EXPECT_EQ(boxes->last().text, "No existe 1' en la Colección de Formatos");
+    EXPECT_TRUE(p.booBorrarFormato("0"));
+    p.ColeccionFormato(nombres);
+    EXPECT_EQ(textos(nombres), (QStringList{"X", "2"}));
+
+    const QString salida = defs.ruta("SALIDA.TXT");
+    ASSERT_TRUE(p.booFicheroFor_Guardar(salida));
+    clsProcesadorFicheros otra;
+    ASSERT_TRUE(otra.booFormatos_Cargar(salida));
+    otra.ColeccionFormato(nombres);
+    EXPECT_EQ(textos(nombres), (QStringList{"X", "2"}));
 }
