@@ -18,13 +18,21 @@ bool soloDigitos(const QString& s)
     return true;
 }
 
-// A whole number is written with at least `ancho` digits; anything else is kept as given
-// (a part with a sign, a separator or a letter then fails the check digits).
+// A whole number is written with at least `ancho` digits: its own digits, without the
+// leading zeros the text may carry, behind as many zeros as the width asks for. Anything
+// else is kept as given (a part with a sign, a separator or a letter then fails the check
+// digits).
 QString conCeros(const QString& v, int ancho)
 {
-    if (!soloDigitos(v) || v.size() >= ancho)
+    if (!soloDigitos(v))
         return v;
-    return QString(ancho - v.size(), u'0') + v;
+    qsizetype ceros = 0;
+    while (ceros < v.size() - 1 && v[ceros] == u'0')
+        ++ceros;
+    const QString numero = v.mid(ceros);
+    if (numero.size() >= ancho)
+        return numero;
+    return QString(ancho - numero.size(), u'0') + numero;
 }
 
 } // namespace

@@ -25,12 +25,14 @@ TEST(ValBanco, CheckDigitsPaddingAndZeroParts)
         {"12A4", "5678", "06", "1234567890", false},
         {"12A4", "5678", "", "1234567890", false},
         {"1234", "5678", "06", "123456789O", false},
+        // a part is read as its number: leading zeros beyond the width are not digits of it
+        {"01234", "5678", "06", "1234567890", true},
+        {"1234", "5678", "006", "1234567890", true},
+        {"1234", "5678", "06", "01234567890", true},
         // a part longer than its width is never checked on cut or shifted digits
-        {"01234", "5678", "06", "1234567890", false},
         {"1234", "56780", "06", "1234567890", false},
-        {"1234", "5678", "006", "1234567890", false},
+        {"1234", "5678", "060", "1234567890", false},
         {"1234", "5678", "06", "12345678901", false},
-        {"1234", "5678", "06", "01234567890", false},
         {"1234", "5678", "06", "-1234567890", false},
     };
     for (const Caso& c : casos) {
@@ -54,6 +56,10 @@ TEST(ValBanco, StoredFormsOfTheParts)
     EXPECT_FALSE(b.booValidar());
     b.strEntidad(QStringLiteral("12"));
     EXPECT_EQ(b.strEntidad(), QStringLiteral("0012"));
+    b.strEntidad(QStringLiteral("000012"));
+    EXPECT_EQ(b.strEntidad(), QStringLiteral("0012"));
+    b.strCuenta(QStringLiteral("0"));
+    EXPECT_EQ(b.strCuenta(), QStringLiteral("0000000000"));
     b.strEntidad(QStringLiteral("12A4"));
     EXPECT_EQ(b.strEntidad(), QStringLiteral("12A4"));
     b.strCuenta(QStringLiteral("123456789012"));
