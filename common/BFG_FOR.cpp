@@ -129,21 +129,26 @@ QString strRedondearDecimales(const QString& decimalDigits, std::int16_t places)
     const int n = int(decimalDigits.size());
     std::int32_t i = 0;
     double result = 0;
-    rt::trap(title("strRedondearDecimales"), [&] {
-        if (n == k) {
+    const QString t = title("strRedondearDecimales");
+    // Each step traps on its own: kept digits that cannot be read leave i at 0, and the
+    // dropped digits still decide the rounding.
+    rt::trap(t, [&] {
+        if (n == k)
             i = rt::clng(decimalDigits);
-        } else if (n < k) {
+        else if (n < k)
             i = rt::clng(decimalDigits + QString(k - n, u'0'));
-        } else {
-            if (k > 0)
-                i = rt::clng(decimalDigits.left(k));
+        else if (k > 0)
+            i = rt::clng(decimalDigits.left(k));
+    });
+    if (n > k) {
+        rt::trap(t, [&] {
             const QString rest = decimalDigits.mid(qMax(k, 0));
             const int m = int(rest.size());
             if (rt::cdbl(rest) >= 5.0 * lngPotencia(10, std::int16_t(m - 1)))
                 i += 1;
-        }
-    });
-    rt::trap(title("strRedondearDecimales"), [&] {
+        });
+    }
+    rt::trap(t, [&] {
         const double divisor = lngPotencia(10, places);
         if (divisor == 0)
             rt::throwError(rt::errDivisionByZero);

@@ -108,6 +108,12 @@ TEST(NumberTextHelpers, UnreadableDigitsShowTheModuleBoxAndCountAsZero)
     EXPECT_EQ(strRedondearDecimales("ab", 2), "0");
     ASSERT_EQ(boxes->count(), 1u);
     EXPECT_EQ(boxes->last().title, QStringLiteral(u"Funciones generales de conversión de formatos:strRedondearDecimales"));
+
+    // Kept digits that are not a number leave them at 0, but the dropped digits still round.
+    boxes->clear();
+    EXPECT_EQ(strRedondearDecimales("1x5", 2), "0.01");
+    EXPECT_EQ(strRedondearDecimales("1x4", 2), "0");
+    EXPECT_EQ(boxes->count(), 2u);
 }
 
 TEST(DatabaseNumberForm, NormalisesAnyNumberText)
