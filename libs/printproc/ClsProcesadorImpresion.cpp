@@ -257,14 +257,17 @@ void clsCampoImpresion::ImprimirCampoListado(const rt::Collection& p_Datos, std:
 
 void clsCampoImpresion::ImprimirAnexo(const rt::Collection& e)
 {
+    // Each item is read on its own: one that is missing or not a number leaves only its
+    // member at its initial value, and the entry is drawn with the rest.
+    const auto leer = [&](const char* clave, auto&& asignar) {
+        rt::trap(QStringLiteral("Imprimir Anexo"), [&] { asignar(e.item(QString::fromLatin1(clave)).asString()); });
+    };
     QString valor;
-    rt::trap(QStringLiteral("Imprimir Anexo"), [&] {
-        lngPx = rt::clng(e.item(QStringLiteral("K_PX")).asString());
-        lngPy = rt::clng(e.item(QStringLiteral("K_PY")).asString());
-        strAlineacion = e.item(QStringLiteral("K_ALIN")).asString();
-        valor = e.item(QStringLiteral("K_VALOR")).asString();
-        lngLongitud = rt::clng(e.item(QStringLiteral("K_LON")).asString());
-    });
+    leer("K_PX", [&](const QString& v) { lngPx = rt::clng(v); });
+    leer("K_PY", [&](const QString& v) { lngPy = rt::clng(v); });
+    leer("K_ALIN", [&](const QString& v) { strAlineacion = v; });
+    leer("K_VALOR", [&](const QString& v) { valor = v; });
+    leer("K_LON", [&](const QString& v) { lngLongitud = rt::clng(v); });
     ImprimirTexto(B_Impresion::strAlinear(strAlineacion, valor, lngLongitud));
 }
 

@@ -153,7 +153,8 @@ bool clsGestorParametros::booCargar_FicConfiguracion(const QString& p_strFichero
 
 bool clsGestorParametros::booCargar_FicParametros(const QString& p_strFichero, bool& p_booAceptado)
 {
-    return rt::trap(QStringLiteral("Cargar Parámetros"), [&] {
+    bool conocido = true;
+    const bool ok = rt::trap(QStringLiteral("Cargar Parámetros"), [&] {
         p_booAceptado = true;
         m_colParametros.clear();
         QString fichero = p_strFichero;
@@ -172,8 +173,11 @@ bool clsGestorParametros::booCargar_FicParametros(const QString& p_strFichero, b
                 fichero = ventana.strFicheroINI;
             }
         }
-        if (fichero.isEmpty())
-            rt::throwError(rt::errFileNotFound, QStringLiteral("No se conoce el fichero de parámetros"));
+        // Without a parameter file there is nothing to read (the window has said why).
+        if (fichero.isEmpty()) {
+            conocido = false;
+            return;
+        }
         strFicheroParametros = fichero;
         for (const rt::Variant& d : m_colDefiniciones) {
             const auto def = d.as<rt::Collection>();
@@ -186,6 +190,7 @@ bool clsGestorParametros::booCargar_FicParametros(const QString& p_strFichero, b
             m_colParametros.add(valor, campo(*def, 5));
         }
     });
+    return ok && conocido;
 }
 
 bool clsGestorParametros::booValidarParametros(QString& p_strError)

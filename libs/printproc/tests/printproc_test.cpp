@@ -244,21 +244,38 @@ TEST(PaginasImpresion, ListsAnnexesAndTestPrints)
     EXPECT_EQ(textos[3].y, base + 400);  // row 3
     EXPECT_EQ(ops(*printer, Op::NewPage).size(), 2u);  // 3 + 3 + 1 rows on three sheets
 
+    // An entry item that cannot be read leaves only its own member at its initial value.
+    struct Entrada { const char *px, *py, *alin, *valor, *lon; };
+    const Entrada entradas[] = {
+        {"100", "200", "I", "abc", "10"},
+        {"abc", "300", "D", "xy", "4"},     // X not a number: drawn at X 0
+        {"500", "400", "C", nullptr, "6"},  // no value: nothing drawn
+        {"500", "500", "?", "zz", "6"},     // no known alignment: nothing drawn
+    };
     rt::Collection anexo;
-    auto e = std::make_shared<rt::Collection>();
-    e->add(QString("100"), "K_PX");
-    e->add(QString("200"), "K_PY");
-    e->add(QString("I"), "K_ALIN");
-    e->add(QString("abc"), "K_VALOR");
-    e->add(QString("10"), "K_LON");
-    anexo.add(e);
+    for (const Entrada& en : entradas) {
+        auto e = std::make_shared<rt::Collection>();
+        e->add(QString(en.px), "K_PX");
+        e->add(QString(en.py), "K_PY");
+        e->add(QString(en.alin), "K_ALIN");
+        if (en.valor)
+            e->add(QString(en.valor), "K_VALOR");
+        e->add(QString(en.lon), "K_LON");
+        anexo.add(e);
+    }
+    boxes->clear();
     prn::ScopedRecordingPrinter p2;
     p.COL_ImprimirAnexo(anexo, "18803");
     p.FinalizarDocumento();
     EXPECT_EQ(anexo.count(), 0);
-    ASSERT_EQ(ops(*p2, Op::Text).size(), 1u);
-    EXPECT_EQ(ops(*p2, Op::Text)[0].text, "abc       ");
-    EXPECT_EQ(ops(*p2, Op::Text)[0].x, 100);
+    const auto anexos = ops(*p2, Op::Text);
+    ASSERT_EQ(anexos.size(), 2u);
+    EXPECT_EQ(anexos[0].text, "abc       ");
+    EXPECT_EQ(anexos[0].x, 100);
+    EXPECT_EQ(anexos[1].text, "  xy");
+    EXPECT_EQ(anexos[1].x, 0);
+    EXPECT_EQ(anexos[1].y - anexos[0].y, 100);
+    EXPECT_EQ(boxes->titles().count("Imprimir Anexo"), 2);
 
     prn::ScopedRecordingPrinter p3;
     p.ImprimirDePrueba("18801");

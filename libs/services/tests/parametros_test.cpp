@@ -196,6 +196,15 @@ TEST(VentanaParametros, RowsFromDefinitionsAndAcceptWritesFicPar)
     ASSERT_TRUE(p.booCargar_FicParametros("", aceptado));
     EXPECT_FALSE(aceptado);
     EXPECT_EQ(p.strParametro("F_ERRORES"), "/datos/err.txt");
+
+    // No parameter file known after the window: the load fails with no box of its own.
+    p.mostrarVentana = [&](frmCargarParametros& w) {
+        w.strFicheroINI.clear();
+        w.cmdCancelar_Click();
+    };
+    boxes->clear();
+    EXPECT_FALSE(p.booCargar_FicParametros("", aceptado));
+    EXPECT_EQ(boxes->count(), 0u);
 }
 
 TEST(VentanaParametros, AcceptKeepsBlanksOnDisk)
