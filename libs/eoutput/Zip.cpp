@@ -61,9 +61,9 @@ bool insideRoot(const QString& root, const QString& path)
 
 int pack(const QStringList& files, const QString& archive, const QString& password)
 {
+    QFile::remove(archive);
     if (files.isEmpty())
         return NothingToPack;
-    QFile::remove(archive);
     int err = 0;
     Archive a;
     a.z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);

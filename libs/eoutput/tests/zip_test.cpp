@@ -77,6 +77,9 @@ TEST(Zip, PacksExactlyTheQueuedFilesIntoANewArchive)
     // The queue was used up: a second packing has nothing to pack.
     EXPECT_FALSE(zip.booComprimir(folders.file("again.zip")));
     EXPECT_FALSE(QFileInfo::exists(folders.file("again.zip")));
+    // Even then an archive already at the path is removed: it never outlives a packing.
+    EXPECT_FALSE(zip.booComprimir(archive));
+    EXPECT_FALSE(QFileInfo::exists(archive));
     zip.AddFile(folders.file("missing.txt"));
     EXPECT_FALSE(zip.booComprimir(folders.file("missing.zip")));
     EXPECT_FALSE(QFileInfo::exists(folders.file("missing.zip")));
