@@ -10,10 +10,15 @@
 
 namespace eout {
 
+QString defaultMarkKey()
+{
+    return QStringLiteral("TESVA-188-2003-KDV-ORBELDIA");
+}
+
 QString markKey()
 {
     // The program's own mark key; the setting replaces it where another one is agreed.
-    static const QString kDefault = QStringLiteral("TESVA-188-2003-KDV-ORBELDIA");
+    const QString kDefault = defaultMarkKey();
     const QString ini = rt::folders::join(rt::folders::config(), QStringLiteral("TESVA_2003.INI"));
     if (!QFile::exists(ini))
         return kDefault;
@@ -37,7 +42,9 @@ int openFailure(const QString& path)
 } // namespace
 
 clsKdvMD5::clsKdvMD5()
+    : m_key(eout::defaultMarkKey().leftJustified(kMaxKey, ' '))
 {
+    // A setting that is refused as a key leaves the program's own key in place.
     strClave(eout::markKey());
 }
 

@@ -12,6 +12,8 @@ constexpr int kMarkLength = 35;
 // The key that marks are made and checked with: setting [Marca] Clave of TESVA_2003.INI in
 // the configuration folder, or the program's own default when the setting is absent.
 QString markKey();
+// The program's own key, used when the setting is absent or cannot be a key.
+QString defaultMarkKey();
 } // namespace eout
 
 class clsKdvMD5 {

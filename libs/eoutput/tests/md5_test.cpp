@@ -272,4 +272,15 @@ TEST(KeyedMark, KeyLengthLimitAndSetting)
     ASSERT_TRUE(configured.booCodificarFichero(path));
     EXPECT_NE(configured.strMD5(), builtIn.strMD5());
     EXPECT_EQ(configured.strMD5(), reference(QByteArray("clave acordada").leftJustified(64, ' ') + "contenido"));
+
+    // A setting too long to be a key is refused with the message, and marks keep the
+    // program's own key instead of losing the key block.
+    boxes->clear();
+    ASSERT_TRUE(rt::ini::writeString(rt::folders::join(rt::folders::config(), "TESVA_2003.INI"), "Marca",
+                                     "Clave", QString(65, 'x')));
+    clsKdvMD5 refused;
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().title, "KDV");
+    ASSERT_TRUE(refused.booCodificarFichero(path));
+    EXPECT_EQ(refused.strMD5(), builtIn.strMD5());
 }
