@@ -34,6 +34,14 @@ bool esLetra(const QString& u)
     return u.size() == 2 && u[1] == u':' && u[0].isLetter();
 }
 
+// The application-wide pointer, when the program has put one of its own (the hourglass while
+// the print module works); with none the default arrow already shows.
+void puntero(Qt::CursorShape forma)
+{
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(forma);
+}
+
 int errorDe(int e)
 {
     switch (e) {
@@ -107,14 +115,21 @@ frmSeleccionarUnidad::frmSeleccionarUnidad(QWidget* parent)
         const QRect g = s->geometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
     }
+    puntero(Qt::ArrowCursor);
     cboUnidad->addItems(Unidades::lista());
     if (cboUnidad->count() > 0)
         cboUnidad->setCurrentIndex(0);
 }
 
+frmSeleccionarUnidad::~frmSeleccionarUnidad()
+{
+    puntero(Qt::WaitCursor);
+}
+
 void frmSeleccionarUnidad::cmdAceptar_Click()
 {
     booAceptado = true;
+    puntero(Qt::WaitCursor);
     hide();
     if (isModal())
         done(QDialog::Accepted);
@@ -123,6 +138,7 @@ void frmSeleccionarUnidad::cmdAceptar_Click()
 void frmSeleccionarUnidad::cmdCancelar_Click()
 {
     booAceptado = false;
+    puntero(Qt::WaitCursor);
     hide();
     if (isModal())
         done(QDialog::Rejected);
@@ -211,8 +227,7 @@ bool clsFicherosSalida::paso(const QString& p_strUnidad, const std::function<int
         const int err = p_Paso();
         if (err == 0)
             return true;
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(Qt::ArrowCursor);
+        puntero(Qt::ArrowCursor);
         const QString codigo = err == rt::errDiskFull      ? QStringLiteral("305")
                                : err == rt::errPathNotFound ? QStringLiteral("307")
                                                             : QStringLiteral("306");
@@ -225,8 +240,7 @@ bool clsFicherosSalida::paso(const QString& p_strUnidad, const std::function<int
             BooAceptar = false;
             return false;
         }
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(Qt::WaitCursor);
+        puntero(Qt::WaitCursor);
     }
 }
 

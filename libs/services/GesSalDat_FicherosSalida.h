@@ -33,6 +33,7 @@ class frmSeleccionarUnidad : public QDialog {
     Q_OBJECT
 public:
     explicit frmSeleccionarUnidad(QWidget* parent = nullptr);
+    ~frmSeleccionarUnidad() override;
     bool booAceptado = false;
     QLabel* lblTotalDiscos = nullptr;
     QComboBox* cboUnidad = nullptr;

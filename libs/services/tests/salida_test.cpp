@@ -5,6 +5,7 @@
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -186,17 +187,25 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
         clsFicherosSalida s;
         const QString file = fx.filing(2);
         fx.prepare(s, file);
+        // While the print module works the pointer is the hourglass; the window asks with
+        // the arrow and gives the hourglass back when it is answered.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         s.mostrarVentana = [&](frmSeleccionarUnidad& w) {
             EXPECT_EQ(w.windowTitle(), "Seleccionar unidad");
             EXPECT_EQ(w.cmdAceptar->text(), "Aceptar");
             EXPECT_EQ(w.lblTotalDiscos->text(), "1.44 MB Diskette 1/1");
             EXPECT_TRUE(w.cboUnidad->currentText().startsWith("A: ("));
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
             w.cmdCancelar_Click();
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         };
         std::int16_t discos = 0;
         EXPECT_TRUE(s.booMostrar(discos));
         EXPECT_FALSE(s.BooAceptar);
         EXPECT_TRUE(QFileInfo::exists(file));  // nothing copied, the filing file stays
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QApplication::restoreOverrideCursor();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     {
         clsFicherosSalida s;
