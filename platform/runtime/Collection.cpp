@@ -1,39 +1,260 @@
 #include "Collection.h"
 #include "Error.h"
 
+#include <algorithm>
+
 namespace rt {
 
-void Collection::insertAt(std::size_t index, const Variant& item, const QString* key)
+namespace {
+
+constexpr std::size_t kMinSlots = 8;
+// Above this many entries a cleared collection gives its memory back.
+constexpr std::size_t kKeepOnClear = 1024;
+
+inline char16_t asciiUpper(char16_t c)
 {
-    QString folded;
-    if (key) {
-        folded = foldKey(*key);
-        if (m_index.contains(folded))
-            throwError(errDuplicateKey);
-    }
-    Entry e{item, key ? *key : QString(), folded, key != nullptr};
-    m_items.insert(m_items.begin() + std::ptrdiff_t(index), std::move(e));
-    if (index + 1 != m_items.size())
-        reindexFrom(index + 1);
-    if (key)
-        m_index.insert(folded, index);
+    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
 }
 
-void Collection::reindexFrom(std::size_t index)
+struct KeyHash {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void add(char16_t c) { h = (h ^ c) * 0x100000001b3ull; }
+    std::size_t done() const
+    {
+        std::uint64_t x = h;
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        return std::size_t(x);
+    }
+};
+
+// Hash of the folded form of an ASCII key, folded on the fly; false (and nothing useful in
+// `hash`) when the key has a character outside ASCII. `lower` tells whether folding changes it.
+bool asciiFoldedHash(QStringView key, std::size_t& hash, bool& lower)
 {
-    for (std::size_t i = index; i < m_items.size(); ++i)
+    KeyHash h;
+    lower = false;
+    for (QChar qc : key) {
+        const char16_t c = qc.unicode();
+        if (c >= 0x80)
+            return false;
+        const char16_t u = asciiUpper(c);
+        lower |= u != c;
+        h.add(u);
+    }
+    hash = h.done();
+    return true;
+}
+
+std::size_t foldedHash(QStringView folded)
+{
+    KeyHash h;
+    for (QChar c : folded)
+        h.add(c.unicode());
+    return h.done();
+}
+
+bool equalsAsciiFolded(const QString& folded, QStringView key)
+{
+    if (folded.size() != key.size())
+        return false;
+    const char16_t* f = reinterpret_cast<const char16_t*>(folded.constData());
+    const char16_t* k = reinterpret_cast<const char16_t*>(key.data());
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (f[i] != asciiUpper(k[i]))
+            return false;
+    return true;
+}
+
+// The folded key and its hash; a key that is already ASCII upper case is shared, not copied.
+void fold(const QString& key, QString& folded, std::size_t& hash)
+{
+    bool lower = false;
+    if (asciiFoldedHash(key, hash, lower)) {
+        if (!lower) {
+            folded = key;
+            return;
+        }
+        folded.resize(key.size());
+        const char16_t* k = reinterpret_cast<const char16_t*>(key.constData());
+        char16_t* f = reinterpret_cast<char16_t*>(folded.data());
+        for (qsizetype i = 0; i < key.size(); ++i)
+            f[i] = asciiUpper(k[i]);
+        return;
+    }
+    folded = key.toUpper();
+    hash = foldedHash(folded);
+}
+
+} // namespace
+
+QString Collection::foldKey(const QString& key)
+{
+    QString folded;
+    std::size_t hash = 0;
+    fold(key, folded, hash);
+    return folded;
+}
+
+void Collection::reserve(int n)
+{
+    if (n > 0)
+        m_items.reserve(m_head + std::size_t(n));
+}
+
+// ---- the key index ----
+
+void Collection::placeSlot(std::size_t index)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t s = m_items[index].hash & mask;
+    while (m_slots[s] >= 0)
+        s = (s + 1) & mask;
+    m_slots[s] = std::int32_t(index);
+}
+
+void Collection::dropSlot(std::size_t index)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t s = m_items[index].hash & mask;
+    while (m_slots[s] != std::int32_t(index))
+        s = (s + 1) & mask;
+    // Backward-shift deletion: later members of the run move up where their probe allows.
+    std::size_t j = s;
+    for (;;) {
+        j = (j + 1) & mask;
+        if (m_slots[j] < 0)
+            break;
+        const std::size_t home = m_items[std::size_t(m_slots[j])].hash & mask;
+        const bool between = s <= j ? (s < home && home <= j) : (s < home || home <= j);
+        if (between)
+            continue;
+        m_slots[s] = m_slots[j];
+        s = j;
+    }
+    m_slots[s] = -1;
+}
+
+void Collection::rebuildSlots(std::size_t capacity)
+{
+    if (capacity != m_slots.size())
+        m_slots.assign(capacity, -1);
+    else
+        std::fill(m_slots.begin(), m_slots.end(), -1);
+    if (m_keyed == 0)
+        return;
+    for (std::size_t i = m_head; i < m_items.size(); ++i)
         if (m_items[i].keyed)
-            m_index[m_items[i].folded] = i;
+            placeSlot(i);
+}
+
+std::ptrdiff_t Collection::findFolded(const QString& folded, std::size_t hash) const
+{
+    if (m_keyed == 0)
+        return -1;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        const std::int32_t i = m_slots[s];
+        if (i < 0)
+            return -1;
+        const Entry& e = m_items[std::size_t(i)];
+        if (e.hash == hash && e.folded == folded)
+            return i;
+    }
+}
+
+std::ptrdiff_t Collection::find(const QString& key) const
+{
+    if (m_keyed == 0)
+        return -1;
+    std::size_t hash = 0;
+    bool lower = false;
+    if (!asciiFoldedHash(key, hash, lower)) {
+        const QString folded = key.toUpper();
+        return findFolded(folded, foldedHash(folded));
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        const std::int32_t i = m_slots[s];
+        if (i < 0)
+            return -1;
+        const Entry& e = m_items[std::size_t(i)];
+        if (e.hash == hash && equalsAsciiFolded(e.folded, key))
+            return i;
+    }
+}
+
+std::size_t Collection::checkedKey(const QString& key) const
+{
+    const std::ptrdiff_t i = find(key);
+    if (i < 0)
+        throwError(errInvalidCall);
+    return std::size_t(i);
+}
+
+void Collection::compact()
+{
+    m_items.erase(m_items.begin(), m_items.begin() + std::ptrdiff_t(m_head));
+    m_head = 0;
+    rebuildSlots(m_slots.size());
+}
+
+// ---- adding ----
+
+template <class V> void Collection::insertAt(std::size_t index, V&& item, const QString* key)
+{
+    Entry e{std::forward<V>(item), QString(), QString(), 0, key != nullptr};
+    if (key) {
+        fold(*key, e.folded, e.hash);
+        if (findFolded(e.folded, e.hash) >= 0)
+            throwError(errDuplicateKey);
+        e.key = *key;
+        if ((m_keyed + 1) * 2 > m_slots.size()) {
+            std::size_t capacity = std::max(kMinSlots, m_slots.size());
+            while ((m_keyed + 1) * 2 > capacity)
+                capacity *= 2;
+            rebuildSlots(capacity);
+        }
+    }
+    std::size_t at = m_head + index;
+    bool renumber = false;
+    if (at == m_items.size()) {
+        m_items.push_back(std::move(e));
+    } else if (index == 0 && m_head > 0) {
+        at = --m_head;
+        m_items[at] = std::move(e);
+    } else {
+        m_items.insert(m_items.begin() + std::ptrdiff_t(at), std::move(e));
+        renumber = true;
+    }
+    if (key) {
+        ++m_keyed;
+        if (!renumber)
+            placeSlot(at);
+    }
+    if (renumber && m_keyed > 0)
+        rebuildSlots(m_slots.size());
 }
 
 void Collection::add(const Variant& item)
 {
-    insertAt(m_items.size(), item, nullptr);
+    insertAt(count(), item, nullptr);
+}
+
+void Collection::add(Variant&& item)
+{
+    insertAt(count(), std::move(item), nullptr);
 }
 
 void Collection::add(const Variant& item, const QString& key)
 {
-    insertAt(m_items.size(), item, &key);
+    insertAt(count(), item, &key);
+}
+
+void Collection::add(Variant&& item, const QString& key)
+{
+    insertAt(count(), std::move(item), &key);
 }
 
 void Collection::addBefore(const Variant& item, const QString* key, int before)
@@ -50,19 +271,18 @@ void Collection::addAfter(const Variant& item, const QString* key, int after)
     insertAt(std::size_t(after), item, key);
 }
 
+// ---- reading ----
+
 const Variant& Collection::item(int position) const
 {
     if (position < 1 || position > count())
         throwError(errSubscript);
-    return m_items[std::size_t(position - 1)].value;
+    return m_items[m_head + std::size_t(position - 1)].value;
 }
 
 const Variant& Collection::item(const QString& key) const
 {
-    auto it = m_index.constFind(foldKey(key));
-    if (it == m_index.constEnd())
-        throwError(errInvalidCall);
-    return m_items[*it].value;
+    return m_items[checkedKey(key)].value;
 }
 
 Variant& Collection::itemRef(int position)
@@ -77,46 +297,69 @@ Variant& Collection::itemRef(const QString& key)
 
 bool Collection::contains(const QString& key) const
 {
-    return m_index.contains(foldKey(key));
+    return find(key) >= 0;
 }
 
 int Collection::indexOf(const QString& key) const
 {
-    auto it = m_index.constFind(foldKey(key));
-    return it == m_index.constEnd() ? 0 : int(*it) + 1;
+    const std::ptrdiff_t i = find(key);
+    return i < 0 ? 0 : int(std::size_t(i) - m_head) + 1;
 }
 
 const QString* Collection::keyAt(int position) const
 {
     if (position < 1 || position > count())
         throwError(errSubscript);
-    const Entry& e = m_items[std::size_t(position - 1)];
+    const Entry& e = m_items[m_head + std::size_t(position - 1)];
     return e.keyed ? &e.key : nullptr;
 }
+
+// ---- removing ----
 
 void Collection::remove(int position)
 {
     if (position < 1 || position > count())
         throwError(errSubscript);
-    const std::size_t i = std::size_t(position - 1);
-    if (m_items[i].keyed)
-        m_index.remove(m_items[i].folded);
-    m_items.erase(m_items.begin() + std::ptrdiff_t(i));
-    reindexFrom(i);
+    const std::size_t i = m_head + std::size_t(position - 1);
+    if (m_items[i].keyed) {
+        dropSlot(i);
+        --m_keyed;
+    }
+    if (i + 1 == m_items.size()) {
+        m_items.pop_back();
+        if (m_head == m_items.size()) {
+            m_items.clear();
+            m_head = 0;
+        }
+    } else if (i == m_head) {
+        m_items[i] = Entry{};
+        ++m_head;
+        if (m_head >= 32 && m_head * 2 >= m_items.size())
+            compact();
+    } else {
+        m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+        if (m_keyed > 0)
+            rebuildSlots(m_slots.size());
+    }
 }
 
 void Collection::remove(const QString& key)
 {
-    auto it = m_index.constFind(foldKey(key));
-    if (it == m_index.constEnd())
-        throwError(errInvalidCall);
-    remove(int(*it) + 1);
+    remove(int(checkedKey(key) - m_head) + 1);
 }
 
 void Collection::clear()
 {
+    const bool keep = m_items.size() <= kKeepOnClear;
     m_items.clear();
-    m_index.clear();
+    m_head = 0;
+    if (!keep)
+        m_items.shrink_to_fit();
+    if (!keep && m_slots.size() > kKeepOnClear * 2)
+        m_slots = {};
+    else if (m_keyed > 0)
+        std::fill(m_slots.begin(), m_slots.end(), -1);
+    m_keyed = 0;
 }
 
 } // namespace rt

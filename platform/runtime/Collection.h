@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 namespace rt {
@@ -13,14 +14,18 @@ class Collection : public Object {
 public:
     Collection() = default;
 
-    int count() const { return int(m_items.size()); }
-    bool isEmpty() const { return m_items.empty(); }
+    int count() const { return int(m_items.size() - m_head); }
+    bool isEmpty() const { return m_items.size() == m_head; }
+    // Room for n entries without growing.
+    void reserve(int n);
 
     // Appends (or inserts before/after a 1-based position). A key already present
     // raises 457; a bad position raises 5. An empty key is a key like any other;
     // pass no key (std::nullopt form below) for an unkeyed entry.
     void add(const Variant& item);
+    void add(Variant&& item);
     void add(const Variant& item, const QString& key);
+    void add(Variant&& item, const QString& key);
     void addBefore(const Variant& item, const QString* key, int before);
     void addAfter(const Variant& item, const QString* key, int after);
 
@@ -37,22 +42,24 @@ public:
     const QString* keyAt(int position) const;  // nullptr for an unkeyed entry; raises 9 out of range
 
     // Removal renumbers the later entries. Missing key raises 5, bad position raises 9.
+    // Removing the first or the last entry is cheap at any size.
     void remove(int position);
     void remove(const QString& key);
     void clear();
 
     // Range-for over the values in order.
-    auto begin() const { return ValueIter{m_items.begin()}; }
+    auto begin() const { return ValueIter{m_items.begin() + std::ptrdiff_t(m_head)}; }
     auto end() const { return ValueIter{m_items.end()}; }
 
     // How keys compare: upper-cased (á/Á and ñ/Ñ fold too).
-    static QString foldKey(const QString& key) { return key.toUpper(); }
+    static QString foldKey(const QString& key);
 
 private:
     struct Entry {
         Variant value;
         QString key;
         QString folded;
+        std::size_t hash = 0;  // of the folded key
         bool keyed = false;
     };
     struct ValueIter {
@@ -61,11 +68,23 @@ private:
         ValueIter& operator++() { ++it; return *this; }
         bool operator!=(const ValueIter& o) const { return it != o.it; }
     };
-    void insertAt(std::size_t index, const Variant& item, const QString* key);
-    void reindexFrom(std::size_t index);
+    template <class V> void insertAt(std::size_t index, V&& item, const QString* key);
+    std::ptrdiff_t find(const QString& key) const;  // index into m_items, -1 when absent
+    std::ptrdiff_t findFolded(const QString& folded, std::size_t hash) const;
+    std::size_t checkedKey(const QString& key) const;
+    void placeSlot(std::size_t index);
+    void dropSlot(std::size_t index);
+    void rebuildSlots(std::size_t capacity);
+    void compact();
 
+    // Entries in order from m_head; those before it were removed from the front and are
+    // reclaimed in bulk.
     std::vector<Entry> m_items;
-    QHash<QString, std::size_t> m_index;  // folded key -> 0-based index
+    std::size_t m_head = 0;
+    // Keyed entries by folded key: open addressing with linear probing, each slot an index
+    // into m_items or -1. Sized to a power of two, at most half full.
+    std::vector<std::int32_t> m_slots;
+    std::size_t m_keyed = 0;
 };
 
 using CollectionRef = std::shared_ptr<Collection>;

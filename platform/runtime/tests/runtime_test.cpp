@@ -60,6 +60,124 @@ TEST(Collection, RemovalRenumbersAndKeepsKeysRight)
     EXPECT_EQ(errorOf([&] { c.remove(9); }), 9);
 }
 
+// Long mixed sequences of adds, inserts and removals (front, back, middle, by key) checked
+// after every step against a plain list: positions, keys (folded, accents included) and the
+// error numbers must agree, also after the collection is cleared and used again.
+TEST(Collection, MatchesAPlainListOverLongMixedSequences)
+{
+    struct Ref {
+        QString key;  // empty for an unkeyed entry
+        bool keyed;
+        int value;
+    };
+    std::vector<Ref> ref;
+    Collection c;
+    std::uint32_t seed = 12345;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const QString stems[] = {"k_", "K_", "año", "AÑO", "x", "ß"};
+    auto findRef = [&](const QString& key) {
+        for (std::size_t i = 0; i < ref.size(); ++i)
+            if (ref[i].keyed && ref[i].key.toUpper() == key.toUpper())
+                return int(i) + 1;
+        return 0;
+    };
+    int value = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const QString key = stems[next(6)] + QString::number(next(60));
+        const int n = int(ref.size());
+        switch (step == 3000 ? 99 : next(10)) {
+        case 0: case 1: case 2: {  // append, keyed or not
+            const bool keyed = next(3) != 0;
+            const bool dup = keyed && findRef(key) > 0;
+            const int e = errorOf([&] { keyed ? c.add(Variant(++value), key) : c.add(Variant(++value)); });
+            EXPECT_EQ(e, dup ? 457 : 0);
+            if (!dup)
+                ref.push_back({key, keyed, value});
+            break;
+        }
+        case 3: {  // insert before a position
+            const int at = n == 0 ? 1 : 1 + int(next(std::uint32_t(n)));
+            const bool dup = findRef(key) > 0;
+            const int e = errorOf([&] { c.addBefore(Variant(++value), &key, at); });
+            EXPECT_EQ(e, n == 0 ? 5 : dup ? 457 : 0);
+            if (n > 0 && !dup)
+                ref.insert(ref.begin() + (at - 1), Ref{key, true, value});
+            break;
+        }
+        case 4: case 5: {  // remove the first entry
+            EXPECT_EQ(errorOf([&] { c.remove(1); }), n == 0 ? 9 : 0);
+            if (n > 0)
+                ref.erase(ref.begin());
+            break;
+        }
+        case 6: {  // remove the last or a middle entry
+            const int at = n == 0 ? 1 : (next(2) ? n : 1 + int(next(std::uint32_t(n))));
+            EXPECT_EQ(errorOf([&] { c.remove(at); }), n == 0 ? 9 : 0);
+            if (n > 0)
+                ref.erase(ref.begin() + (at - 1));
+            break;
+        }
+        case 7: {  // remove by key
+            const int at = findRef(key);
+            EXPECT_EQ(errorOf([&] { c.remove(key.toLower()); }), at ? 0 : 5);
+            if (at)
+                ref.erase(ref.begin() + (at - 1));
+            break;
+        }
+        case 99:
+            c.clear();
+            ref.clear();
+            break;
+        default: {  // look-ups
+            const int at = findRef(key);
+            EXPECT_EQ(c.indexOf(key), at);
+            EXPECT_EQ(c.contains(key.toLower()), at > 0);
+            if (at)
+                EXPECT_EQ(c.item(key).asLong(), ref[std::size_t(at - 1)].value);
+            else
+                EXPECT_EQ(errorOf([&] { c.item(key); }), 5);
+        }
+        }
+        ASSERT_EQ(c.count(), int(ref.size())) << "step " << step;
+        if (step % 97 == 0 || step > 5900) {
+            int pos = 0;
+            for (const Variant& v : c)
+                ASSERT_EQ(v.asLong(), ref[std::size_t(pos++)].value) << "step " << step;
+            for (std::size_t i = 0; i < ref.size(); ++i) {
+                const QString* k = c.keyAt(int(i) + 1);
+                ASSERT_EQ(k != nullptr, ref[i].keyed);
+                if (k) {
+                    EXPECT_EQ(*k, ref[i].key);
+                    EXPECT_EQ(c.indexOf(k->toLower()), int(i) + 1);
+                }
+            }
+        }
+    }
+}
+
+// Emptying a large keyed collection from the front keeps every key reachable on the way.
+TEST(Collection, EmptiedFromTheFront)
+{
+    Collection c;
+    const int n = 20000;
+    for (int i = 1; i <= n; ++i)
+        c.add(Variant(i), QString("K_%1").arg(i));
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(c.item(1).asLong(), i);
+        if (i % 1000 == 0) {
+            ASSERT_EQ(c.indexOf("k_" + QString::number(n)), n - i + 1);
+            ASSERT_EQ(c.indexOf("K_" + QString::number(i - 1)), 0);
+        }
+        c.remove(1);
+    }
+    EXPECT_TRUE(c.isEmpty());
+    c.add(Variant(7), "K_1");
+    EXPECT_EQ(c.item("k_1").asLong(), 7);
+}
+
 TEST(Collection, HoldsObjects)
 {
     auto inner = newCollection();
