@@ -1,6 +1,7 @@
 #include "BFG_FIC.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
+#include "testing/RawFiles.h"
 #include "testing/TestFolders.h"
 
 #include <QDir>
@@ -9,19 +10,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using rt::testing::readRaw;
+using rt::testing::writeRaw;
+
 namespace {
-void escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-QByteArray leer(const QString& ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 void soloLectura(const QString& ruta)
 {
     QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ReadUser);
@@ -63,7 +55,7 @@ TEST(BFG_FIC, TestsFilesAndFolders)
 {
     rt::testing::ScratchFolders scratch;
     const QString fichero = scratch.file("A.TXT");
-    escribir(fichero, "x");
+    writeRaw(fichero, "x");
     EXPECT_TRUE(booExisteFichero(fichero));
     EXPECT_TRUE(booExisteFichero("  " + fichero + "  "));
     EXPECT_FALSE(booExisteFichero(""));
@@ -83,7 +75,7 @@ TEST(BFG_FIC, DeletesExactlyTheNamedFile)
 {
     rt::testing::ScratchFolders scratch;
     const QString protegido = scratch.file("P.TXT");
-    escribir(protegido, "x");
+    writeRaw(protegido, "x");
     soloLectura(protegido);
     EXPECT_TRUE(booBorrarFichero(protegido));
     EXPECT_FALSE(QFileInfo::exists(protegido));
@@ -91,11 +83,11 @@ TEST(BFG_FIC, DeletesExactlyTheNamedFile)
     EXPECT_FALSE(booBorrarFichero(""));
 
     // "*" and "?" are characters of a name, never patterns.
-    escribir(scratch.file("a1.txt"), "1");
-    escribir(scratch.file("a2.txt"), "2");
+    writeRaw(scratch.file("a1.txt"), "1");
+    writeRaw(scratch.file("a2.txt"), "2");
     EXPECT_FALSE(booBorrarFichero(scratch.file("a*.txt")));
     EXPECT_FALSE(booBorrarFichero(scratch.file("a?.txt")));
-    escribir(scratch.file("a*.txt"), "3");
+    writeRaw(scratch.file("a*.txt"), "3");
     EXPECT_TRUE(booBorrarFichero(scratch.file("a*.txt")));
     EXPECT_TRUE(QFileInfo::exists(scratch.file("a1.txt")));
     EXPECT_TRUE(QFileInfo::exists(scratch.file("a2.txt")));
@@ -110,7 +102,7 @@ TEST(BFG_FIC, UnprotectsAFile)
 {
     rt::testing::ScratchFolders scratch;
     const QString f = scratch.file("R.TXT");
-    escribir(f, "x");
+    writeRaw(f, "x");
     soloLectura(f);
     EXPECT_TRUE(booDesprotegerFichero(f));
     EXPECT_TRUE(QFileInfo(f).isWritable());
@@ -122,10 +114,10 @@ TEST(BFG_FIC, CopiesOverTheTarget)
     rt::ScopedRecordingBoxes boxes;
     rt::testing::ScratchFolders scratch;
     const QString origen = scratch.file("O.TXT"), destino = scratch.file("D.TXT");
-    escribir(origen, "nuevo");
-    escribir(destino, "viejo y largo");
+    writeRaw(origen, "nuevo");
+    writeRaw(destino, "viejo y largo");
     EXPECT_TRUE(booCopiarFichero(origen, destino));
-    EXPECT_EQ(leer(destino), "nuevo");
+    EXPECT_EQ(readRaw(destino), "nuevo");
     EXPECT_EQ(boxes->count(), 0u);
 }
 
@@ -133,7 +125,7 @@ TEST(BFG_FIC, AFailedCopyShowsSourceTargetAndError)
 {
     rt::testing::ScratchFolders scratch;
     const QString origen = scratch.file("O.TXT");
-    escribir(origen, "dato");
+    writeRaw(origen, "dato");
     struct Caso {
         QString origen, destino;
     };
@@ -154,7 +146,7 @@ TEST(BFG_FIC, AFailedCopyShowsSourceTargetAndError)
         EXPECT_TRUE(b.text.startsWith(inicio)) << b.text.toStdString();
         EXPECT_GT(b.text.size(), inicio.size());
     }
-    EXPECT_EQ(leer(origen), "dato");
+    EXPECT_EQ(readRaw(origen), "dato");
     EXPECT_FALSE(QFileInfo::exists(scratch.file("D.TXT")));
 }
 
@@ -187,7 +179,7 @@ TEST(BFG_FIC, MakesFoldersLevelByLevel)
     EXPECT_TRUE(booCrearRuta("/"));
 
     // A level that can neither be found nor made stops the walk.
-    escribir(base + "/F", "x");
+    writeRaw(base + "/F", "x");
     EXPECT_FALSE(booCrearRuta(base + "/F/G/H"));
     EXPECT_FALSE(QFileInfo::exists(base + "/F/G"));
 

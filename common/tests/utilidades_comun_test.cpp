@@ -6,25 +6,17 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "runtime/Version.h"
+#include "testing/RawFiles.h"
 #include "testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+using rt::testing::readRaw;
+using rt::testing::writeRaw;
+
 namespace {
-void escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-QByteArray leer(const QString& ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class Titulo : public ITituloVentana {
 public:
@@ -41,7 +33,7 @@ TEST(BFG_FINI, ReadsTrimmedValuesThroughA256Buffer)
     rt::testing::ScratchFolders scratch;
     const QString ini = scratch.file("TESVA.INI");
     const QByteArray largo(300, 'v');
-    escribir(ini, "[Instalacion]\r\nPrimeraVez=N\r\nCarpetaRed=\"  /red/datos  \"\r\nLargo=" + largo +
+    writeRaw(ini, "[Instalacion]\r\nPrimeraVez=N\r\nCarpetaRed=\"  /red/datos  \"\r\nLargo=" + largo +
                       "\r\nVacia=\r\nNombre=" + rt::toAnsi("Ibáñez") + "\r\n");
     struct Caso {
         QString seccion, clave, defecto, esperado;
@@ -105,11 +97,11 @@ TEST(B_Utilidades_Comun, ReadsAndWritesIniFilesInAFolder)
 
     // Windows-1252 on disk.
     EscribirINI(carpeta, "TESVA.INI", "Opciones", "Nombre", "Muñoz");
-    EXPECT_TRUE(leer(carpeta + "/TESVA.INI").contains(rt::toAnsi("Nombre=Muñoz")));
+    EXPECT_TRUE(readRaw(carpeta + "/TESVA.INI").contains(rt::toAnsi("Nombre=Muñoz")));
     EXPECT_EQ(LeerINI(carpeta, "TESVA.INI", "Opciones", "Nombre", ""), "Muñoz");
 
     // The 1024 buffer cuts to 1023; quoted blanks are kept.
-    escribir(carpeta + "/L.INI", "[s]\r\nlargo=" + QByteArray(2000, 'x') + "\r\nq=\"  a  \"\r\n");
+    writeRaw(carpeta + "/L.INI", "[s]\r\nlargo=" + QByteArray(2000, 'x') + "\r\nq=\"  a  \"\r\n");
     EXPECT_EQ(LeerINI(carpeta, "L.INI", "s", "largo", ""), QString(1023, u'x'));
     EXPECT_EQ(LeerINI(carpeta, "L.INI", "s", "q", ""), "  a  ");
     EXPECT_EQ(strLeerValorINI(carpeta + "/L.INI", "s", "q", ""), "a");

@@ -1,26 +1,14 @@
 #include "runtime/Ini.h"
 #include "runtime/Text.h"
+#include "testing/RawFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace rt;
 
-namespace {
-void writeRaw(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-QByteArray readRaw(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-}
+using rt::testing::readRaw;
+using rt::testing::writeRaw;
 
 TEST(Ini, ReadsAsTheProfileFunctionsDo)
 {
