@@ -231,9 +231,14 @@ bool writeString(const QString& path, const QString& section, const QString& key
     const QString k = blankTrim(key);
     const QString entry = k + u'=' + value;
     std::size_t h = 0, e = 0;
-    if (!lines.empty() && lines.back().ending.isEmpty())
-        lines.back().ending = "\r\n";
+    // A line that gets one after it needs its end; every other line keeps its own.
+    auto endLine = [&lines](std::size_t i) {
+        if (lines[i].ending.isEmpty())
+            lines[i].ending = "\r\n";
+    };
     if (!findSection(lines, sec, h, e)) {
+        if (!lines.empty())
+            endLine(lines.size() - 1);
         lines.push_back({u'[' + sec + u']', "\r\n"});
         lines.push_back({entry, "\r\n"});
         return save(path, lines);
@@ -249,6 +254,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
             lastEntry = i;
         }
     }
+    endLine(lastEntry);
     lines.insert(lines.begin() + std::ptrdiff_t(lastEntry + 1), Line{entry, "\r\n"});
     return save(path, lines);
 }

@@ -162,8 +162,11 @@ std::int32_t clng(const QString& s)
     const QString t = trim(s);
     if (!isNumeric(t))
         throwError(errTypeMismatch);
-    // Exact for plain decimals, so "2.5" is a true half.
-    if (auto a = Amount::parse(t)) {
+    // Exact for plain decimals of up to four places, so "2.5" is a true half. Longer ones go
+    // through the real: the amount would round them first, and "3.49999" would become a half.
+    const auto point = t.indexOf(u'.');
+    const bool fourPlaces = point < 0 || t.size() - point - 1 <= 4;
+    if (auto a = fourPlaces ? Amount::parse(t) : std::nullopt) {
         const std::int64_t raw = a->raw();
         std::int64_t q = raw / Amount::Scale;
         const std::int64_t r = raw % Amount::Scale;

@@ -54,6 +54,27 @@ TEST(Ini, WritesKeepEveryOtherLineAndAreWindows1252)
     EXPECT_EQ(ini::readString(p, "A", "Z"), QString::fromUtf8("año"));
     ASSERT_TRUE(ini::writeString(dir.filePath("new.ini"), "S", "K", "V"));
     EXPECT_EQ(readRaw(dir.filePath("new.ini")), QByteArray("[S]\r\nK=V\r\n"));
+    // A last line without its end keeps it so unless a line goes after it.
+    struct Write {
+        QByteArray before;
+        const char *section, *key;
+        QByteArray after;
+    };
+    const Write writes[] = {
+        {"[A]\r\nx=1\r\n[B]\r\ny=2", "A", "x", "[A]\r\nx=5\r\n[B]\r\ny=2"},
+        {"[A]\r\nx=1", "A", "x", "[A]\r\nx=5"},
+        {"[A]\r\nx=1\r\n[B]\r\ny=2", "A", "k", "[A]\r\nx=1\r\nk=5\r\n[B]\r\ny=2"},
+        {"[A]\r\nx=1", "A", "k", "[A]\r\nx=1\r\nk=5\r\n"},
+        {"[A]", "A", "k", "[A]\r\nk=5\r\n"},
+        {"[A]\nx=1", "B", "k", "[A]\nx=1\r\n[B]\r\nk=5\r\n"},
+    };
+    for (const Write& w : writes) {
+        const QString f = dir.filePath("ends.ini");
+        writeRaw(f, w.before);
+        ASSERT_TRUE(ini::writeString(f, w.section, w.key, "5"));
+        EXPECT_EQ(readRaw(f), w.after) << w.before.toStdString();
+    }
+
     ASSERT_TRUE(ini::removeKey(p, "A", "x"));
     EXPECT_EQ(ini::keys(p, "A"), QStringList({"z"}));
     ASSERT_TRUE(ini::removeSection(p, "b"));

@@ -253,6 +253,12 @@ TEST(Text, WholeNumberConversionsRoundHalvesToEven)
     EXPECT_EQ(clng(QString("-2.5")), -2);
     EXPECT_EQ(clng(QString(" 12 ")), 12);
     EXPECT_EQ(clng(2.5000001), 3);
+    // Digits past the fourth decimal decide on their own, never after a first rounding.
+    EXPECT_EQ(clng(QString("3.49999")), 3);
+    EXPECT_EQ(clng(QString("2.50001")), 3);
+    EXPECT_EQ(clng(QString("-3.49999")), -3);
+    EXPECT_EQ(clng(QString("2.50000")), 2);
+    EXPECT_EQ(cint(QString("5.49995")), 5);
     EXPECT_EQ(cint(QString("-3.5")), -4);
     EXPECT_EQ(errorOf([] { clng(QString("12a")); }), 13);
     EXPECT_EQ(errorOf([] { cint(QString("40000")); }), 6);
