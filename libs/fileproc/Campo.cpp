@@ -147,7 +147,7 @@ void ClsCampo::AsignarPropiedades(const rt::Collection& descripcion, bool porCla
             switch (i) {
             case 0:
                 m_contador = rt::isNumeric(v) ? rt::clng(v) : 0;
-                m_claveContador = QStringLiteral("K_") + QString::number(m_contador);
+                m_claveContador = rt::CollectionKey(QStringLiteral("K_") + QString::number(m_contador));
                 break;
             case 1: m_nombre = mayusculas(v); break;
             case 2: asignarTipo(mayusculas(v)); break;
@@ -333,39 +333,36 @@ void ClsCampo::agregarValorFormateado(QString& salida, const QString& valor) con
             v = limpio;
         }
         const Formateo f = formateo();
-        salida += m_prefijo;
+        if (!m_prefijo.isEmpty())
+            salida += m_prefijo;
         bool ok = true;
-        QString mensaje;
         switch (f) {
-        case Formateo::Txt:
-            ok = booFormatearValorTexto(v, salida);
-            mensaje = QStringLiteral("Intenta asignar un valor erróneo '");
-            break;
-        case Formateo::Num:
-            ok = booFormatearValorNumerico(v, false, salida);
-            mensaje = QStringLiteral("Intenta asignar un valor no numérico '");
-            break;
-        case Formateo::NumSigno:
-            ok = booFormatearValorNumerico(v, true, salida);
-            mensaje = QStringLiteral("Intenta asignar un valor no numérico con signo '");
-            break;
-        case Formateo::Dec3:
-            ok = booFormatearValorDecimal(v, 3, salida, true, false);
-            mensaje = QStringLiteral("Intenta asignar un valor no numérico con 3 decimales '");
-            break;
+        case Formateo::Txt: ok = booFormatearValorTexto(v, salida); break;
+        case Formateo::Num: ok = booFormatearValorNumerico(v, false, salida); break;
+        case Formateo::NumSigno: ok = booFormatearValorNumerico(v, true, salida); break;
+        case Formateo::Dec3: ok = booFormatearValorDecimal(v, 3, salida, true, false); break;
         case Formateo::Cent:
-        case Formateo::CentSigno:
-            ok = booFormatearValorDecimal(v, 2, salida, f == Formateo::CentSigno, true);
-            mensaje = QStringLiteral("Intenta asignar un valor incorrecto '");
-            break;
+        case Formateo::CentSigno: ok = booFormatearValorDecimal(v, 2, salida, f == Formateo::CentSigno, true); break;
         }
         if (!ok) {
+            QString mensaje;
+            switch (f) {
+            case Formateo::Txt: mensaje = QStringLiteral("Intenta asignar un valor erróneo '"); break;
+            case Formateo::Num: mensaje = QStringLiteral("Intenta asignar un valor no numérico '"); break;
+            case Formateo::NumSigno: mensaje = QStringLiteral("Intenta asignar un valor no numérico con signo '"); break;
+            case Formateo::Dec3:
+                mensaje = QStringLiteral("Intenta asignar un valor no numérico con 3 decimales '");
+                break;
+            case Formateo::Cent:
+            case Formateo::CentSigno: mensaje = QStringLiteral("Intenta asignar un valor incorrecto '"); break;
+            }
             const QString lugar = f == Formateo::Cent || f == Formateo::CentSigno
                                       ? QStringLiteral("' en el campo '")
                                       : QStringLiteral("' en un campo numérico '");
             aviso(mensaje + v.toString() + lugar + m_nombre + u'\'', QStringLiteral("Formatear Valor Fichero"));
         }
-        salida += m_sufijo;
+        if (!m_sufijo.isEmpty())
+            salida += m_sufijo;
     } catch (...) {
         avisoError(QStringLiteral("Formatear Valor"));
     }
@@ -575,22 +572,31 @@ bool comoTexto(const rt::Variant& v, QString& texto)
 
 void ClsCampo::valorFicheroPorContador(const rt::Collection& valores, QString& salida) const
 {
-    const QString defecto = strValorDefecto();
     if (m_contador == 0) {
-        agregarValorFormateado(salida, defecto);
+        agregarValorFormateado(salida, strValorDefecto());
         return;
     }
-    // The value found is used in place; only values that are not texts are converted.
-    const QString* valor = &defecto;
+    // The value found is used in place; only values that are not texts are converted. The
+    // default is worked out only when it is needed (always for an unknown type, whose box
+    // comes first).
+    QString defecto;
+    const QString* valor = nullptr;
+    if (!m_tipoConocido) {
+        defecto = strValorDefecto();
+        valor = &defecto;
+    }
     QString convertido;
-    const int pos = valores.indexOf(m_claveContador);
-    bool encontrado = pos > 0;
+    const rt::Variant* v = valores.find(m_claveContador);
+    bool encontrado = v != nullptr;
     if (encontrado) {
-        const rt::Variant& v = valores.item(pos);
-        if (v.isString())
-            valor = &v.asString();
-        else if ((encontrado = comoTexto(v, convertido)))
+        if (v->isString())
+            valor = &v->asString();
+        else if ((encontrado = comoTexto(*v, convertido)))
             valor = &convertido;
+    }
+    if (!valor) {
+        defecto = strValorDefecto();
+        valor = &defecto;
     }
     const bool conValor = booValidarObligatorio(*valor);
     if (!conValor)
@@ -748,7 +754,7 @@ bool ClsCampo::booCargar_Maestro(const QString& registro, std::int32_t fila, rt:
             break;
         case Maestro::MAC:
             if (m_contador != 0)
-                valores.add(strExtraerValor(registro, fila), m_claveContador);
+                valores.add(rt::Variant(strExtraerValor(registro, fila)), m_claveContador);
             break;
         }
         return true;

@@ -141,7 +141,7 @@ private:
     bool m_tipoConocido = false;
     QString m_prefijo;
     QString m_sufijo;
-    QString m_claveContador = QStringLiteral("K_0");
+    rt::CollectionKey m_claveContador{QStringLiteral("K_0")};
 };
 
 class clsTabla : public fileproc::Entrada {

@@ -67,15 +67,14 @@ bool equalsAsciiFolded(const QString& folded, QStringView key)
     return true;
 }
 
-// The folded key and its hash; a key that is already ASCII upper case is shared, not copied.
+// The folded key and its hash; `folded` stays null when the key is its own folded form (an
+// ASCII key without lower case letters), so that nothing is copied.
 void fold(const QString& key, QString& folded, std::size_t& hash)
 {
     bool lower = false;
     if (asciiFoldedHash(key, hash, lower)) {
-        if (!lower) {
-            folded = key;
+        if (!lower)
             return;
-        }
         folded.resize(key.size());
         const char16_t* k = reinterpret_cast<const char16_t*>(key.constData());
         char16_t* f = reinterpret_cast<char16_t*>(folded.data());
@@ -84,7 +83,9 @@ void fold(const QString& key, QString& folded, std::size_t& hash)
         return;
     }
     folded = key.toUpper();
-    hash = foldedHash(folded);
+    if (folded == key)
+        folded = QString();
+    hash = foldedHash(folded.isNull() ? key : folded);
 }
 
 } // namespace
@@ -94,7 +95,14 @@ QString Collection::foldKey(const QString& key)
     QString folded;
     std::size_t hash = 0;
     fold(key, folded, hash);
-    return folded;
+    return folded.isNull() ? key : folded;
+}
+
+CollectionKey::CollectionKey() : CollectionKey(QString()) {}
+
+CollectionKey::CollectionKey(const QString& key) : m_key(key)
+{
+    fold(m_key, m_folded, m_hash);
 }
 
 void Collection::reserve(int n)
@@ -159,12 +167,12 @@ std::ptrdiff_t Collection::findFolded(const QString& folded, std::size_t hash) c
         if (i < 0)
             return -1;
         const Entry& e = m_items[std::size_t(i)];
-        if (e.hash == hash && e.folded == folded)
+        if (e.hash == hash && e.foldedKey() == folded)
             return i;
     }
 }
 
-std::ptrdiff_t Collection::find(const QString& key) const
+std::ptrdiff_t Collection::locate(const QString& key) const
 {
     if (m_keyed == 0)
         return -1;
@@ -180,14 +188,14 @@ std::ptrdiff_t Collection::find(const QString& key) const
         if (i < 0)
             return -1;
         const Entry& e = m_items[std::size_t(i)];
-        if (e.hash == hash && equalsAsciiFolded(e.folded, key))
+        if (e.hash == hash && equalsAsciiFolded(e.foldedKey(), key))
             return i;
     }
 }
 
 std::size_t Collection::checkedKey(const QString& key) const
 {
-    const std::ptrdiff_t i = find(key);
+    const std::ptrdiff_t i = locate(key);
     if (i < 0)
         throwError(errInvalidCall);
     return std::size_t(i);
@@ -204,37 +212,53 @@ void Collection::compact()
 
 template <class V> void Collection::insertAt(std::size_t index, V&& item, const QString* key)
 {
-    Entry e{std::forward<V>(item), QString(), QString(), 0, key != nullptr};
     if (key) {
-        fold(*key, e.folded, e.hash);
-        if (findFolded(e.folded, e.hash) >= 0)
-            throwError(errDuplicateKey);
-        e.key = *key;
-        if ((m_keyed + 1) * 2 > m_slots.size()) {
-            std::size_t capacity = std::max(kMinSlots, m_slots.size());
-            while ((m_keyed + 1) * 2 > capacity)
-                capacity *= 2;
-            rebuildSlots(capacity);
-        }
+        QString folded;
+        std::size_t hash = 0;
+        fold(*key, folded, hash);
+        insertKeyed(index, std::forward<V>(item), *key, std::move(folded), hash);
+        return;
+    }
+    Entry e{std::forward<V>(item), QString(), QString(), 0, false};
+    const std::size_t at = m_head + index;
+    if (at == m_items.size()) {
+        m_items.push_back(std::move(e));
+    } else if (index == 0 && m_head > 0) {
+        m_items[--m_head] = std::move(e);
+    } else {
+        m_items.insert(m_items.begin() + std::ptrdiff_t(at), std::move(e));
+        if (m_keyed > 0)
+            rebuildSlots(m_slots.size());
+    }
+}
+
+template <class V>
+void Collection::insertKeyed(std::size_t index, V&& item, const QString& key, QString folded, std::size_t hash)
+{
+    if (findFolded(folded.isNull() ? key : folded, hash) >= 0)
+        throwError(errDuplicateKey);
+    if ((m_keyed + 1) * 2 > m_slots.size()) {
+        std::size_t capacity = std::max(kMinSlots, m_slots.size());
+        while ((m_keyed + 1) * 2 > capacity)
+            capacity *= 2;
+        rebuildSlots(capacity);
     }
     std::size_t at = m_head + index;
     bool renumber = false;
     if (at == m_items.size()) {
-        m_items.push_back(std::move(e));
+        m_items.push_back(Entry{std::forward<V>(item), key, std::move(folded), hash, true});
     } else if (index == 0 && m_head > 0) {
         at = --m_head;
-        m_items[at] = std::move(e);
+        m_items[at] = Entry{std::forward<V>(item), key, std::move(folded), hash, true};
     } else {
-        m_items.insert(m_items.begin() + std::ptrdiff_t(at), std::move(e));
+        m_items.insert(m_items.begin() + std::ptrdiff_t(at), Entry{std::forward<V>(item), key, std::move(folded), hash, true});
         renumber = true;
     }
-    if (key) {
-        ++m_keyed;
-        if (!renumber)
-            placeSlot(at);
-    }
-    if (renumber && m_keyed > 0)
+    ++m_keyed;
+    if (renumber)
         rebuildSlots(m_slots.size());
+    else
+        placeSlot(at);
 }
 
 void Collection::add(const Variant& item)
@@ -255,6 +279,11 @@ void Collection::add(const Variant& item, const QString& key)
 void Collection::add(Variant&& item, const QString& key)
 {
     insertAt(count(), std::move(item), &key);
+}
+
+void Collection::add(Variant&& item, const CollectionKey& key)
+{
+    insertKeyed(count(), std::move(item), key.m_key, key.m_folded, key.m_hash);
 }
 
 void Collection::addBefore(const Variant& item, const QString* key, int before)
@@ -297,13 +326,31 @@ Variant& Collection::itemRef(const QString& key)
 
 bool Collection::contains(const QString& key) const
 {
-    return find(key) >= 0;
+    return locate(key) >= 0;
 }
 
 int Collection::indexOf(const QString& key) const
 {
-    const std::ptrdiff_t i = find(key);
+    const std::ptrdiff_t i = locate(key);
     return i < 0 ? 0 : int(std::size_t(i) - m_head) + 1;
+}
+
+int Collection::indexOf(const CollectionKey& key) const
+{
+    const std::ptrdiff_t i = findFolded(key.m_folded.isNull() ? key.m_key : key.m_folded, key.m_hash);
+    return i < 0 ? 0 : int(std::size_t(i) - m_head) + 1;
+}
+
+const Variant* Collection::find(const QString& key) const
+{
+    const std::ptrdiff_t i = locate(key);
+    return i < 0 ? nullptr : &m_items[std::size_t(i)].value;
+}
+
+const Variant* Collection::find(const CollectionKey& key) const
+{
+    const std::ptrdiff_t i = findFolded(key.m_folded.isNull() ? key.m_key : key.m_folded, key.m_hash);
+    return i < 0 ? nullptr : &m_items[std::size_t(i)].value;
 }
 
 const QString* Collection::keyAt(int position) const

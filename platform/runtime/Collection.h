@@ -10,6 +10,21 @@
 
 namespace rt {
 
+// A key folded and hashed once, for code that adds or looks up under the same key again and
+// again (the field keys of a record layout, for instance).
+class CollectionKey {
+public:
+    CollectionKey();
+    explicit CollectionKey(const QString& key);
+    const QString& text() const { return m_key; }
+
+private:
+    friend class Collection;
+    QString m_key;
+    QString m_folded;  // null when the key is its own folded form
+    std::size_t m_hash = 0;
+};
+
 class Collection : public Object {
 public:
     Collection() = default;
@@ -26,6 +41,7 @@ public:
     void add(Variant&& item);
     void add(const Variant& item, const QString& key);
     void add(Variant&& item, const QString& key);
+    void add(Variant&& item, const CollectionKey& key);
     void addBefore(const Variant& item, const QString* key, int before);
     void addAfter(const Variant& item, const QString* key, int after);
 
@@ -39,6 +55,10 @@ public:
 
     bool contains(const QString& key) const;
     int indexOf(const QString& key) const;     // 1-based, 0 when absent
+    int indexOf(const CollectionKey& key) const;
+    // The value under a key, or nullptr when the key is absent (no error).
+    const Variant* find(const QString& key) const;
+    const Variant* find(const CollectionKey& key) const;
     const QString* keyAt(int position) const;  // nullptr for an unkeyed entry; raises 9 out of range
 
     // Removal renumbers the later entries. Missing key raises 5, bad position raises 9.
@@ -58,9 +78,10 @@ private:
     struct Entry {
         Variant value;
         QString key;
-        QString folded;
+        QString folded;        // null when the key is its own folded form
         std::size_t hash = 0;  // of the folded key
         bool keyed = false;
+        const QString& foldedKey() const { return folded.isNull() ? key : folded; }
     };
     struct ValueIter {
         std::vector<Entry>::const_iterator it;
@@ -69,7 +90,9 @@ private:
         bool operator!=(const ValueIter& o) const { return it != o.it; }
     };
     template <class V> void insertAt(std::size_t index, V&& item, const QString* key);
-    std::ptrdiff_t find(const QString& key) const;  // index into m_items, -1 when absent
+    template <class V> void insertKeyed(std::size_t index, V&& item, const QString& key, QString folded,
+                                        std::size_t hash);
+    std::ptrdiff_t locate(const QString& key) const;  // index into m_items, -1 when absent
     std::ptrdiff_t findFolded(const QString& folded, std::size_t hash) const;
     std::size_t checkedKey(const QString& key) const;
     void placeSlot(std::size_t index);
