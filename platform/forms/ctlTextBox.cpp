@@ -55,7 +55,10 @@ void TextBoxEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     const QString t = e->text();
-    if (e->key() == Qt::Key_Backspace || t.isEmpty() || (t.size() == 1 && t[0].unicode() < 32 && t[0].unicode() != 8 && !(e->modifiers() & Qt::ControlModifier))) {
+    // Delete comes with the code 127 from some window systems; like the moving keys it is
+    // editing, not a character.
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || t.isEmpty()
+        || (t.size() == 1 && t[0].unicode() < 32 && t[0].unicode() != 8 && !(e->modifiers() & Qt::ControlModifier))) {
         QLineEdit::keyPressEvent(e);  // editing and moving keys
         return;
     }

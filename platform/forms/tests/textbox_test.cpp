@@ -83,6 +83,18 @@ TEST(TextBox, CharacterClassesRefusedCharactersAndLength)
     b.type("z");
     EXPECT_EQ(b.raw(), "z");
 
+    // Editing keys are no characters: Delete (which the window system sends with the code
+    // 127) removes text, even in a full box whose filter refuses that code.
+    b.box.inner()->setText("abcdefghij");
+    b.box.inner()->setCursorPosition(0);
+    b.key(Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    EXPECT_EQ(b.raw(), "bcdefghij");
+    b.key(Qt::Key_Delete);
+    EXPECT_EQ(b.raw(), "cdefghij");
+    b.box.inner()->setCursorPosition(8);
+    b.key(Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+    EXPECT_EQ(b.raw(), "cdefghi");
+
     // A box whose maximum length was never set takes nothing.
     Box unset("TEXTO", 0);
     unset.type("abc");
