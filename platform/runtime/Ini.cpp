@@ -97,6 +97,8 @@ bool isComment(const QString& line)
 struct Entry {
     QString key;
     QString value;
+    bool hasValue = false;  // the line has "="; a line without it is listed with its
+                            // section's lines but is no key
 };
 
 // Splits an entry line; false for comments, headers and blank lines.
@@ -111,9 +113,11 @@ bool parseEntry(const QString& line, Entry& e)
     if (eq < 0) {
         e.key = t;
         e.value.clear();
+        e.hasValue = false;
     } else {
         e.key = blankTrim(t.left(eq));
         e.value = blankTrim(t.mid(eq + 1));
+        e.hasValue = true;
     }
     return true;
 }
@@ -158,7 +162,7 @@ int getString(const QString& section, const QString& key, const QString& default
         const QString want = blankTrim(key);
         for (std::size_t i = h + 1; i < e; ++i) {
             Entry en;
-            if (parseEntry(lines[i].text, en) && same(en.key, want)) {
+            if (parseEntry(lines[i].text, en) && en.hasValue && same(en.key, want)) {
                 value = unquote(en.value);
                 found = true;
                 break;
@@ -191,7 +195,7 @@ QStringList keys(const QString& path, const QString& section)
         return result;
     for (std::size_t i = h + 1; i < e; ++i) {
         Entry en;
-        if (parseEntry(lines[i].text, en))
+        if (parseEntry(lines[i].text, en) && en.hasValue)
             result << en.key;
     }
     return result;

@@ -18,6 +18,7 @@ int getString(const QString& section, const QString& key, const QString& default
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue = {}, int bufferSize = 1024);
 // The key names of a section in file order (empty when the file or section is missing).
+// A line without "=" is no key: it is not listed, and reading it gives the default.
 QStringList keys(const QString& path, const QString& section);
 // The section names in file order.
 QStringList sections(const QString& path);

@@ -25,7 +25,10 @@ TEST(Ini, ReadsAsTheProfileFunctionsDo)
     EXPECT_EQ(ini::readString(p, "Nada", "Idioma", "C"), "C");
     EXPECT_EQ(ini::readString(p, "otra", "k"), "v");
     EXPECT_EQ(ini::readString(dir.filePath("missing.ini"), "a", "b", "dflt"), "dflt");
-    EXPECT_EQ(ini::keys(p, "opciones"), QStringList({"Idioma", "Q", "S", "Empty", "Bare"}));
+    // A line without "=" is no key: it is not listed and reading it gives the default.
+    EXPECT_EQ(ini::keys(p, "opciones"), QStringList({"Idioma", "Q", "S", "Empty"}));
+    EXPECT_EQ(ini::readString(p, "Opciones", "Bare", "D"), "D");
+    EXPECT_EQ(ini::sectionLines(p, "Opciones").last(), "Bare");
     EXPECT_EQ(ini::sections(p), QStringList({"Opciones", "otra"}));
 }
 
