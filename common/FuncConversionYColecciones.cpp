@@ -312,9 +312,49 @@ QString strMEM_BAS(const rt::Variant& value, std::int32_t lengthOrDecimals)
     return rt::trim(out);
 }
 
+namespace {
+// The database text of an amount of ordinary size when the decimal mark is "," or ".": the
+// amount rounded half away from zero to `d` decimals, written with "." and exactly `d`
+// decimals. False when the general route must be taken.
+bool basCurrencyDirect(rt::Amount amount, std::int16_t d, QString& out)
+{
+    constexpr std::int64_t kLimit = 100'000'000'000'000'000;  // far inside the amounts' range
+    const std::int64_t raw = amount.raw();
+    if (raw >= kLimit || raw <= -kLimit)
+        return false;
+    const QString separator = strSeparadorDecimal();
+    if (separator != u"," && separator != u".")
+        return false;
+    out.clear();
+    if (raw == 0)
+        return true;
+    std::int64_t a = raw < 0 ? -raw : raw;
+    std::int64_t unit = 1;
+    for (int k = d; k < 4; ++k)
+        unit *= 10;
+    const std::int64_t dropped = a % unit;
+    a -= dropped;
+    if (unit > 1 && dropped >= unit / 2)
+        a += unit;
+    if (raw < 0 && a != 0)
+        out += u'-';
+    out += QString::number(a / 10000);
+    if (d > 0) {
+        const std::int64_t f = a % 10000;
+        char16_t digits[4] = {char16_t(u'0' + f / 1000), char16_t(u'0' + f / 100 % 10), char16_t(u'0' + f / 10 % 10),
+                              char16_t(u'0' + f % 10)};
+        out += u'.';
+        out += QStringView(digits, d);
+    }
+    return true;
+}
+} // namespace
+
 QString strMEM_BAS_Currency(rt::Amount amount, std::int32_t decimals)
 {
     QString out;
+    if (basCurrencyDirect(amount, clampDecimals(decimals), out))
+        return out;
     rt::trap(QStringLiteral("MEM->BAS (currency)"), [&] {
         out = strMEM_PAN_Currency(amount, false, clampDecimals(decimals), false);
         const QString separator = strSeparadorDecimal();

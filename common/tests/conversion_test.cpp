@@ -3,7 +3,9 @@
 
 #include "runtime/MessageBox.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -352,6 +354,24 @@ TEST(strMEM_BAS_Currency, DatabaseAmountTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(strMEM_BAS_Currency(A(c.amount), c.decimals), c.text) << c.amount;
+}
+
+// The database text is the screen text without thousands marks and with "." for the mark,
+// over amounts around every rounding edge, signs, sizes and decimals.
+TEST(strMEM_BAS_Currency, AgreesWithTheScreenTextEverywhere)
+{
+    std::vector<std::int64_t> raws;
+    for (std::int64_t base : {0LL, 1LL, 10000LL, 12345678LL, 99999999LL, 1000000000000LL, 99999999999999995LL})
+        for (std::int64_t delta : {-50LL, -49LL, -5LL, -1LL, 0LL, 1LL, 4LL, 5LL, 49LL, 50LL, 51LL, 500LL, 4999LL, 5000LL})
+            for (std::int64_t sign : {1LL, -1LL})
+                raws.push_back(sign * (base + delta));
+    for (std::int64_t raw : raws)
+        for (std::int32_t d : {-1, 0, 1, 2, 3, 4, 7}) {
+            const rt::Amount a = rt::Amount::fromRaw(raw);
+            QString screen = strMEM_PAN_Currency(a, false, std::int16_t(std::clamp(d, 0, 4)), false);
+            screen.replace(strSeparadorDecimal(), QStringLiteral("."));
+            EXPECT_EQ(strMEM_BAS_Currency(a, d), screen) << raw << " " << d;
+        }
 }
 
 TEST(strMEM_BAS_Currency, DatabaseTextsReadBackToTheAmount)

@@ -28,6 +28,23 @@ QString strAgregarALista(const QString& lista, const QString& elemento, const QS
     return l.isEmpty() ? e : l + separador + e;
 }
 
+// The same, appending to a list built only by this function (so the list itself never has
+// blanks at its ends).
+void agregarALista(QString& lista, const QString& elemento, const QString& separador)
+{
+    const QStringView e(elemento);
+    qsizetype b = 0, f = e.size();
+    while (b < f && e[b] == u' ')
+        ++b;
+    while (f > b && e[f - 1] == u' ')
+        --f;
+    if (b == f)
+        return;
+    if (!lista.isEmpty())
+        lista += separador;
+    lista += e.mid(b, f - b);
+}
+
 const QString kComa = QStringLiteral(", ");
 const QString kAnd = QStringLiteral(" AND ");
 
@@ -128,13 +145,16 @@ public:
                 const CampoRef c = campo(i);
                 const bool necesario = tipo != kSelect || c->booClave;
                 const QString literal = necesario ? c->strValorBAS(datos, gestor) : QString();
-                const QString asignacion = c->strNombreSQL() + u'=' + literal;
-                nombres = strAgregarALista(nombres, c->strNombreSQL(), kComa);
-                valores = strAgregarALista(valores, literal, kComa);
+                const QString nombre = c->strNombreSQL();
+                agregarALista(nombres, nombre, kComa);
+                agregarALista(valores, literal, kComa);
+                if (tipo == kInsert)
+                    continue;  // an insert names columns and values only
+                const QString asignacion = nombre + u'=' + literal;
                 if (c->booClave)
-                    claves = strAgregarALista(claves, asignacion, kAnd);
+                    agregarALista(claves, asignacion, kAnd);
                 else
-                    asignaciones = strAgregarALista(asignaciones, asignacion, kComa);
+                    agregarALista(asignaciones, asignacion, kComa);
             }
             const QString t = strNombreSQL();
             switch (tipo) {

@@ -1,6 +1,7 @@
 #include "JetSql.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QTime>
 #include <array>
 #include <cmath>
@@ -14,17 +15,30 @@ namespace {
 
 enum class Tok { Space, Text, Quoted, Bracket, Word, Number, Punct };
 
+// A token is a piece of the statement's text, unless a rewrite has replaced it.
 struct Token {
     Tok kind;
-    QString text;
+    QStringView span;
+    QString replacement;
+    bool replaced = false;
+
+    QStringView text() const { return replaced ? QStringView(replacement) : span; }
+    void set(QString s)
+    {
+        replacement = std::move(s);
+        replaced = true;
+    }
+    void clear() { set(QString()); }
 };
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
+// The tokens refer to `s`, which must outlive them.
 std::vector<Token> tokenize(const QString& s)
 {
     std::vector<Token> out;
+    out.reserve(std::size_t(s.size() / 3 + 4));
     const int n = int(s.size());
     int i = 0;
     while (i < n) {
@@ -78,15 +92,18 @@ std::vector<Token> tokenize(const QString& s)
             while (j < n && isWordChar(s[j]))
                 ++j;
         }
-        out.push_back({kind, s.mid(i, j - i)});
+        out.push_back({kind, QStringView(s).mid(i, j - i), QString(), false});
         i = j;
     }
     return out;
 }
 
-bool isWord(const Token& t, const char* word)
+bool isWord(const Token& t, QLatin1String word)
 {
-    return t.kind == Tok::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    if (t.kind != Tok::Word)
+        return false;
+    const QStringView text = t.text();
+    return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
 }
 
 // Index of the next token that is not blank, from `i` on (size when none).
@@ -97,10 +114,11 @@ std::size_t nextSolid(const std::vector<Token>& t, std::size_t i)
     return i;
 }
 
-QString unquote(const QString& literal)
+QString unquote(QStringView literal)
 {
-    QString inner = literal.mid(1, literal.size() >= 2 ? literal.size() - 2 : 0);
-    inner.replace(QLatin1String("''"), QLatin1String("'"));
+    QString inner = literal.mid(1, literal.size() >= 2 ? literal.size() - 2 : 0).toString();
+    if (inner.contains(u'\''))
+        inner.replace(QLatin1String("''"), QLatin1String("'"));
     return inner;
 }
 
@@ -388,22 +406,22 @@ Translation translate(const QString& sql)
 
     // DELETE * FROM
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (!isWord(t[i], "DELETE"))
+        if (!isWord(t[i], QLatin1String("DELETE")))
             continue;
         const std::size_t star = nextSolid(t, i + 1);
-        if (star < t.size() && t[star].kind == Tok::Punct && t[star].text == u"*") {
+        if (star < t.size() && t[star].kind == Tok::Punct && t[star].text() == u"*") {
             const std::size_t from = nextSolid(t, star + 1);
-            if (from < t.size() && isWord(t[from], "FROM")) {
-                t[star].text.clear();
+            if (from < t.size() && isWord(t[from], QLatin1String("FROM"))) {
+                t[star].clear();
                 if (star + 1 < t.size() && t[star + 1].kind == Tok::Space)
-                    t[star + 1].text.clear();
+                    t[star + 1].clear();
             }
         }
     }
 
     // <table> IN '<file>'
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (!isWord(t[i], "IN"))
+        if (!isWord(t[i], QLatin1String("IN")))
             continue;
         const std::size_t lit = nextSolid(t, i + 1);
         if (lit >= t.size() || t[lit].kind != Tok::Text)
@@ -414,57 +432,65 @@ Translation translate(const QString& sql)
         if (name == 0 || (t[name - 1].kind != Tok::Bracket && t[name - 1].kind != Tok::Word))
             continue;
         --name;
-        const QString file = unquote(t[lit].text);
+        const QString file = unquote(t[lit].text());
         std::size_t index = 0;
         while (index < out.externalFiles.size() && out.externalFiles[index] != file)
             ++index;
         if (index == out.externalFiles.size())
             out.externalFiles.push_back(file);
-        t[name].text = QStringLiteral("tesva_ext%1.").arg(index + 1) + t[name].text;
+        QString qualified = QStringLiteral("tesva_ext%1.").arg(index + 1);
+        qualified += t[name].text();
+        t[name].set(std::move(qualified));
         for (std::size_t k = name + 1; k <= lit; ++k)
-            t[k].text.clear();
+            t[k].clear();
     }
 
     // SELECT [DISTINCT|ALL|DISTINCTROW] TOP n
     for (std::size_t i = 0; i < t.size(); ++i) {
-        if (!isWord(t[i], "SELECT"))
+        if (!isWord(t[i], QLatin1String("SELECT")))
             continue;
         std::size_t k = nextSolid(t, i + 1);
-        if (k < t.size() && isWord(t[k], "DISTINCTROW"))
-            t[k].text = QStringLiteral("DISTINCT");
-        if (k < t.size() && (isWord(t[k], "DISTINCT") || isWord(t[k], "ALL")))
+        if (k < t.size() && isWord(t[k], QLatin1String("DISTINCTROW")))
+            t[k].set(QStringLiteral("DISTINCT"));
+        if (k < t.size() && (isWord(t[k], QLatin1String("DISTINCT")) || isWord(t[k], QLatin1String("ALL"))))
             k = nextSolid(t, k + 1);
-        if (k >= t.size() || !isWord(t[k], "TOP"))
+        if (k >= t.size() || !isWord(t[k], QLatin1String("TOP")))
             continue;
         const std::size_t num = nextSolid(t, k + 1);
         if (num >= t.size() || t[num].kind != Tok::Number)
             continue;
-        const QString n = t[num].text;
+        const QString n = t[num].text().toString();
         for (std::size_t r = k; r <= num; ++r)
-            t[r].text.clear();
+            t[r].clear();
         if (num + 1 < t.size() && t[num + 1].kind == Tok::Space)
-            t[num + 1].text.clear();
+            t[num + 1].clear();
         // The end of this SELECT: the closing parenthesis of its level, a ";" or the end.
         int depth = 0;
         std::size_t end = num + 1;
         for (; end < t.size(); ++end) {
             if (t[end].kind != Tok::Punct)
                 continue;
-            if (t[end].text == u"(")
+            if (t[end].text() == u"(")
                 ++depth;
-            else if (t[end].text == u")" && --depth < 0)
+            else if (t[end].text() == u")" && --depth < 0)
                 break;
-            else if (t[end].text == u";" && depth == 0)
+            else if (t[end].text() == u";" && depth == 0)
                 break;
         }
         std::size_t before = end;
         while (before > num + 1 && t[before - 1].kind == Tok::Space)
             --before;
-        t.insert(t.begin() + std::ptrdiff_t(before), Token{Tok::Word, QStringLiteral(" LIMIT ") + n});
+        t.insert(t.begin() + std::ptrdiff_t(before), Token{Tok::Word, QStringView(), QStringLiteral(" LIMIT ") + n, true});
     }
 
+    // Untouched statements are passed on as they are.
+    if (std::none_of(t.begin(), t.end(), [](const Token& tok) { return tok.replaced; })) {
+        out.sql = sql;
+        return out;
+    }
+    out.sql.reserve(sql.size() + 16);
     for (const Token& tok : t)
-        out.sql += tok.text;
+        out.sql += tok.text();
     return out;
 }
 
@@ -472,37 +498,38 @@ bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant
 {
     const std::vector<Token> t = tokenize(sql);
     skeleton.clear();
+    skeleton.reserve(sql.size());
     values.clear();
     const std::size_t first = nextSolid(t, 0);
     if (first >= t.size()
-        || !(isWord(t[first], "INSERT") || isWord(t[first], "UPDATE") || isWord(t[first], "DELETE")))
+        || !(isWord(t[first], QLatin1String("INSERT")) || isWord(t[first], QLatin1String("UPDATE")) || isWord(t[first], QLatin1String("DELETE"))))
         return false;
     for (const Token& tok : t) {
         switch (tok.kind) {
         case Tok::Word:
-            if (isWord(tok, "SELECT") || isWord(tok, "ORDER") || isWord(tok, "GROUP") || isWord(tok, "LIMIT")
-                || isWord(tok, "TOP") || isWord(tok, "IN"))
+            if (isWord(tok, QLatin1String("SELECT")) || isWord(tok, QLatin1String("ORDER")) || isWord(tok, QLatin1String("GROUP")) || isWord(tok, QLatin1String("LIMIT"))
+                || isWord(tok, QLatin1String("TOP")) || isWord(tok, QLatin1String("IN")))
                 return false;
-            skeleton += tok.text;
+            skeleton += tok.text();
             break;
         case Tok::Punct:
-            if (tok.text == u";" || tok.text == u"?" || tok.text == u"*")
+            if (tok.text() == u";" || tok.text() == u"?" || tok.text() == u"*")
                 return false;
-            skeleton += tok.text;
+            skeleton += tok.text();
             break;
         case Tok::Text:
-            values.emplace_back(unquote(tok.text));
+            values.emplace_back(unquote(tok.text()));
             skeleton += u'?';
             break;
         case Tok::Number: {
             bool ok = false;
-            const qlonglong n = tok.text.toLongLong(&ok);
+            const qlonglong n = tok.text().toLongLong(&ok);
             if (ok) {
                 if (n < INT32_MIN || n > INT32_MAX)
                     return false;  // wide integers are left to the parser
                 values.emplace_back(std::int32_t(n));
             } else {
-                const double d = tok.text.toDouble(&ok);
+                const double d = tok.text().toDouble(&ok);
                 if (!ok)
                     return false;
                 values.emplace_back(d);
@@ -511,7 +538,7 @@ bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant
             break;
         }
         default:
-            skeleton += tok.text;
+            skeleton += tok.text();
         }
     }
     return true;
