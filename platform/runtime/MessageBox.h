@@ -50,8 +50,8 @@ int msgBox(const QString& text, int style = 0, const QString& title = {});
 void setApplicationTitle(const QString& title);
 QString applicationTitle();
 
-// Writes each box to standard error and answers with its default button
-// (a box that offers Cancel answers Cancel, so a headless run never loops).
+// Writes each box to standard error and answers Cancel when the box offers it, else No when
+// it offers that, else its first button, so a headless run never loops.
 class StderrBoxes : public BoxService {
 public:
     BoxAnswer show(const Box& box) override;
