@@ -160,6 +160,13 @@ TEST(GestorPantallas, FormatsAreCompletedFromThePropertyDefinition)
     EXPECT_EQ(prueba->fake("txtNombre")->get("MaxLength").asLong(), 40);
     EXPECT_EQ(prueba->fake("chkActivo")->get("ToolTipText").asString(), "Aktibo");
 
+    // A stored amount format whose length is 0 (only a caller replacing it can make one)
+    // takes the definition's length as it is: the extra position is for NUMERO alone.
+    e.pantallas.Formatos.object<clsFormato>("IMPORTE")->lngLongitud = 0;
+    e.pantallas.InicializarInterfaz(formatos, e.objetos, QStringLiteral("F_FORMATOS"), QStringLiteral("C"));
+    EXPECT_EQ(formatos.fake("ctlImporte")->get("lngMaxLength").asLong(), 11);
+    EXPECT_EQ(formatos.fake("ctlImporte")->get("lngNumeroMaximoDigitos").asLong(), 11);
+
     // An unknown screen.
     boxes->clear();
     e.pantallas.InicializarInterfaz(formatos, e.objetos, QStringLiteral("F_NINGUNA"), QStringLiteral("C"));
