@@ -109,6 +109,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(const db::DatabaseRef& dtb, rt::Collec
             }
             // One row (booObtenerValores_Extendida).
             auto fila = rt::newCollection();
+            fila->reserve(int(posiciones.size()));
             bool filaOk = true;
             for (std::size_t i = 0; i < posiciones.size(); ++i) {
                 QString valor;
@@ -122,9 +123,9 @@ bool clsSGBD::booRecuperarDatos_Extendida(const db::DatabaseRef& dtb, rt::Collec
                 }
                 try {
                     if (indexar)
-                        fila->add(valor, nombres[int(i)]);
+                        fila->add(rt::Variant(std::move(valor)), nombres[int(i)]);
                     else
-                        fila->add(valor);
+                        fila->add(rt::Variant(std::move(valor)));
                 } catch (...) {
                     box(rt::currentError().description, QStringLiteral("booObtenerValores '") + nombres[int(i)] + u'\'');
                     filaOk = false;
@@ -134,7 +135,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(const db::DatabaseRef& dtb, rt::Collec
                 ok = false;
                 break;
             }
-            datos.add(fila);
+            datos.add(rt::Variant(std::move(fila)));
         }
     });
     return ok && leido;

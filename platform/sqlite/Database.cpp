@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -158,12 +159,54 @@ QString Cursor::fieldName(int index) const { return QString::fromUtf8(sqlite3_co
 
 bool Cursor::isNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
 
+namespace {
+// A real as text with fifteen significant digits ("%.15g"). Reals that are a whole number
+// of millionths (the amounts and quantities the databases hold) are written directly; any
+// other is left to the general conversion.
+QString realText(double v)
+{
+    const double a = std::fabs(v);
+    if (a >= 1e-3 && a < 1e15) {
+        static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        for (int k = 0; k <= 6; ++k) {
+            const double m = a * kScale[k];
+            if (m >= 1e15)
+                break;
+            if (m != std::floor(m))
+                continue;
+            const std::int64_t whole = std::int64_t(m);
+            std::int64_t unit = 1;
+            for (int j = 0; j < k; ++j)
+                unit *= 10;
+            QString out;
+            if (v < 0)
+                out += u'-';
+            out += QString::number(whole / unit);
+            std::int64_t frac = whole % unit;
+            if (frac != 0) {
+                int digits = k;
+                while (frac % 10 == 0) {
+                    frac /= 10;
+                    --digits;
+                }
+                out += u'.';
+                const QString f = QString::number(frac);
+                out += QString(digits - f.size(), u'0');
+                out += f;
+            }
+            return out;
+        }
+    }
+    return QString::number(v, 'g', 15);
+}
+} // namespace
+
 QString Cursor::text(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {
     case SQLITE_NULL: return {};
     case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(m_stmt, index));
-    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(m_stmt, index), 'g', 15);
+    case SQLITE_FLOAT: return realText(sqlite3_column_double(m_stmt, index));
     default: {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         return QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, index));

@@ -249,3 +249,33 @@ TEST(Database, RecordsetsCatalogueAndOtherFiles)
     auto out = Database::open(dst, false, true);
     EXPECT_EQ(column(*out, "SELECT A FROM T ORDER BY A"), (QStringList{" x ", "y"}));
 }
+
+// Reals read as text carry fifteen significant digits, shortest form, whatever their size,
+// sign or number of decimals.
+TEST(Cursor, RealsReadAsTextWithFifteenDigits)
+{
+    Scratch s;
+    auto d = Database::create(s.file("reales.db"));
+    d->execute("CREATE TABLE R (V REAL)");
+    std::vector<double> values;
+    for (double base : {0.0, 1e-7, 0.000123, 0.001, 0.05, 0.1, 0.25, 1.0, 3.5, 12.345, 99.995, 1234.5678, 25000.25,
+                        123456.789012, 1e9 + 0.5, 999999999999999.0, 1e15, 1e16, 1.0 / 3.0, 2.0 / 3.0, 1e300})
+        for (double sign : {1.0, -1.0}) {
+            values.push_back(sign * base);
+            values.push_back(sign * base * 7.0 + 0.01);
+        }
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(i * 0.25 + i % 10 - 3 + i * 0.001);
+    d->beginTrans();
+    for (double v : values)
+        d->execute(QStringLiteral("INSERT INTO R VALUES (%1)").arg(QString::number(v, 'g', 17)));
+    d->commitTrans();
+    auto c = d->query("SELECT V FROM R ORDER BY ROWID");
+    std::size_t i = 0;
+    while (c.next()) {
+        ASSERT_LT(i, values.size());
+        EXPECT_EQ(c.text(0), QString::number(values[i], 'g', 15)) << QString::number(values[i], 'g', 17).toStdString();
+        ++i;
+    }
+    EXPECT_EQ(i, values.size());
+}
