@@ -116,7 +116,8 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const QString& fichero)
             } else if (!hayTabla) {
                 formato.booAgregarCampo(items, false);
             } else {
-                std::int16_t restantes = -1;
+                // A line the table could not take (its name was refused for the format) closes it.
+                std::int16_t restantes = 0;
                 formato.AgregarCampoTabla(tablaAbierta, items, restantes);
                 if (restantes == 0)
                     hayTabla = false;

@@ -158,6 +158,9 @@ TEST(Loader, FormatGroupsAndRefusals)
          {"Gestor Ficheros", "Longitud Inicial Campo"}, "El subíndice está fuera del intervalo"},
         {"negative count keeps the table open", {"1|TAB|T|2|-1", "1|1|A|TXT|1", "2|1|A|TXT|1"}, false, {"1"},
          {"Gestor Ficheros", "Preocesador Ficheros"}, "La tablaTno ha sido cargado correctamente"},
+        // The table is refused, its lines are dropped and the format takes the lines after them.
+        {"a table named like a field", {"1|1|A|TXT|1", "1|TAB|A|2|1", "1|2|B|TXT|1", "1|3|C|TXT|1"}, true, {"1"},
+         {"Agregar Tabla", "Agregar Tabla_Campo "}, "No coinciden los tipos"},
         {"table of zero-length fields", {"1|TAB|T|2|1", "1|1|A|TXT|0"}, false, {"1"},
          {"Establecer posiciones iniciales"}, "La longitud de la fila no puede ser 0 en un campo de una tabla."},
     };
