@@ -375,26 +375,35 @@ void Database::runTranslated(const QString& sql, bool cache)
     // Simple writes reuse a prepared statement with their values bound.
     QString skeleton;
     std::vector<rt::Variant> values;
-    if (cache && jet::parameterise(sql, skeleton, values)) {
-        if (sqlite3_stmt* stmt = cachedStatement(skeleton)) {
-            for (std::size_t i = 0; i < values.size(); ++i)
-                bindValue(stmt, int(i) + 1, values[i]);
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            }
-            if (rc != SQLITE_DONE) {
-                const int code = sqlite3_extended_errcode(m_db);
-                const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-                sqlite3_reset(stmt);
-                sqlite3_clear_bindings(stmt);
-                raiseSqlite(code, msg, sql);
-            }
-            sqlite3_reset(stmt);
-            sqlite3_clear_bindings(stmt);
-            return;
-        }
-    }
+    if (cache && jet::parameterise(sql, skeleton, values) && runCached(sql, skeleton, values))
+        return;
+    runEach(sql);
+}
 
+bool Database::runCached(const QString& sql, const QString& skeleton, const std::vector<rt::Variant>& values)
+{
+    sqlite3_stmt* stmt = cachedStatement(skeleton);
+    if (!stmt)
+        return false;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bindValue(stmt, int(i) + 1, values[i]);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        raiseSqlite(code, msg, sql);
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return true;
+}
+
+void Database::runEach(const QString& sql)
+{
     // Anything else: each statement of the text in turn, all of them inside one savepoint
     // when there are several, so that a failure part-way undoes the earlier ones.
     const QByteArray all = utf8(sql);
@@ -477,9 +486,13 @@ void Database::detach(const std::vector<QString>& aliases)
 void Database::execute(const QString& sql)
 {
     requireOpen();
-    const jet::Translation t = jet::translate(sql);
+    bool cacheable = false;
+    QString skeleton;
+    std::vector<rt::Variant> values;
+    const jet::Translation t = jet::translate(sql, cacheable, skeleton, values);
     if (t.externalFiles.empty()) {
-        runTranslated(t.sql);
+        if (!cacheable || !runCached(t.sql, skeleton, values))
+            runEach(t.sql);
         return;
     }
     std::vector<QString> aliases;

@@ -164,6 +164,9 @@ private:
     void requireOpen() const;
     sqlite3_stmt* prepare(const QString& sql, const char** tail = nullptr) const;
     void runTranslated(const QString& sql, bool cache = true);
+    // A simple write through the statement cache; false when its skeleton cannot be prepared.
+    bool runCached(const QString& sql, const QString& skeleton, const std::vector<rt::Variant>& values);
+    void runEach(const QString& sql);
     sqlite3_stmt* cachedStatement(const QString& skeleton);
     void clearCache();
     void attach(const std::vector<QString>& paths, std::vector<QString>& aliases);

@@ -399,10 +399,12 @@ QString cdate(const QString& text)
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-Translation translate(const QString& sql)
+namespace {
+
+// The rewrites on the statement's tokens; false when none applied (`out.sql` is then the
+// statement itself).
+bool translateTokens(const QString& sql, std::vector<Token>& t, Translation& out)
 {
-    std::vector<Token> t = tokenize(sql);
-    Translation out;
 
     // DELETE * FROM
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -486,17 +488,18 @@ Translation translate(const QString& sql)
     // Untouched statements are passed on as they are.
     if (std::none_of(t.begin(), t.end(), [](const Token& tok) { return tok.replaced; })) {
         out.sql = sql;
-        return out;
+        return false;
     }
     out.sql.reserve(sql.size() + 16);
     for (const Token& tok : t)
         out.sql += tok.text();
-    return out;
+    return true;
 }
 
-bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values)
+// The skeleton is built from runs of the statement's own text between the literals.
+bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString& skeleton,
+                        std::vector<rt::Variant>& values)
 {
-    const std::vector<Token> t = tokenize(sql);
     skeleton.clear();
     skeleton.reserve(sql.size());
     values.clear();
@@ -504,21 +507,42 @@ bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant
     if (first >= t.size()
         || !(isWord(t[first], QLatin1String("INSERT")) || isWord(t[first], QLatin1String("UPDATE")) || isWord(t[first], QLatin1String("DELETE"))))
         return false;
+    const char16_t* base = reinterpret_cast<const char16_t*>(sql.constData());
+    qsizetype runFrom = 0, runTo = 0;  // source text kept but not yet appended
+    auto flush = [&] {
+        if (runTo > runFrom)
+            skeleton += QStringView(base + runFrom, runTo - runFrom);
+        runFrom = runTo = 0;
+    };
+    auto keep = [&](const Token& tok) {
+        if (tok.replaced) {
+            flush();
+            skeleton += tok.text();
+            return;
+        }
+        const qsizetype from = tok.span.utf16() - base;
+        if (runTo == runFrom || runTo != from) {
+            flush();
+            runFrom = from;
+        }
+        runTo = from + tok.span.size();
+    };
     for (const Token& tok : t) {
         switch (tok.kind) {
         case Tok::Word:
             if (isWord(tok, QLatin1String("SELECT")) || isWord(tok, QLatin1String("ORDER")) || isWord(tok, QLatin1String("GROUP")) || isWord(tok, QLatin1String("LIMIT"))
                 || isWord(tok, QLatin1String("TOP")) || isWord(tok, QLatin1String("IN")))
                 return false;
-            skeleton += tok.text();
+            keep(tok);
             break;
         case Tok::Punct:
             if (tok.text() == u";" || tok.text() == u"?" || tok.text() == u"*")
                 return false;
-            skeleton += tok.text();
+            keep(tok);
             break;
         case Tok::Text:
             values.emplace_back(unquote(tok.text()));
+            flush();
             skeleton += u'?';
             break;
         case Tok::Number: {
@@ -534,15 +558,47 @@ bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant
                     return false;
                 values.emplace_back(d);
             }
+            flush();
             skeleton += u'?';
             break;
         }
         default:
-            skeleton += tok.text();
+            keep(tok);
         }
     }
+    flush();
     return true;
 }
+
+} // namespace
+
+Translation translate(const QString& sql)
+{
+    std::vector<Token> t = tokenize(sql);
+    Translation out;
+    translateTokens(sql, t, out);
+    return out;
+}
+
+bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values)
+{
+    return parameteriseTokens(sql, tokenize(sql), skeleton, values);
+}
+
+Translation translate(const QString& sql, bool& cacheable, QString& skeleton, std::vector<rt::Variant>& values)
+{
+    std::vector<Token> t = tokenize(sql);
+    Translation out;
+    if (!translateTokens(sql, t, out)) {
+        cacheable = parameteriseTokens(sql, t, skeleton, values);
+    } else {
+        const std::vector<Token> again = tokenize(out.sql);
+        cacheable = parameteriseTokens(out.sql, again, skeleton, values);
+    }
+    return out;
+}
+
+
 
 void registerOn(sqlite3* db)
 {

@@ -33,6 +33,9 @@ Translation translate(const QString& sql);
 // statement cache of the layer. Only simple INSERT, UPDATE and DELETE statements qualify
 // (no sub-select, ordering or grouping, one statement); false for anything else.
 bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values);
+// translate() and parameterise() of its result together, reading the statement once when no
+// rewrite applies; `cacheable` tells what parameterise() would have answered.
+Translation translate(const QString& sql, bool& cacheable, QString& skeleton, std::vector<rt::Variant>& values);
 
 // Registers the FOLD collation, LIKE, UCase and CDate on a connection.
 void registerOn(sqlite3* db);
