@@ -28,7 +28,8 @@ void AgregarError(const QString& clave, const QString& mensaje, rt::Collection& 
 
 bool digitos(const QString& s) { return ClsCampo::booContenidoNumerico(s); }
 
-// The formatting kind of a proposed type code.
+// The formatting kind of a proposed type code. Only the exact codes of the catalogue are
+// known; any other one (small letters, blanks) is named as given and is formatted as text.
 QString tipoFormateo(const QString& tipo)
 {
     rt::Collection tipos;
@@ -37,8 +38,11 @@ QString tipoFormateo(const QString& tipo)
     for (const rt::Variant& t : tipos)
         if (t.toText() == tipo)
             conocido = true;
-    if (!conocido && rt::ucase(tipo) != tipo)
+    if (!conocido) {
+        rt::showBox(QStringLiteral("Tipo de campo desconocido '") + tipo + QStringLiteral("'"), rt::BoxKind::None,
+                    QString());
         return QStringLiteral("FTO_TXT");
+    }
     rt::Collection items;
     for (int i = 1; i <= 12; ++i)
         items.add(i == 4 ? tipo : QString());

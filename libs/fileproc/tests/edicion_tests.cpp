@@ -105,7 +105,10 @@ TEST(EdicionFormatos, FieldRulesInOrder)
         EXPECT_EQ(fileproc::booValidarCampo(*d, e), c.esperado.isEmpty()) << c.esperado.join(';').toStdString();
         EXPECT_EQ(errores(e), c.esperado);
     }
-    EXPECT_EQ(boxes->count(), 0u);
+    // The type catalogue names a code it does not know exactly as it was given.
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text, "Tipo de campo desconocido 'num'");
+    EXPECT_EQ(boxes->last().title, "");
 
     // A description without CPO_DEF is refused with a box, though its value is never checked.
     auto sinDef = descripcion({{"CPO_DEF", nullptr}});
@@ -299,6 +302,7 @@ TEST(EdicionFormatos, PlaceholderMarksTheInsertionPoint)
     EXPECT_FALSE(p.booFicheroFor_GuardarCambios());
     // (the placeholder's blank type code is reported by the type catalogue first)
     ASSERT_EQ(boxes->count(), 2u);
+    EXPECT_EQ(boxes->shown().front().text, "Tipo de campo desconocido ' '");
     EXPECT_EQ(boxes->last().text, "CPO_NOM - Falta Dato Obligatorio");
     EXPECT_EQ(boxes->last().title, "Campo");
     EXPECT_EQ(leer(origen), antes);
