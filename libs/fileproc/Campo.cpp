@@ -649,6 +649,15 @@ void ClsCampo::valorFicheroCol(const rt::Collection& valores, int posicion, QStr
 
 void ClsCampo::valorFicheroPorNombre(const rt::Collection* fila, QString& salida) const
 {
+    // A text found under the field's name is used as it is (a known type has no box to show
+    // while its default is worked out).
+    if (m_tipoConocido && fila && fila->count() > 0) {
+        const rt::Variant* v = fila->find(rt::trim(m_nombre));
+        if (v && v->isString() && booValidarObligatorio(v->asString())) {
+            agregarValorFormateado(salida, v->asString());
+            return;
+        }
+    }
     QString valor = strValorDefecto();
     bool fallo = false;
     if (fila && fila->count() > 0) {

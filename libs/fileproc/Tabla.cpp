@@ -141,6 +141,7 @@ bool clsTabla::booCargar_Maestro(const QString& registro, rt::Collection& valore
     try {
         for (std::int32_t r = 1; r <= m_filas; ++r) {
             auto fila = rt::newCollection();
+            fila->reserve(int(m_campos.size()));
             for (const auto& c : m_campos) {
                 if (!c->booCargar_Maestro(registro, r, *fila, forma)) {
                     ok = false;
@@ -148,7 +149,7 @@ bool clsTabla::booCargar_Maestro(const QString& registro, rt::Collection& valore
                 }
             }
             if (fila->count() > 0)
-                valores.add(fila);
+                valores.add(rt::Variant(std::move(fila)));
         }
     } catch (...) {
         avisoError(QStringLiteral("Carga Maestro"));
@@ -163,11 +164,12 @@ bool clsTabla::booObtenerValorCampo(const QString& registro, rt::Collection& val
     try {
         for (std::int32_t r = 1; r <= m_filas; ++r) {
             auto fila = rt::newCollection();
+            fila->reserve(int(m_campos.size()));
             for (const auto& c : m_campos)
                 if (!c->booLlenarColeccion(registro, r, *fila))
                     ok = false;
             if (fila->count() > 0)
-                valores.add(fila);
+                valores.add(rt::Variant(std::move(fila)));
         }
     } catch (...) {
         avisoError(QStringLiteral("Valor Campo"));

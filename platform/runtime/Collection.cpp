@@ -219,14 +219,13 @@ template <class V> void Collection::insertAt(std::size_t index, V&& item, const 
         insertKeyed(index, std::forward<V>(item), *key, std::move(folded), hash);
         return;
     }
-    Entry e{std::forward<V>(item), QString(), QString(), 0, false};
     const std::size_t at = m_head + index;
     if (at == m_items.size()) {
-        m_items.push_back(std::move(e));
+        m_items.emplace_back(std::forward<V>(item), QString(), QString(), std::size_t(0), false);
     } else if (index == 0 && m_head > 0) {
-        m_items[--m_head] = std::move(e);
+        m_items[--m_head] = Entry{std::forward<V>(item), QString(), QString(), 0, false};
     } else {
-        m_items.insert(m_items.begin() + std::ptrdiff_t(at), std::move(e));
+        m_items.insert(m_items.begin() + std::ptrdiff_t(at), Entry{std::forward<V>(item), QString(), QString(), 0, false});
         if (m_keyed > 0)
             rebuildSlots(m_slots.size());
     }
@@ -246,7 +245,7 @@ void Collection::insertKeyed(std::size_t index, V&& item, const QString& key, QS
     std::size_t at = m_head + index;
     bool renumber = false;
     if (at == m_items.size()) {
-        m_items.push_back(Entry{std::forward<V>(item), key, std::move(folded), hash, true});
+        m_items.emplace_back(std::forward<V>(item), key, std::move(folded), hash, true);
     } else if (index == 0 && m_head > 0) {
         at = --m_head;
         m_items[at] = Entry{std::forward<V>(item), key, std::move(folded), hash, true};
