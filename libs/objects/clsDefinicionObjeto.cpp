@@ -10,6 +10,32 @@ namespace {
 
 inline QString reglaTextoDe(const QString& s) { return rt::ucase(rt::trim(s)); }
 
+// A whole number held as such or written as plain digits (optionally after "-", at most
+// nine of them): read directly. False for anything the general conversion must read.
+bool enteroDirecto(const rt::Variant& v, std::int32_t& r)
+{
+    switch (v.type()) {
+    case rt::vbLong: r = v.asLong(); return true;
+    case rt::vbInteger: r = v.asInteger(); return true;
+    case rt::vbString: break;
+    default: return false;
+    }
+    const QString& s = v.asString();
+    qsizetype i = s.startsWith(u'-') ? 1 : 0;
+    const qsizetype n = s.size() - i;
+    if (n < 1 || n > 9)
+        return false;
+    std::int32_t x = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        x = x * 10 + (c - u'0');
+    }
+    r = s.startsWith(u'-') ? -x : x;
+    return true;
+}
+
 } // namespace
 
 QString clsDefinicionObjeto::valor(const QString& p_strPropiedad, int p_intColumna) const
@@ -29,7 +55,11 @@ std::int32_t clsDefinicionObjeto::reglaEntero(const QString& p_strPropiedad, int
                                               const QString& p_strTitulo) const
 {
     std::int32_t r = 0;
-    rt::trap(p_strTitulo, [&] { r = rt::clng(reglaTextoDe(valor(p_strPropiedad, p_intColumna))); });
+    rt::trap(p_strTitulo, [&] {
+        const rt::Variant& v = m_Propiedades.object<DefinicionPropiedad>(p_strPropiedad)->item(p_intColumna);
+        if (!enteroDirecto(v, r))
+            r = rt::clng(reglaTextoDe(v.toText()));
+    });
     return r;
 }
 
