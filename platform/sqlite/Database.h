@@ -12,8 +12,9 @@
 // - statements are written in the engine's own SQL dialect and translated in one place
 //   (JetSql.h): SELECT TOP n, LIKE with "*", "?", "#" and [..], CDATE(...), UCase(...),
 //   DELETE * FROM, "IN 'file'" for a table of another database file;
-// - text columns declared COLLATE FOLD compare, sort and group without regard to case or
-//   accents (á = a = Á; ñ = Ñ, kept apart from n);
+// - text columns (COLLATE FOLD, which every text column created without a collation of its
+//   own gets) compare, sort and group without regard to case or accents (á = a = Á; ñ = Ñ,
+//   kept apart from n);
 // - results are read in full: no cursor stays open once a read returns.
 #include "runtime/Variant.h"
 

@@ -348,8 +348,108 @@ void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, result);
 }
 
-} // namespace
+// ---------------------------------------------------------------- text columns
 
+bool isPunct(const Token& t, char16_t c) { return t.kind == Tok::Punct && t.text().size() == 1 && t.text()[0] == c; }
+
+// Index of the "," or ")" that ends the column definition starting at `i` (size when none).
+std::size_t endOfDefinition(const std::vector<Token>& t, std::size_t i)
+{
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (isPunct(t[i], u'('))
+            ++depth;
+        else if (isPunct(t[i], u')') && --depth < 0)
+            break;
+        else if (isPunct(t[i], u',') && depth == 0)
+            break;
+    }
+    return i;
+}
+
+// A column defined with a text type and no collation of its own gets FOLD, so that every
+// text column compares without regard to case and accents. `type` is the token after the
+// column's name.
+void foldColumn(std::vector<Token>& t, std::size_t type)
+{
+    static const char* const kTextTypes[] = {"TEXT", "VARCHAR", "CHAR", "CHARACTER", "NVARCHAR", "NCHAR",
+                                             "NTEXT", "MEMO", "LONGTEXT", "STRING", "CLOB"};
+    if (type >= t.size()
+        || std::none_of(std::begin(kTextTypes), std::end(kTextTypes),
+                        [&](const char* w) { return isWord(t[type], QLatin1String(w)); }))
+        return;
+    std::size_t last = type;
+    std::size_t k = nextSolid(t, type + 1);
+    if (k < t.size() && isPunct(t[k], u'(')) {
+        last = endOfDefinition(t, k + 1);
+        if (last >= t.size())
+            return;
+        k = nextSolid(t, last + 1);
+    }
+    const std::size_t end = endOfDefinition(t, k);
+    // A type of several words is left as it is.
+    static const char* const kConstraints[] = {"PRIMARY", "NOT", "NULL", "UNIQUE", "DEFAULT", "CHECK",
+                                               "REFERENCES", "CONSTRAINT", "COLLATE", "GENERATED", "AS"};
+    if (k < end && t[k].kind == Tok::Word
+        && std::none_of(std::begin(kConstraints), std::end(kConstraints),
+                        [&](const char* w) { return isWord(t[k], QLatin1String(w)); }))
+        return;
+    for (std::size_t i = k; i < end; ++i)
+        if (isWord(t[i], QLatin1String("COLLATE")))
+            return;
+    t[last].set(t[last].text().toString() + QStringLiteral(" COLLATE FOLD"));
+}
+
+// CREATE TABLE ... (columns) and ALTER TABLE ... ADD [COLUMN] ..., the statement at `i`.
+void foldTextColumns(std::vector<Token>& t, std::size_t i)
+{
+    if (i < t.size() && isWord(t[i], QLatin1String("ALTER"))) {
+        for (; i < t.size() && !isWord(t[i], QLatin1String("ADD")) && !isPunct(t[i], u';'); ++i) {
+        }
+        if (i >= t.size() || !isWord(t[i], QLatin1String("ADD")))
+            return;
+        i = nextSolid(t, i + 1);
+        if (i < t.size() && isWord(t[i], QLatin1String("COLUMN")))
+            i = nextSolid(t, i + 1);
+        if (i < t.size())
+            foldColumn(t, nextSolid(t, i + 1));
+        return;
+    }
+    if (i >= t.size() || !isWord(t[i], QLatin1String("CREATE")))
+        return;
+    i = nextSolid(t, i + 1);
+    if (i < t.size() && (isWord(t[i], QLatin1String("TEMP")) || isWord(t[i], QLatin1String("TEMPORARY"))))
+        i = nextSolid(t, i + 1);
+    if (i >= t.size() || !isWord(t[i], QLatin1String("TABLE")))
+        return;
+    // The table's name, up to the opening parenthesis of its columns (none for CREATE ... AS).
+    for (++i; i < t.size() && !isPunct(t[i], u'('); ++i)
+        if (isWord(t[i], QLatin1String("AS")))
+            return;
+    while (i < t.size() && !isPunct(t[i], u')')) {
+        const std::size_t name = nextSolid(t, i + 1);
+        const std::size_t end = endOfDefinition(t, name);
+        static const char* const kTableConstraints[] = {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"};
+        if (name < end
+            && std::none_of(std::begin(kTableConstraints), std::end(kTableConstraints),
+                            [&](const char* w) { return isWord(t[name], QLatin1String(w)); }))
+            foldColumn(t, nextSolid(t, name + 1));
+        i = end;
+    }
+}
+
+void foldTextColumns(std::vector<Token>& t)
+{
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        i = nextSolid(t, i);
+        if (i < t.size() && (isWord(t[i], QLatin1String("CREATE")) || isWord(t[i], QLatin1String("ALTER"))))
+            foldTextColumns(t, i);
+        while (i < t.size() && !isPunct(t[i], u';'))
+            ++i;
+    }
+}
+
+} // namespace
 // ---------------------------------------------------------------- public
 
 int foldCompare(const QString& a, const QString& b)
@@ -405,6 +505,8 @@ namespace {
 // statement itself).
 bool translateTokens(const QString& sql, std::vector<Token>& t, Translation& out)
 {
+
+    foldTextColumns(t);
 
     // DELETE * FROM
     for (std::size_t i = 0; i < t.size(); ++i) {

@@ -5,6 +5,7 @@
 // Rewrites (outside quoted texts and bracketed names):
 //   SELECT [DISTINCT] TOP n ...          -> SELECT [DISTINCT] ... LIMIT n (per SELECT)
 //   DELETE * FROM t ...                  -> DELETE FROM t ...
+//   CREATE TABLE / ALTER TABLE ... ADD   -> text columns without a collation get COLLATE FOLD
 //   ... [t] IN 'other file' ...          -> the table t of that file (attached for the statement)
 // Functions: UCase(x) upper-cases (every letter, not only ASCII); CDate(x) gives the date of a
 //   text (dd/mm/yyyy, d-m-yy, yyyy-mm-dd, with an optional time) or of a day number as

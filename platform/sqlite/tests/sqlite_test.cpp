@@ -279,3 +279,25 @@ TEST(Cursor, RealsReadAsTextWithFifteenDigits)
     }
     EXPECT_EQ(i, values.size());
 }
+
+TEST(Database, TextColumnsWithoutACollationFoldToo)
+{
+    Scratch s;
+    const QString path = s.make("f.mdb",
+        "CREATE TABLE X (A TEXT, B VARCHAR(10) NOT NULL, C INTEGER, D TEXT COLLATE BINARY, E text(5) PRIMARY KEY);"
+        "INSERT INTO X VALUES ('Ávila', 'ABC', 1, 'Abc', 'Peña');"
+        "CREATE TABLE Y (A TEXT); INSERT INTO Y VALUES ('ÁVILA');");
+    auto d = Database::open(path, false, false);
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM X WHERE A = 'avila' AND B = 'abc' AND E = 'PEÑA'"), QStringList{"1"});
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM X, Y WHERE X.A = Y.A"), QStringList{"1"});
+    // A collation written out is kept.
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM X WHERE D = 'abc'"), QStringList{"0"});
+    EXPECT_EQ(errorOf([&] { d->execute("INSERT INTO X VALUES ('a', 'b', 2, 'c', 'peña')"); }), db::errDuplicateKey);
+    d->execute("ALTER TABLE X ADD COLUMN F CHAR(2)");
+    d->execute("UPDATE X SET F = 'ÑA'");
+    EXPECT_EQ(column(*d, "SELECT count(*) FROM X WHERE F = 'ña'"), QStringList{"1"});
+    // Names and texts that merely look like a text type are left alone.
+    d->execute("CREATE TABLE [TEXT] ([TEXT] INTEGER, G TEXT DEFAULT 'TEXT')");
+    EXPECT_EQ(column(*d, "SELECT sql FROM sqlite_master WHERE name = 'TEXT'"),
+              QStringList{"CREATE TABLE [TEXT] ([TEXT] INTEGER, G TEXT COLLATE FOLD DEFAULT 'TEXT')"});
+}
