@@ -1,9 +1,10 @@
 #include "JetSql.h"
 
 #include <QDate>
-#include <algorithm>
 #include <QTime>
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -598,6 +599,43 @@ bool translateTokens(const QString& sql, std::vector<Token>& t, Translation& out
     return true;
 }
 
+// A number token of plain digits, or digits "." digits, as a value: 1 when added, -1 for a
+// whole number too wide for 32 bits, 0 when the token has another form.
+int plainNumber(QStringView t, std::vector<rt::Variant>& values)
+{
+    const qsizetype n = t.size();
+    if (n == 0 || n > 40)
+        return 0;
+    char buffer[48];
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.' && point < 0 && i > 0 && i + 1 < n) {
+            point = i;
+        } else if (c < u'0' || c > u'9') {
+            return 0;
+        }
+        buffer[i] = char(c);
+    }
+    if (point < 0) {
+        if (n > 18)
+            return 0;
+        std::int64_t v = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            v = v * 10 + (buffer[i] - '0');
+        if (v > INT32_MAX)
+            return -1;
+        values.emplace_back(std::int32_t(v));
+        return 1;
+    }
+    double d = 0;
+    const auto r = std::from_chars(buffer, buffer + n, d);
+    if (r.ec != std::errc() || r.ptr != buffer + n)
+        return 0;
+    values.emplace_back(d);
+    return 1;
+}
+
 // The skeleton is built from runs of the statement's own text between the literals.
 bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString& skeleton,
                         std::vector<rt::Variant>& values)
@@ -648,6 +686,14 @@ bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString
             skeleton += u'?';
             break;
         case Tok::Number: {
+            // Plain forms ("123", "12.75") are read here; the others by the general readers.
+            if (const int plain = plainNumber(tok.text(), values)) {
+                if (plain < 0)
+                    return false;
+                flush();
+                skeleton += u'?';
+                break;
+            }
             bool ok = false;
             const qlonglong n = tok.text().toLongLong(&ok);
             if (ok) {

@@ -68,6 +68,42 @@ TEST(JetSql, TranslatesTheDialectOutsideLiteralsOnly)
               std::vector<QString>{"C:/a b/O'K.mdb"});
 }
 
+// Simple writes become a skeleton with "?" for their literals and the literals' values;
+// numbers keep the type and value the engine would give them; anything else is refused.
+TEST(JetSql, ParameterisesSimpleWritesOnly)
+{
+    QString skeleton;
+    std::vector<rt::Variant> values;
+    ASSERT_TRUE(db::jet::parameterise("INSERT INTO [T] ([A], [B], [C]) VALUES (12, 'it''s', 3.25)", skeleton, values));
+    EXPECT_EQ(skeleton, "INSERT INTO [T] ([A], [B], [C]) VALUES (?, ?, ?)");
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0], rt::Variant(std::int32_t(12)));
+    EXPECT_EQ(values[1], rt::Variant(QString("it's")));
+    EXPECT_EQ(values[2], rt::Variant(3.25));
+    ASSERT_TRUE(db::jet::parameterise("UPDATE T SET A = 1 WHERE B = 'x'", skeleton, values));
+    EXPECT_EQ(skeleton, "UPDATE T SET A = ? WHERE B = ?");
+
+    struct Case {
+        const char* number;
+        int type;  // 3 whole, 5 real
+    } numbers[] = {{"0", 3},         {"007", 3},         {"2147483647", 3}, {"0.1", 5},   {"1234.5679", 5},
+                   {"99999999999.0001", 5}, {"123456789012.345678", 5}, {"1e3", 5}, {"1.5e-2", 5}, {".5", 5},
+                   {"0.30000000000000004", 5}};
+    for (const Case& c : numbers) {
+        const QString n = QString::fromLatin1(c.number);
+        ASSERT_TRUE(db::jet::parameterise("DELETE FROM T WHERE A = " + n, skeleton, values)) << c.number;
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(int(values[0].type()), c.type) << c.number;
+        if (c.type == 3)
+            EXPECT_EQ(values[0].asLong(), n.toInt()) << c.number;
+        else
+            EXPECT_EQ(values[0].asDouble(), n.toDouble()) << c.number;
+    }
+    for (const char* refused : {"SELECT 1", "INSERT INTO T SELECT * FROM U", "DELETE FROM T WHERE A IN (1, 2)",
+                                "DELETE FROM T WHERE A = 2147483648", "UPDATE T SET A = 1; DELETE FROM U"})
+        EXPECT_FALSE(db::jet::parameterise(refused, skeleton, values)) << refused;
+}
+
 TEST(JetSql, LikeUsesTheEngineWildcardsWithoutCaseOrAccents)
 {
     struct Case {
