@@ -6,9 +6,18 @@ namespace literales {
 
 QString strTexto(const QString& valor)
 {
-    QString doblado = valor;
-    doblado.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doblado + u'\'';
+    QString texto;
+    texto.reserve(valor.size() + 2);
+    texto += u'\'';
+    if (valor.contains(u'\'')) {
+        QString doblado = valor;
+        doblado.replace(u'\'', QStringLiteral("''"));
+        texto += doblado;
+    } else {
+        texto += valor;
+    }
+    texto += u'\'';
+    return texto;
 }
 
 bool booNumeroPlano(const QString& valor)

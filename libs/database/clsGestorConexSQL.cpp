@@ -141,6 +141,8 @@ public:
         QString local;
         const bool ok = rt::trap(titulos[tipo], [&] {
             QString nombres, valores, asignaciones, claves;
+            nombres.reserve(campos.count() * 16);
+            valores.reserve(campos.count() * 16);
             for (int i = 1; i <= campos.count(); ++i) {
                 const CampoRef c = campo(i);
                 const bool necesario = tipo != kSelect || c->booClave;
@@ -159,8 +161,14 @@ public:
             const QString t = strNombreSQL();
             switch (tipo) {
             case kInsert:
-                local = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + nombres + QStringLiteral(") VALUES (")
-                        + valores + u')';
+                local.reserve(t.size() + nombres.size() + valores.size() + 24);
+                local += QLatin1String("INSERT INTO ");
+                local += t;
+                local += QLatin1String(" (");
+                local += nombres;
+                local += QLatin1String(") VALUES (");
+                local += valores;
+                local += u')';
                 break;
             case kUpdate:
                 local = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + asignaciones + QStringLiteral(" WHERE ")
