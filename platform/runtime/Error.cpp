@@ -62,26 +62,10 @@ CaughtError currentError()
     }
 }
 
-bool trap(const QString& title, const std::function<void()>& body)
+void showCaughtError(const QString& title)
 {
-    try {
-        body();
-        return true;
-    } catch (...) {
-        const CaughtError e = currentError();
-        showBox(e.description, BoxKind::Information, title);
-        return false;
-    }
-}
-
-bool ignoreErrors(const std::function<void()>& body)
-{
-    try {
-        body();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    const CaughtError e = currentError();
+    showBox(e.description, BoxKind::Information, title);
 }
 
 } // namespace rt

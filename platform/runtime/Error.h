@@ -59,11 +59,31 @@ struct CaughtError {
 };
 CaughtError currentError();
 
+// Shows the information box (OK) of the error being handled, with `title`.
+void showCaughtError(const QString& title);
+
 // Runs `body`; on an error shows an information box (OK) with the error's description
 // and `title`, then returns false. Returns true when `body` ran through.
-bool trap(const QString& title, const std::function<void()>& body);
+template <class Body> bool trap(const QString& title, Body&& body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        showCaughtError(title);
+        return false;
+    }
+}
 
 // Runs `body`; any error is swallowed silently. Returns true when `body` ran through.
-bool ignoreErrors(const std::function<void()>& body);
+template <class Body> bool ignoreErrors(Body&& body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace rt
