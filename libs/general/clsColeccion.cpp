@@ -46,20 +46,6 @@ void quitar(rt::Collection& col, const rt::Variant& clave)
         col.remove(clave.toText());
 }
 
-double comoReal(const rt::Variant& v)
-{
-    switch (v.type()) {
-    case rt::vbInteger: return v.asInteger();
-    case rt::vbLong: return v.asLong();
-    case rt::vbDouble: return v.asDouble();
-    case rt::vbCurrency: return v.asAmount().toDouble();
-    case rt::vbBoolean: return v.asBoolean() ? -1 : 0;
-    case rt::vbString: return rt::cdbl(v.asString());
-    case rt::vbDate: return v.asDate().toMSecsSinceEpoch() / 86400000.0 + 25569.0;
-    default: rt::throwError(rt::errTypeMismatch, rt::errorDescription(rt::errTypeMismatch));
-    }
-}
-
 } // namespace
 
 rt::Collection& clsColeccion::elementos()
@@ -202,13 +188,13 @@ QString clsColPropiedades::strPropiedad(const rt::Variant& p_varClave) const
 std::int32_t clsColPropiedades::lngPropiedad(const rt::Variant& p_varClave) const
 {
     rt::Variant v;
-    return booTieneValor(p_varClave, &v) ? rt::clng(comoReal(v)) : 0;
+    return booTieneValor(p_varClave, &v) ? rt::clng(v.toDouble()) : 0;
 }
 
 std::int16_t clsColPropiedades::intPropiedad(const rt::Variant& p_varClave) const
 {
     rt::Variant v;
-    return booTieneValor(p_varClave, &v) ? rt::cint(comoReal(v)) : 0;
+    return booTieneValor(p_varClave, &v) ? rt::cint(v.toDouble()) : 0;
 }
 
 rt::Amount clsColPropiedades::curPropiedad(const rt::Variant& p_varClave) const
@@ -220,11 +206,11 @@ rt::Amount clsColPropiedades::curPropiedad(const rt::Variant& p_varClave) const
         return v.asAmount();
     if (v.type() == rt::vbString)
         return rt::ccur(v.asString());
-    return rt::Amount::fromDouble(comoReal(v));
+    return rt::Amount::fromDouble(v.toDouble());
 }
 
 double clsColPropiedades::dblPropiedad(const rt::Variant& p_varClave) const
 {
     rt::Variant v;
-    return booTieneValor(p_varClave, &v) ? comoReal(v) : 0;
+    return booTieneValor(p_varClave, &v) ? v.toDouble() : 0;
 }

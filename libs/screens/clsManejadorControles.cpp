@@ -230,25 +230,30 @@ void clsManejadorControles::EscribirClaveINI(const QString& p_strSeccion, const 
     rt::ignoreErrors([&] { rt::ini::writeString(strFicheroConfiguracion, p_strSeccion, p_strClave, p_strValor); });
 }
 
+bool clsManejadorControles::booLeerControlConMemoria(rt::Collection& valores, ui::Form& p_Form,
+                                                    const QString& titulo, ControlConMemoria& m)
+{
+    return rt::trap(titulo, [&] {
+        const QString nombre = objGesObj.strValor(valores, OBJ2, QStringLiteral("strNombre"));
+        const std::int32_t indice = objGesObj.lngValor(valores, OBJ2, QStringLiteral("lngIndex"));
+        m.seccion = objGesObj.strValor(valores, OBJ2, QStringLiteral("strSECCION"));
+        m.clave = objGesObj.strValor(valores, OBJ2, QStringLiteral("strVARIABLE"));
+        const QString defecto = objGesObj.strValor(valores, OBJ2, QStringLiteral("strVDEFECTO"));
+        m.valor = strLeerClaveINI(m.seccion, m.clave, defecto);
+        m.control = buscar(p_Form, nombre, indice);
+    });
+}
+
 void clsManejadorControles::CargarControlesConMemoria(ui::Form& p_Form)
 {
     const QString titulo = QStringLiteral("Cargar Controles con Memoria");
     bool fallo = false;
     for (const rt::Variant& v : colControlesConMemoria) {
-        auto& valores = *v.as<rt::Collection>();
-        QString nombre, seccion, clave, defecto, valor;
-        std::int32_t indice = -1;
-        ui::ControlPtr c;
-        if (!rt::trap(titulo, [&] {
-                nombre = objGesObj.strValor(valores, OBJ2, QStringLiteral("strNombre"));
-                indice = objGesObj.lngValor(valores, OBJ2, QStringLiteral("lngIndex"));
-                seccion = objGesObj.strValor(valores, OBJ2, QStringLiteral("strSECCION"));
-                clave = objGesObj.strValor(valores, OBJ2, QStringLiteral("strVARIABLE"));
-                defecto = objGesObj.strValor(valores, OBJ2, QStringLiteral("strVDEFECTO"));
-                valor = strLeerClaveINI(seccion, clave, defecto);
-                c = buscar(p_Form, nombre, indice);
-            }))
+        ControlConMemoria m;
+        if (!booLeerControlConMemoria(*v.as<rt::Collection>(), p_Form, titulo, m))
             fallo = true;
+        const ui::ControlPtr& c = m.control;
+        QString& valor = m.valor;
         if (!fallo && c)
             if (!rt::trap(titulo, [&] { c->set(propiedadValor(*c), valor); }))
                 fallo = true;
@@ -260,25 +265,16 @@ void clsManejadorControles::GuardarControlesConMemoria(ui::Form& p_Form)
     const QString titulo = QStringLiteral("Guardar Controles con Memoria");
     bool fallo = false;
     for (const rt::Variant& v : colControlesConMemoria) {
-        auto& valores = *v.as<rt::Collection>();
-        QString nombre, seccion, clave, defecto, valor;
-        std::int32_t indice = -1;
-        ui::ControlPtr c;
-        if (!rt::trap(titulo, [&] {
-                nombre = objGesObj.strValor(valores, OBJ2, QStringLiteral("strNombre"));
-                indice = objGesObj.lngValor(valores, OBJ2, QStringLiteral("lngIndex"));
-                seccion = objGesObj.strValor(valores, OBJ2, QStringLiteral("strSECCION"));
-                clave = objGesObj.strValor(valores, OBJ2, QStringLiteral("strVARIABLE"));
-                defecto = objGesObj.strValor(valores, OBJ2, QStringLiteral("strVDEFECTO"));
-                valor = strLeerClaveINI(seccion, clave, defecto);
-                c = buscar(p_Form, nombre, indice);
-            }))
+        ControlConMemoria m;
+        if (!booLeerControlConMemoria(*v.as<rt::Collection>(), p_Form, titulo, m))
             fallo = true;
+        const ui::ControlPtr& c = m.control;
+        QString& valor = m.valor;
         if (fallo || !c)
             continue;
         if (!rt::trap(titulo, [&] { valor = c->get(propiedadValor(*c)).toText(); }))
             fallo = true;
-        EscribirClaveINI(seccion, clave, valor);
+        EscribirClaveINI(m.seccion, m.clave, valor);
     }
 }
 

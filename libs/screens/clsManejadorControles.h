@@ -37,6 +37,14 @@ private:
     QString strLeerClaveINI(const QString& p_strSeccion, const QString& p_strClave, const QString& p_strDefecto);
     void EscribirClaveINI(const QString& p_strSeccion, const QString& p_strClave, const QString& p_strValor);
     ui::ControlPtr buscar(ui::Form& p_Form, const QString& p_strNombre, std::int32_t p_lngIndice);
+    // One control with memory: its INI place, the value stored there (or its default) and the
+    // control itself on the window; false, after the box, when the entry cannot be read.
+    struct ControlConMemoria {
+        QString seccion, clave, valor;
+        ui::ControlPtr control;
+    };
+    bool booLeerControlConMemoria(rt::Collection& p_Valores, ui::Form& p_Form, const QString& p_strTitulo,
+                                  ControlConMemoria& p_Control);
 
     std::int32_t lngAnchoInicial = -1;
     std::int32_t lngAltoInicial = -1;

@@ -1,5 +1,6 @@
 #include "Variant.h"
 #include "Error.h"
+#include "Text.h"
 
 namespace rt {
 
@@ -54,6 +55,22 @@ bool Variant::asBoolean() const
 ObjectRef Variant::asObject() const
 {
     if (auto p = std::get_if<ObjectRef>(&m_v)) return *p;
+    throwTypeMismatch();
+}
+
+double Variant::toDouble() const
+{
+    switch (type()) {
+    case vbEmpty: return 0;
+    case vbInteger: return std::get<std::int16_t>(m_v);
+    case vbLong: return std::get<std::int32_t>(m_v);
+    case vbDouble: return std::get<double>(m_v);
+    case vbCurrency: return std::get<Amount>(m_v).toDouble();
+    case vbBoolean: return std::get<bool>(m_v) ? -1 : 0;
+    case vbString: return cdbl(std::get<QString>(m_v));
+    case vbDate: return std::get<QDateTime>(m_v).toMSecsSinceEpoch() / 86400000.0 + 25569.0;
+    default: break;
+    }
     throwTypeMismatch();
 }
 

@@ -83,6 +83,11 @@ public:
     // midnight), empty and null as "". An object raises 13.
     QString toText() const;
 
+    // The value as a real number, as the runtime converts a value: empty 0, booleans -1/0,
+    // amounts and integers exactly, dates as days since 30/12/1899, texts through rt::cdbl;
+    // null and objects raise 13.
+    double toDouble() const;
+
     bool operator==(const Variant& o) const { return m_v == o.m_v; }
 
 private:
