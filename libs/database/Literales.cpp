@@ -8,16 +8,22 @@ QString strTexto(const QString& valor)
 {
     QString texto;
     texto.reserve(valor.size() + 2);
-    texto += u'\'';
-    if (valor.contains(u'\'')) {
-        QString doblado = valor;
-        doblado.replace(u'\'', QStringLiteral("''"));
-        texto += doblado;
-    } else {
-        texto += valor;
-    }
-    texto += u'\'';
+    anadirTexto(texto, valor);
     return texto;
+}
+
+void anadirTexto(QString& destino, const QString& valor)
+{
+    destino += u'\'';
+    const QStringView v(valor);
+    qsizetype desde = 0;
+    for (qsizetype i = v.indexOf(u'\''); i >= 0; i = v.indexOf(u'\'', desde)) {
+        destino += v.mid(desde, i + 1 - desde);
+        destino += u'\'';
+        desde = i + 1;
+    }
+    destino += v.mid(desde);
+    destino += u'\'';
 }
 
 bool booNumeroPlano(const QString& valor)

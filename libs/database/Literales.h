@@ -6,6 +6,8 @@ namespace literales {
 
 // A quoted text literal: the value between single quotes, every single quote inside doubled.
 QString strTexto(const QString& valor);
+// The same literal appended to `destino`.
+void anadirTexto(QString& destino, const QString& valor);
 
 // True for a plain number: an optional "-", digits, and optionally "." and more digits.
 // Only such a value may stand bare in a statement.

@@ -57,7 +57,7 @@ public:
     QString strNombre, strObjeto, strPropiedad, strTipo;
     bool booClave = false;
 
-    QString strNombreSQL() const { return u'[' + normal(strNombre) + u']'; }
+    const QString& strNombreSQL() const { return m_nombreSQL; }
 
     bool booCargarPropiedades(const QString& conexion, const QString& tabla, rt::Collection& fila)
     {
@@ -72,6 +72,7 @@ public:
         leer(4, strPropiedad);
         leer(5, strTipo);
         booClave = clave == QLatin1String("S");
+        preparar();
         if (strTipo != QLatin1String("TXT") && strTipo != QLatin1String("NUM") && strTipo != QLatin1String("FEC")) {
             box(QStringLiteral("Tipo de campo de conexión incorrecto: ") + conexion + u',' + tabla + u',' + strNombre
                     + QStringLiteral(" de tipo '") + strTipo + u'\'',
@@ -85,23 +86,65 @@ public:
     // plain number raises instead of entering the statement bare.
     QString strValorBAS(rt::Collection& datos, clsgestorObjetos& gestor) const
     {
+        QString literal;
+        anadirValorBAS(literal, datos, gestor);
+        return literal;
+    }
+
+    // The same literal appended to `destino`.
+    void anadirValorBAS(QString& destino, rt::Collection& datos, clsgestorObjetos& gestor) const
+    {
         rt::Variant valor;
         try {
-            valor = datos.object<rt::Collection>(strObjeto)->item(strPropiedad);
+            const rt::Variant* objeto = datos.find(m_claveObjeto);
+            if (!objeto)
+                rt::throwError(rt::errInvalidCall);
+            const rt::Variant* propiedad = objeto->as<rt::Collection>()->find(m_clavePropiedad);
+            if (!propiedad)
+                rt::throwError(rt::errInvalidCall);
+            valor = *propiedad;
         } catch (...) {
             box(rt::currentError().description, QStringLiteral("strValorBAS"));
         }
         const QString s = strMEM_BAS(valor, gestor.lngNumero(strObjeto, strPropiedad));
-        if (s.isEmpty())
-            return QStringLiteral("NULL");
-        if (strTipo == QLatin1String("NUM"))
-            return literales::strNumero(rt::trim(s));
-        if (strTipo == QLatin1String("FEC")) {
-            const QString d = strMEM_BAS_Fecha(s);
-            return d.isEmpty() ? QStringLiteral("NULL") : u'\'' + d + u'\'';
+        if (s.isEmpty()) {
+            destino += QLatin1String("NULL");
+            return;
         }
-        return literales::strTexto(s);
+        switch (m_forma) {
+        case Forma::Numero: destino += literales::strNumero(rt::trim(s)); return;
+        case Forma::Fecha: {
+            const QString d = strMEM_BAS_Fecha(s);
+            if (d.isEmpty()) {
+                destino += QLatin1String("NULL");
+            } else {
+                destino += u'\'';
+                destino += d;
+                destino += u'\'';
+            }
+            return;
+        }
+        case Forma::Texto: literales::anadirTexto(destino, s); return;
+        }
     }
+
+private:
+    enum class Forma { Texto, Numero, Fecha };
+
+    // What every statement needs of the column, worked out once when it is loaded.
+    void preparar()
+    {
+        m_nombreSQL = u'[' + normal(strNombre) + u']';
+        m_claveObjeto = rt::CollectionKey(strObjeto);
+        m_clavePropiedad = rt::CollectionKey(strPropiedad);
+        m_forma = strTipo == QLatin1String("NUM")   ? Forma::Numero
+                  : strTipo == QLatin1String("FEC") ? Forma::Fecha
+                                                    : Forma::Texto;
+    }
+
+    QString m_nombreSQL;
+    rt::CollectionKey m_claveObjeto, m_clavePropiedad;
+    Forma m_forma = Forma::Texto;
 };
 using CampoRef = std::shared_ptr<clsConexionCampo>;
 
@@ -112,25 +155,37 @@ public:
     QString strNombreConexion, strNombre;
     rt::Collection campos;
 
-    QString strNombreSQL() const { return u'[' + normal(strNombre) + u']'; }
+    const QString& strNombreSQL() const { return m_nombreSQL; }
     CampoRef campo(int i) const { return campos.object<clsConexionCampo>(i); }
 
     bool booCargarTabla(const QString& conexion, const QString& tabla, rt::Collection& filas)
     {
         campos.clear();
+        m_campos.clear();
         strNombreConexion = conexion;
         strNombre = tabla;
+        m_nombreSQL = u'[' + normal(strNombre) + u']';
         bool ok = true;
         while (ok && !filas.isEmpty()) {
             bool cargada = false;
             ok = rt::trap(QStringLiteral("Cargar Tabla"), [&] {
                 auto c = std::make_shared<clsConexionCampo>();
                 cargada = c->booCargarPropiedades(conexion, tabla, *filas.object<rt::Collection>(1));
-                if (cargada)
+                if (cargada) {
                     campos.add(c, c->strNombre);
+                    m_campos.push_back(c);
+                }
             }) && cargada;
             filas.remove(1);
         }
+        // The start of every INSERT: it names all the columns, in order.
+        m_cabeceraInsert = QStringLiteral("INSERT INTO ") + m_nombreSQL + QStringLiteral(" (");
+        for (std::size_t i = 0; i < m_campos.size(); ++i) {
+            if (i > 0)
+                m_cabeceraInsert += kComa;
+            m_cabeceraInsert += m_campos[i]->strNombreSQL();
+        }
+        m_cabeceraInsert += QLatin1String(") VALUES (");
         return ok;
     }
 
@@ -140,36 +195,33 @@ public:
                                           QStringLiteral("Generar Delete"), QStringLiteral("Generar Select")};
         QString local;
         const bool ok = rt::trap(titulos[tipo], [&] {
-            QString nombres, valores, asignaciones, claves;
+            if (tipo == kInsert) {
+                // Literals are never blank, so every column has its value.
+                local.reserve(m_cabeceraInsert.size() + qsizetype(m_campos.size()) * 16 + 1);
+                local += m_cabeceraInsert;
+                for (std::size_t i = 0; i < m_campos.size(); ++i) {
+                    if (i > 0)
+                        local += kComa;
+                    m_campos[i]->anadirValorBAS(local, datos, gestor);
+                }
+                local += u')';
+                return;
+            }
+            QString nombres, asignaciones, claves;
             nombres.reserve(campos.count() * 16);
-            valores.reserve(campos.count() * 16);
-            for (int i = 1; i <= campos.count(); ++i) {
-                const CampoRef c = campo(i);
+            for (const CampoRef& c : m_campos) {
                 const bool necesario = tipo != kSelect || c->booClave;
                 const QString literal = necesario ? c->strValorBAS(datos, gestor) : QString();
-                const QString nombre = c->strNombreSQL();
+                const QString& nombre = c->strNombreSQL();
                 agregarALista(nombres, nombre, kComa);
-                agregarALista(valores, literal, kComa);
-                if (tipo == kInsert)
-                    continue;  // an insert names columns and values only
                 const QString asignacion = nombre + u'=' + literal;
                 if (c->booClave)
                     agregarALista(claves, asignacion, kAnd);
                 else
                     agregarALista(asignaciones, asignacion, kComa);
             }
-            const QString t = strNombreSQL();
+            const QString& t = strNombreSQL();
             switch (tipo) {
-            case kInsert:
-                local.reserve(t.size() + nombres.size() + valores.size() + 24);
-                local += QLatin1String("INSERT INTO ");
-                local += t;
-                local += QLatin1String(" (");
-                local += nombres;
-                local += QLatin1String(") VALUES (");
-                local += valores;
-                local += u')';
-                break;
             case kUpdate:
                 local = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + asignaciones + QStringLiteral(" WHERE ")
                         + claves;
@@ -268,6 +320,11 @@ public:
         item->add(nombres, QStringLiteral("CAMPOS"));
         return item;
     }
+
+private:
+    std::vector<CampoRef> m_campos;  // the columns of `campos`, in order
+    QString m_nombreSQL;
+    QString m_cabeceraInsert;
 };
 using TablaRef = std::shared_ptr<clsConexionTabla>;
 

@@ -718,6 +718,106 @@ bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString
     return true;
 }
 
+// parameteriseTokens() of a simple write read straight from the text, without tokens: true
+// with the same skeleton and values; false for anything it does not read (names or blanks
+// beyond ASCII, double quotes, numbers other than the plain forms, keywords that stop the
+// cache or need a rewrite), which then takes the general route.
+bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values)
+{
+    const char16_t* s = reinterpret_cast<const char16_t*>(sql.constData());
+    const qsizetype n = sql.size();
+    auto isSpace = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0d); };
+    auto isAsciiLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    auto isAsciiDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    auto isWordCharOrWide = [&](char16_t c) {
+        return c > 0x7f || isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'$';
+    };
+    auto is = [](QStringView w, QLatin1String k) {
+        return w.size() == k.size() && w.compare(k, Qt::CaseInsensitive) == 0;
+    };
+    skeleton.clear();
+    skeleton.reserve(n);
+    values.clear();
+    qsizetype run = 0;  // start of the source text kept but not yet appended
+    bool first = true;
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = s[i];
+        qsizetype j = i + 1;
+        if (c > 0x7f)
+            return false;
+        if (isSpace(c)) {
+            while (j < n && s[j] <= 0x7f && isSpace(s[j]))
+                ++j;
+            if (j < n && s[j] > 0x7f)
+                return false;
+        } else if (c == u'\'') {
+            QString value = QStringView(s + j, 0).toString();  // empty, never null, as unquote() gives
+            qsizetype from = j;
+            bool closed = false;
+            while (j < n) {
+                if (s[j] == u'\'') {
+                    if (j + 1 < n && s[j + 1] == u'\'') {
+                        value += QStringView(s + from, j + 1 - from);
+                        j += 2;
+                        from = j;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                ++j;
+            }
+            if (!closed || first)
+                return false;
+            value += QStringView(s + from, j - from);
+            ++j;
+            values.emplace_back(std::move(value));
+            skeleton += QStringView(s + run, i - run);
+            skeleton += u'?';
+            run = j;
+        } else if (c == u'[') {
+            while (j < n && s[j] != u']')
+                ++j;
+            if (j >= n || first)
+                return false;
+            ++j;
+        } else if (isAsciiDigit(c) || (c == u'.' && j < n && isAsciiDigit(s[j]))) {
+            while (j < n && (isAsciiDigit(s[j]) || s[j] == u'.'))
+                ++j;
+            if (first || (j < n && (isWordCharOrWide(s[j]) || s[j] == u'e' || s[j] == u'E')))
+                return false;
+            if (plainNumber(QStringView(s + i, j - i), values) <= 0)
+                return false;
+            skeleton += QStringView(s + run, i - run);
+            skeleton += u'?';
+            run = j;
+        } else if (isAsciiLetter(c) || c == u'_') {
+            while (j < n && s[j] <= 0x7f && isWordCharOrWide(s[j]))
+                ++j;
+            if (j < n && s[j] > 0x7f)
+                return false;
+            const QStringView w(s + i, j - i);
+            if (first) {
+                if (!is(w, QLatin1String("INSERT")) && !is(w, QLatin1String("UPDATE")) && !is(w, QLatin1String("DELETE")))
+                    return false;
+                first = false;
+            } else if (is(w, QLatin1String("SELECT")) || is(w, QLatin1String("ORDER")) || is(w, QLatin1String("GROUP"))
+                       || is(w, QLatin1String("LIMIT")) || is(w, QLatin1String("TOP")) || is(w, QLatin1String("IN"))) {
+                return false;
+            }
+        } else {
+            if (first || c == u';' || c == u'?' || c == u'*' || c == u'"')
+                return false;
+        }
+        i = j;
+    }
+    if (first)
+        return false;
+    skeleton += QStringView(s + run, n - run);
+    return true;
+}
+
 } // namespace
 
 Translation translate(const QString& sql)
@@ -735,10 +835,23 @@ bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant
 
 Translation translate(const QString& sql, bool& cacheable, QString& skeleton, std::vector<rt::Variant>& values)
 {
-    std::vector<Token> t = tokenize(sql);
     Translation out;
+    // A simple write (one INSERT, UPDATE or DELETE without "*", IN, TOP or a sub-select) is
+    // one that no rewrite touches, so a statement that parameterises as it stands is its own
+    // translation.
+    if (parameteriseDirect(sql, skeleton, values)) {
+        cacheable = true;
+        out.sql = sql;
+        return out;
+    }
+    std::vector<Token> t = tokenize(sql);
+    if (parameteriseTokens(sql, t, skeleton, values)) {
+        cacheable = true;
+        out.sql = sql;
+        return out;
+    }
     if (!translateTokens(sql, t, out)) {
-        cacheable = parameteriseTokens(sql, t, skeleton, values);
+        cacheable = false;
     } else {
         const std::vector<Token> again = tokenize(out.sql);
         cacheable = parameteriseTokens(out.sql, again, skeleton, values);

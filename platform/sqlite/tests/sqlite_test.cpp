@@ -104,6 +104,36 @@ TEST(JetSql, ParameterisesSimpleWritesOnly)
         EXPECT_FALSE(db::jet::parameterise(refused, skeleton, values)) << refused;
 }
 
+// The one-pass translation of a statement for the cache answers what translating it and then
+// parameterising the result would, whatever the statement's form.
+TEST(JetSql, TranslationForTheCacheAgreesWithTranslateThenParameterise)
+{
+    for (const char* sql :
+         {"INSERT INTO [T] ([A], [B]) VALUES (12, 'it''s')", "  insert into t (a) values ('')",
+          "INSERT INTO [Tabla Ñ] ([Año]) VALUES ('''', 'a''''b', 'ü')", "UPDATE T SET A = -1.5, B = 'x' WHERE C = .5",
+          "UPDATE T SET Añ = 1", "UPDATE T SET A = 1e3", "UPDATE T SET A = 1abc", "UPDATE T SET \"A\" = 2",
+          "DELETE * FROM T WHERE A = 1", "DELETE FROM T WHERE A = 2147483648", "DELETE FROM T WHERE A = 'x",
+          "DELETE FROM [T WHERE A = 1", "INSERT INTO T IN 'x.mdb' VALUES (1)", "UPDATE T SET A = 1; DELETE FROM U",
+          "SELECT TOP 1 * FROM T", "DELETE FROM T WHERE A\u00A0= 1", "INSERT INTO T VALUES (1)\t\r\n"}) {
+        const QString text = QString::fromUtf8(sql);
+        bool cacheable = false;
+        QString skeleton, expectedSkeleton;
+        std::vector<rt::Variant> values, expectedValues;
+        const db::jet::Translation t = db::jet::translate(text, cacheable, skeleton, values);
+        EXPECT_EQ(t.sql, db::jet::translate(text).sql) << sql;
+        const bool expected = db::jet::parameterise(t.sql, expectedSkeleton, expectedValues);
+        ASSERT_EQ(cacheable, expected) << sql;
+        if (!expected)
+            continue;
+        EXPECT_EQ(skeleton, expectedSkeleton) << sql;
+        ASSERT_EQ(values.size(), expectedValues.size()) << sql;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(values[i], expectedValues[i]) << sql;
+            EXPECT_EQ(values[i].type(), expectedValues[i].type()) << sql;
+        }
+    }
+}
+
 TEST(JetSql, LikeUsesTheEngineWildcardsWithoutCaseOrAccents)
 {
     struct Case {
