@@ -91,15 +91,34 @@ public:
         return literal;
     }
 
+    // The object of the data set that the last column of a statement found, for the next
+    // column of the same object.
+    struct ObjetoHallado {
+        QString nombre;
+        rt::CollectionRef valores;
+    };
+
     // The same literal appended to `destino`.
-    void anadirValorBAS(QString& destino, rt::Collection& datos, clsgestorObjetos& gestor) const
+    void anadirValorBAS(QString& destino, rt::Collection& datos, clsgestorObjetos& gestor,
+                        ObjetoHallado* hallado = nullptr) const
     {
         rt::Variant valor;
         try {
-            const rt::Variant* objeto = datos.find(m_claveObjeto);
-            if (!objeto)
-                rt::throwError(rt::errInvalidCall);
-            const rt::Variant* propiedad = objeto->as<rt::Collection>()->find(m_clavePropiedad);
+            const rt::Collection* valores = nullptr;
+            if (hallado && hallado->valores && hallado->nombre == strObjeto) {
+                valores = hallado->valores.get();
+            } else {
+                const rt::Variant* objeto = datos.find(m_claveObjeto);
+                if (!objeto)
+                    rt::throwError(rt::errInvalidCall);
+                rt::CollectionRef encontrado = objeto->as<rt::Collection>();
+                valores = encontrado.get();
+                if (hallado) {
+                    hallado->nombre = strObjeto;
+                    hallado->valores = std::move(encontrado);
+                }
+            }
+            const rt::Variant* propiedad = valores->find(m_clavePropiedad);
             if (!propiedad)
                 rt::throwError(rt::errInvalidCall);
             valor = *propiedad;
@@ -199,10 +218,11 @@ public:
                 // Literals are never blank, so every column has its value.
                 local.reserve(m_cabeceraInsert.size() + qsizetype(m_campos.size()) * 16 + 1);
                 local += m_cabeceraInsert;
+                clsConexionCampo::ObjetoHallado hallado;
                 for (std::size_t i = 0; i < m_campos.size(); ++i) {
                     if (i > 0)
                         local += kComa;
-                    m_campos[i]->anadirValorBAS(local, datos, gestor);
+                    m_campos[i]->anadirValorBAS(local, datos, gestor, &hallado);
                 }
                 local += u')';
                 return;

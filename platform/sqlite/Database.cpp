@@ -50,7 +50,21 @@ void bindValue(sqlite3_stmt* stmt, int index, const rt::Variant& v)
     case rt::vbLong: sqlite3_bind_int(stmt, index, v.asLong()); break;
     case rt::vbDouble: sqlite3_bind_double(stmt, index, v.asDouble()); break;
     default: {
-        const QByteArray b = v.asString().toUtf8();
+        const QString& text = v.asString();
+        // Short ASCII texts (most values) are copied as they are, without a conversion.
+        constexpr qsizetype kCorto = 256;
+        if (text.size() <= kCorto) {
+            char buffer[kCorto];
+            const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+            qsizetype i = 0;
+            for (; i < text.size() && p[i] < 0x80; ++i)
+                buffer[i] = char(p[i]);
+            if (i == text.size()) {
+                sqlite3_bind_text(stmt, index, buffer, int(i), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        const QByteArray b = text.toUtf8();
         sqlite3_bind_text(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
     }
@@ -397,8 +411,8 @@ bool Database::runCached(const QString& sql, const QString& skeleton, const std:
         sqlite3_clear_bindings(stmt);
         raiseSqlite(code, msg, sql);
     }
+    // Every use binds all of the statement's parameters, so the last ones need no clearing.
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     return true;
 }
 
