@@ -503,7 +503,8 @@ void Database::execute(const QString& sql)
     bool cacheable = false;
     QString skeleton;
     std::vector<rt::Variant> values;
-    const jet::Translation t = jet::translate(sql, cacheable, skeleton, values);
+    // The values are bound and dropped before `sql` goes.
+    const jet::Translation t = jet::translateBorrowing(sql, cacheable, skeleton, values);
     if (t.externalFiles.empty()) {
         if (!cacheable || !runCached(t.sql, skeleton, values))
             runEach(t.sql);

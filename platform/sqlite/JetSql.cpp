@@ -722,7 +722,7 @@ bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString
 // with the same skeleton and values; false for anything it does not read (names or blanks
 // beyond ASCII, double quotes, numbers other than the plain forms, keywords that stop the
 // cache or need a rewrite), which then takes the general route.
-bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values)
+bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values, bool borrow)
 {
     const char16_t* s = reinterpret_cast<const char16_t*>(sql.constData());
     const qsizetype n = sql.size();
@@ -770,7 +770,10 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
             }
             if (!closed || first)
                 return false;
-            value += QStringView(s + from, j - from);
+            if (borrow && from == i + 1 && j > from)
+                value = QString::fromRawData(reinterpret_cast<const QChar*>(s + from), j - from);
+            else
+                value += QStringView(s + from, j - from);
             ++j;
             values.emplace_back(std::move(value));
             skeleton += QStringView(s + run, i - run);
@@ -833,13 +836,16 @@ bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant
     return parameteriseTokens(sql, tokenize(sql), skeleton, values);
 }
 
-Translation translate(const QString& sql, bool& cacheable, QString& skeleton, std::vector<rt::Variant>& values)
+namespace {
+
+Translation translate(const QString& sql, bool& cacheable, QString& skeleton, std::vector<rt::Variant>& values,
+                      bool borrow)
 {
     Translation out;
     // A simple write (one INSERT, UPDATE or DELETE without "*", IN, TOP or a sub-select) is
     // one that no rewrite touches, so a statement that parameterises as it stands is its own
     // translation.
-    if (parameteriseDirect(sql, skeleton, values)) {
+    if (parameteriseDirect(sql, skeleton, values, borrow)) {
         cacheable = true;
         out.sql = sql;
         return out;
@@ -857,6 +863,19 @@ Translation translate(const QString& sql, bool& cacheable, QString& skeleton, st
         cacheable = parameteriseTokens(out.sql, again, skeleton, values);
     }
     return out;
+}
+
+} // namespace
+
+Translation translate(const QString& sql, bool& cacheable, QString& skeleton, std::vector<rt::Variant>& values)
+{
+    return translate(sql, cacheable, skeleton, values, false);
+}
+
+Translation translateBorrowing(const QString& sql, bool& cacheable, QString& skeleton,
+                               std::vector<rt::Variant>& values)
+{
+    return translate(sql, cacheable, skeleton, values, true);
 }
 
 

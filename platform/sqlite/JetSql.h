@@ -37,6 +37,10 @@ bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant
 // translate() and parameterise() of its result together, reading the statement once when no
 // rewrite applies; `cacheable` tells what parameterise() would have answered.
 Translation translate(const QString& sql, bool& cacheable, QString& skeleton, std::vector<rt::Variant>& values);
+// The same for a caller that is done with the values while `sql` still lives: texts may then
+// share the statement's own characters instead of being copied.
+Translation translateBorrowing(const QString& sql, bool& cacheable, QString& skeleton,
+                               std::vector<rt::Variant>& values);
 
 // Registers the FOLD collation, LIKE, UCase and CDate on a connection.
 void registerOn(sqlite3* db);

@@ -131,6 +131,12 @@ TEST(JetSql, TranslationForTheCacheAgreesWithTranslateThenParameterise)
             EXPECT_EQ(values[i], expectedValues[i]) << sql;
             EXPECT_EQ(values[i].type(), expectedValues[i].type()) << sql;
         }
+        QString borrowedSkeleton;
+        std::vector<rt::Variant> borrowed;
+        ASSERT_TRUE(db::jet::translateBorrowing(text, cacheable, borrowedSkeleton, borrowed).sql == t.sql && cacheable)
+            << sql;
+        EXPECT_EQ(borrowedSkeleton, skeleton) << sql;
+        EXPECT_EQ(borrowed, values) << sql;
     }
 }
 
