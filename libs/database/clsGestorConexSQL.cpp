@@ -131,7 +131,7 @@ public:
             return;
         }
         switch (m_forma) {
-        case Forma::Numero: destino += literales::strNumero(rt::trim(s)); return;
+        case Forma::Numero: destino += literales::strNumero(s); return;  // s comes trimmed
         case Forma::Fecha: {
             const QString d = strMEM_BAS_Fecha(s);
             if (d.isEmpty()) {
@@ -374,12 +374,14 @@ class clsConexion : public rt::Object {
 public:
     QString strNombre;
     rt::Collection tablas;
+    std::vector<TablaRef> lista;  // the tables of `tablas`, in order
 
     TablaRef tabla(int i) const { return tablas.object<clsConexionTabla>(i); }
 
     bool booCargarConexion(const QString& nombre, rt::Collection& filas)
     {
         tablas.clear();
+        lista.clear();
         strNombre = nombre;
         bool ok = true;
         while (ok && !filas.isEmpty()) {
@@ -389,8 +391,10 @@ public:
                 auto grupo = agrupar(filas, nombreTabla);
                 auto t = std::make_shared<clsConexionTabla>();
                 cargada = t->booCargarTabla(strNombre, nombreTabla, *grupo);
-                if (cargada)
+                if (cargada) {
                     tablas.add(t, t->strNombre);
+                    lista.push_back(t);
+                }
             }) && cargada;
         }
         return ok;
@@ -447,9 +451,9 @@ bool clsGestorConexSQL::booGenerarSQL(const QString& conexion, rt::Collection& d
     bool ok = false;
     rt::trap(QStringLiteral("Generar SQL"), [&] {
         const ConexionRef c = m_conexiones.object<clsConexion>(conexion);
-        for (int i = 1; i <= c->tablas.count(); ++i) {
+        for (const TablaRef& t : c->lista) {
             QString texto;
-            if (!c->tabla(i)->booGenerar(tipo, datos, gestor, texto))
+            if (!t->booGenerar(tipo, datos, gestor, texto))
                 return;
             sql.add(texto);
         }
