@@ -628,6 +628,18 @@ int plainNumber(QStringView t, std::vector<rt::Variant>& values)
         values.emplace_back(std::int32_t(v));
         return 1;
     }
+    // Up to 15 digits and 22 decimals both parts are exact doubles, so one division gives
+    // the correctly rounded value, the same that the general reader gives.
+    if (n - 1 <= 15 && n - point - 1 <= 22) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::int64_t m = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            if (i != point)
+                m = m * 10 + (buffer[i] - '0');
+        values.emplace_back(double(m) / kPowers[n - point - 1]);
+        return 1;
+    }
     double d = 0;
     const auto r = std::from_chars(buffer, buffer + n, d);
     if (r.ec != std::errc() || r.ptr != buffer + n)
