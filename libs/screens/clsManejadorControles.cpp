@@ -32,6 +32,14 @@ clsManejadorControles::clsManejadorControles()
         strFicheroConfiguracion = rt::folders::join(rt::folders::data(), QStringLiteral("XW03_GesPan.INI"));
         objGesObj.booAgregarObjeto(OBJ1, QStringLiteral("Control que cuando cambia de tamaño el fomulario se adapta al nuevo tamaño."), {});
         struct P { const char* nombre; const char* tipo; bool obligatorio; const char* defecto; const char* descripcion; };
+        auto agregar = [&](const QString& objeto, const auto& propiedades) {
+            for (const P& p : propiedades) {
+                QString campo, separador;
+                objGesObj.booAgregarPropiedad(objeto, QString::fromLatin1(p.nombre), QString::fromUtf8(p.descripcion),
+                                              QString::fromLatin1(p.tipo), p.obligatorio, QString::fromLatin1(p.defecto),
+                                              campo, separador);
+            }
+        };
         const P obj1[] = {
             {"strNombre", "STR", true, "", "Propiedad Name del control"},
             {"lngIndex", "LNG", false, "-1", "Propiedad Index del control"},
@@ -46,12 +54,7 @@ clsManejadorControles::clsManejadorControles()
             {"lngProporcionAncho", "LNG", false, "1", "Indica la proporción del control de anchura."},
             {"lngProporcionAlto", "LNG", false, "1", "Indica la proporción del control de altura."},
         };
-        for (const P& p : obj1) {
-            QString campo, separador;
-            objGesObj.booAgregarPropiedad(OBJ1, QString::fromLatin1(p.nombre), QString::fromUtf8(p.descripcion),
-                                          QString::fromLatin1(p.tipo), p.obligatorio, QString::fromLatin1(p.defecto),
-                                          campo, separador);
-        }
+        agregar(OBJ1, obj1);
         objGesObj.booAgregarObjeto(OBJ2, QStringLiteral("Control cuyo valor se guarda/recupera automáticamente"), {});
         const P obj2[] = {
             {"strNombre", "STR", true, "", "Propiedad Name del Control"},
@@ -60,12 +63,7 @@ clsManejadorControles::clsManejadorControles()
             {"strVARIABLE", "STR", true, "", "Nombre de la variable donde se guarda."},
             {"strVDEFECTO", "STR", true, "", "Valor por defecto para el control."},
         };
-        for (const P& p : obj2) {
-            QString campo, separador;
-            objGesObj.booAgregarPropiedad(OBJ2, QString::fromLatin1(p.nombre), QString::fromUtf8(p.descripcion),
-                                          QString::fromLatin1(p.tipo), p.obligatorio, QString::fromLatin1(p.defecto),
-                                          campo, separador);
-        }
+        agregar(OBJ2, obj2);
     });
 }
 

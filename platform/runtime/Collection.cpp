@@ -221,7 +221,7 @@ template <class V> void Collection::insertAt(std::size_t index, V&& item, const 
     }
     const std::size_t at = m_head + index;
     if (at == m_items.size()) {
-        m_items.emplace_back(std::forward<V>(item), QString(), QString(), std::size_t(0), false);
+        m_items.push_back(Entry{std::forward<V>(item), QString(), QString(), std::size_t(0), false});
     } else if (index == 0 && m_head > 0) {
         m_items[--m_head] = Entry{std::forward<V>(item), QString(), QString(), 0, false};
     } else {
@@ -245,7 +245,7 @@ void Collection::insertKeyed(std::size_t index, V&& item, const QString& key, QS
     std::size_t at = m_head + index;
     bool renumber = false;
     if (at == m_items.size()) {
-        m_items.emplace_back(std::forward<V>(item), key, std::move(folded), hash, true);
+        m_items.push_back(Entry{std::forward<V>(item), key, std::move(folded), hash, true});
     } else if (index == 0 && m_head > 0) {
         at = --m_head;
         m_items[at] = Entry{std::forward<V>(item), key, std::move(folded), hash, true};

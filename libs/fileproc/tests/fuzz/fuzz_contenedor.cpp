@@ -2,7 +2,7 @@
 // scratch folder, which must be all that is ever written.
 #include "FicheroMultiple.h"
 
-#include "runtime/MessageBox.h"
+#include "FuzzComun.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,31 +10,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-class SinCajas : public rt::BoxService {
-public:
-    rt::BoxAnswer show(const rt::Box&) override { return rt::BoxAnswer::Ok; }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool instaladas = [] {
-        rt::installBoxes(std::make_shared<SinCajas>());
-        return true;
-    }();
-    (void)instaladas;
-    static QTemporaryDir raiz;
-    const QString contenedor = raiz.path() + "/C.BIN";
+    const QTemporaryDir& raiz = fuzz::preparar();
     const QString destino = raiz.path() + "/destino";
     QDir(destino).removeRecursively();
     QDir().mkpath(destino);
-    {
-        QFile f(contenedor);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString contenedor = fuzz::escribir(QStringLiteral("C.BIN"), data, size);
+    if (contenedor.isEmpty())
+        return 0;
     clsFicheroMultiple multiple;
     if (multiple.booAbrir(contenedor)) {
         for (std::int32_t i = 1; i <= multiple.lngItemNumero(); ++i) {

@@ -3,34 +3,18 @@
 #include "DescripcionFormatos.h"
 #include "ProcesadorFicheros.h"
 
-#include "runtime/MessageBox.h"
+#include "FuzzComun.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 
-namespace {
-class SinCajas : public rt::BoxService {
-public:
-    rt::BoxAnswer show(const rt::Box&) override { return rt::BoxAnswer::Ok; }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool instaladas = [] {
-        rt::installBoxes(std::make_shared<SinCajas>());
-        return true;
-    }();
-    (void)instaladas;
-    static QTemporaryDir raiz;
-    const QString fichero = raiz.path() + "/F_FUZZ.TXT";
-    {
-        QFile f(fichero);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QTemporaryDir& raiz = fuzz::preparar();
+    const QString fichero = fuzz::escribir(QStringLiteral("F_FUZZ.TXT"), data, size);
+    if (fichero.isEmpty())
+        return 0;
     clsProcesadorFicheros p;
     if (!p.booFormatos_Cargar(fichero))
         return 0;
