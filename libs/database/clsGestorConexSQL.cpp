@@ -125,7 +125,7 @@ public:
         } catch (...) {
             box(rt::currentError().description, QStringLiteral("strValorBAS"));
         }
-        const QString s = strMEM_BAS(valor, gestor.lngNumero(strObjeto, strPropiedad));
+        const QString s = strMEM_BAS(valor, lngNumero(gestor));
         if (s.isEmpty()) {
             destino += QLatin1String("NULL");
             return;
@@ -150,6 +150,20 @@ public:
 private:
     enum class Forma { Texto, Numero, Fecha };
 
+    // The property's length or decimals. An answer other than 0 is one that showed no box,
+    // so it is kept for as long as the object manager's definitions stay the same.
+    std::int32_t lngNumero(const clsgestorObjetos& gestor) const
+    {
+        if (m_edicionNumero == gestor.edicion())
+            return m_numero;
+        const std::int32_t numero = gestor.lngNumero(strObjeto, strPropiedad);
+        if (numero != 0) {
+            m_numero = numero;
+            m_edicionNumero = gestor.edicion();
+        }
+        return numero;
+    }
+
     // What every statement needs of the column, worked out once when it is loaded.
     void preparar()
     {
@@ -164,6 +178,8 @@ private:
     QString m_nombreSQL;
     rt::CollectionKey m_claveObjeto, m_clavePropiedad;
     Forma m_forma = Forma::Texto;
+    mutable std::uint64_t m_edicionNumero = 0;  // no manager has edition 0
+    mutable std::int32_t m_numero = 0;
 };
 using CampoRef = std::shared_ptr<clsConexionCampo>;
 

@@ -8,6 +8,7 @@
 #include "runtime/Version.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,8 +44,15 @@ bool encajaEnTipo(const rt::Variant& v, const QString& tipo)
 
 } // namespace
 
+void clsgestorObjetos::nuevaEdicion()
+{
+    static std::atomic<std::uint64_t> ultima{0};
+    m_edicion = ++ultima;
+}
+
 clsgestorObjetos::clsgestorObjetos()
 {
+    nuevaEdicion();
     rt::ignoreErrors([&] { m_Campos_Origen.add(QStringLiteral("OBJETOS")); });
     rt::ignoreErrors([&] {
         for (const char* nombre : col::nombres)
@@ -100,6 +108,7 @@ bool clsgestorObjetos::booCargarGestorObjetos(InterfazAlmacenamiento& p_Interfaz
         }
         ok = true;
     });
+    nuevaEdicion();
     return ok;
 }
 

@@ -20,7 +20,12 @@ public:
     clsgestorObjetos();
 
     // The loaded definitions (clsDefinicionObjeto) keyed by kind name, in loading order.
-    rt::Collection& Objetos() { return m_Objetos; }
+    // Handing them out for change starts a new edition.
+    rt::Collection& Objetos()
+    {
+        nuevaEdicion();
+        return m_Objetos;
+    }
     const rt::Collection& Objetos() const { return m_Objetos; }
     // The 22 column names of OBJETOS in layout order; they fix every DefinicionPropiedad.
     rt::Collection& Campos() { return m_Campos; }
@@ -74,6 +79,11 @@ public:
     std::int16_t VersionRevision() const;
     QString VersionPath() const;
 
+    // A number that no other manager or state of this one has: it changes whenever the
+    // definitions are loaded or handed out for change, so that an answer taken from them
+    // (a property's length, say) holds for as long as the edition stays the same.
+    std::uint64_t edicion() const { return m_edicion; }
+
     // Loads every definition from table OBJETOS of the store; false when the load failed.
     bool booCargarGestorObjetos(InterfazAlmacenamiento& p_InterfazAlmacenamiento);
     void ObtenerListaPropiedades(const QString& p_strObjeto, rt::Collection& p_Lista) const;
@@ -106,6 +116,7 @@ private:
     // The definition of a kind; raises when the kind is not loaded.
     clsDefinicionObjetoRef definicion(const QString& p_strObjeto) const;
     bool booAgregarIndice(std::int32_t p_lngPartida, const QString& p_strObjeto, const QString& p_strPropiedad);
+    void nuevaEdicion();
 
     rt::Collection m_Objetos;
     rt::Collection m_Campos;
@@ -113,4 +124,5 @@ private:
     rt::Collection m_Campos_Orden;
     rt::Collection m_Condiciones;
     rt::Collection m_IndicePartidas;
+    std::uint64_t m_edicion = 0;
 };

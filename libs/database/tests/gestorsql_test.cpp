@@ -301,3 +301,35 @@ TEST(GestorSQL, DesignCheckOfTheWriteDatabaseFindsAMissingColumn)
     EXPECT_FALSE(b.bde.booValidarDiseñoBaseDatos(diseno).asBoolean());
     EXPECT_EQ(boxes->texts(), QStringList{"No existe el campo '[CP]' en la Tabla '[T]' de la base de datos."});
 }
+
+TEST(GestorSQL, LengthsFollowTheObjectManagerInUse)
+{
+    Bases b;
+    ASSERT_TRUE(b.gestor.booCargarConexiones(b.bdl));
+    // A second manager whose T.A is two characters long.
+    const QString otra = b.dir.path() + "/OTRA.MDB";
+    db::Database::create(otra)->execute(QString(kObjetos).replace("'A', 'STR', 10", "'A', 'STR', 2"));
+    clsInterfazAlmacDAO36 bdo;
+    ASSERT_TRUE(bdo.booConectar(otra, false, true));
+    clsgestorObjetos corto;
+    ASSERT_TRUE(corto.booCargarGestorObjetos(bdo));
+
+    rt::ScopedRecordingBoxes boxes;
+    rt::Collection datos = b.conjunto({{"T", {{"A", "X1234"}, {"B", "Y"}}}});
+    auto insertar = [&](clsgestorObjetos& objetos) {
+        rt::Collection sql;
+        EXPECT_TRUE(b.gestor.booGenerarINSERT("CT", datos, objetos, sql));
+        return sql.count() ? sql.item(1).toText() : QString();
+    };
+    EXPECT_EQ(insertar(b.objetos), "INSERT INTO [T] ([A], [B]) VALUES ('X1234', 'Y')");
+    EXPECT_EQ(insertar(corto), "INSERT INTO [T] ([A], [B]) VALUES ('X1', 'Y')");
+    EXPECT_EQ(insertar(b.objetos), "INSERT INTO [T] ([A], [B]) VALUES ('X1234', 'Y')");
+    EXPECT_EQ(boxes->count(), 0u);
+
+    // Definitions changed through the manager are read again: a kind taken away shows its
+    // box on every statement and its texts are no longer cut.
+    corto.Objetos().remove("T");
+    EXPECT_EQ(insertar(corto), "INSERT INTO [T] ([A], [B]) VALUES ('X1234', 'Y')");
+    EXPECT_EQ(insertar(corto), "INSERT INTO [T] ([A], [B]) VALUES ('X1234', 'Y')");
+    EXPECT_EQ(boxes->titles(), (QStringList{"Numero", "Numero", "Numero", "Numero"}));
+}
