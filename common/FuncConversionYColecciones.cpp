@@ -289,17 +289,24 @@ rt::Amount curBAS_MEM_Currency(const QString& text, std::int32_t decimals)
 
 QString strMEM_BAS(const rt::Variant& value, std::int32_t lengthOrDecimals)
 {
+    // Whole numbers and texts are written here directly; each gives what its screen
+    // conversion gives, and neither has blanks at its ends.
+    switch (value.type()) {
+    case rt::vbLong:
+        return value.asLong() == 0 ? QString() : QString::number(value.asLong());
+    case rt::vbString: {
+        QString out = rt::trim(value.asString());
+        if (lengthOrDecimals > 0 && out.size() > lengthOrDecimals)
+            out = rt::trim(out.left(lengthOrDecimals));
+        return out;
+    }
+    default: break;
+    }
     QString out;
     rt::trap(QStringLiteral("MEM->BAS"), [&] {
         switch (value.type()) {
-        case rt::vbLong:
-            out = strLNG_PAN_Long(value.asLong(), lengthOrDecimals, false, false, false);
-            break;
         case rt::vbCurrency:
             out = strMEM_BAS_Currency(value.asAmount(), lengthOrDecimals);
-            break;
-        case rt::vbString:
-            out = strMEM_PAN_String(value.asString(), lengthOrDecimals, QString());
             break;
         case rt::vbBoolean:
             out = strMEM_PAN_Boolean(value.asBoolean());
@@ -322,9 +329,13 @@ bool basCurrencyDirect(rt::Amount amount, std::int16_t d, QString& out)
     const std::int64_t raw = amount.raw();
     if (raw >= kLimit || raw <= -kLimit)
         return false;
-    const QString separator = strSeparadorDecimal();
-    if (separator != u"," && separator != u".")
-        return false;
+    const QString& state = decimalSeparatorState();
+    const bool ordinary = state.size() == 1 && (state[0] == u',' || state[0] == u'.');
+    if (!ordinary) {
+        const QString separator = strSeparadorDecimal();
+        if (separator != u"," && separator != u".")
+            return false;
+    }
     out.clear();
     if (raw == 0)
         return true;
@@ -336,16 +347,24 @@ bool basCurrencyDirect(rt::Amount amount, std::int16_t d, QString& out)
     a -= dropped;
     if (unit > 1 && dropped >= unit / 2)
         a += unit;
+    // Written backwards into a buffer: the decimals, the point, the whole digits, the sign.
+    char16_t buffer[32];
+    char16_t* end = buffer + 32;
+    char16_t* p = end;
+    std::int64_t f = a % 10000;
+    for (int k = 4; k > 0; --k, f /= 10)
+        if (k <= d)
+            *--p = char16_t(u'0' + f % 10);
+    if (d > 0)
+        *--p = u'.';
+    std::int64_t whole = a / 10000;
+    do {
+        *--p = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
     if (raw < 0 && a != 0)
-        out += u'-';
-    out += QString::number(a / 10000);
-    if (d > 0) {
-        const std::int64_t f = a % 10000;
-        char16_t digits[4] = {char16_t(u'0' + f / 1000), char16_t(u'0' + f / 100 % 10), char16_t(u'0' + f / 10 % 10),
-                              char16_t(u'0' + f % 10)};
-        out += u'.';
-        out += QStringView(digits, d);
-    }
+        *--p = u'-';
+    out = QString(reinterpret_cast<const QChar*>(p), end - p);
     return true;
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -392,6 +393,9 @@ TEST(strMEM_BAS, ByTheValueType)
     EXPECT_EQ(strMEM_BAS(true, 0), "S");
     EXPECT_EQ(strMEM_BAS(QStringLiteral("  abc  "), 2), "ab");
     EXPECT_EQ(strMEM_BAS(QStringLiteral("  abc  "), 0), "abc");
+    EXPECT_EQ(strMEM_BAS(QStringLiteral("ab  cd "), 4), "ab");
+    EXPECT_EQ(strMEM_BAS(QStringLiteral(" abc"), 3), "abc");
+    EXPECT_EQ(strMEM_BAS(std::numeric_limits<std::int32_t>::min(), 2), "-2147483648");
     EXPECT_EQ(boxes->count(), 0u);
 }
 
