@@ -747,10 +747,18 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
     auto is = [](QStringView w, QLatin1String k) {
         return w.size() == k.size() && w.compare(k, Qt::CaseInsensitive) == 0;
     };
-    skeleton.clear();
-    skeleton.reserve(n);
+    // The skeleton is never longer than the statement: it is written into room for all of
+    // it and cut to its length at the end.
+    skeleton.resize(n);
+    char16_t* const out = reinterpret_cast<char16_t*>(skeleton.data());
+    qsizetype written = 0;
+    auto keepUpTo = [&](qsizetype from, qsizetype to) {
+        std::copy(s + from, s + to, out + written);
+        written += to - from;
+    };
     values.clear();
-    qsizetype run = 0;  // start of the source text kept but not yet appended
+    values.reserve(16);
+    qsizetype run = 0;  // start of the source text kept but not yet written
     bool first = true;
     qsizetype i = 0;
     while (i < n) {
@@ -788,8 +796,8 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
                 value += QStringView(s + from, j - from);
             ++j;
             values.emplace_back(std::move(value));
-            skeleton += QStringView(s + run, i - run);
-            skeleton += u'?';
+            keepUpTo(run, i);
+            out[written++] = u'?';
             run = j;
         } else if (c == u'[') {
             while (j < n && s[j] != u']')
@@ -804,8 +812,8 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
                 return false;
             if (plainNumber(QStringView(s + i, j - i), values) <= 0)
                 return false;
-            skeleton += QStringView(s + run, i - run);
-            skeleton += u'?';
+            keepUpTo(run, i);
+            out[written++] = u'?';
             run = j;
         } else if (isAsciiLetter(c) || c == u'_') {
             while (j < n && s[j] <= 0x7f && isWordCharOrWide(s[j]))
@@ -829,7 +837,8 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
     }
     if (first)
         return false;
-    skeleton += QStringView(s + run, n - run);
+    keepUpTo(run, n);
+    skeleton.truncate(written);
     return true;
 }
 
