@@ -606,40 +606,38 @@ int plainNumber(QStringView t, std::vector<rt::Variant>& values)
     const qsizetype n = t.size();
     if (n == 0 || n > 40)
         return 0;
-    char buffer[48];
+    const char16_t* p = t.utf16();
     qsizetype point = -1;
+    std::uint64_t m = 0;  // the digits; only read when there are few enough to hold exactly
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = t[i].unicode();
+        const char16_t c = p[i];
         if (c == u'.' && point < 0 && i > 0 && i + 1 < n) {
             point = i;
-        } else if (c < u'0' || c > u'9') {
-            return 0;
+            continue;
         }
-        buffer[i] = char(c);
+        if (c < u'0' || c > u'9')
+            return 0;
+        m = m * 10 + (c - u'0');
     }
     if (point < 0) {
         if (n > 18)
             return 0;
-        std::int64_t v = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            v = v * 10 + (buffer[i] - '0');
-        if (v > INT32_MAX)
+        if (m > INT32_MAX)
             return -1;
-        values.emplace_back(std::int32_t(v));
+        values.emplace_back(std::int32_t(m));
         return 1;
     }
-    // Up to 15 digits and 22 decimals both parts are exact doubles, so one division gives
-    // the correctly rounded value, the same that the general reader gives.
-    if (n - 1 <= 15 && n - point - 1 <= 22) {
-        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        std::int64_t m = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            if (i != point)
-                m = m * 10 + (buffer[i] - '0');
+    // Up to 15 digits (and so at most 14 decimals) both parts are exact doubles, so one
+    // division gives the correctly rounded value, the same that the general reader gives.
+    if (n - 1 <= 15) {
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
         values.emplace_back(double(m) / kPowers[n - point - 1]);
         return 1;
     }
+    char buffer[48];
+    for (qsizetype i = 0; i < n; ++i)
+        buffer[i] = char(p[i]);
     double d = 0;
     const auto r = std::from_chars(buffer, buffer + n, d);
     if (r.ec != std::errc() || r.ptr != buffer + n)
@@ -737,6 +735,7 @@ bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString
 bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values, bool borrow)
 {
     const char16_t* s = reinterpret_cast<const char16_t*>(sql.constData());
+    const QStringView all(s, sql.size());
     const qsizetype n = sql.size();
     auto isSpace = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0d); };
     auto isAsciiLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
@@ -744,9 +743,43 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
     auto isWordCharOrWide = [&](char16_t c) {
         return c > 0x7f || isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'$';
     };
-    auto is = [](QStringView w, QLatin1String k) {
-        return w.size() == k.size() && w.compare(k, Qt::CaseInsensitive) == 0;
+    // Words are ASCII here, so comparing them without regard to case is folding a-z.
+    auto is = [](const char16_t* w, qsizetype size, const char* k) {
+        qsizetype x = 0;
+        for (; x < size && k[x]; ++x) {
+            const char16_t c = w[x] >= u'a' && w[x] <= u'z' ? char16_t(w[x] - (u'a' - u'A')) : w[x];
+            if (c != char16_t(k[x]))
+                return false;
+        }
+        return x == size && !k[x];
     };
+    // The end of the ASCII word that starts at `from`; -1 when a character beyond ASCII
+    // follows it.
+    auto wordEnd = [&](qsizetype from) -> qsizetype {
+        while (from < n && s[from] <= 0x7f && isWordCharOrWide(s[from]))
+            ++from;
+        return from < n && s[from] > 0x7f ? -1 : from;
+    };
+    // The end of a run of ASCII blanks; -1 when a character beyond ASCII follows it.
+    auto spaceEnd = [&](qsizetype from) -> qsizetype {
+        while (from < n && s[from] <= 0x7f && isSpace(s[from]))
+            ++from;
+        return from < n && s[from] > 0x7f ? -1 : from;
+    };
+
+    // The statement opens, after any blanks, with INSERT, UPDATE or DELETE.
+    qsizetype i = 0;
+    while (i < n && isSpace(s[i]))
+        ++i;
+    if (i >= n || !(isAsciiLetter(s[i]) || s[i] == u'_'))
+        return false;
+    {
+        const qsizetype j = wordEnd(i + 1);
+        if (j < 0 || !(is(s + i, j - i, "INSERT") || is(s + i, j - i, "UPDATE") || is(s + i, j - i, "DELETE")))
+            return false;
+        i = j;
+    }
+
     // The skeleton is never longer than the statement: it is written into room for all of
     // it and cut to its length at the end.
     skeleton.resize(n);
@@ -759,37 +792,27 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
     values.clear();
     values.reserve(16);
     qsizetype run = 0;  // start of the source text kept but not yet written
-    bool first = true;
-    qsizetype i = 0;
     while (i < n) {
         const char16_t c = s[i];
         qsizetype j = i + 1;
         if (c > 0x7f)
             return false;
         if (isSpace(c)) {
-            while (j < n && s[j] <= 0x7f && isSpace(s[j]))
-                ++j;
-            if (j < n && s[j] > 0x7f)
+            j = spaceEnd(j);
+            if (j < 0)
                 return false;
         } else if (c == u'\'') {
             QString value = QStringView(s + j, 0).toString();  // empty, never null, as unquote() gives
             qsizetype from = j;
-            bool closed = false;
-            while (j < n) {
-                if (s[j] == u'\'') {
-                    if (j + 1 < n && s[j + 1] == u'\'') {
-                        value += QStringView(s + from, j + 1 - from);
-                        j += 2;
-                        from = j;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                ++j;
+            qsizetype q = all.indexOf(u'\'', from);
+            while (q >= 0 && q + 1 < n && s[q + 1] == u'\'') {
+                value += QStringView(s + from, q + 1 - from);
+                from = q + 2;
+                q = all.indexOf(u'\'', from);
             }
-            if (!closed || first)
+            if (q < 0)
                 return false;
+            j = q;
             if (borrow && from == i + 1 && j > from)
                 value = QString::fromRawData(reinterpret_cast<const QChar*>(s + from), j - from);
             else
@@ -800,15 +823,14 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
             out[written++] = u'?';
             run = j;
         } else if (c == u'[') {
-            while (j < n && s[j] != u']')
-                ++j;
-            if (j >= n || first)
+            const qsizetype close = all.indexOf(u']', j);
+            if (close < 0)
                 return false;
-            ++j;
+            j = close + 1;
         } else if (isAsciiDigit(c) || (c == u'.' && j < n && isAsciiDigit(s[j]))) {
             while (j < n && (isAsciiDigit(s[j]) || s[j] == u'.'))
                 ++j;
-            if (first || (j < n && (isWordCharOrWide(s[j]) || s[j] == u'e' || s[j] == u'E')))
+            if (j < n && (isWordCharOrWide(s[j]) || s[j] == u'e' || s[j] == u'E'))
                 return false;
             if (plainNumber(QStringView(s + i, j - i), values) <= 0)
                 return false;
@@ -816,27 +838,19 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
             out[written++] = u'?';
             run = j;
         } else if (isAsciiLetter(c) || c == u'_') {
-            while (j < n && s[j] <= 0x7f && isWordCharOrWide(s[j]))
-                ++j;
-            if (j < n && s[j] > 0x7f)
+            j = wordEnd(j);
+            if (j < 0)
                 return false;
-            const QStringView w(s + i, j - i);
-            if (first) {
-                if (!is(w, QLatin1String("INSERT")) && !is(w, QLatin1String("UPDATE")) && !is(w, QLatin1String("DELETE")))
-                    return false;
-                first = false;
-            } else if (is(w, QLatin1String("SELECT")) || is(w, QLatin1String("ORDER")) || is(w, QLatin1String("GROUP"))
-                       || is(w, QLatin1String("LIMIT")) || is(w, QLatin1String("TOP")) || is(w, QLatin1String("IN"))) {
+            const char16_t* w = s + i;
+            const qsizetype size = j - i;
+            if (is(w, size, "SELECT") || is(w, size, "ORDER") || is(w, size, "GROUP") || is(w, size, "LIMIT")
+                || is(w, size, "TOP") || is(w, size, "IN"))
                 return false;
-            }
-        } else {
-            if (first || c == u';' || c == u'?' || c == u'*' || c == u'"')
-                return false;
+        } else if (c == u';' || c == u'?' || c == u'*' || c == u'"') {
+            return false;
         }
         i = j;
     }
-    if (first)
-        return false;
     keepUpTo(run, n);
     skeleton.truncate(written);
     return true;

@@ -114,7 +114,11 @@ TEST(JetSql, TranslationForTheCacheAgreesWithTranslateThenParameterise)
           "UPDATE T SET Añ = 1", "UPDATE T SET A = 1e3", "UPDATE T SET A = 1abc", "UPDATE T SET \"A\" = 2",
           "DELETE * FROM T WHERE A = 1", "DELETE FROM T WHERE A = 2147483648", "DELETE FROM T WHERE A = 'x",
           "DELETE FROM [T WHERE A = 1", "INSERT INTO T IN 'x.mdb' VALUES (1)", "UPDATE T SET A = 1; DELETE FROM U",
-          "SELECT TOP 1 * FROM T", "DELETE FROM T WHERE A\u00A0= 1", "INSERT INTO T VALUES (1)\t\r\n"}) {
+          "SELECT TOP 1 * FROM T", "DELETE FROM T WHERE A\u00A0= 1", "INSERT INTO T VALUES (1)\t\r\n",
+          "  'x'", " [T]", "", "   ", "Insert Into t VALUES (1)", "INSERTÑ INTO T VALUES (1)", "delete from t where a in (1)",
+          "UPDATE T SET A = 'x'''", "UPDATE T SET A = 'x''", "UPDATE T SET A = ''''''", "UPDATE T SET A$1 = 2",
+          "UPDATE T SET A = 12345678901234.5", "UPDATE T SET A = 123456789012345.6", "UPDATE T SET A = 1.2.3",
+          "UPDATE T SET A = 999999999999999999", "UPDATE T SET A = 4294967296", "UPDATE T SET A = 1."}) {
         const QString text = QString::fromUtf8(sql);
         bool cacheable = false;
         QString skeleton, expectedSkeleton;
