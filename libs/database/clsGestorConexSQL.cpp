@@ -102,7 +102,8 @@ public:
     void anadirValorBAS(QString& destino, rt::Collection& datos, clsgestorObjetos& gestor,
                         ObjetoHallado* hallado = nullptr) const
     {
-        rt::Variant valor;
+        static const rt::Variant vacio;
+        const rt::Variant* valor = &vacio;  // in the data set, which nothing here changes
         try {
             const rt::Collection* valores = nullptr;
             if (hallado && hallado->valores && hallado->nombre == strObjeto) {
@@ -121,11 +122,11 @@ public:
             const rt::Variant* propiedad = valores->find(m_clavePropiedad);
             if (!propiedad)
                 rt::throwError(rt::errInvalidCall);
-            valor = *propiedad;
+            valor = propiedad;
         } catch (...) {
             box(rt::currentError().description, QStringLiteral("strValorBAS"));
         }
-        const QString s = strMEM_BAS(valor, lngNumero(gestor));
+        const QString s = strMEM_BAS(*valor, lngNumero(gestor));
         if (s.isEmpty()) {
             destino += QLatin1String("NULL");
             return;
