@@ -728,6 +728,28 @@ bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString
     return true;
 }
 
+// What an ASCII character starts for the direct reader of simple writes.
+enum class Inicio : std::uint8_t { Solo, Texto, Nombre, Cifra, Punto, Palabra, Prohibido };
+
+constexpr std::array<Inicio, 128> clasesDeInicio()
+{
+    std::array<Inicio, 128> t{};
+    for (auto& x : t)
+        x = Inicio::Solo;  // blanks and punctuation stand for themselves
+    t['\''] = Inicio::Texto;
+    t['['] = Inicio::Nombre;
+    for (char c = '0'; c <= '9'; ++c)
+        t[std::size_t(c)] = Inicio::Cifra;
+    t['.'] = Inicio::Punto;
+    for (char c = 'a'; c <= 'z'; ++c)
+        t[std::size_t(c)] = t[std::size_t(c - 'a' + 'A')] = Inicio::Palabra;
+    t['_'] = Inicio::Palabra;
+    for (char c : {';', '?', '*', '"'})
+        t[std::size_t(c)] = Inicio::Prohibido;
+    return t;
+}
+constexpr std::array<Inicio, 128> kInicio = clasesDeInicio();
+
 // parameteriseTokens() of a simple write read straight from the text, without tokens: true
 // with the same skeleton and values; false for anything it does not read (names or blanks
 // beyond ASCII, double quotes, numbers other than the plain forms, keywords that stop the
@@ -735,7 +757,6 @@ bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString
 bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values, bool borrow)
 {
     const char16_t* s = reinterpret_cast<const char16_t*>(sql.constData());
-    const QStringView all(s, sql.size());
     const qsizetype n = sql.size();
     auto isSpace = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0d); };
     auto isAsciiLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
@@ -757,12 +778,6 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
     // follows it.
     auto wordEnd = [&](qsizetype from) -> qsizetype {
         while (from < n && s[from] <= 0x7f && isWordCharOrWide(s[from]))
-            ++from;
-        return from < n && s[from] > 0x7f ? -1 : from;
-    };
-    // The end of a run of ASCII blanks; -1 when a character beyond ASCII follows it.
-    auto spaceEnd = [&](qsizetype from) -> qsizetype {
-        while (from < n && s[from] <= 0x7f && isSpace(s[from]))
             ++from;
         return from < n && s[from] > 0x7f ? -1 : from;
     };
@@ -794,25 +809,33 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
     qsizetype run = 0;  // start of the source text kept but not yet written
     while (i < n) {
         const char16_t c = s[i];
-        qsizetype j = i + 1;
         if (c > 0x7f)
             return false;
-        if (isSpace(c)) {
-            j = spaceEnd(j);
-            if (j < 0)
-                return false;
-        } else if (c == u'\'') {
+        qsizetype j = i + 1;
+        switch (kInicio[c]) {
+        case Inicio::Solo:
+            // A run of blanks and punctuation; a character beyond ASCII after it is refused
+            // on the next turn.
+            while (j < n && s[j] <= 0x7f && kInicio[s[j]] == Inicio::Solo)
+                ++j;
+            break;
+        case Inicio::Prohibido: return false;
+        case Inicio::Texto: {
             QString value = QStringView(s + j, 0).toString();  // empty, never null, as unquote() gives
             qsizetype from = j;
-            qsizetype q = all.indexOf(u'\'', from);
-            while (q >= 0 && q + 1 < n && s[q + 1] == u'\'') {
-                value += QStringView(s + from, q + 1 - from);
-                from = q + 2;
-                q = all.indexOf(u'\'', from);
+            for (;;) {
+                while (j < n && s[j] != u'\'')
+                    ++j;
+                if (j >= n)
+                    return false;
+                if (j + 1 < n && s[j + 1] == u'\'') {
+                    value += QStringView(s + from, j + 1 - from);
+                    j += 2;
+                    from = j;
+                    continue;
+                }
+                break;
             }
-            if (q < 0)
-                return false;
-            j = q;
             if (borrow && from == i + 1 && j > from)
                 value = QString::fromRawData(reinterpret_cast<const QChar*>(s + from), j - from);
             else
@@ -822,12 +845,20 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
             keepUpTo(run, i);
             out[written++] = u'?';
             run = j;
-        } else if (c == u'[') {
-            const qsizetype close = all.indexOf(u']', j);
-            if (close < 0)
+            break;
+        }
+        case Inicio::Nombre:
+            while (j < n && s[j] != u']')
+                ++j;
+            if (j >= n)
                 return false;
-            j = close + 1;
-        } else if (isAsciiDigit(c) || (c == u'.' && j < n && isAsciiDigit(s[j]))) {
+            ++j;
+            break;
+        case Inicio::Punto:
+            if (j >= n || !isAsciiDigit(s[j]))
+                break;  // a lone "." stands for itself
+            [[fallthrough]];
+        case Inicio::Cifra:
             while (j < n && (isAsciiDigit(s[j]) || s[j] == u'.'))
                 ++j;
             if (j < n && (isWordCharOrWide(s[j]) || s[j] == u'e' || s[j] == u'E'))
@@ -837,17 +868,24 @@ bool parameteriseDirect(const QString& sql, QString& skeleton, std::vector<rt::V
             keepUpTo(run, i);
             out[written++] = u'?';
             run = j;
-        } else if (isAsciiLetter(c) || c == u'_') {
+            break;
+        case Inicio::Palabra: {
             j = wordEnd(j);
             if (j < 0)
                 return false;
             const char16_t* w = s + i;
-            const qsizetype size = j - i;
-            if (is(w, size, "SELECT") || is(w, size, "ORDER") || is(w, size, "GROUP") || is(w, size, "LIMIT")
-                || is(w, size, "TOP") || is(w, size, "IN"))
+            bool stop = false;
+            switch (j - i) {
+            case 2: stop = is(w, 2, "IN"); break;
+            case 3: stop = is(w, 3, "TOP"); break;
+            case 5: stop = is(w, 5, "ORDER") || is(w, 5, "GROUP") || is(w, 5, "LIMIT"); break;
+            case 6: stop = is(w, 6, "SELECT"); break;
+            default: break;
+            }
+            if (stop)
                 return false;
-        } else if (c == u';' || c == u'?' || c == u'*' || c == u'"') {
-            return false;
+            break;
+        }
         }
         i = j;
     }
