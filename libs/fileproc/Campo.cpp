@@ -2,11 +2,13 @@
 // marks around the value, and everything done to one field's text.
 #include "FormatModel.h"
 
+#include "runtime/Chars.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
 #include <limits>
+#include <typeinfo>
 
 using fileproc::Formateo;
 
@@ -44,58 +46,47 @@ QStringView sinCerosIniciales(QStringView s)
     return s.mid(k);
 }
 
-// Trailing zeros off, the first character always kept (digits only).
-QStringView sinCerosFinales(QStringView s)
-{
-    qsizetype e = s.size();
-    while (e > 1 && s[e - 1] == u'0')
-        --e;
-    return s.left(e);
-}
 
 // A number written as text split into sign, integer digits and decimal digits, zeros that
 // carry nothing removed. False at the first character that cannot stand where it is.
 bool descomponer(QStringView v, QChar separador, QStringView& signo, QStringView& entero, QStringView& decimales)
 {
-    signo = entero = decimales = QStringView();
+    const char16_t* p = v.utf16();
+    const qsizetype n = v.size();
+    const char16_t sep = separador.unicode();
     qsizetype inicio = 0, punto = -1;
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        const QChar c = v[i];
-        if (esDigito(c))
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= u'0' && c <= u'9')
             continue;
-        if ((c == u'+' || c == u'-') && i == 0) {
-            signo = v.mid(0, 1);
+        if ((c == u'+' || c == u'-') && i == 0)
             inicio = 1;
-            continue;
-        }
-        if (c == separador && punto < 0) {
+        else if (c == sep && punto < 0)
             punto = i;
-            continue;
-        }
-        return false;
+        else
+            return false;
     }
-    if (punto < 0) {
-        entero = v.mid(inicio);
-    } else {
-        entero = v.mid(inicio, punto - inicio);
-        decimales = v.mid(punto + 1);
-    }
-    entero = sinCerosIniciales(entero);
-    decimales = sinCerosFinales(decimales);
+    signo = inicio ? QStringView(p, 1) : QStringView();
+    const qsizetype finEntero = punto < 0 ? n : punto;
+    qsizetype e = inicio;
+    while (e + 1 < finEntero && p[e] == u'0')
+        ++e;
+    entero = QStringView(p + e, finEntero - e);
+    qsizetype d = punto < 0 ? 0 : n;
+    while (punto >= 0 && d - 1 > punto + 1 && p[d - 1] == u'0')
+        --d;
+    decimales = punto < 0 ? QStringView() : QStringView(p + punto + 1, d - punto - 1);
     return true;
 }
 
-void ceros(QString& salida, qsizetype n, QChar c = u'0')
+bool tieneControles(QStringView s)
 {
-    if (n > 0)
-        salida.resize(salida.size() + n, c);
-}
-
-bool tieneControles(const QString& s)
-{
-    for (QChar c : s)
-        if (c == u'\t' || c == u'\n' || c == u'\r')
+    // Tab (9), line feed (10) and carriage return (13).
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c < 14 && ((0x2600u >> c) & 1u))
             return true;
+    }
     return false;
 }
 
@@ -149,7 +140,10 @@ void ClsCampo::AsignarPropiedades(const rt::Collection& descripcion, bool porCla
                 m_contador = rt::isNumeric(v) ? rt::clng(v) : 0;
                 m_claveContador = rt::CollectionKey(QStringLiteral("K_") + QString::number(m_contador));
                 break;
-            case 1: m_nombre = mayusculas(v); break;
+            case 1:
+                m_nombre = mayusculas(v);
+                m_claveNombre = rt::CollectionKey(rt::trim(m_nombre));
+                break;
             case 2: asignarTipo(mayusculas(v)); break;
             case 3:
                 if (rt::isNumeric(v))
@@ -159,8 +153,14 @@ void ClsCampo::AsignarPropiedades(const rt::Collection& descripcion, bool porCla
             case 5: m_defineTipo = esSi(v); break;
             case 6: m_descripcion = v; break;
             case 7: m_obligatorio = esSi(v); break;
-            case 8: m_objeto = mayusculas(v); break;
-            case 9: m_propiedad = mayusculas(v); break;
+            case 8:
+                m_objeto = mayusculas(v);
+                m_claveObjeto = rt::CollectionKey(m_objeto);
+                break;
+            case 9:
+                m_propiedad = mayusculas(v);
+                m_clavePropiedad = rt::CollectionKey(m_propiedad);
+                break;
             case 10: m_visor = mayusculas(v); break;
             }
         } catch (...) {
@@ -203,10 +203,6 @@ void ClsCampo::asignarTipo(const QString& tipo)
 
 // ---- positions ----
 
-std::int32_t ClsCampo::lngLongRealCampo() const
-{
-    return std::int32_t(m_longitud) + std::int32_t(m_prefijo.size() + m_sufijo.size());
-}
 
 namespace {
 std::int64_t inicioEnFila(std::int32_t posicion, std::int32_t fila, std::int32_t longitudFila)
@@ -274,13 +270,18 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool enTabla, std::int32_t& posicion, st
     return ok;
 }
 
-QString ClsCampo::strExtraerValor(const QString& registro, std::int32_t fila) const
+QStringView ClsCampo::vistaValor(const QString& registro, std::int32_t fila) const
 {
-    const std::int32_t inicio = lngPosicionInicial(fila);
+    const std::int32_t inicio = m_enTabla ? lngPosicionInicial(fila) : m_posicion;
     const std::int32_t longitud = lngLongRealCampo();
     if (inicio < 1 || longitud < 0)
         return {};
-    return registro.mid(inicio - 1, longitud);
+    return QStringView(registro).mid(inicio - 1, longitud);
+}
+
+QString ClsCampo::strExtraerValor(const QString& registro, std::int32_t fila) const
+{
+    return vistaValor(registro, fila).toString();
 }
 
 // ---- types and formatting ----
@@ -335,16 +336,11 @@ void ClsCampo::agregarValorFormateado(QString& salida, const QString& valor) con
         const Formateo f = formateo();
         if (!m_prefijo.isEmpty())
             salida += m_prefijo;
-        bool ok = true;
-        switch (f) {
-        case Formateo::Txt: ok = booFormatearValorTexto(v, salida); break;
-        case Formateo::Num: ok = booFormatearValorNumerico(v, false, salida); break;
-        case Formateo::NumSigno: ok = booFormatearValorNumerico(v, true, salida); break;
-        case Formateo::Dec3: ok = booFormatearValorDecimal(v, 3, salida, true, false); break;
-        case Formateo::Cent:
-        case Formateo::CentSigno: ok = booFormatearValorDecimal(v, 2, salida, f == Formateo::CentSigno, true); break;
-        }
-        if (!ok) {
+        const qsizetype inicio = salida.size();
+        salida.resize(inicio + std::max<qsizetype>(0, m_longitud));
+        char16_t* hueco = reinterpret_cast<char16_t*>(salida.data()) + inicio;
+        if (!escribirValor(f, v, hueco)) {
+            escribirTextoCero(f, hueco);
             QString mensaje;
             switch (f) {
             case Formateo::Txt: mensaje = QStringLiteral("Intenta asignar un valor erróneo '"); break;
@@ -368,112 +364,141 @@ void ClsCampo::agregarValorFormateado(QString& salida, const QString& valor) con
     }
 }
 
-void ClsCampo::agregarTextoCero(Formateo f, QString& salida) const
+bool ClsCampo::escribirValor(Formateo f, QStringView v, char16_t* hueco) const
 {
-    const qsizetype l = std::max<qsizetype>(0, m_longitud);
-    const qsizetype inicio = salida.size();
     switch (f) {
-    case Formateo::Txt: ceros(salida, l, u' '); break;
-    case Formateo::Num:
-    case Formateo::Cent: ceros(salida, l); break;
-    case Formateo::NumSigno:
-    case Formateo::CentSigno:
-        salida += u'+';
-        ceros(salida, l - 1);
-        break;
-    case Formateo::Dec3:
-        salida += u'+';
-        ceros(salida, l - 5);
-        salida += QStringLiteral(".000");
-        break;
+    case Formateo::Txt: return booFormatearValorTexto(v, hueco);
+    case Formateo::Num: return booFormatearValorNumerico(v, false, hueco);
+    case Formateo::NumSigno: return booFormatearValorNumerico(v, true, hueco);
+    case Formateo::Dec3: return booFormatearValorDecimal(v, 3, hueco, true, false);
+    case Formateo::Cent: return booFormatearValorDecimal(v, 2, hueco, false, true);
+    case Formateo::CentSigno: return booFormatearValorDecimal(v, 2, hueco, true, true);
     }
-    // A field too short for its sign and point keeps its length all the same.
-    salida.truncate(inicio + l);
+    return false;
 }
 
-bool ClsCampo::booFormatearValorTexto(QStringView valor, QString& salida) const
+void ClsCampo::escribirTextoCero(Formateo f, char16_t* hueco) const
+{
+    // The zero text of the type, cut to the field's length: a field too short for its sign
+    // and point keeps its length all the same.
+    const qsizetype l = std::max<qsizetype>(0, m_longitud);
+    qsizetype k = 0;
+    auto poner = [&](char16_t c, qsizetype veces = 1) {
+        for (; veces > 0 && k < l; --veces)
+            hueco[k++] = c;
+    };
+    switch (f) {
+    case Formateo::Txt: poner(u' ', l); break;
+    case Formateo::Num:
+    case Formateo::Cent: poner(u'0', l); break;
+    case Formateo::NumSigno:
+    case Formateo::CentSigno:
+        poner(u'+');
+        poner(u'0', l - 1);
+        break;
+    case Formateo::Dec3:
+        poner(u'+');
+        poner(u'0', l - 5);
+        for (QChar c : QStringView(u".000"))
+            poner(c.unicode());
+        break;
+    }
+}
+
+namespace {
+inline void copiar(char16_t*& out, QStringView s)
+{
+    out = rt::copyChars(out, s.utf16(), s.size());
+}
+inline void llenar(char16_t*& out, qsizetype n, char16_t c)
+{
+    for (; n > 0; --n)
+        *out++ = c;
+}
+} // namespace
+
+bool ClsCampo::booFormatearValorTexto(QStringView valor, char16_t* hueco) const
 {
     const qsizetype l = std::max<qsizetype>(0, m_longitud);
     const QStringView t = fileproc::trimBlanks(valor);
     if (t.size() < l) {
-        salida += t;
-        ceros(salida, l - t.size(), u' ');
+        copiar(hueco, t);
+        llenar(hueco, l - t.size(), u' ');
     } else {
-        salida += t.left(l);
+        copiar(hueco, t.left(l));
     }
     return true;
 }
 
-bool ClsCampo::booFormatearValorNumerico(QStringView valor, bool conSigno, QString& salida) const
+bool ClsCampo::booFormatearValorNumerico(QStringView valor, bool conSigno, char16_t* hueco) const
 {
     const qsizetype l = std::max<qsizetype>(0, m_longitud);
-    const qsizetype inicio = salida.size();
     QStringView t = fileproc::trimBlanks(valor);
-    bool ok = false;
     if (!conSigno) {
-        if (todoDigitos(t)) {
-            t = sinCerosIniciales(t);
-            if (t.size() <= l) {
-                ceros(salida, l - t.size());
-                salida += t;
-                ok = true;
-            }
-        }
-    } else {
-        QChar signo = u'+';
-        QStringView resto = t;
-        if (t.isEmpty()) {
-            resto = u"0";
-        } else if (t[0] == u'+' || t[0] == u'-') {
-            signo = t[0];
-            resto = t.mid(1);
-        }
-        if (!resto.isEmpty() && todoDigitos(resto)) {
-            resto = sinCerosIniciales(resto);
-            if (1 + resto.size() <= l) {
-                salida += signo;
-                ceros(salida, l - 1 - resto.size());
-                salida += resto;
-                ok = true;
-            }
-        }
+        if (!todoDigitos(t))
+            return false;
+        t = sinCerosIniciales(t);
+        if (t.size() > l)
+            return false;
+        llenar(hueco, l - t.size(), u'0');
+        copiar(hueco, t);
+        return true;
     }
-    if (!ok) {
-        salida.truncate(inicio);
-        agregarTextoCero(conSigno ? Formateo::NumSigno : Formateo::Num, salida);
+    char16_t signo = u'+';
+    QStringView resto = t;
+    if (t.isEmpty()) {
+        resto = u"0";
+    } else if (t[0] == u'+' || t[0] == u'-') {
+        signo = t[0].unicode();
+        resto = t.mid(1);
     }
-    return ok;
+    if (resto.isEmpty() || !todoDigitos(resto))
+        return false;
+    resto = sinCerosIniciales(resto);
+    if (1 + resto.size() > l)
+        return false;
+    *hueco++ = signo;
+    llenar(hueco, l - 1 - resto.size(), u'0');
+    copiar(hueco, resto);
+    return true;
 }
 
-bool ClsCampo::booFormatearValorDecimal(QStringView valor, int decimales, QString& salida, bool conSigno,
+bool ClsCampo::booFormatearValorDecimal(QStringView valor, int decimales, char16_t* hueco, bool conSigno,
                                         bool implicitos) const
 {
     const qsizetype r = std::max<qsizetype>(0, m_longitud);
     const qsizetype ancho = r - decimales - (conSigno ? 2 : 1) + (implicitos ? 1 : 0);
-    const qsizetype inicio = salida.size();
     QStringView signo, entero, decs;
-    bool ok = descomponer(valor, u'.', signo, entero, decs) && decs.size() <= decimales && entero.size() <= ancho;
-    if (ok) {
-        if (!conSigno) {
-            ok = signo != u"-";
-            signo = QStringView();
-        } else if (signo.isEmpty()) {
-            signo = u"+";
-        }
+    if (!descomponer(valor, u'.', signo, entero, decs) || decs.size() > decimales || entero.size() > ancho)
+        return false;
+    if (!conSigno) {
+        if (signo == u"-")
+            return false;
+        signo = QStringView();
+    } else if (signo.isEmpty()) {
+        signo = u"+";
     }
-    if (ok) {
-        salida += signo;
-        ceros(salida, ancho - entero.size());
-        salida += entero;
-        if (!implicitos)
-            salida += u'.';
-        salida += decs;
-        ceros(salida, decimales - decs.size());
-    } else {
-        salida.truncate(inicio);
-        agregarTextoCero(decimales == 3 ? Formateo::Dec3 : conSigno ? Formateo::CentSigno : Formateo::Cent, salida);
-    }
-    return ok;
+    copiar(hueco, signo);
+    llenar(hueco, ancho - entero.size(), u'0');
+    copiar(hueco, entero);
+    if (!implicitos)
+        *hueco++ = u'.';
+    copiar(hueco, decs);
+    llenar(hueco, decimales - decs.size(), u'0');
+    return true;
+}
+
+bool ClsCampo::escribirSinAvisos(QStringView valor, char16_t* hueco) const
+{
+    // Numbers with tabs or line ends do not format as they are; only texts need the look.
+    if (!m_tipoConocido || m_longitud < 0 || (m_formateo == Formateo::Txt && tieneControles(valor)))
+        return false;
+    copiar(hueco, m_prefijo);
+    if (!escribirValor(m_formateo, valor, hueco))
+        return false;
+    hueco += m_longitud;
+    copiar(hueco, m_sufijo);
+    return true;
 }
 
 bool ClsCampo::booDescomponerNumero(QStringView valor, QChar separador, QString& signo, QString& entero,
@@ -681,6 +706,97 @@ void ClsCampo::valorFicheroPorNombre(const rt::Collection* fila, QString& salida
     agregarValorFormateado(salida, valor);
 }
 
+// ---- building without boxes ----
+//
+// The same slots as the procedures above, for the common case where they show no box: the
+// value is found, is text (or converts to text), is there when mandatory and formats as it
+// is. Anything else answers false with nothing shown, and the caller builds the record the
+// long way, boxes included.
+
+namespace {
+// The text of a value without a copy where it is one; false for an object.
+bool textoDe(const rt::Variant& v, QString& convertido, const QString*& texto)
+{
+    if ((texto = v.stringIf()))
+        return true;
+    if (v.isObject())
+        return false;
+    convertido = v.toText();
+    texto = &convertido;
+    return true;
+}
+} // namespace
+
+const rt::Collection* fileproc::comoColeccion(const rt::Variant& v)
+{
+    const rt::ObjectRef* o = v.objectIf();
+    if (!o || !*o)
+        return nullptr;
+    const rt::Object* p = o->get();
+    return typeid(*p) == typeid(rt::Collection) ? static_cast<const rt::Collection*>(p)
+                                                 : dynamic_cast<const rt::Collection*>(p);
+}
+
+bool ClsCampo::escribirPorContador(const rt::Collection& valores, int& cursor, char16_t* hueco) const
+{
+    if (!m_tipoConocido)
+        return false;
+    if (m_contador == 0)
+        return escribirSinAvisos(strValorDefecto(), hueco);
+    const rt::Variant* v = valores.findFrom(m_claveContador, cursor);
+    QString convertido;
+    const QString* texto = nullptr;
+    if (!v || !textoDe(*v, convertido, texto) || !booValidarObligatorio(*texto))
+        return false;
+    return escribirSinAvisos(*texto, hueco);
+}
+
+bool ClsCampo::escribirPorObjetoyPropiedad(const rt::Collection& valores, char16_t* hueco) const
+{
+    if (!m_tipoConocido)
+        return false;
+    if (m_objeto.isEmpty() && m_propiedad.isEmpty())
+        return escribirSinAvisos(strValorDefecto(), hueco);
+    const rt::Variant* v = valores.find(m_claveObjeto);
+    const rt::Collection* objeto = v ? fileproc::comoColeccion(*v) : nullptr;
+    const rt::Variant* p = objeto ? objeto->find(m_clavePropiedad) : nullptr;
+    QString convertido;
+    const QString* texto = nullptr;
+    if (!p || !textoDe(*p, convertido, texto) || !booValidarObligatorio(*texto))
+        return false;
+    return escribirSinAvisos(*texto, hueco);
+}
+
+bool ClsCampo::escribirCol(const rt::Collection& valores, int posicion, char16_t* hueco) const
+{
+    if (!m_tipoConocido)
+        return false;
+    QString convertido;
+    const QString* texto = nullptr;
+    if (posicion < 1 || posicion > valores.count() || !textoDe(valores.item(posicion), convertido, texto)) {
+        convertido = strValorDefecto();
+        texto = &convertido;
+    }
+    return booValidarObligatorio(*texto) && escribirSinAvisos(*texto, hueco);
+}
+
+bool ClsCampo::escribirPorNombre(const rt::Collection* fila, int& cursor, char16_t* hueco) const
+{
+    if (!m_tipoConocido)
+        return false;
+    QString convertido;
+    const QString* texto = nullptr;
+    if (fila && fila->count() > 0) {
+        const rt::Variant* v = fila->findFrom(m_claveNombre, cursor);
+        if (!v || !textoDe(*v, convertido, texto))
+            return false;
+    } else {
+        convertido = strValorDefecto();
+        texto = &convertido;
+    }
+    return booValidarObligatorio(*texto) && escribirSinAvisos(*texto, hueco);
+}
+
 QString ClsCampo::strValorFichero_PorContador(const rt::Collection& valores) const
 {
     QString s;
@@ -773,15 +889,30 @@ bool ClsCampo::booCargar_Maestro(const QString& registro, std::int32_t fila, rt:
     }
 }
 
-bool ClsCampo::booLlenarColeccion(const QString& registro, std::int32_t fila, rt::Collection& valores) const
+bool ClsCampo::booPonerValorMAC(const QString& registro, rt::Collection& valores, int& n) const
+{
+    if (m_contador == 0)
+        return true;
+    try {
+        valores.putText(n, vistaValor(registro, 0), &m_claveContador);
+        ++n;
+        return true;
+    } catch (...) {
+        avisoError(kCargaMaestro);
+        return false;
+    }
+}
+
+bool ClsCampo::booLlenarColeccion(const QString& registro, std::int32_t fila, rt::Collection& valores, int& n) const
 {
     try {
-        QString texto = strExtraerValor(registro, fila);
+        const QStringView texto = vistaValor(registro, fila);
         if (!booValidarObligatorio(texto)) {
             aviso(QStringLiteral("El campo ") + m_nombre + kObligatorio, kCargaMaestro);
             return false;
         }
-        valores.add(std::move(texto));
+        valores.putText(n, texto, nullptr);
+        ++n;
         return true;
     } catch (...) {
         avisoError(QStringLiteral("Llenar_COL"));

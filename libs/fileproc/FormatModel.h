@@ -21,6 +21,8 @@ enum class Formateo { Txt, Num, NumSigno, Dec3, Cent, CentSigno };
 
 // Blanks (U+0020 only) removed at both ends, without copying.
 QStringView trimBlanks(QStringView s);
+// The collection a value refers to, or nullptr.
+const rt::Collection* comoColeccion(const rt::Variant& v);
 
 // What fields and tables have in common: a kind text and verification of one row.
 class Entrada : public rt::Object {
@@ -58,7 +60,10 @@ public:
     bool booEnTabla() const { return m_enTabla; }
 
     // Declared length plus the type's marks.
-    std::int32_t lngLongRealCampo() const;
+    std::int32_t lngLongRealCampo() const
+    {
+        return std::int32_t(m_longitud) + std::int32_t(m_prefijo.size() + m_sufijo.size());
+    }
     // Start of the field in a row (rows count from 1; a plain field ignores the row) and the
     // position just past its last character; 0 with a box for row 0 or less in a table.
     std::int32_t lngPosicionInicial(std::int32_t fila = 1) const;
@@ -66,6 +71,7 @@ public:
     bool booAgregar_LngIni_Campos(bool enTabla, std::int32_t& posicion, std::int32_t longitudFila);
     // The raw slot text of the field in the record for a row ("" past the record's end).
     QString strExtraerValor(const QString& registro, std::int32_t fila) const;
+    QStringView vistaValor(const QString& registro, std::int32_t fila) const;
 
     // Type catalogue and formatting.
     QString strPrefijoTipo() const { return m_prefijo; }
@@ -76,12 +82,14 @@ public:
     QString strFormatearValor(const QString& valor) const;
     void agregarValorFormateado(QString& salida, const QString& valor) const;
     QString strValorDefecto() const;
-    bool booValidarObligatorio(const QString& valor) const { return !(m_obligatorio && valor.isEmpty()); }
+    bool booValidarObligatorio(QStringView valor) const { return !(m_obligatorio && valor.isEmpty()); }
+    bool booValidarObligatorio(const QString& valor) const { return booValidarObligatorio(QStringView(valor)); }
 
-    // Value parts: appended to `salida`; on failure the zero text is appended instead.
-    bool booFormatearValorTexto(QStringView valor, QString& salida) const;
-    bool booFormatearValorNumerico(QStringView valor, bool conSigno, QString& salida) const;
-    bool booFormatearValorDecimal(QStringView valor, int decimales, QString& salida, bool conSigno,
+    // Value parts, written over the field's declared length at `hueco`; false (and the
+    // characters there unspecified) when the value does not fit the type.
+    bool booFormatearValorTexto(QStringView valor, char16_t* hueco) const;
+    bool booFormatearValorNumerico(QStringView valor, bool conSigno, char16_t* hueco) const;
+    bool booFormatearValorDecimal(QStringView valor, int decimales, char16_t* hueco, bool conSigno,
                                   bool implicitos) const;
     static bool booDescomponerNumero(QStringView valor, QChar separador, QString& signo, QString& entero,
                                      QString& decimales);
@@ -97,6 +105,14 @@ public:
     void valorFicheroPorObjetoyPropiedad(const rt::Collection& valores, QString& salida) const;
     void valorFicheroCol(const rt::Collection& valores, int posicion, QString& salida) const;
     void valorFicheroPorNombre(const rt::Collection* fila, QString& salida) const;
+    // The same slots written at `hueco` (lngLongRealCampo() characters) when that needs no
+    // box; false, with nothing shown, otherwise. `cursor` is where the next value is looked
+    // for first (see rt::Collection::findFrom).
+    bool escribirPorContador(const rt::Collection& valores, int& cursor, char16_t* hueco) const;
+    bool escribirPorObjetoyPropiedad(const rt::Collection& valores, char16_t* hueco) const;
+    bool escribirCol(const rt::Collection& valores, int posicion, char16_t* hueco) const;
+    bool escribirPorNombre(const rt::Collection* fila, int& cursor, char16_t* hueco) const;
+    bool escribirSinAvisos(QStringView valor, char16_t* hueco) const;
     QString strValorFichero_PorContador(const rt::Collection& valores) const;
     QString strValorFichero_PorObjetoyPropiedad(const rt::Collection& valores) const;
     QString strValorFichero_Col(const rt::Collection& valores, int posicion) const;
@@ -109,7 +125,10 @@ public:
     enum class Maestro { MAO, MAC, MAP };
     bool booCargar_Maestro(const QString& registro, std::int32_t fila, rt::Collection& valores, Maestro forma) const;
     void AgregarObjeto_Maestro(rt::Collection& valores) const;
-    bool booLlenarColeccion(const QString& registro, std::int32_t fila, rt::Collection& valores) const;
+    // Splitting into a collection filled again in place: the value becomes the entry at the
+    // 0-based offset `n`, which moves on (see rt::Collection::putText).
+    bool booPonerValorMAC(const QString& registro, rt::Collection& valores, int& n) const;
+    bool booLlenarColeccion(const QString& registro, std::int32_t fila, rt::Collection& valores, int& n) const;
     bool booFTO_CamposValoresCOL(const QString& registro, std::int32_t fila, rt::Collection& valores) const;
 
     // Verification.
@@ -119,7 +138,8 @@ public:
 
 private:
     void asignarTipo(const QString& tipo);
-    void agregarTextoCero(fileproc::Formateo f, QString& salida) const;
+    bool escribirValor(fileproc::Formateo f, QStringView valor, char16_t* hueco) const;
+    void escribirTextoCero(fileproc::Formateo f, char16_t* hueco) const;
 
     std::int32_t m_contador = 0;
     QString m_nombre;
@@ -142,6 +162,9 @@ private:
     QString m_prefijo;
     QString m_sufijo;
     rt::CollectionKey m_claveContador{QStringLiteral("K_0")};
+    rt::CollectionKey m_claveNombre;
+    rt::CollectionKey m_claveObjeto;
+    rt::CollectionKey m_clavePropiedad;
 };
 
 class clsTabla : public fileproc::Entrada {
@@ -167,13 +190,17 @@ public:
     QString strExtraerCampo(const QString& registro, const QString& campo) const;
 
     void strValorFichero(const rt::Collection& valores, QString& salida) const;
+    // Every row of the table written at `hueco`, which moves past them, when that needs no
+    // box (see ClsCampo::escribirPorNombre); false otherwise.
+    bool escribirSinAvisos(const rt::Collection& valores, int& cursor, char16_t*& hueco) const;
     bool booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const;
-    bool booObtenerValorCampo(const QString& registro, rt::Collection& valores) const;
+    bool booObtenerValorCampo(const QString& registro, rt::Collection& valores, int& n) const;
     bool booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const;
     bool booVerificarRegistro(const QString& registro, std::int32_t fila, rt::Collection& errores) override;
 
 private:
     QString m_nombre;
+    rt::CollectionKey m_clave;
     std::int32_t m_filas = 0;
     rt::Collection m_colCampos;
     std::vector<std::shared_ptr<ClsCampo>> m_campos;
@@ -196,6 +223,9 @@ public:
     // Building.
     enum class Forma { MAC, MAO, COL };
     QString strConstruirRegistro(const rt::Collection& valores, Forma forma) const;
+    // The record built straight into its place when no field needs a box; false otherwise,
+    // with nothing shown (strConstruirRegistro then builds it with its boxes).
+    bool construirSinAvisos(const rt::Collection& valores, Forma forma, QString& registro) const;
 
     // Editing: removing an entry, a placeholder "CPO_KKK" in front of an entry, and a field
     // changed in place or renamed where it stands.
@@ -223,6 +253,7 @@ public:
     std::int32_t lngNumFilasTabla(const QString& tabla) const;
 
     // Splitting.
+    // MAO and MAP append to `valores`; MAC and booObtenerValorCampoTabla replace what it holds.
     bool booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const;
     bool booObtenerValorCampoTabla(const QString& registro, rt::Collection& valores) const;
     bool booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const;

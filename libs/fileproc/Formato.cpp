@@ -111,9 +111,46 @@ bool ClsFormato::booAgregar_LngIni_Campos()
 
 // ---- building ----
 
+bool ClsFormato::construirSinAvisos(const rt::Collection& valores, Forma forma, QString& registro) const
+{
+    try {
+        const std::int32_t longitud = lnglongitud();
+        if (longitud < 0)
+            return false;
+        registro.resize(longitud);
+        char16_t* const inicio = reinterpret_cast<char16_t*>(registro.data());
+        char16_t* hueco = inicio;
+        int cursor = 0, posicion = 0;
+        for (const auto& e : m_entradas) {
+            ++posicion;
+            if (e->esTabla()) {
+                if (!comoTabla(e.get())->escribirSinAvisos(valores, cursor, hueco))
+                    return false;
+                continue;
+            }
+            const ClsCampo* c = comoCampo(e.get());
+            bool ok = false;
+            switch (forma) {
+            case Forma::MAC: ok = c->escribirPorContador(valores, cursor, hueco); break;
+            case Forma::COL: ok = c->escribirCol(valores, posicion, hueco); break;
+            case Forma::MAO: ok = c->escribirPorObjetoyPropiedad(valores, hueco); break;
+            }
+            if (!ok)
+                return false;
+            hueco += c->lngLongRealCampo();
+        }
+        return hueco - inicio == longitud;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString ClsFormato::strConstruirRegistro(const rt::Collection& valores, Forma forma) const
 {
     QString registro;
+    if (construirSinAvisos(valores, forma, registro))
+        return registro;
+    registro.clear();
     try {
         registro.reserve(lnglongitud());
         int posicion = 0;
@@ -316,6 +353,24 @@ std::int32_t ClsFormato::lngNumFilasTabla(const QString& tabla) const
 
 bool ClsFormato::booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const
 {
+    if (forma == ClsCampo::Maestro::MAC) {
+        // The values replace what the collection holds, in place: one record after another
+        // reuses the entries of the last.
+        int n = 0;
+        bool ok = true;
+        try {
+            for (const auto& e : m_entradas)
+                if (!e->esTabla() && !comoCampo(e.get())->booPonerValorMAC(registro, valores, n)) {
+                    ok = false;
+                    break;
+                }
+        } catch (...) {
+            avisoError(QStringLiteral("Cargar Maestro"));
+            ok = false;
+        }
+        valores.truncate(n);
+        return ok;
+    }
     try {
         for (const auto& e : m_entradas) {
             bool ok = true;
@@ -336,11 +391,11 @@ bool ClsFormato::booCargar_Maestro(const QString& registro, rt::Collection& valo
 bool ClsFormato::booObtenerValorCampoTabla(const QString& registro, rt::Collection& valores) const
 {
     bool ok = true;
+    int n = 0;
     try {
-        valores.clear();
         for (const auto& e : m_entradas) {
-            const bool bien = e->esTabla() ? comoTabla(e.get())->booObtenerValorCampo(registro, valores)
-                                           : comoCampo(e.get())->booLlenarColeccion(registro, 0, valores);
+            const bool bien = e->esTabla() ? comoTabla(e.get())->booObtenerValorCampo(registro, valores, n)
+                                           : comoCampo(e.get())->booLlenarColeccion(registro, 0, valores, n);
             if (!bien)
                 ok = false;
         }
@@ -348,6 +403,7 @@ bool ClsFormato::booObtenerValorCampoTabla(const QString& registro, rt::Collecti
         avisoError(QStringLiteral("Llenar_Campo_Tabla "));
         ok = false;
     }
+    valores.truncate(n);
     return ok;
 }
 

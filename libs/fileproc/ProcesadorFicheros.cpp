@@ -330,10 +330,15 @@ bool clsProcesadorFicheros::booDescomponerRegistroDatos(const QString& registro,
 bool clsProcesadorFicheros::booFTO_COL(const QString& registro, rt::Collection& datos)
 {
     try {
-        datos.clear();
+        // The values replace what `datos` holds, in place where they can.
         const ClsFormato* f = formatoDelRegistro(registro);
-        return f && f->booObtenerValorCampoTabla(registro, datos);
+        if (!f) {
+            datos.clear();
+            return false;
+        }
+        return f->booObtenerValorCampoTabla(registro, datos);
     } catch (...) {
+        datos.clear();
         avisoError(QStringLiteral("FTO_COL"));
         return false;
     }
@@ -372,18 +377,19 @@ bool clsProcesadorFicheros::booFTO_MAO(const QString& registro, rt::Collection& 
 bool clsProcesadorFicheros::booFTO_MAC(const QString& registro, rt::Collection& datos, QString& formato)
 {
     try {
-        datos.clear();
-        if (!formato.isEmpty()) {
-            const ClsFormato* f = formatoPorNombre(formato, QStringLiteral("FTO_MAC"));
-            return f && f->booCargar_Maestro(registro, datos, ClsCampo::Maestro::MAC);
-        }
-        const ClsFormato* f = formatoDelRegistro(registro);
-        if (!f)
+        // The values replace what `datos` holds, in place where they can.
+        const ClsFormato* f = formato.isEmpty() ? formatoDelRegistro(registro)
+                                                : formatoPorNombre(formato, QStringLiteral("FTO_MAC"));
+        if (!f) {
+            datos.clear();
             return false;
+        }
         const bool ok = f->booCargar_Maestro(registro, datos, ClsCampo::Maestro::MAC);
-        formato = f->strNombre();
+        if (formato.isEmpty())
+            formato = f->strNombre();
         return ok;
     } catch (...) {
+        datos.clear();
         avisoError(QStringLiteral("FTO_MAC"));
         return false;
     }

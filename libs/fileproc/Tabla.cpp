@@ -17,6 +17,7 @@ void avisoError(const QString& titulo)
 void clsTabla::setStrNombre(const QString& nombre)
 {
     m_nombre = rt::ucase(rt::trim(nombre));
+    m_clave = rt::CollectionKey(rt::trim(m_nombre));
 }
 
 void clsTabla::AsignarPropiedades(const rt::Collection& items)
@@ -135,6 +136,28 @@ void clsTabla::strValorFichero(const rt::Collection& valores, QString& salida) c
     }
 }
 
+bool clsTabla::escribirSinAvisos(const rt::Collection& valores, int& cursor, char16_t*& hueco) const
+{
+    if (m_filas < 0 || m_filas > std::numeric_limits<std::int16_t>::max())
+        return false;
+    const rt::Variant* v = valores.findFrom(m_clave, cursor);
+    const rt::Collection* filas = v ? fileproc::comoColeccion(*v) : nullptr;
+    if (!filas)
+        return false;
+    for (std::int32_t r = 1; r <= m_filas; ++r) {
+        const rt::Collection* fila = nullptr;
+        if (filas->count() >= r && !(fila = fileproc::comoColeccion(filas->item(r))))
+            return false;
+        int siguiente = 0;
+        for (const auto& c : m_campos) {
+            if (!c->escribirPorNombre(fila, siguiente, hueco))
+                return false;
+            hueco += c->lngLongRealCampo();
+        }
+    }
+    return true;
+}
+
 bool clsTabla::booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const
 {
     bool ok = true;
@@ -158,23 +181,28 @@ bool clsTabla::booCargar_Maestro(const QString& registro, rt::Collection& valore
     return ok;
 }
 
-bool clsTabla::booObtenerValorCampo(const QString& registro, rt::Collection& valores) const
+bool clsTabla::booObtenerValorCampo(const QString& registro, rt::Collection& valores, int& n) const
 {
     bool ok = true;
     try {
         for (std::int32_t r = 1; r <= m_filas; ++r) {
-            auto fila = rt::newCollection();
-            fila->reserve(int(m_campos.size()));
+            rt::Collection& fila = valores.putCollection(n);
+            int k = 0;
             for (const auto& c : m_campos)
-                if (!c->booLlenarColeccion(registro, r, *fila))
+                if (!c->booLlenarColeccion(registro, r, fila, k))
                     ok = false;
-            if (fila->count() > 0)
-                valores.add(rt::Variant(std::move(fila)));
+            fila.truncate(k);
+            // A row without values is left out.
+            if (k > 0)
+                ++n;
+            else
+                valores.truncate(n);
         }
     } catch (...) {
         avisoError(QStringLiteral("Valor Campo"));
         ok = false;
     }
+    valores.truncate(n);
     return ok;
 }
 

@@ -2,6 +2,7 @@
 #include "Error.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace rt {
 
@@ -167,7 +168,7 @@ std::ptrdiff_t Collection::findFolded(const QString& folded, std::size_t hash) c
         if (i < 0)
             return -1;
         const Entry& e = m_items[std::size_t(i)];
-        if (e.hash == hash && e.foldedKey() == folded)
+        if (e.hash == hash && Collection::sameChars(e.foldedKey(), folded))
             return i;
     }
 }
@@ -358,6 +359,69 @@ const QString* Collection::keyAt(int position) const
         throwError(errSubscript);
     const Entry& e = m_items[m_head + std::size_t(position - 1)];
     return e.keyed ? &e.key : nullptr;
+}
+
+const Variant* Collection::findFromKey(const CollectionKey& key, int& cursor) const
+{
+    const std::ptrdiff_t i = findFolded(key.folded(), key.m_hash);
+    if (i < 0)
+        return nullptr;
+    cursor = int(std::size_t(i) - m_head) + 1;
+    return &m_items[std::size_t(i)].value;
+}
+
+// ---- filling again ----
+
+void Collection::putTextSlow(int at, QStringView text, const CollectionKey* key)
+{
+    if (at < 0 || at > count())
+        throwError(errSubscript);
+    const std::size_t i = m_head + std::size_t(at);
+    if (i < m_items.size()) {
+        Entry& e = m_items[i];
+        const bool mismo = key ? e.keyed && e.hash == key->m_hash && Collection::sameChars(e.key, key->m_key) : !e.keyed;
+        if (mismo) {
+            QString* s = e.value.stringIf();
+            if (s && s->isDetached() && s->capacity() >= text.size()) {
+                s->resize(text.size());
+                std::copy(text.begin(), text.end(), s->begin());
+            } else {
+                e.value = Variant(text.toString());
+            }
+            return;
+        }
+        truncate(at);
+    }
+    if (key)
+        insertKeyed(m_items.size() - m_head, Variant(text.toString()), key->m_key, key->m_folded, key->m_hash);
+    else
+        insertAt(m_items.size() - m_head, Variant(text.toString()), nullptr);
+}
+
+Collection& Collection::putCollection(int at)
+{
+    if (at < 0 || at > count())
+        throwError(errSubscript);
+    const std::size_t i = m_head + std::size_t(at);
+    if (i < m_items.size()) {
+        Entry& e = m_items[i];
+        const ObjectRef* o = e.keyed ? nullptr : e.value.objectIf();
+        if (o && o->use_count() == 1) {
+            if (auto* c = dynamic_cast<Collection*>(o->get()); c && typeid(*c) == typeid(Collection))
+                return *c;
+        }
+        truncate(at);
+    }
+    auto nueva = newCollection();
+    Collection& c = *nueva;
+    insertAt(m_items.size() - m_head, Variant(std::move(nueva)), nullptr);
+    return c;
+}
+
+void Collection::truncate(int n)
+{
+    while (count() > std::max(n, 0))
+        remove(count());
 }
 
 // ---- removing ----

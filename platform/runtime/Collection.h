@@ -1,6 +1,7 @@
 #pragma once
 // The ordered container every record of the system is built on: entries at 1-based
 // positions, each optionally under a unique text key compared without regard to case.
+#include "Chars.h"
 #include "Variant.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@ public:
     CollectionKey();
     explicit CollectionKey(const QString& key);
     const QString& text() const { return m_key; }
+    const QString& folded() const { return m_folded.isNull() ? m_key : m_folded; }
 
 private:
     friend class Collection;
@@ -61,6 +63,49 @@ public:
     const Variant* find(const CollectionKey& key) const;
     const QString* keyAt(int position) const;  // nullptr for an unkeyed entry; raises 9 out of range
 
+    // Reading in order: code that walks a record layout asks for its keys in the order the
+    // values were added. findFrom looks first at the entry at the 0-based offset `cursor`,
+    // then under the key anywhere, and leaves the cursor just past the entry found.
+    const Variant* findFrom(const CollectionKey& key, int& cursor) const
+    {
+        const std::size_t at = m_head + std::size_t(cursor);
+        if (cursor >= 0 && at < m_items.size()) {
+            const Entry& e = m_items[at];
+            if (e.keyed && e.hash == key.m_hash && sameChars(e.foldedKey(), key.folded())) {
+                ++cursor;
+                return &e.value;
+            }
+        }
+        return findFromKey(key, cursor);
+    }
+
+    // Filling again in place: a collection emptied and filled with the same keys in the same
+    // order (the values of one record after another) keeps its entries and their storage.
+    // putText makes the entry at the 0-based offset `at` (at most count()) the text under
+    // `key` (unkeyed for nullptr), with the same result as removing the entries from `at` on
+    // and appending the text (457 for a key already before `at`). truncate(n) removes every
+    // entry after the first n.
+    void putText(int at, QStringView text, const CollectionKey* key)
+    {
+        // The common case inline: the same key, and a text of the same length that nothing
+        // else shares.
+        const std::size_t i = m_head + std::size_t(at);
+        if (at >= 0 && i < m_items.size()) {
+            Entry& e = m_items[i];
+            QString* s = e.value.stringIf();
+            if (s && s->size() == text.size() && s->isDetached() &&
+                (key ? e.keyed && e.hash == key->m_hash && sameChars(e.key, key->m_key) : !e.keyed)) {
+                copyChars(reinterpret_cast<char16_t*>(s->data()), text.utf16(), text.size());
+                return;
+            }
+        }
+        putTextSlow(at, text, key);
+    }
+    // The entry at `at` as an unkeyed collection of its own to fill again (one that nothing
+    // else holds), or a new empty one appended after removing the entries from `at` on.
+    Collection& putCollection(int at);
+    void truncate(int n);
+
     // Removal renumbers the later entries. Missing key raises 5, bad position raises 9.
     // Removing the first or the last entry is cheap at any size.
     void remove(int position);
@@ -89,6 +134,20 @@ private:
         ValueIter& operator++() { ++it; return *this; }
         bool operator!=(const ValueIter& o) const { return it != o.it; }
     };
+    static bool sameChars(const QString& a, const QString& b)
+    {
+        const qsizetype n = a.size();
+        if (n != b.size())
+            return false;
+        const QChar* p = a.constData();
+        const QChar* q = b.constData();
+        for (qsizetype i = 0; i < n; ++i)
+            if (p[i] != q[i])
+                return false;
+        return true;
+    }
+    const Variant* findFromKey(const CollectionKey& key, int& cursor) const;
+    void putTextSlow(int at, QStringView text, const CollectionKey* key);
     template <class V> void insertAt(std::size_t index, V&& item, const QString* key);
     template <class V> void insertKeyed(std::size_t index, V&& item, const QString& key, QString folded,
                                         std::size_t hash);

@@ -69,6 +69,10 @@ public:
     const QString& asString() const;
     bool asBoolean() const;
     ObjectRef asObject() const;
+    // The text or the object held, without a copy; nullptr when the value is of another type.
+    const QString* stringIf() const { return std::get_if<QString>(&m_v); }
+    QString* stringIf() { return std::get_if<QString>(&m_v); }
+    const ObjectRef* objectIf() const { return std::get_if<ObjectRef>(&m_v); }
     template <class T> std::shared_ptr<T> as() const
     {
         auto p = std::dynamic_pointer_cast<T>(asObject());

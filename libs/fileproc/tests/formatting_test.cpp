@@ -45,6 +45,17 @@ void comprobar(const QString& tipo, int longitud, const std::vector<Celda>& celd
         } else {
             EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
         }
+        // Records are built straight into place when no box is due: that writer agrees with
+        // this one wherever it takes the value (it leaves values with tabs to this one).
+        std::vector<char16_t> hueco(std::size_t(std::max(0, c->lngLongRealCampo())));
+        const bool directo = c->escribirSinAvisos(celda.valor, hueco.data());
+        if (celda.falla)
+            EXPECT_FALSE(directo);
+        else if (directo)
+            EXPECT_EQ(QString::fromUtf16(hueco.data(), qsizetype(hueco.size())), celda.texto);
+        else
+            EXPECT_TRUE(celda.valor.contains('\t'));
+        EXPECT_EQ(boxes->count(), celda.falla ? 1u : 0u);
     }
 }
 

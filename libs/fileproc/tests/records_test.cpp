@@ -306,6 +306,62 @@ TEST_F(Registros, SplitsIntoEveryShape)
     EXPECT_EQ(boxes->count(), 0u);
 }
 
+// A collection split into again and again reuses its entries: each split still gives exactly
+// what a fresh collection would, whatever the collection held, and texts taken out of an
+// earlier split keep their value.
+TEST_F(Registros, SplittingIntoTheSameCollectionAgain)
+{
+    cargar(kMaestro + QStringList{"N|0|TIPO|TXT|1|N|S", "N|1|A|TXT|1", "N|2|B|TXT|1", "N|0|C|TXT|1", "N|5|D|TXT|1",
+                                  "N|TAB|T|3|2", "N|6|X|TXT|1||||N|O|X", "N|7|Y|TXT|1|||||"});
+    rt::ScopedRecordingBoxes boxes;
+    const QStringList registros = {"M007AB  -01250x1005y2060", "M007CD  +00001z9001w8002", "Nabcd123456",
+                                   "M007AB  -01250x1005y2060", "Nefgh654321", "Nab", "M007"};
+    auto igual = [](const rt::Collection& a, const rt::Collection& b) {
+        if (a.count() != b.count())
+            return false;
+        for (int i = 1; i <= a.count(); ++i) {
+            const QString* ka = a.keyAt(i);
+            const QString* kb = b.keyAt(i);
+            if ((ka == nullptr) != (kb == nullptr) || (ka && *ka != *kb))
+                return false;
+            const rt::Variant& va = a.item(i);
+            const rt::Variant& vb = b.item(i);
+            if (va.isObject() != vb.isObject())
+                return false;
+            if (va.isObject() ? textos(*va.as<rt::Collection>()) != textos(*vb.as<rt::Collection>())
+                              : va.toText() != vb.toText())
+                return false;
+        }
+        return true;
+    };
+    auto mac = [&](const QString& r, rt::Collection& c) {
+        QString formato;
+        return p.booFTO_MAC(r, c, formato);
+    };
+    auto col = [&](const QString& r, rt::Collection& c) { return p.booFTO_COL(r, c); };
+
+    rt::Collection porMac, porCol;
+    porMac.add("unrelated", "K_9");
+    porCol.add(coleccion({{"X", "1"}}), "T");
+    QStringList guardados;
+    for (const QString& r : registros) {
+        SCOPED_TRACE(r.toStdString());
+        rt::Collection fresco;
+        EXPECT_EQ(mac(r, porMac), mac(r, fresco));
+        EXPECT_TRUE(igual(porMac, fresco));
+        rt::Collection frescoCol;
+        EXPECT_EQ(col(r, porCol), col(r, frescoCol));
+        EXPECT_TRUE(igual(porCol, frescoCol));
+        guardados << (porMac.count() > 1 ? porMac.item(2).toText() : QString());
+        if (porCol.count() > 0 && porCol.item(porCol.count()).isObject())
+            guardados << textos(*porCol.object<rt::Collection>(porCol.count())).join(",");
+    }
+    // "Nab" and "M007" are short: their missing slots read empty (and the empty mandatory
+    // COD of the last is left out of its row, after its box).
+    EXPECT_EQ(guardados, (QStringList{"AB  ", "y2,060", "CD  ", "w8,002", "b", "5,6", "AB  ", "y2,060", "f", "2,1",
+                                      "b", ",", "", ""}));
+}
+
 TEST_F(Registros, SplittingFailures)
 {
     cargar(kMaestro + QStringList{"D|1|TIPO|TXT|1|D|S", "D|2|A|TXT|1||||N|O|P", "D|2|B|TXT|1||||N|O|P",

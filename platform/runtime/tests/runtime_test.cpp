@@ -158,6 +158,76 @@ TEST(Collection, MatchesAPlainListOverLongMixedSequences)
     }
 }
 
+// Filling a collection again in place gives what emptying it and adding would, and never
+// changes a text or a collection that something else still holds.
+TEST(Collection, FilledAgainInPlace)
+{
+    Collection c;
+    const CollectionKey uno("K_1"), dos("k_2"), tres("K_3"), dosMayus("K_2");
+    c.putText(0, u"uno", &uno);
+    c.putText(1, u"dos", &dos);
+    c.putText(2, u"x", nullptr);
+    ASSERT_EQ(c.count(), 3);
+    EXPECT_EQ(*c.keyAt(2), "k_2");
+    EXPECT_EQ(c.item("K_2").asString(), "dos");
+
+    const QString copia = c.item(1).asString();
+    c.putText(0, u"UNO", &uno);  // same length, but shared with `copia`
+    c.putText(1, u"dos!", &dos);  // longer
+    c.putText(2, u"y", nullptr);
+    EXPECT_EQ(copia, "uno");
+    EXPECT_EQ(c.item(1).asString(), "UNO");
+    EXPECT_EQ(c.item("k_2").asString(), "dos!");
+    EXPECT_EQ(c.item(3).asString(), "y");
+
+    // The same key written otherwise is stored as written this time.
+    c.putText(1, u"d", &dosMayus);
+    EXPECT_EQ(*c.keyAt(2), "K_2");
+    EXPECT_EQ(c.count(), 2);
+
+    // Another key in a place drops what follows; a key already earlier is 457.
+    c.putText(1, u"tres", &tres);
+    EXPECT_EQ(c.count(), 2);
+    EXPECT_FALSE(c.contains("K_2"));
+    EXPECT_EQ(c.indexOf("k_3"), 2);
+    EXPECT_EQ(errorOf([&] { c.putText(1, u"z", &uno); }), 457);
+    EXPECT_EQ(c.count(), 1);
+    EXPECT_EQ(errorOf([&] { c.putText(3, u"z", nullptr); }), 9);
+    EXPECT_EQ(c.item("K_1").asString(), "UNO");
+
+    // Collections: one nobody else holds is filled again; a shared one is left alone.
+    Collection& fila = c.putCollection(1);
+    fila.add("a");
+    auto retenida = c.object<Collection>(2);
+    Collection& otra = c.putCollection(1);
+    EXPECT_NE(&otra, retenida.get());
+    EXPECT_EQ(retenida->count(), 1);
+    EXPECT_EQ(otra.count(), 0);
+    retenida.reset();
+    EXPECT_EQ(&c.putCollection(1), &otra);
+    c.putText(1, u"t", nullptr);  // a text where a collection was
+    EXPECT_EQ(c.item(2).asString(), "t");
+    c.truncate(1);
+    EXPECT_EQ(c.count(), 1);
+    c.truncate(5);
+    EXPECT_EQ(c.count(), 1);
+
+    // Reading in order: the cursor follows the entries and recovers from any place.
+    Collection d;
+    for (int i = 1; i <= 5; ++i)
+        d.add(Variant(i), QString("K_%1").arg(i));
+    int cursor = 0;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(d.findFrom(CollectionKey(QString("k_%1").arg(i)), cursor)->asLong(), i);
+    EXPECT_EQ(cursor, 5);
+    EXPECT_EQ(d.findFrom(CollectionKey("K_2"), cursor)->asLong(), 2);
+    EXPECT_EQ(cursor, 2);
+    cursor = -3;
+    EXPECT_EQ(d.findFrom(CollectionKey("K_5"), cursor)->asLong(), 5);
+    EXPECT_EQ(d.findFrom(CollectionKey("K_6"), cursor), nullptr);
+    EXPECT_EQ(cursor, 5);
+}
+
 // Emptying a large keyed collection from the front keeps every key reachable on the way.
 TEST(Collection, EmptiedFromTheFront)
 {
