@@ -202,7 +202,7 @@ bool clsTabla::booObtenerValorCampo(const QString& registro, rt::Collection& val
         avisoError(QStringLiteral("Valor Campo"));
         ok = false;
     }
-    valores.truncate(n);
+    // A row left half filled at `n` is overwritten or dropped by the caller.
     return ok;
 }
 

@@ -141,6 +141,8 @@ private:
             return false;
         const QChar* p = a.constData();
         const QChar* q = b.constData();
+        if (p == q)  // one text shared, as a key put again under the same CollectionKey
+            return true;
         for (qsizetype i = 0; i < n; ++i)
             if (p[i] != q[i])
                 return false;
