@@ -274,9 +274,11 @@ QStringView ClsCampo::vistaValor(const QString& registro, std::int32_t fila) con
 {
     const std::int32_t inicio = m_enTabla ? lngPosicionInicial(fila) : m_posicion;
     const std::int32_t longitud = lngLongRealCampo();
-    if (inicio < 1 || longitud < 0)
+    if (inicio < 1 || longitud < 0 || inicio - 1 > registro.size())
         return {};
-    return QStringView(registro).mid(inicio - 1, longitud);
+    // Cut at the record's end, like mid().
+    const qsizetype desde = inicio - 1;
+    return QStringView(registro.constData() + desde, std::min<qsizetype>(longitud, registro.size() - desde));
 }
 
 QString ClsCampo::strExtraerValor(const QString& registro, std::int32_t fila) const

@@ -191,8 +191,8 @@ public:
 
     void strValorFichero(const rt::Collection& valores, QString& salida) const;
     // Every row of the table written at `hueco`, which moves past them, when that needs no
-    // box (see ClsCampo::escribirPorNombre); false otherwise.
-    bool escribirSinAvisos(const rt::Collection& valores, int& cursor, char16_t*& hueco) const;
+    // box (see ClsCampo::escribirPorNombre) and fits before `fin`; false otherwise.
+    bool escribirSinAvisos(const rt::Collection& valores, int& cursor, char16_t*& hueco, const char16_t* fin) const;
     bool booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const;
     bool booObtenerValorCampo(const QString& registro, rt::Collection& valores, int& n) const;
     bool booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const;
@@ -226,6 +226,8 @@ public:
     // The record built straight into its place when no field needs a box; false otherwise,
     // with nothing shown (strConstruirRegistro then builds it with its boxes).
     bool construirSinAvisos(const rt::Collection& valores, Forma forma, QString& registro) const;
+    // The long way, field by field with every box.
+    QString strConstruirConAvisos(const rt::Collection& valores, Forma forma) const;
 
     // Editing: removing an entry, a placeholder "CPO_KKK" in front of an entry, and a field
     // changed in place or renamed where it stands.
@@ -259,7 +261,10 @@ public:
     bool booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const;
 
 private:
+    bool escribirRegistro(const rt::Collection& valores, Forma forma, QString& registro, std::int32_t longitud) const;
+
     QString m_nombre;
     rt::Collection m_colCampos;
     std::vector<std::shared_ptr<fileproc::Entrada>> m_entradas;
+    alignas(std::int32_t) mutable std::int32_t m_longitudConocida = -1;  // of the last record built
 };

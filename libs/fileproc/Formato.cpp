@@ -6,6 +6,7 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <atomic>
 #include <limits>
 
 namespace {
@@ -111,35 +112,51 @@ bool ClsFormato::booAgregar_LngIni_Campos()
 
 // ---- building ----
 
+bool ClsFormato::escribirRegistro(const rt::Collection& valores, Forma forma, QString& registro,
+                                  std::int32_t longitud) const
+{
+    registro.resize(longitud);
+    char16_t* const inicio = reinterpret_cast<char16_t*>(registro.data());
+    char16_t* const fin = inicio + longitud;
+    char16_t* hueco = inicio;
+    int cursor = 0, posicion = 0;
+    for (const auto& e : m_entradas) {
+        ++posicion;
+        if (e->esTabla()) {
+            if (!comoTabla(e.get())->escribirSinAvisos(valores, cursor, hueco, fin))
+                return false;
+            continue;
+        }
+        const ClsCampo* c = comoCampo(e.get());
+        if (c->lngLongRealCampo() > fin - hueco)
+            return false;
+        bool ok = false;
+        switch (forma) {
+        case Forma::MAC: ok = c->escribirPorContador(valores, cursor, hueco); break;
+        case Forma::COL: ok = c->escribirCol(valores, posicion, hueco); break;
+        case Forma::MAO: ok = c->escribirPorObjetoyPropiedad(valores, hueco); break;
+        }
+        if (!ok)
+            return false;
+        hueco += c->lngLongRealCampo();
+    }
+    return hueco == fin;
+}
+
 bool ClsFormato::construirSinAvisos(const rt::Collection& valores, Forma forma, QString& registro) const
 {
     try {
+        // The length of the last record built is tried first: every slot is checked against
+        // the room left, so a layout changed since then only costs working it out again.
+        std::atomic_ref<std::int32_t> conocida(m_longitudConocida);
+        const std::int32_t ultima = conocida.load(std::memory_order_relaxed);
+        if (ultima >= 0 && escribirRegistro(valores, forma, registro, ultima))
+            return true;
         const std::int32_t longitud = lnglongitud();
-        if (longitud < 0)
+        if (longitud < 0 || longitud == ultima)
             return false;
-        registro.resize(longitud);
-        char16_t* const inicio = reinterpret_cast<char16_t*>(registro.data());
-        char16_t* hueco = inicio;
-        int cursor = 0, posicion = 0;
-        for (const auto& e : m_entradas) {
-            ++posicion;
-            if (e->esTabla()) {
-                if (!comoTabla(e.get())->escribirSinAvisos(valores, cursor, hueco))
-                    return false;
-                continue;
-            }
-            const ClsCampo* c = comoCampo(e.get());
-            bool ok = false;
-            switch (forma) {
-            case Forma::MAC: ok = c->escribirPorContador(valores, cursor, hueco); break;
-            case Forma::COL: ok = c->escribirCol(valores, posicion, hueco); break;
-            case Forma::MAO: ok = c->escribirPorObjetoyPropiedad(valores, hueco); break;
-            }
-            if (!ok)
-                return false;
-            hueco += c->lngLongRealCampo();
-        }
-        return hueco - inicio == longitud;
+        conocida.store(longitud, std::memory_order_relaxed);
+        return escribirRegistro(valores, forma, registro, longitud);
     } catch (...) {
         return false;
     }
@@ -150,7 +167,12 @@ QString ClsFormato::strConstruirRegistro(const rt::Collection& valores, Forma fo
     QString registro;
     if (construirSinAvisos(valores, forma, registro))
         return registro;
-    registro.clear();
+    return strConstruirConAvisos(valores, forma);
+}
+
+QString ClsFormato::strConstruirConAvisos(const rt::Collection& valores, Forma forma) const
+{
+    QString registro;
     try {
         registro.reserve(lnglongitud());
         int posicion = 0;

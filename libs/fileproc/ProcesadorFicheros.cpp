@@ -290,7 +290,10 @@ QString clsProcesadorFicheros::construir(const QString& formato, const rt::Colle
                   QStringLiteral("Generar registro"));
             return {};
         }
-        QString registro = f->strConstruirRegistro(valores, forma);
+        QString registro;
+        if (f->construirSinAvisos(valores, forma, registro))
+            return registro;
+        registro = f->strConstruirConAvisos(valores, forma);
         if (registro.size() != f->lnglongitud())
             return {};
         return registro;

@@ -136,7 +136,8 @@ void clsTabla::strValorFichero(const rt::Collection& valores, QString& salida) c
     }
 }
 
-bool clsTabla::escribirSinAvisos(const rt::Collection& valores, int& cursor, char16_t*& hueco) const
+bool clsTabla::escribirSinAvisos(const rt::Collection& valores, int& cursor, char16_t*& hueco,
+                                 const char16_t* fin) const
 {
     if (m_filas < 0 || m_filas > std::numeric_limits<std::int16_t>::max())
         return false;
@@ -150,7 +151,7 @@ bool clsTabla::escribirSinAvisos(const rt::Collection& valores, int& cursor, cha
             return false;
         int siguiente = 0;
         for (const auto& c : m_campos) {
-            if (!c->escribirPorNombre(fila, siguiente, hueco))
+            if (c->lngLongRealCampo() > fin - hueco || !c->escribirPorNombre(fila, siguiente, hueco))
                 return false;
             hueco += c->lngLongRealCampo();
         }
