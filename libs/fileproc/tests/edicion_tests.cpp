@@ -353,3 +353,20 @@ TEST(EdicionFormatos, RenameAndRemoveFormatsKeepTheirOrder)
     otra.ColeccionFormato(nombres);
     EXPECT_EQ(textos(nombres), (QStringList{"X", "2"}));
 }
+
+// Records built after a field changed its length take the new length: the length of the last
+// record built is only a first guess.
+TEST(EdicionFormatos, RecordsFollowAChangedLength)
+{
+    rt::ScopedRecordingBoxes boxes;
+    fptest::Definiciones defs;
+    clsProcesadorFicheros p;
+    ASSERT_TRUE(p.booFormatos_Cargar(defs.escribir({"1|1|A|TXT|1", "1|2|B|TXT|1", "1|3|C|TXT|1"})));
+    const auto valores = fptest::coleccion({{"K_1", "a"}, {"K_2", "b"}, {"K_3", "c"}});
+    EXPECT_EQ(p.strMAC_FTO("1", *valores), "abc");
+    ASSERT_TRUE(p.booABM_Campo("1", "B", *descripcion({{"CPO_CON", "2"}, {"CPO_NOM", "B"}, {"CPO_LON", "4"}}), false));
+    EXPECT_EQ(p.strMAC_FTO("1", *valores), "ab   c");
+    ASSERT_TRUE(p.booABM_Campo("1", "B", *descripcion({{"CPO_CON", "2"}, {"CPO_NOM", "B"}, {"CPO_LON", "0"}}), false));
+    EXPECT_EQ(p.strMAC_FTO("1", *valores), "ac");
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
+}
