@@ -46,7 +46,6 @@ QStringView sinCerosIniciales(QStringView s)
     return s.mid(k);
 }
 
-
 // A number written as text split into sign, integer digits and decimal digits, zeros that
 // carry nothing removed. False at the first character that cannot stand where it is.
 bool descomponer(QStringView v, QChar separador, QStringView& signo, QStringView& entero, QStringView& decimales)
@@ -202,7 +201,6 @@ void ClsCampo::asignarTipo(const QString& tipo)
 }
 
 // ---- positions ----
-
 
 namespace {
 std::int64_t inicioEnFila(std::int32_t posicion, std::int32_t fila, std::int32_t longitudFila)

@@ -379,8 +379,7 @@ void Collection::putTextSlow(int at, QStringView text, const CollectionKey* key)
     const std::size_t i = m_head + std::size_t(at);
     if (i < m_items.size()) {
         Entry& e = m_items[i];
-        const bool mismo = key ? e.keyed && e.hash == key->m_hash && Collection::sameChars(e.key, key->m_key) : !e.keyed;
-        if (mismo) {
+        if (sameSlot(e, key)) {
             QString* s = e.value.stringIf();
             if (s && s->isDetached() && s->capacity() >= text.size()) {
                 s->resize(text.size());

@@ -94,7 +94,7 @@ public:
             Entry& e = m_items[i];
             QString* s = e.value.stringIf();
             if (s && s->size() == text.size() && s->isDetached() &&
-                (key ? e.keyed && e.hash == key->m_hash && sameChars(e.key, key->m_key) : !e.keyed)) {
+                sameSlot(e, key)) {
                 copyChars(reinterpret_cast<char16_t*>(s->data()), text.utf16(), text.size());
                 return;
             }
@@ -147,6 +147,11 @@ private:
             if (p[i] != q[i])
                 return false;
         return true;
+    }
+    // The entry stands under that very key text (or unkeyed, for nullptr).
+    static bool sameSlot(const Entry& e, const CollectionKey* key)
+    {
+        return key ? e.keyed && e.hash == key->m_hash && sameChars(e.key, key->m_key) : !e.keyed;
     }
     const Variant* findFromKey(const CollectionKey& key, int& cursor) const;
     void putTextSlow(int at, QStringView text, const CollectionKey* key);
