@@ -107,21 +107,29 @@ void clsManejadorControles::ObtenerNombreIndice(ui::Control& p_Control, QString&
     p_lngIndice = p_Control.index();
 }
 
+rt::CollectionRef clsManejadorControles::nuevaEntrada(const QString& p_strObjeto, ui::Control& p_Control)
+{
+    if (!booFormularioInicializado())
+        return nullptr;
+    auto v = rt::newCollection();
+    if (!objGesObj.booCrearObjeto(p_strObjeto, *v))
+        return nullptr;
+    QString nombre;
+    std::int32_t indice;
+    ObtenerNombreIndice(p_Control, nombre, indice);
+    objGesObj.strValor(*v, p_strObjeto, QStringLiteral("strNombre"), nombre);
+    objGesObj.lngValor(*v, p_strObjeto, QStringLiteral("lngIndex"), indice);
+    return v;
+}
+
 void clsManejadorControles::AsignarControlAdaptable(ui::Control& p_Control, bool p_booControlarAncho, bool p_booControlarAlto,
                                                     bool p_booDesplazarHorizontal, bool p_booDesplazarVertical,
                                                     std::int32_t p_lngProporcionAncho, std::int32_t p_lngProporcionAlto)
 {
     rt::ignoreErrors([&] {
-        if (!booFormularioInicializado())
+        const auto v = nuevaEntrada(OBJ1, p_Control);
+        if (!v)
             return;
-        auto v = rt::newCollection();
-        if (!objGesObj.booCrearObjeto(OBJ1, *v))
-            return;
-        QString nombre;
-        std::int32_t indice;
-        ObtenerNombreIndice(p_Control, nombre, indice);
-        objGesObj.strValor(*v, OBJ1, QStringLiteral("strNombre"), nombre);
-        objGesObj.lngValor(*v, OBJ1, QStringLiteral("lngIndex"), indice);
         objGesObj.lngValor(*v, OBJ1, QStringLiteral("lngHeight"), ui::toInt(p_Control.get(QStringLiteral("Height"))));
         objGesObj.lngValor(*v, OBJ1, QStringLiteral("lngWidth"), ui::toInt(p_Control.get(QStringLiteral("Width"))));
         objGesObj.lngValor(*v, OBJ1, QStringLiteral("lngLeft"), ui::toInt(p_Control.get(QStringLiteral("Left"))));
@@ -141,16 +149,9 @@ void clsManejadorControles::AsignarControlConMemoria(ui::Control& p_Control, con
 {
     rt::ignoreErrors([&] {
         const QString seccion = rt::trim(p_strSeccion), clave = rt::trim(p_strVariable);
-        if (!booFormularioInicializado())
+        const auto v = nuevaEntrada(OBJ2, p_Control);
+        if (!v)
             return;
-        auto v = rt::newCollection();
-        if (!objGesObj.booCrearObjeto(OBJ2, *v))
-            return;
-        QString nombre;
-        std::int32_t indice;
-        ObtenerNombreIndice(p_Control, nombre, indice);
-        objGesObj.strValor(*v, OBJ2, QStringLiteral("strNombre"), nombre);
-        objGesObj.lngValor(*v, OBJ2, QStringLiteral("lngIndex"), indice);
         objGesObj.strValor(*v, OBJ2, QStringLiteral("strSECCION"), seccion);
         objGesObj.strValor(*v, OBJ2, QStringLiteral("strVARIABLE"), clave);
         objGesObj.strValor(*v, OBJ2, QStringLiteral("strVDEFECTO"), p_strVDefecto);

@@ -33,6 +33,9 @@ public:
 private:
     bool booFormularioInicializado();
     void ObtenerNombreIndice(ui::Control& p_Control, QString& p_strNombre, std::int32_t& p_lngIndice);
+    // A new entry of the kind with the control's name and index; nullptr when the form is not
+    // initialised or the entry cannot be made.
+    rt::CollectionRef nuevaEntrada(const QString& p_strObjeto, ui::Control& p_Control);
     void ResizeControl(ui::Form& p_Form, rt::Collection& p_Valores, double p_dW, double p_dH);
     QString strLeerClaveINI(const QString& p_strSeccion, const QString& p_strClave, const QString& p_strDefecto);
     void EscribirClaveINI(const QString& p_strSeccion, const QString& p_strClave, const QString& p_strValor);
