@@ -47,6 +47,15 @@ QTreeView* arbolCarpetas(QWidget* padre, QFileSystemModel*& sistema)
     return arbol;
 }
 
+void mostrarCarpeta(QTreeView* arbol, QFileSystemModel* sistema, const QString& carpeta)
+{
+    const QModelIndex i = sistema->index(carpeta);
+    if (i.isValid()) {
+        arbol->setCurrentIndex(i);
+        arbol->scrollTo(i);
+    }
+}
+
 QComboBox* listaUnidades(QWidget* padre)
 {
     auto* unidad = new QComboBox(padre);
@@ -244,11 +253,7 @@ QString F_GUARDAR::carpetaActual() const
 
 void F_GUARDAR::irACarpeta(const QString& carpeta)
 {
-    const QModelIndex i = m_sistema->index(carpeta);
-    if (i.isValid()) {
-        Carpeta->setCurrentIndex(i);
-        Carpeta->scrollTo(i);
-    }
+    mostrarCarpeta(Carpeta, m_sistema, carpeta);
 }
 
 F_ELEGIR::F_ELEGIR(ModeloElegir& modelo, QWidget* parent) : QDialog(parent), m_modelo(modelo)
@@ -312,11 +317,7 @@ QString F_ELEGIR::carpetaActual() const
 
 void F_ELEGIR::irACarpeta(const QString& carpeta)
 {
-    const QModelIndex i = m_sistema->index(carpeta);
-    if (i.isValid()) {
-        Carpeta->setCurrentIndex(i);
-        Carpeta->scrollTo(i);
-    }
+    mostrarCarpeta(Carpeta, m_sistema, carpeta);
 }
 
 void F_ELEGIR::refrescarFicheros()

@@ -1,5 +1,6 @@
 // Saving and restoring a data database the size of 100,000 perceptors, beside copying the
 // file and beside zlib's deflate of it. Reports MB/s; peak memory is the process's own.
+#include "VentanasFijas.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "testing/TestFolders.h"
 
@@ -10,15 +11,6 @@
 #include <zlib.h>
 
 namespace {
-class Ventanas : public VentanasCopiaSeguridad {
-public:
-    QString ruta;
-    Respuesta guardar(const QString&, const QString&, const QString&) override { return {true, ruta}; }
-    Respuesta elegir(const QString&, const QString&, const std::vector<ExtensionCopia>&) override
-    {
-        return {true, ruta};
-    }
-};
 
 // A file shaped like a data database: 100,000 perceptor rows of about 200 bytes.
 const QString& baseDeDatos(rt::testing::ScratchFolders& s)
@@ -54,7 +46,7 @@ void Salvar(benchmark::State& state)
 {
     auto& s = carpetas();
     const QString bd = baseDeDatos(s);
-    auto v = std::make_shared<Ventanas>();
+    auto v = std::make_shared<VentanasFijas>();
     v->ruta = s.file("copia.KDV");
     for (auto _ : state) {
         QFile::remove(v->ruta);
@@ -74,7 +66,7 @@ void Restaurar(benchmark::State& state)
 {
     auto& s = carpetas();
     const QString bd = baseDeDatos(s);
-    auto v = std::make_shared<Ventanas>();
+    auto v = std::make_shared<VentanasFijas>();
     v->ruta = s.file("copia.KDV");
     if (!QFile::exists(v->ruta)) {
         clsGestorCopiaSeguridad g(v);

@@ -428,3 +428,25 @@ TEST(VentanasCopia, RestoreWindowRules)
     EXPECT_EQ(ficherosDe(s.path(), "*.KDV"), (QStringList{"a.kdv", "B.KDV"}));
     EXPECT_EQ(ficherosDe(s.path(), "*.*").size(), 3);
 }
+
+TEST(CopiaSeguridad, LargeDatabaseRoundTripsThroughTheStreamedCodec)
+{
+    Entorno e;
+    QByteArray grande;
+    for (int i = 0; grande.size() < 3 * 1024 * 1024; ++i)
+        grande += datosDePrueba(700 + i % 300, i);  // longer than the codec's pieces
+    writeRaw(e.bd, grande);
+    const QString copia = e.carpetas.file("grande.KDV");
+    ASSERT_TRUE(e.salvar(copia));
+    writeRaw(e.bd, "otra cosa");
+    ASSERT_TRUE(e.restaurar(copia));
+    EXPECT_EQ(readRaw(e.bd), grande);
+    // A body cut short expands to nothing: the data stay as they are.
+    QByteArray cortada = readRaw(copia);
+    cortada.chop(cortada.size() / 3);
+    const qint64 tam = cortada.size() - 185;
+    cortada.replace(165, 9, QByteArray::number(tam).leftJustified(9, ' '));
+    writeRaw(e.carpetas.file("cortada.KDV"), cortada);
+    EXPECT_FALSE(e.restaurar(e.carpetas.file("cortada.KDV")));
+    EXPECT_EQ(readRaw(e.bd), grande);
+}

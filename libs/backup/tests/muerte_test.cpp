@@ -1,4 +1,5 @@
 // A save or a restore killed at any moment leaves the old file or the new one, never a mix.
+#include "VentanasFijas.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
 #include "testing/RawFiles.h"
@@ -15,15 +16,6 @@ using rt::testing::readRaw;
 using rt::testing::writeRaw;
 
 namespace {
-class Ventanas : public VentanasCopiaSeguridad {
-public:
-    QString ruta;
-    Respuesta guardar(const QString&, const QString&, const QString&) override { return {true, ruta}; }
-    Respuesta elegir(const QString&, const QString&, const std::vector<ExtensionCopia>&) override
-    {
-        return {true, ruta};
-    }
-};
 
 QByteArray datos(int n, int semilla)
 {
@@ -36,7 +28,7 @@ QByteArray datos(int n, int semilla)
     return b;
 }
 
-clsGestorCopiaSeguridad gestor(const QString& ruta, const std::shared_ptr<Ventanas>& v)
+clsGestorCopiaSeguridad gestor(const QString& ruta, const std::shared_ptr<VentanasFijas>& v)
 {
     clsGestorCopiaSeguridad g(v);
     g.strClave = "COP_188_2003";
@@ -66,7 +58,7 @@ TEST(CopiaSeguridadMuerte, KilledSaveLeavesTheOlderBackupWhole)
     rt::testing::ScratchFolders s;
     const QString datosDir = s.file("datos");
     QDir().mkpath(datosDir);
-    auto v = std::make_shared<Ventanas>();
+    auto v = std::make_shared<VentanasFijas>();
     v->ruta = s.file("copia.KDV");
 
     writeRaw(datosDir + "/TESVA_BDE.mdb", datos(400000, 1));
@@ -109,7 +101,7 @@ TEST(CopiaSeguridadMuerte, KilledRestoreLeavesTheOldOrTheRestoredDatabase)
     rt::testing::ScratchFolders s;
     const QString datosDir = s.file("datos");
     QDir().mkpath(datosDir);
-    auto v = std::make_shared<Ventanas>();
+    auto v = std::make_shared<VentanasFijas>();
     v->ruta = s.file("copia.KDV");
     const QByteArray guardada = datos(600000, 3);
     writeRaw(datosDir + "/TESVA_BDE.mdb", guardada);
