@@ -226,3 +226,38 @@ TEST_F(Barcodes, RefusedRowSettingGivesCode20)
         EXPECT_EQ(pdf.intError(), 20);
     }
 }
+
+TEST_F(Barcodes, BlocksSplitAtTheirRoomExactly)
+{
+    // At 58 rows a full block holds 948 bytes and the last one 946 (it also carries the
+    // last-segment marker); data of just over the room splits so that no block is empty.
+    struct Case {
+        int bytes, blocks;
+    } cases[] = {{1, 1}, {946, 1}, {947, 2}, {948, 2}, {1894, 2}, {1895, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const QByteArray data = randomBytes(c.bytes, unsigned(c.bytes));
+        const QString packed = folders.file("datos.kdv");
+        ASSERT_TRUE(writeFile(packed, data));
+        pdfenc::reset();
+        ASSERT_EQ(pdfenc::PDFSetRowCol(58, 0), 1);
+        pdfenc::MPDFEnable();
+        ASSERT_EQ(pdfenc::PDFOutputAsDIBFile(6553601, 0), 1);
+        pdfenc::Record input;
+        pdfenc::Record output;
+        ASSERT_EQ(pdfenc::MakeFilenameObject(input, pdfenc::DataRecord, packed), 1);
+        ZXing::Results results;
+        for (int i = 1; pdfenc::PDFEncode(input, 0) > 0; ++i) {
+            const QString image = folders.file(QString("bloque%1.bmp").arg(i));
+            std::int32_t value = 0;
+            ASSERT_EQ(pdfenc::MakeFilenameObject(output, pdfenc::ImageRecord, image), 1);
+            ASSERT_EQ(pdfenc::PDFMakeImage(output, value), 0);
+            results.push_back(read(image));
+            ASSERT_TRUE(results.back().isValid());
+            EXPECT_FALSE(bytesOf(results.back()).isEmpty());
+        }
+        EXPECT_EQ(pdfenc::MPDFQueryBlockCount(), c.blocks);
+        ASSERT_EQ(int(results.size()), c.blocks);
+        EXPECT_EQ(bytesOf(ZXing::MergeStructuredAppendSequence(results)), data);
+    }
+}
