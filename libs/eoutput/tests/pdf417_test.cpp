@@ -41,6 +41,15 @@ TEST(Pdf417, SymbolCharactersAreThoseOfTheirClusters)
         }
     }
     EXPECT_EQ(seen.size(), 3 * pdf417::kCodewordValues);
+
+    // The symbology's worked example: its first row in cluster 0 and the start of the second
+    // in cluster 3.
+    const std::pair<int, std::uint32_t> row0[] = {{0, 31111136}, {5, 51111251}, {453, 31312223},
+                                                 {178, 51211142}, {2, 51111152}};
+    for (const auto& [value, pattern] : row0)
+        EXPECT_EQ(pdf417::kSymbolCharacters[value][0], pattern) << value;
+    EXPECT_EQ(pdf417::kSymbolCharacters[5][1], 41111315u);
+    EXPECT_EQ(pdf417::kSymbolCharacters[121][1], 41131115u);
 }
 
 TEST(Pdf417, ErrorCorrectionMakesEveryRootVanish)
