@@ -222,17 +222,23 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
 }
 
 namespace {
-// Records the boxes, answers from the script and, at the first box, puts the fault right
-// (as a user would before pressing Retry).
+// Records the boxes, answers from the script and, at each box, runs the next of its actions:
+// putting the fault right as a user would before pressing Retry, or making one.
 class BoxesThatFix : public rt::BoxService {
 public:
     std::shared_ptr<rt::RecordingBoxes> recorder = std::make_shared<rt::RecordingBoxes>();
     std::function<void()> fix;
+    std::deque<std::function<void()>> actions;
     rt::BoxAnswer show(const rt::Box& box) override
     {
         const rt::BoxAnswer a = recorder->show(box);
         if (fix)
             std::exchange(fix, nullptr)();
+        else if (!actions.empty()) {
+            auto act = std::move(actions.front());
+            actions.pop_front();
+            act();
+        }
         return a;
     }
 };
@@ -342,4 +348,35 @@ TEST(FicherosSalida, UnreadableFilingFileGoesToTheRetryBox)
         EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 7);
         EXPECT_FALSE(QFileInfo::exists(file));
     }
+}
+
+// A temporary volume file that cannot be written: the box names the temporary folder, not
+// the destination drive, and a retry once it can be written copies the volume.
+TEST(FicherosSalida, FailedTemporaryWriteNamesTheTemporaryFolder)
+{
+    Fixture fx;
+    ScopedBoxesThatFix boxes;
+    boxes.boxes->recorder->script({rt::BoxAnswer::Ok, rt::BoxAnswer::Retry});
+    QString taken;
+    // At the diskette prompt a folder takes the temporary file's place; at the retry box it goes.
+    boxes.boxes->actions.push_back([&] {
+        const QStringList t = QDir(rt::folders::temp()).entryList({"KDV*.TMP"}, QDir::Files);
+        ASSERT_EQ(t.size(), 1);
+        taken = rt::folders::temp() + t.front();
+        QFile::remove(taken);
+        QDir().mkpath(taken);
+    });
+    boxes.boxes->actions.push_back([&] { QDir(taken).removeRecursively(); });
+    clsFicherosSalida s;
+    const QString file = fx.filing(10);
+    fx.prepare(s, file);
+    std::int16_t discos = 0;
+    EXPECT_TRUE(s.booMostrar(discos, "A"));
+    const auto& shown = boxes.boxes->recorder->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "Error de acceso a la ruta o el archivo: " + rt::folders::temp());
+    EXPECT_EQ(shown[1].buttons, rt::BoxButtons::RetryCancel);
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 10);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(taken));
 }
