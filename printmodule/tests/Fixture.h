@@ -19,6 +19,37 @@
 #include <initializer_list>
 #include <utility>
 
+// The rules' own helpers, reached from the tests.
+class PruebaValidaciones188 {
+public:
+    explicit PruebaValidaciones188(clsValidaciones188& p_Reglas) : r(p_Reglas) {}
+    std::int16_t palabras(const QString& t) { return r.intNumeroPalabras(t); }
+    bool nif(const QString& n, std::int16_t tipo, rt::Collection& e, bool rep = false)
+    {
+        return r.booValidarNifRegistro(n, tipo, e, rep);
+    }
+    bool nombre(const QString& nombre, const QString& n, rt::Collection& e) { return r.booValidarNombre(nombre, n, e); }
+    bool contacto(const QString& nombre, const QString& n, rt::Collection& e)
+    {
+        return r.booValidarNombreContacto(nombre, n, e);
+    }
+    bool codPostal(const DatosRegistro& d, const QString& o, const QString& n, rt::Collection& e)
+    {
+        return r.booValidarCodPostal(d, o, n, e);
+    }
+    bool fechaFirma(const DatosRegistro& d, const QString& t, const QString& n, rt::Collection& e)
+    {
+        return r.booValidarFechaFirma(d, t, n, e);
+    }
+    bool personaFisica(const QString& n, bool& b) { return r.booPersonaFisica(n, b); }
+    bool extranjero(const QString& n, bool& b) { return r.booNifExtranjero(n, b); }
+    bool menor(const QString& n, bool& b) { return r.booMenorDeEdad(n, b); }
+    bool representante(const QString& n) { return r.booValidarRepresentanteLegal(n); }
+
+private:
+    clsValidaciones188& r;
+};
+
 namespace pmtest {
 
 // Path of a file of tests/data.
