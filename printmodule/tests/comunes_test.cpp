@@ -2,6 +2,9 @@
 // postal codes and signatures, with the frame that reports their findings.
 #include "Fixture.h"
 
+#include "GesMI_InterfazAlmac.h"
+
+#include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +61,34 @@ TEST_F(Comunes, MandatoryPropertiesOfTheRecordTypeInTheirOrder)
     p.poner(*pre, "PRESENTADOR", "NOM_CONTACTO", QString("ANA RUIZ"));
     EXPECT_TRUE(p.reglas.booValidarDatosObligatorios(p.gestor, *pre, "PRESENTADOR", "6", "B12345674", p.colErrores));
     EXPECT_TRUE(p.colErrores.isEmpty());
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST_F(Comunes, TheDefinitionsInUseDecide)
+{
+    // The same rules with another object manager whose contact person is not mandatory.
+    QStringList lineas;
+    ASSERT_TRUE(rt::readLines(p.carpeta.filePath("_PRN/OBJ_PRO.TXT"), lineas));
+    for (QString& l : lineas)
+        if (l.startsWith("PRESENTADOR|7|NOM_CONTACTO|"))
+            l.replace("|STR|S|", "|STR|N|");
+    p.escribir("OBJ_PRO2.TXT", lineas);
+    GesMI::clsInterfazAlmac almacen;
+    almacen.setStrFicheroObjetos(p.carpeta.filePath("_PRN/OBJ_OBJ.TXT"));
+    almacen.setStrFicheroPropiedades(p.carpeta.filePath("_PRN/OBJ_PRO2.TXT"));
+    clsgestorObjetos otro;
+    ASSERT_TRUE(otro.booCargarGestorObjetos(almacen));
+
+    auto pre = p.objeto("PRESENTADOR", {{"NIF_PRE_6", QString("B12345674")}, {"TOT_RETENEDORES", std::int32_t(2)},
+                                        {"EJERCICIO_6", std::int32_t(2003)}});
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        p.colErrores.clear();
+        EXPECT_FALSE(p.reglas.booValidarDatosObligatorios(p.gestor, *pre, "PRESENTADOR", "6", "X", p.colErrores));
+        EXPECT_EQ(p.codigos(), QStringList{"610"});
+        p.colErrores.clear();
+        EXPECT_TRUE(p.reglas.booValidarDatosObligatorios(otro, *pre, "PRESENTADOR", "6", "X", p.colErrores));
+        EXPECT_TRUE(p.colErrores.isEmpty());
+    }
     EXPECT_EQ(boxes->count(), 0u);
 }
 
