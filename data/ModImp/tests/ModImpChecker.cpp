@@ -220,6 +220,30 @@ QStringList leer(const QString& ruta, QStringList& problemas)
     return lineas;
 }
 
+// A text field sits in its box when the room its characters take on the page (Courier New
+// of 8 points: 96 twips a character, 170 twips high) is blank on the background and the
+// background has ink on every side of it.
+bool enSuCasilla(const QImage& fondo, const clsCampoImpresion& c)
+{
+    const double ppt = fondo.dotsPerMeterX() * 0.0254 / 1440.0;  // pixels per twip
+    const QRect r(int(c.lngPx * ppt), int(c.lngPy * ppt), std::max(1, int(c.lngLongitud * 96 * ppt)), int(170 * ppt));
+    if (!fondo.rect().contains(r))
+        return false;
+    auto tinta = [&](int x, int y) { return qGray(fondo.pixel(x, y)) < 128; };
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(fondo.pixel(x, y)) < 200)
+                return false;
+    const QPoint m = r.center();
+    auto hay = [&](int dx, int dy) {
+        for (QPoint q = m; fondo.rect().contains(q); q += QPoint(dx, dy))
+            if (tinta(q.x(), q.y()))
+                return true;
+        return false;
+    };
+    return hay(-1, 0) && hay(1, 0) && hay(0, -1) && hay(0, 1);
+}
+
 } // namespace
 
 const std::vector<Nombre>& tablaNombres()
@@ -512,6 +536,9 @@ QStringList Comprobador::paginas_()
         }
         const rt::Collection datos = coleccion(o.gestor, grupo(nombre.c_str()), problemas);
         for (const auto& c : pagina->Campos) {
+            if (c->strTipo != u"BMP" && !fondo.isNull() && !enSuCasilla(fondo, *c))
+                problemas << QStringLiteral("DEF_IMP.TXT %1: el campo %2 no cabe en blanco dentro de su casilla")
+                                 .arg(codigo, c->strDescripcion);
             if (!datos.contains(clave(c->lngContador)))
                 problemas << QStringLiteral("DEF_IMP.TXT %1: ningún objeto de la página da el número %2 (%3)")
                                  .arg(codigo)

@@ -185,9 +185,7 @@ TEST(ModImpData, BrokenCopiesFail)
         ASSERT_NE(antes, despues);
         ASSERT_TRUE(escribir(f, despues));
         modimp::Comprobador c(dir.path());
-        const QStringList problemas = r.comprobar(c);
-        EXPECT_FALSE(problemas.isEmpty());
-        if (qEnvironmentVariableIsSet("TESVA_SHOW")) qDebug() << r.nombre << problemas;
+        EXPECT_FALSE(r.comprobar(c).isEmpty());
         if (r.titulo) {
             const QString titulo = QString::fromLatin1(r.titulo) + QStringLiteral(": ");
             EXPECT_TRUE(std::any_of(c.cajas().begin(), c.cajas().end(),
