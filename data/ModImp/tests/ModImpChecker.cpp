@@ -461,7 +461,22 @@ QStringList Comprobador::formatos_()
             QSet<QString> codigos;
             for (const auto& f : ent.formatos()) {
                 codigos << f->strNombre();
-                cada(*f, [&](const ClsCampo& c) { definida(c, QStringLiteral("F_ENT.TXT")); });
+                cada(*f, [&](const ClsCampo& c) {
+                    definida(c, QStringLiteral("F_ENT.TXT"));
+                    if (c.strObjeto().isEmpty() || !propiedades(o.gestor, c.strObjeto()).contains(c.strPropiedad()))
+                        return;
+                    // The record that carries a property is its TAG, and the field is as long as
+                    // the property's file form says.
+                    const QString donde = QStringLiteral("F_ENT.TXT %1: %2.%3 ").arg(f->strNombre(), c.strObjeto(), c.strPropiedad());
+                    if (o.gestor.strTag(c.strObjeto(), c.strPropiedad()) != f->strNombre())
+                        problemas << donde + QStringLiteral("lleva otro TAG");
+                    if (o.gestor.lngLongitudExterna(c.strObjeto(), c.strPropiedad()) != c.intLongCampo())
+                        problemas << donde + QStringLiteral("tiene otra LON_EXT");
+                    if (o.gestor.strTipoDato(c.strObjeto(), c.strPropiedad()) == u"IMPORTE" &&
+                        (o.gestor.lngNumero(c.strObjeto(), c.strPropiedad()) != c.intLongCampo() ||
+                         c.strTipoCampo() != u"NUM"))
+                        problemas << donde + QStringLiteral("es un importe en céntimos: NUM de su longitud");
+                });
             }
             for (const char* c : {"0", "6", "1", "8", "2"})
                 if (!codigos.contains(c))

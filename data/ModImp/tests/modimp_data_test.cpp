@@ -15,7 +15,8 @@
 
 namespace {
 
-const QString kModImp = QStringLiteral(TESVA_MODIMP_DIR);
+// The build's files, or those of another ModImp folder named by TESVA_MODIMP_DIR.
+const QString kModImp = qEnvironmentVariable("TESVA_MODIMP_DIR", QStringLiteral(TESVA_MODIMP_DIR));
 const QString kFuentes = QStringLiteral(TESVA_MODIMP_SOURCE_DIR);
 
 QByteArray contenido(const QString& ruta)
