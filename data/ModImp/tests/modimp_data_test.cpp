@@ -197,3 +197,19 @@ TEST(ModImpData, BrokenCopiesFail)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ModImpData, TheHelpPagesAreThereInBothLanguages)
+{
+    // The main program opens <program folder>/_html/Normativa_<language>.HTML, the language as given.
+    for (const char* idioma : {"C", "E"}) {
+        const QString ruta = QStringLiteral(TESVA_PROGRAM_DIR "/_html/Normativa_%1.HTML").arg(QLatin1String(idioma));
+        const QByteArray pagina = contenido(ruta);
+        EXPECT_TRUE(pagina.startsWith("<!DOCTYPE html>")) << ruta.toStdString();
+        EXPECT_TRUE(pagina.contains(idioma[0] == 'C' ? "lang=\"es\"" : "lang=\"eu\"")) << ruta.toStdString();
+        EXPECT_TRUE(pagina.trimmed().endsWith("</html>")) << ruta.toStdString();
+    }
+}
+
+} // namespace
