@@ -566,6 +566,8 @@ QStringList Comprobador::paginas_()
     }
     if (QImage(wmf(QStringLiteral("XWBORRAD.BMP"))).isNull())
         problemas << QStringLiteral("falta la marca de borrador XWBORRAD.BMP");
+    if (QImage(m_carpeta + QStringLiteral("/kdv.ico")).size() != QSize(32, 32))
+        problemas << QStringLiteral("falta el icono kdv.ico de la ventana de progreso");
     return problemas;
 }
 

@@ -29,7 +29,7 @@ public:
     QStringList listas();       // PROVINCIAS.TXT, MESES.TXT
     QStringList formatos();     // F_PDF.TXT, F_LOG.TXT, F_ENT.TXT when present
     QStringList xml();          // F_XML.TXT
-    QStringList paginas();      // DEF_IMP.TXT and its bitmaps
+    QStringList paginas();      // DEF_IMP.TXT, its bitmaps and the progress icon
     QStringList todo();
 
     // The boxes the managers showed during the checks, as "title: text"; each is also a problem.

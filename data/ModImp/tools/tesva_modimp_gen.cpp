@@ -6,6 +6,8 @@
 //   tesva_modimp_gen bitmap <source.svg> <target.BMP> <dots per inch>
 //       An SVG drawing rendered on white at its own size and written as an 8-bit grey bitmap
 //       that carries its resolution, so that it prints at the size it was drawn.
+//   tesva_modimp_gen icon <source.svg> <target.ico> <pixels>
+//       An SVG drawing rendered as a square icon of that size, transparent where it draws nothing.
 //
 // The same sources always give the same bytes.
 #include "runtime/Text.h"
@@ -133,6 +135,41 @@ int renderBitmap(const QString& source, const QString& target, const QString& dp
     return 0;
 }
 
+int renderIcon(const QString& source, const QString& target, const QString& sizeText)
+{
+    bool ok = false;
+    const int size = sizeText.toInt(&ok);
+    if (!ok || size < 16 || size > 256)
+        return fail(QStringLiteral("bad icon size '%1'").arg(sizeText));
+    QSvgRenderer svg(source);
+    if (!svg.isValid())
+        return fail(QStringLiteral("%1 is not a drawing that can be rendered").arg(source));
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        svg.render(&p, QRectF(0, 0, size, size));
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "ICO"))
+            return fail(QStringLiteral("cannot encode %1").arg(target));
+    }
+    if (!writeAtomically(target, bytes))
+        return fail(QStringLiteral("cannot write %1").arg(target));
+    return 0;
+}
+
+// Qt's own notes (a missing runtime folder and the like) are no business of the build.
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,11 +182,12 @@ int main(int argc, char** argv)
     }();
     if (args.size() == 3 && args[0] == u"text")
         return convertText(args[1], args[2]);
-    if (args.size() == 4 && args[0] == u"bitmap") {
+    if (args.size() == 4 && (args[0] == u"bitmap" || args[0] == u"icon")) {
         // Fonts need a GUI application; no screen is needed.
+        qInstallMessageHandler(quiet);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        return renderBitmap(args[1], args[2], args[3]);
+        return args[0] == u"bitmap" ? renderBitmap(args[1], args[2], args[3]) : renderIcon(args[1], args[2], args[3]);
     }
-    return fail(QStringLiteral("usage: text <source> <target> | bitmap <source.svg> <target.BMP> <dpi>"));
+    return fail(QStringLiteral("usage: text <source> <target> | bitmap <source.svg> <target.BMP> <dpi> | icon <source.svg> <target.ico> <pixels>"));
 }
