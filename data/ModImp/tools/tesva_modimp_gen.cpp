@@ -37,6 +37,20 @@ bool writeAtomically(const QString& path, const QByteArray& bytes)
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
+int saveImage(const QImage& image, const char* format, const QString& target)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, format))
+            return fail(QStringLiteral("cannot encode %1").arg(target));
+    }
+    if (!writeAtomically(target, bytes))
+        return fail(QStringLiteral("cannot write %1").arg(target));
+    return 0;
+}
+
 int convertText(const QString& source, const QString& target)
 {
     QFile in(source);
@@ -123,16 +137,7 @@ int renderBitmap(const QString& source, const QString& target, const QString& dp
     const int dpm = int(std::lround(dpi / 0.0254));
     indexed.setDotsPerMeterX(dpm);
     indexed.setDotsPerMeterY(dpm);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!indexed.save(&buffer, "BMP"))
-            return fail(QStringLiteral("cannot encode %1").arg(target));
-    }
-    if (!writeAtomically(target, bytes))
-        return fail(QStringLiteral("cannot write %1").arg(target));
-    return 0;
+    return saveImage(indexed, "BMP", target);
 }
 
 int renderIcon(const QString& source, const QString& target, const QString& sizeText)
@@ -151,16 +156,7 @@ int renderIcon(const QString& source, const QString& target, const QString& size
         p.setRenderHint(QPainter::Antialiasing, true);
         svg.render(&p, QRectF(0, 0, size, size));
     }
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "ICO"))
-            return fail(QStringLiteral("cannot encode %1").arg(target));
-    }
-    if (!writeAtomically(target, bytes))
-        return fail(QStringLiteral("cannot write %1").arg(target));
-    return 0;
+    return saveImage(image, "ICO", target);
 }
 
 // Qt's own notes (a missing runtime folder and the like) are no business of the build.
