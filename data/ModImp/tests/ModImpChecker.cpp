@@ -8,6 +8,7 @@
 #include "ProcesadorFicheros.h"
 #include "clsgestorObjetos.h"
 
+#include "sqlite/Database.h"
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
@@ -354,6 +355,22 @@ QStringList Comprobador::listas_()
         problemas << QStringLiteral("PROVINCIAS.TXT: debe haber 52 provincias, hay %1").arg(provincias.size());
     else if (provincias[47] != u"48|VANTORA")
         problemas << QStringLiteral("PROVINCIAS.TXT: la 48 es VANTORA");
+
+    // The main program names the provinces from its read database: both lists say the same.
+    const QString bdl = m_carpeta + QStringLiteral("/../TESVA_BDL.MDB");
+    if (QFileInfo::exists(bdl)) {
+        try {
+            const auto base = db::Database::open(bdl, false, true);
+            auto c = base->query(QStringLiteral("SELECT CODIGO, TXT_CAS FROM LISTA_PROVINCIAS ORDER BY CODIGO"));
+            QStringList tabla;
+            while (c.next())
+                tabla << QStringLiteral("%1|%2").arg(c.text(0).toInt(), 2, 10, QLatin1Char('0')).arg(c.text(1));
+            if (tabla != provincias)
+                problemas << QStringLiteral("PROVINCIAS.TXT no dice lo mismo que LISTA_PROVINCIAS de TESVA_BDL.MDB");
+        } catch (...) {
+            problemas << QStringLiteral("no se lee LISTA_PROVINCIAS de TESVA_BDL.MDB");
+        }
+    }
 
     Objetos o;
     cargar(o, *this);
