@@ -205,6 +205,22 @@ rt::Collection coleccion(const clsgestorObjetos& g, const Grupo& grupo, QStringL
     return mac;
 }
 
+// A layout entry that names an object and property must be fed by that property's counter.
+void nombraSuContador(const clsgestorObjetos& g, const QString& donde, const QString& objeto,
+                      const QString& propiedad, std::int32_t contador, QStringList& problemas)
+{
+    if (objeto.isEmpty() && propiedad.isEmpty())
+        return;
+    if (!propiedades(g, objeto).contains(propiedad))
+        problemas << QStringLiteral("%1 nombra %2.%3, que no está definido").arg(donde, objeto, propiedad);
+    else if (g.lngContador(objeto, propiedad) != contador)
+        problemas << QStringLiteral("%1 lleva el número %2 y %3.%4 el %5")
+                         .arg(donde)
+                         .arg(contador)
+                         .arg(objeto, propiedad)
+                         .arg(g.lngContador(objeto, propiedad));
+}
+
 const Grupo& grupo(const char* nombre)
 {
     for (const Grupo& g : grupos())
@@ -427,6 +443,16 @@ QStringList Comprobador::formatos_()
                 coleccion(o.gestor, grupo(f->strNombre() == u"1" ? "F_PDF 1" : "F_PDF 2"), problemas);
             cada(*f, [&](const ClsCampo& c) {
                 definida(c, QStringLiteral("F_PDF.TXT"));
+                const bool conocida =
+                    !c.strObjeto().isEmpty() && propiedades(o.gestor, c.strObjeto()).contains(c.strPropiedad());
+                if (conocida && c.lngContador() != o.gestor.lngContador(c.strObjeto(), c.strPropiedad()) &&
+                    c.lngContador() != o.gestor.lngPartida(c.strObjeto(), c.strPropiedad()))
+                    problemas << QStringLiteral("F_PDF.TXT %1: %2 no lleva el número ni la casilla de %3.%4")
+                                     .arg(f->strNombre(), c.strNombreCampo(), c.strObjeto(), c.strPropiedad());
+                if (conocida && c.lngContador() == o.gestor.lngPartida(c.strObjeto(), c.strPropiedad()) &&
+                    c.strTipoCampo() != u"NUM")
+                    problemas << QStringLiteral("F_PDF.TXT %1: la casilla %2 es un importe en céntimos (NUM)")
+                                     .arg(f->strNombre(), c.strNombreCampo());
                 if (c.lngContador() != 0 && !mac.contains(clave(c.lngContador())))
                     problemas << QStringLiteral("F_PDF.TXT %1: ningún objeto da el número %2 del campo %3")
                                      .arg(f->strNombre())
@@ -527,6 +553,11 @@ QStringList Comprobador::xml_()
     Objetos o;
     if (!cargar(o, *this))
         return problemas << QStringLiteral("OBJ_OBJ.TXT/OBJ_PRO.TXT no se cargan");
+    for (const char* seccion : {"RI", "RP"})
+        if (const auto* sec = x.seccion(seccion))
+            for (const clsCampo_XML& e : *sec)
+                nombraSuContador(o.gestor, QStringLiteral("F_XML.TXT %1: %2").arg(seccion, e.strNombre), e.strObjeto,
+                                 e.strPropiedad, e.lngContador, problemas);
     for (const char* bloque : {"XML declarante", "XML presentador"}) {
         const rt::Collection datos = coleccion(o.gestor, grupo(bloque), problemas);
         for (const char* seccion : {"RI", "RP"})
@@ -568,6 +599,8 @@ QStringList Comprobador::paginas_()
         }
         const rt::Collection datos = coleccion(o.gestor, grupo(nombre.c_str()), problemas);
         for (const auto& c : pagina->Campos) {
+            nombraSuContador(o.gestor, QStringLiteral("DEF_IMP.TXT %1: %2").arg(codigo, c->strDescripcion), c->strObjeto,
+                             c->strPropiedad, c->lngContador, problemas);
             if (c->strTipo != u"BMP" && !fondo.isNull() && !enSuCasilla(fondo, *c))
                 problemas << QStringLiteral("DEF_IMP.TXT %1: el campo %2 no cabe en blanco dentro de su casilla")
                                  .arg(codigo, c->strDescripcion);
