@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <map>
 
 namespace modimp {
@@ -567,6 +568,25 @@ QStringList Comprobador::xml_()
                         problemas << QStringLiteral("F_XML.TXT: %1 no da el elemento %2 de %3")
                                          .arg(bloque, e.strNombre, seccion);
     }
+    // A collective filing written whole: the presenter's block and one declaration's, with the
+    // header the print module gives.
+    QTemporaryDir dir;
+    x.strKDVNET = dir.filePath(QStringLiteral("KDVNET.TXT"));
+    x.lngMaxDeclaraciones = 26;
+    x.lngMaxTamaño = 5000000;
+    QStringList ignorados;
+    x.AddDeclaracion(coleccion(o.gestor, grupo("XML presentador"), ignorados), {QStringLiteral("0")}, false);
+    x.AddDeclaracion(coleccion(o.gestor, grupo("XML declarante"), ignorados),
+                     {QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("2")}, false);
+    rt::Collection cabecera;
+    cabecera.add(QStringLiteral("M"), QStringLiteral("K_122"));
+    cabecera.add(std::int32_t(188), QStringLiteral("K_101"));
+    cabecera.add(std::int32_t(2003), QStringLiteral("K_102"));
+    if (!x.booGenerarFichero(dir.filePath(QStringLiteral("PRUEBA.188")), cabecera, false))
+        problemas << QStringLiteral("F_XML.TXT: el fichero Internet no se escribe");
+    else if (!rt::readLines(x.strKDVNET, ignorados) || !ignorados.contains(QStringLiteral("<MODELO>188</MODELO>")) ||
+             !std::any_of(ignorados.begin(), ignorados.end(), [](const QString& l) { return l.startsWith(u"<HASH>"); }))
+        problemas << QStringLiteral("F_XML.TXT: el fichero Internet no lleva la cabecera y la huella");
     return problemas;
 }
 
