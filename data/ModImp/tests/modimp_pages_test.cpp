@@ -85,12 +85,18 @@ TEST(ModImpPages, EveryPagePrintsWithItsValuesAndRendersForALook)
         {"18803", {"PRESENTADOR", "OTROS"}},
         {"18804", {"RETENEDOR", "OTROS"}},
         {"18805", {"INTERNET"}},
+        {"18801B", {"RETENEDOR", "DEC_188"}},
     };
     const QString salida = QStringLiteral(TESVA_MODIMP_PNG_DIR);
     QDir().mkpath(salida);
     const bool hayPdftoppm = !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
-    for (const Pagina& pg : paginas) {
+    for (Pagina pg : paginas) {
         SCOPED_TRACE(pg.codigo);
+        // The declaration once more as a draft prints it, under the watermark.
+        const bool borrador = qstrcmp(pg.codigo, "18801B") == 0;
+        if (borrador)
+            pg.codigo = "18801";
+        const QString nombre = QString::fromLatin1(borrador ? "18801_borrador" : pg.codigo);
         rt::ScopedRecordingBoxes boxes;
         rt::Collection mac;
         for (const char* o : pg.objetos) {
@@ -108,19 +114,21 @@ TEST(ModImpPages, EveryPagePrintsWithItsValuesAndRendersForALook)
             }
             ASSERT_TRUE(g.booObtenerMAC_IMP(valores, o, mac));
         }
-        const QString fichero = salida + u'/' + QString::fromLatin1(pg.codigo) + QStringLiteral(".pdf");
+        const QString fichero = salida + u'/' + nombre + QStringLiteral(".pdf");
         QFile::remove(fichero);
         prn::installPrinter(prn::pdfPrinter(fichero));
         ClsProcesadorImpresion p;
         ASSERT_TRUE(p.booCargar(kModImp + QStringLiteral("/_PRN/DEF_IMP.TXT")));
         p.setStrRutaArchivo(kModImp + QStringLiteral("/_WMF"));
+        if (borrador)
+            p.strBorradorWMF = kModImp + QStringLiteral("/_WMF/XWBORRAD.BMP");
         p.ImprimirPagina(mac, pg.codigo, QStringLiteral("Modelo 188"));
         p.FinalizarDocumento();
         prn::installPrinter(nullptr);
         EXPECT_EQ(boxes->texts(), QStringList());
         ASSERT_TRUE(QFileInfo(fichero).size() > 0);
         if (hayPdftoppm) {
-            const QString png = salida + u'/' + QString::fromLatin1(pg.codigo);
+            const QString png = salida + u'/' + nombre;
             EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
                                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                                          QStringLiteral("-singlefile"), fichero, png}),
