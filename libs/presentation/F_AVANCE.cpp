@@ -9,7 +9,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 int px(int twips) { return ui::twips::toPixels(twips); }
@@ -99,7 +101,11 @@ void F_AVANCE::verBarra(std::int32_t min, std::int32_t max, std::int32_t value)
 {
     if (m_pgb->minimum() != min || m_pgb->maximum() != max)
         m_pgb->setRange(min, max);
-    m_pgb->setValue(value);
+    // A step smaller than a pixel of the bar shows nothing: the bar takes it with the next
+    // step that does (the ends always show).
+    const std::int64_t cambio = std::abs(std::int64_t(value) - m_pgb->value());
+    if (value == min || value == max || cambio * std::max(1, m_pgb->width()) >= std::int64_t(max) - min)
+        m_pgb->setValue(value);
 }
 
 void F_AVANCE::verTemporizador(int milliseconds, bool running)

@@ -72,8 +72,11 @@ void ModeloAvance::Incrementar(std::int32_t p_lngValor, const QString& p_strMens
 {
     if (!m_cargado)
         return;
-    if (p_strMensaje != kMantenerTexto)
-        setStrMensaje(p_strMensaje);
+    // The new text shows with the step: the events run once, at its end.
+    if (p_strMensaje != kMantenerTexto && p_strMensaje != m_strMensaje) {
+        m_strMensaje = p_strMensaje;
+        verMensaje(m_strMensaje);
+    }
     if (m_valor >= m_max && booAutoReverse)
         ponerValor(m_min);
     if (m_valor < m_max) {

@@ -175,10 +175,12 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG& p_objGesMensajes)
 
         // Unlink them from their parents; each parent's child keys are rebuilt once.
         QHash<clsGrupoErrores*, std::vector<bool>> hijosQuitados;
+        clsGrupoErroresRef padre;  // the siblings of one parent come one after another
         for (const Pendiente& p : pendientes) {
             if (!p.clavePadre.isEmpty())
                 fallo |= !rt::trap(titulo, [&] {
-                    const auto padre = grupos.object<clsGrupoErrores>(p.clavePadre);
+                    if (!padre || padre->strClave != p.clavePadre)
+                        padre = grupos.object<clsGrupoErrores>(p.clavePadre);
                     const int at = padre->colHijos->indexOf(rt::ucase(rt::trim(p.clave)));
                     if (at == 0) {
                         padre->EliminarHijo(p.clave);  // shows why
