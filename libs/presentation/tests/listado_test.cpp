@@ -199,9 +199,8 @@ TEST(ListadoErrores, APdfPrintRendersToAPage)
         GTEST_SKIP() << "pdftoppm is not installed";
     VentanaArbol v;
     v.muestra();
-    QDir().mkpath("capturas");
-    const QString pdf = QDir("capturas").absoluteFilePath("F_ARBOL_ERRORES.pdf");
-    QFile::remove(pdf);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("F_ARBOL_ERRORES.pdf");
     const prn::PrinterPtr anterior = prn::installedPrinter();
     prn::installPrinter(prn::pdfPrinter(pdf), "PDF");
     prn::setInstalledPrinterNames(QStringList{"PDF"});
@@ -210,8 +209,12 @@ TEST(ListadoErrores, APdfPrintRendersToAPage)
     prn::installPrinter(anterior);
     ASSERT_TRUE(QFile::exists(pdf));
     QProcess p;
-    p.start(pdftoppm, {"-png", "-r", "100", "-f", "1", "-l", "1", pdf, QDir("capturas").absoluteFilePath("listado")});
+    p.start(pdftoppm, {"-png", "-r", "100", "-f", "1", "-l", "1", pdf, dir.filePath("listado")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_TRUE(QFile::exists("capturas/listado-1.png"));
+    ASSERT_TRUE(QFile::exists(dir.filePath("listado-1.png")));
+    // For a person to look at.
+    QDir().mkpath("capturas");
+    QFile::remove("capturas/listado-1.png");
+    QFile::copy(dir.filePath("listado-1.png"), "capturas/listado-1.png");
 }
