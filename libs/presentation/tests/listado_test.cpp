@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -213,6 +214,26 @@ TEST(ListadoErrores, APdfPrintRendersToAPage)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     ASSERT_TRUE(QFile::exists(dir.filePath("listado-1.png")));
+
+    // A sheet holds its 85 lines: 79 listing lines make two pages, not more.
+    VentanaArbol larga;
+    larga.arbol.lngNumeroMaximoErrores = 1000;
+    larga.arbol.AgregarGrupo("Grupo", "G", "", false, "GRUPO");
+    for (int i = 2; i <= 79; ++i)
+        larga.arbol.booAgregarError("G", "línea " + QString::number(i), "", "");
+    const QString pdf2 = dir.filePath("largo.pdf");
+    prn::installPrinter(prn::pdfPrinter(pdf2), "PDF");
+    larga.abrir();
+    larga.ventana->cmdImprimir_Click();
+    prn::installPrinter(anterior);
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (!pdfinfo.isEmpty()) {
+        QProcess info;
+        info.start(pdfinfo, {pdf2});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\n")));
+    }
+
     // For a person to look at.
     QDir().mkpath("capturas");
     QFile::remove("capturas/listado-1.png");
