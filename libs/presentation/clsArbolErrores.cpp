@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QSet>
 #include <memory>
 
 namespace {

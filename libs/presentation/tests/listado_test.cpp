@@ -77,9 +77,9 @@ TEST(ListadoErrores, TheListingOfATreeIsPrintedByteForByte)
     rt::ScopedRecordingBoxes boxes;
     VentanaArbol v;
     clsArbolErrores& a = v.arbol;
-    const QString largo = rep('A', 95) + " " + rep('B', 21);                          // a line of 130
-    const QString justo = rep('C', 50) + " " + rep('D', 46);                          // a piece of 97
-    const QString exacto = rep('E', 60) + " " + rep('F', 47);                         // a line of 110
+    const QString largo = rep('A', 95) + " " + rep('B', 21);   // after "  NIF_DECLA: ", a line of 130
+    const QString justo = rep('C', 50) + " " + rep('D', 46);   // a continuation of exactly 97
+    const QString exacto = rep('E', 60) + " " + rep('F', 47);  // after two blanks, a line of 110
     a.AgregarGrupo("Declarante 12345678Z", "D1", "", true, "GRUPO");
     a.AgregarGrupo("Perceptor 1", "P1", "D1", true, "ERROR");
     a.AgregarGrupo("Perceptor 2", "P2", "D1", false, "INFORMATIVO");
