@@ -275,7 +275,11 @@ bool ctrlLista::ObtenerCamposVisibles(ui::FlexGridModel& grid, rt::Collection& c
             ok = false;
         }
     };
+    // Walking the header moves the cursor: that is no choice of a record.
+    const bool enSelChange = m_booEnSelChange;
+    m_booEnSelChange = true;
     m_booPosicionando = true;
+    const int fila = grid.row(), columna = grid.col(), filaSel = grid.rowSel(), columnaSel = grid.colSel();
     intento([&] { grid.setRow(0); });
     for (int c = 0; c < grid.cols(); ++c) {
         intento([&] {
@@ -285,8 +289,15 @@ bool ctrlLista::ObtenerCamposVisibles(ui::FlexGridModel& grid, rt::Collection& c
                 colCampos.add(texto);
         });
     }
-    intento([&] { grid.setRow(1); });
+    // The cursor goes back where it was (row 1 is the spare row above a page).
+    intento([&] {
+        grid.setRow(fila);
+        grid.setCol(columna);
+        grid.setRowSel(filaSel);
+        grid.setColSel(columnaSel);
+    });
     m_booPosicionando = false;
+    m_booEnSelChange = enSelChange;
     return ok;
 }
 
@@ -501,6 +512,13 @@ void ctrlLista::CargarElementos(bool booPorScroll, rt::CollectionRef colOrden)
         }
     });
     RellenarGrid();
+    paso("CargarElementos", [&] {
+        // The strip repeats the selected row as the page shows it now.
+        const int sel = grdLista().rowSel();
+        if (sel >= 0 && sel < grdLista().rows())
+            for (int i = 0; i < grdLista().cols() && i < grdSelec().cols(); ++i)
+                grdSelec().setTextMatrix(0, i, grdLista().textMatrix(sel, i));
+    });
     if (VScroll)
         VScroll();
     paso("CargarElementos", [&] {
@@ -520,6 +538,9 @@ void ctrlLista::CargarElementos(bool booPorScroll, rt::CollectionRef colOrden)
         else
             fila = m_intRegistroActual - s + 1;
         SeleccionarFilaGrid(grdLista(), fila);
+        // The row may have been selected already, with other contents: the strip and the
+        // elements follow what the page shows now.
+        ActualizarGridSeleccion();
     });
 }
 
@@ -1127,6 +1148,8 @@ void ctrlLista::cmdBuscar_Click()
             const QString campo =
                 m_frmBusqueda->colCampos->object<clsControlLista>(m_intIndexCampoActual + 1)->strOrigenDato();
             Buscar(m_strBusquedaActual, campo, m_intIndexCoincidirActual, estado == kEstadoBuscarSiguiente);
+            // The text searched for is kept in capitals, also when the dialog closes next.
+            m_frmBusqueda->strTextoBusqueda = m_strBusquedaActual;
         });
         if (m_booTerminado && m_frmBusqueda && m_frmBusqueda->Estado == kEstadoCerrar)
             continue;
@@ -1210,8 +1233,10 @@ void ctrlLista::cmdOrden_Click()
             dlg->booOrdenEstablecido = true;
         }
     });
-    rt::ignoreErrors([&] { ObtenerCamposVisibles(grdLista(), *m_colCamposOrdenables); });
+    // The row selected before the captions are walked is the one to select again.
     const int filaSel = grdLista().rowSel();
+    const rt::CollectionRef seleccion = m_colElementoSeleccionado;
+    rt::ignoreErrors([&] { ObtenerCamposVisibles(grdLista(), *m_colCamposOrdenables); });
     rt::ignoreErrors([&] { dlg->MostrarModal(); });
     rt::ignoreErrors([] { ui::letEventsRun(); });
     if (filaSel > 0)
@@ -1220,7 +1245,7 @@ void ctrlLista::cmdOrden_Click()
         rt::ignoreErrors([&] { setOrden(dlg->Orden); });
         rt::ignoreErrors([&] { m_rsLista->moveFirst(); });
         rt::ignoreErrors([&] { CargarElementos(false, m_Orden); });
-        rt::ignoreErrors([&] { Posicionar(m_colElementoSeleccionado); });
+        rt::ignoreErrors([&] { Posicionar(seleccion); });
     }
     disposicion();
 }
