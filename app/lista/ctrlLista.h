@@ -400,20 +400,21 @@ private:
     std::int32_t m_lngAltoAnterior = 0;
     ui::FormPtr m_objFormulario;
     rt::CollectionRef m_colControlesDependientes;
-    std::int16_t m_SmallChange = 0;
-    std::int32_t m_SelectionMode = 0, m_ScrollBars = 0, m_RowsHeight = 0;
-    std::int16_t m_MousePointer = 0, m_LargeChange = 0, m_Index = 0;
+    // The appearance values start at a new instance's defaults.
+    std::int16_t m_SmallChange = 1;
+    std::int32_t m_SelectionMode = 0, m_ScrollBars = 0, m_RowsHeight = 225;
+    std::int16_t m_MousePointer = 0, m_LargeChange = 1, m_Index = 0;
     std::int32_t m_HighLight = 0;
-    std::uint32_t m_ForeColorSel = 0, m_ForeColorFixed = 0, m_ForeColor = 0;
+    std::uint32_t m_ForeColorSel = 0x8000000Eu, m_ForeColorFixed = 0x80000012u, m_ForeColor = 0x80000008u;
     std::int32_t m_FixedRows = 1, m_FixedCols = 0;
     bool m_Enabled = true;
-    std::int32_t m_ColsWidth = 0, m_WidthLista = 0, m_HeightLista = 0;
-    std::uint32_t m_BackColorSel = 0, m_BackColorFixed = 0, m_BackColor = 0;
+    std::int32_t m_ColsWidth = 750, m_WidthLista = 5000, m_HeightLista = 1700;
+    std::uint32_t m_BackColorSel = 0x8000000Du, m_BackColorFixed = 0x8000000Fu, m_BackColor = 0x80000005u;
     rt::CollectionRef m_Definicion;
     QString m_strCampoClave;
     db::DatabaseRef m_BDRead, m_BDWrite;
     bool m_VisibleSel = true, m_VisibleNReg = true;
-    std::int32_t m_Row = 0, m_Col = 0, m_ColSel = 0, m_RowSel = 0, m_Cols = 0, m_Rows = 0;
+    std::int32_t m_Row = 0, m_Col = 0, m_ColSel = 0, m_RowSel = 0, m_Cols = 7, m_Rows = 7;
     std::int32_t m_FirstRow = 2;
     bool m_booPosicionando = false;
     std::unique_ptr<IDialogoBuscar> m_frmBusqueda;
