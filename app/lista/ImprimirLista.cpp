@@ -130,8 +130,8 @@ void ctrlLista::ImprimirLista(const QString& strTitulo, const QString& strSubTit
                                                   bfg_str::kAlinCentro, std::int32_t(regla.size())),
                                        tamano);
                     }
+                    ImprimirCadena(negrita, QString(), tamano);
                 }
-                ImprimirCadena(negrita, QString(), tamano);
                 ImprimirCadena(negrita, margen + columnas, tamano);
                 ImprimirCadena(negrita, regla, tamano);
                 ImprimirCadena(negrita, QString(), tamano);
