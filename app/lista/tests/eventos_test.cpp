@@ -141,6 +141,20 @@ TEST_F(Eventos, RelaysCarryTheGridsArguments)
     EXPECT_EQ(log, QStringList({QStringLiteral("MouseDown 2 120"), QStringLiteral("KeyDown 40"), QStringLiteral("DblClick")}));
 }
 
+TEST_F(Eventos, SidewaysScrollMovesTheStripAndRaisesHScroll)
+{
+    auto c = cargada();
+    int hscroll = 0;
+    c->HScroll = [&] { ++hscroll; };
+    c->grdLista().setLeftCol(3);  // the user scrolled the grid sideways
+    EXPECT_EQ(c->LeftCol(), 3);
+    EXPECT_EQ(c->grdSelec().leftCol(), 3);
+    EXPECT_EQ(c->grdSelec().scrollBars(), 0);
+    EXPECT_EQ(hscroll, 1);
+    c->Clear();
+    EXPECT_EQ(c->grdLista().textMatrix(0, 1), QString());
+}
+
 TEST_F(Eventos, EmptyKeyCellClearsTheCurrentRecord)
 {
     auto c = cargada();
