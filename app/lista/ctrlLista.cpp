@@ -178,7 +178,7 @@ rt::CollectionRef ctrlLista::LeerDefinicionLista(const QString& strNombre, const
             clsControlLista lectura;
             lectura.setColPropiedades(v.as<rt::Collection>());
             auto d = std::make_shared<clsControlLista>();
-            if (lectura.booTieneValor(QStringLiteral("dgPosicion")) && lectura.lngPropiedad(QStringLiteral("dgPosicion")) == 0)
+            if (lectura.lngPropiedad(QStringLiteral("dgPosicion")) == 0)
                 d->setBooCabecera(true);
             d->setIntIndex(n);
             d->setStrAlineacion(lectura.strPropiedad(QStringLiteral("dgAlineacion")));
