@@ -33,6 +33,7 @@ void ctrlLista::ImprimirLista(const QString& strTitulo, const QString& strSubTit
         }
     };
     m_ocupado = true;
+    disposicion();
     intento([&] { prn::printer().setOrientation(booApaisado ? prn::Orientation::Landscape : prn::Orientation::Portrait); });
 
     std::vector<DescriptorRef> defs;
@@ -157,4 +158,5 @@ void ctrlLista::ImprimirLista(const QString& strTitulo, const QString& strSubTit
     }
     intento([&] { prn::printer().endDoc(); });
     m_ocupado = false;
+    disposicion();
 }

@@ -358,6 +358,7 @@ void ctrlLista::AnadirClaves(rt::Collection& colFilas)
 void ctrlLista::CargarDatos()
 {
     m_ocupado = true;
+    disposicion();
     m_pGrdLista.visible = false;
     bool fallo = false;
     auto intento = [&](auto&& f) {

@@ -18,6 +18,24 @@ QRect tw(const PiezaLista& p)
     return {ui::twips::toPixels(p.left), ui::twips::toPixels(p.top), ui::twips::toPixels(p.width),
             ui::twips::toPixels(p.height)};
 }
+// A colour of the window system's encoding: the high bit names a system colour, anything
+// else is blue, green and red from the high byte down.
+QColor color(std::uint32_t v, const QPalette& pal)
+{
+    if (v & 0x80000000u) {
+        switch (v & 0xFFu) {
+        case 5: return pal.color(QPalette::Base);
+        case 8: return pal.color(QPalette::Text);
+        case 13: return pal.color(QPalette::Highlight);
+        case 14: return pal.color(QPalette::HighlightedText);
+        case 15: return pal.color(QPalette::Button);
+        case 18: return pal.color(QPalette::ButtonText);
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(v & 0xFFu), int((v >> 8) & 0xFFu), int((v >> 16) & 0xFFu));
+}
+
 void colocar(QWidget* w, const PiezaLista& p)
 {
     w->setGeometry(tw(p));
@@ -116,6 +134,14 @@ void ctrlListaWidget::Sincronizar()
     m_scbLista->setSingleStep(c.scbLista().SmallChange());
     m_scbLista->setValue(c.scbLista().Value());
     setEnabled(c.Enabled());
+    m_grdLista->backColorFixed = color(c.BackColorFixed(), palette());
+    m_grdLista->backColorSel = color(c.BackColorSel(), palette());
+    m_grdLista->foreColorSel = color(c.ForeColorSel(), palette());
+    // The hourglass while the control loads or prints, else its own pointer.
+    if (c.MousePointerOcupado() || c.MousePointer() == 11)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
     m_grdLista->refresh();
     m_grdSelec->refresh();
     m_sincronizando = false;

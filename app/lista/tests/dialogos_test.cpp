@@ -4,6 +4,8 @@
 #include "frmListaBuscar.h"
 #include "frmListaOrdenar.h"
 
+#include "printer/Printer.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -213,6 +215,42 @@ TEST_F(Buscar, NoColumnToOfferStillCloses)
     EXPECT_EQ(dlg.Estado, kEstadoEsperando);
     dlg.cmdBuscar[2]->click();
     EXPECT_EQ(dlg.Estado, kEstadoCerrar);
+}
+
+class Ventana : public ListaFixture {};
+
+TEST_F(Ventana, TheWidgetsPartsDriveTheControl)
+{
+    datos(30);
+    PropiedadesLista p;
+    p.escribir(QStringLiteral("HeightLista"), std::int32_t(1575), std::int32_t(1700));
+    ctrlListaWidget w(p);
+    ctrlLista& c = w.lista();
+    c.setBDRead(lectura);
+    c.setBDWrite(escritura);
+    c.ConfigurarLista(QStringLiteral("LSTPRUEBA"));
+    c.setFicheroINI(dir.filePath(QStringLiteral("TESVA_2003.INI")));
+    c.CargarDatos();
+    w.show();
+    EXPECT_EQ(w.scbLista()->maximum(), 30);
+    EXPECT_EQ(w.scbLista()->pageStep(), 6);
+    w.scbLista()->setValue(12);  // the user drags the thumb
+    EXPECT_EQ(c.scbLista().Value(), 12);
+    EXPECT_EQ(c.grdLista().textMatrix(c.FirstRow(), 0), QStringLiteral("13"));
+    c.grdLista_KeyUp(36, 0);
+    EXPECT_EQ(w.scbLista()->value(), 0);
+
+    int antesDeImprimir = 0;
+    c.BeforePrint = [&] { ++antesDeImprimir; };
+    prn::ScopedRecordingPrinter impresora;
+    w.cmdImprimirLista()->click();
+    EXPECT_EQ(antesDeImprimir, 1);
+    EXPECT_EQ(impresora->documents(), 1);
+    EXPECT_EQ(impresora->orientation(), prn::Orientation::Landscape);  // TipoImpresion left at 0
+
+    const QSize antes = w.size();
+    c.setVisibleNReg(false);  // the control shrinks itself; the window follows
+    EXPECT_LT(w.height(), antes.height());
 }
 
 // Pictures for a person to look at (written beside the test, in the build folder).
