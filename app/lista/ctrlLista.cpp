@@ -599,10 +599,11 @@ std::int32_t ctrlLista::intBuscarClave(std::int32_t intClave)
 {
     std::int32_t resultado = 0;
     paso("intBuscarClave", [&] {
-        if (!m_colDatos)
+        // The ordinals run 1, 2, 3 ... in the current order: no row has one outside that
+        // range, and the row of an ordinal is looked for where the ordinal says first.
+        if (!m_colDatos || intClave < 1 || intClave > m_colDatos->count())
             return;
-        // The ordinals run 1, 2, 3 ... in the current order: look where the ordinal says first.
-        if (intClave >= 1 && intClave <= m_colDatos->count()) {
+        {
             const rt::Variant* k = m_colDatos->object<rt::Collection>(intClave)->find(kClaveOrdinal);
             if (k && k->toText() == QString::number(intClave)) {
                 resultado = intClave;
