@@ -127,7 +127,6 @@ TEST_F(Busqueda, ButtonCyclesTheDialogAndRemembersTheTextInCapitals)
     estados.clear();
     guion = {{kEstadoCerrar, {}}};
     c->cmdBuscar_Click();
-    EXPECT_EQ(ultimo, nullptr == ultimo ? nullptr : ultimo);
     EXPECT_EQ(estados, (std::vector<std::int16_t>{1, 4, 6}));
 }
 
