@@ -1,0 +1,329 @@
+#include "Comprobador.h"
+
+#include "Nombres.h"
+#include "runtime/MessageBox.h"
+#include "runtime/LineIO.h"
+#include "sqlite/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <map>
+
+namespace comprobador {
+
+QString carpetaPrograma() { return QStringLiteral(TESVA_PROGRAM_DIR_PATH); }
+QString carpetaFuentes() { return QStringLiteral(TESVA_DATA_SOURCE_DIR); }
+
+QString escribirFEnt(const QString& carpeta)
+{
+    QFile fuente(carpetaFuentes() + QStringLiteral("/ModImp/_PRN/F_ENT.TXT"));
+    const QString ruta = carpeta + QStringLiteral("/F_ENT.TXT");
+    if (!fuente.open(QIODevice::ReadOnly))
+        return ruta;
+    QStringList lineas = QString::fromUtf8(fuente.readAll()).split(u'\n');
+    if (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    rt::writeLines(ruta, lineas);
+    return ruta;
+}
+
+namespace {
+
+const QStringList kTipos = {"LNG", "CUR", "BOO", "STR"};
+const QStringList kTiposDato = {"IMPORTE", "EPIGRAFE", "MARCA", "LOGICO", "CODIGO", "ENTERO", "ENTERO_EDIT",
+                                "FECHA", "REAL", "PORCENTAJE", "TEXTO"};
+
+// Rows of a statement on a database file opened read-only, values as texts.
+std::vector<QStringList> filas(const QString& base, const QString& sql, const std::vector<rt::Variant>& valores = {})
+{
+    std::vector<QStringList> r;
+    auto d = db::Database::open(base, false, true);
+    auto c = d->query(sql, valores);
+    while (c.next()) {
+        QStringList f;
+        for (int i = 0; i < c.fieldCount(); ++i)
+            f << c.text(i);
+        r.push_back(f);
+    }
+    return r;
+}
+
+bool esEntero(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^-?[0-9]+$"));
+    return re.match(t.trimmed()).hasMatch();
+}
+
+// The counters a kind puts into a record: its own and those its tags ask to repeat.
+std::map<int, QString> contadoresDe(const clsgestorObjetos& o, const QString& objeto)
+{
+    std::map<int, QString> r;
+    rt::Collection props;
+    o.ObtenerListaPropiedades(objeto, props);
+    for (const rt::Variant& v : props) {
+        const QString p = v.toText();
+        const int c = o.lngContador(objeto, p);
+        if (c > 0)
+            r[c] = objeto + u'.' + p;
+        for (const QString& item : o.strTag(objeto, p).split(u',')) {
+            const QString t = item.trimmed();
+            if (t.size() > 1 && t.startsWith(u'C') && esEntero(t.mid(1)))
+                r[t.mid(1).toInt()] = objeto + u'.' + p + QStringLiteral(" (") + t + u')';
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+void cargar(Gestores& g, const QString& bdl, const QString& bde, const QString& fEnt, QStringList& h)
+{
+    if (!g.bdl.booConectar(bdl, false, true))
+        h << QStringLiteral("No se abre la base de lectura ") + bdl;
+    if (!g.bde.booConectar(bde, false, true))
+        h << QStringLiteral("No se abre la base de escritura ") + bde;
+    if (!g.objetos.booCargarGestorObjetos(g.bdl))
+        h << QStringLiteral("El gestor de objetos no carga OBJETOS");
+    if (!g.sql.booCargarConexiones(g.bdl))
+        h << QStringLiteral("El gestor SQL no carga INTERFACES_BAS");
+    rt::Collection diseno;
+    g.sql.DiseñoBaseDatos(diseno);
+    if (!g.bde.booValidarDiseñoBaseDatos(diseno).asBoolean())
+        h << QStringLiteral("La base de escritura no tiene el diseño de INTERFACES_BAS");
+    for (const nombres::Lista& l : nombres::listas())
+        if (!g.bdl.booAgregarLista(l.nombre, "CODIGO", l.numerica, "TXT_CAS", "TXT_EUS", "CODIGO", l.tabla, g.listas)
+                 .asBoolean())
+            h << QStringLiteral("No carga la lista ") + l.nombre;
+    if (!g.ficheros.booFormatos_Cargar(fEnt))
+        h << QStringLiteral("El procesador de ficheros no carga ") + fEnt;
+}
+
+void reglasObjetos(Gestores& g, QStringList& h)
+{
+    const clsgestorObjetos& o = g.objetos;
+    QSet<int> partidas;
+    for (const rt::Variant& def : o.Objetos()) {
+        const QString objeto = def.as<clsDefinicionObjeto>() ? def.as<clsDefinicionObjeto>()->strNombre() : QString();
+        rt::Collection props;
+        o.ObtenerListaPropiedades(objeto, props);
+        for (const rt::Variant& v : props) {
+            const QString p = v.toText();
+            const QString donde = objeto + u'.' + p;
+            if (!kTipos.contains(o.strTipoMemoria(objeto, p)))
+                h << donde + QStringLiteral(": tipo de memoria desconocido");
+            if (!kTiposDato.contains(o.strTipoDato(objeto, p)))
+                h << donde + QStringLiteral(": tipo de dato desconocido");
+            // Read for every property by the generated statements and the record builders.
+            if (o.lngNumero(objeto, p) <= 0)
+                h << donde + QStringLiteral(": NUM sin longitud");
+            o.lngContador(objeto, p);
+            o.lngContadorAlternativo(objeto, p);
+            o.lngLongitudExterna(objeto, p);
+            o.lngLongitudSalida(objeto, p);
+            const int partida = o.lngPartida(objeto, p);
+            if (partida != 0 && partidas.contains(partida))
+                h << donde + QStringLiteral(": partida repetida ") + QString::number(partida);
+            partidas.insert(partida);
+            const QString tag = o.strTag(objeto, p);
+            if (tag.contains(QStringLiteral("IMP"))) {
+                // Amounts go to the data file with two implied decimals.
+                if (o.strTipoMemoria(objeto, p) != u"CUR" || o.intDecimales(objeto, p) != 2)
+                    h << donde + QStringLiteral(": IMP sin dos decimales");
+            }
+        }
+    }
+}
+
+void reglasMapeos(const QString& bdl, Gestores& g, QStringList& h)
+{
+    const auto filasMapeo = filas(bdl, QStringLiteral(
+        "SELECT CONEXION, TABLA, CAMPO, CLAVE, OBJETO, PROPIEDAD, TIPO_BAS FROM INTERFACES_BAS"));
+    std::map<QString, QSet<QString>> tablasPorConexion;
+    std::map<QString, int> claves;
+    for (const QStringList& f : filasMapeo) {
+        const QString con = f[0].toUpper(), tabla = f[1].toUpper(), obj = f[4], prop = f[5], tipo = f[6];
+        tablasPorConexion[con].insert(tabla);
+        if (f[3].trimmed().toUpper() == u"S")
+            ++claves[con];
+        const QString donde = con + u'.' + tabla + u'.' + f[2];
+        if (obj != obj.toUpper() || prop != prop.toUpper())
+            h << donde + QStringLiteral(": objeto o propiedad no en mayúsculas");
+        const QString mem = g.objetos.strTipoMemoria(obj, prop);
+        if (mem.isEmpty())
+            h << donde + QStringLiteral(": la propiedad ") + obj + u'.' + prop + QStringLiteral(" no existe");
+        else if ((tipo == u"NUM") != (mem == u"LNG" || mem == u"CUR"))
+            h << donde + QStringLiteral(": TIPO_BAS ") + tipo + QStringLiteral(" para una propiedad ") + mem;
+    }
+    for (const nombres::Mapeo& m : nombres::mapeos()) {
+        const auto it = tablasPorConexion.find(m.conexion);
+        if (it == tablasPorConexion.end())
+            h << QStringLiteral("Falta la conexión ") + m.conexion;
+        else if (it->second != QSet<QString>{m.tabla})
+            h << QStringLiteral("La conexión ") + m.conexion + QStringLiteral(" no cubre solo la tabla ") + m.tabla;
+        if (claves[m.conexion] == 0)
+            h << QStringLiteral("La conexión ") + m.conexion + QStringLiteral(" no tiene clave");
+    }
+}
+
+void reglasListas(Gestores& g, QStringList& h)
+{
+    for (const nombres::Lista& l : nombres::listas()) {
+        const rt::Variant* v = g.listas.find(QString::fromUtf8(l.nombre));
+        if (!v || !v->as<rt::Collection>() || v->as<rt::Collection>()->count() == 0) {
+            h << QStringLiteral("Lista vacía o ausente: ") + l.nombre;
+            continue;
+        }
+        auto lista = v->as<rt::Collection>();
+        for (const rt::Variant& e : *lista) {
+            auto el = e.as<rt::Collection>();
+            if (el->item(QStringLiteral("DES_CAS")).toText().trimmed().isEmpty()
+                || el->item(QStringLiteral("DES_EUS")).toText().trimmed().isEmpty())
+                h << QStringLiteral("Lista ") + l.nombre + QStringLiteral(": código sin texto ") +
+                         el->item(QStringLiteral("CODIGO")).toText();
+        }
+        if (l.numerica) {
+            // Looked up by position: the codes run from 1 without gaps.
+            for (int i = 1; i <= lista->count(); ++i)
+                if (!lista->contains(QStringLiteral("K_") + QString::number(i)))
+                    h << QStringLiteral("Lista ") + l.nombre + QStringLiteral(": falta el código ") + QString::number(i);
+        }
+    }
+    auto prov = g.listas.find(QStringLiteral("PROVINCIAS"));
+    if (prov && prov->as<rt::Collection>()) {
+        auto p = prov->as<rt::Collection>();
+        if (p->count() != 52)
+            h << QStringLiteral("PROVINCIAS no tiene 52 provincias");
+        for (const rt::Variant& e : *p) {
+            auto el = e.as<rt::Collection>();
+            for (const char* c : {"DES_CAS", "DES_EUS"}) {
+                const QString t = el->item(QString::fromUtf8(c)).toText();
+                if (t != t.toUpper())
+                    h << QStringLiteral("PROVINCIAS: texto no en mayúsculas ") + t;
+            }
+        }
+        const rt::Variant* v48 = p->find(QStringLiteral("K_48"));
+        if (!v48 || v48->as<rt::Collection>()->item(QStringLiteral("DES_CAS")).toText() != u"VANTORA"
+            || v48->as<rt::Collection>()->item(QStringLiteral("DES_EUS")).toText() != u"VANTORA")
+            h << QStringLiteral("PROVINCIAS: la 48 no es VANTORA en las dos lenguas");
+    }
+    auto meses = g.listas.find(QStringLiteral("MESES"));
+    if (meses && meses->as<rt::Collection>()) {
+        int n = 0;
+        for (const rt::Variant& e : *meses->as<rt::Collection>())
+            if (e.as<rt::Collection>()->item(QStringLiteral("CODIGO")).toText().toInt() != ++n)
+                h << QStringLiteral("MESES no está en el orden de los meses");
+        if (n != 12)
+            h << QStringLiteral("MESES no tiene doce meses");
+    }
+    static const int kErrores[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 30, 34, 35, 43, 45, 47, 48, 49, 50, 53, 54, 56, 57, 58,
+                                   62, 63, 65, 66, 67, 68, 85, 86, 87, 88, 89, 91, 92, 93, 96, 97, 99, 100, 101,
+                                   102, 103, 104, 105};
+    auto errores = g.listas.find(QStringLiteral("ERRORES"));
+    for (int e : kErrores)
+        if (!errores || !errores->as<rt::Collection>()->contains(QStringLiteral("K_") + QString::number(e)))
+            h << QStringLiteral("ERRORES: falta el código ") + QString::number(e);
+}
+
+void reglasFormatos(Gestores& g, QStringList& h)
+{
+    for (const nombres::Combinacion& c : nombres::combinaciones()) {
+        // The kinds of one record put their values side by side: every counter once.
+        std::map<int, QString> todos;
+        for (const QString& objeto : c.objetos)
+            for (const auto& [n, quien] : contadoresDe(g.objetos, objeto)) {
+                if (todos.count(n))
+                    h << QStringLiteral("Registro ") + c.formato + QStringLiteral(": el contador ") + QString::number(n) +
+                             QStringLiteral(" es de ") + todos[n] + QStringLiteral(" y de ") + quien;
+                todos[n] = quien;
+            }
+        const rt::Variant* f = g.ficheros.colFormatos().find(QString::fromUtf8(c.formato));
+        if (!f) {
+            h << QStringLiteral("F_ENT.TXT no define el registro ") + c.formato;
+            continue;
+        }
+        for (const rt::Variant& e : f->as<ClsFormato>()->colCampos()) {
+            auto campo = e.as<ClsCampo>();
+            if (!campo)
+                continue;
+            if (campo->lngContador() != 0 && !todos.count(campo->lngContador()))
+                h << QStringLiteral("Registro ") + c.formato + QStringLiteral(": ningún objeto da el contador ") +
+                         QString::number(campo->lngContador()) + QStringLiteral(" del campo ") + campo->strNombreCampo();
+        }
+    }
+    // The import compares these two fields, and finds the expenses amount by its counter.
+    auto contadorCampo = [&](const char* formato, const char* nombre) {
+        return g.ficheros.lngContadorCampo(QString::fromUtf8(formato), QString::fromUtf8(nombre));
+    };
+    if (contadorCampo("1", "NIF_DECLARANTE") != 103 || contadorCampo("2", "NIF_DECLARANTE") != 203)
+        h << QStringLiteral("El NIF del declarante no va en los contadores 103 y 203");
+    if (g.objetos.lngContador(QStringLiteral("PERCEPTOR"), QStringLiteral("GASTOS")) != contadorCampo("3", "GASTOS"))
+        h << QStringLiteral("GASTOS no tiene el contador del campo de gastos");
+    for (const char* f : {"0", "1", "2"}) {
+        const rt::Variant* v = g.ficheros.colFormatos().find(QString::fromUtf8(f));
+        if (v && v->as<ClsFormato>()->lnglongitud() != 250)
+            h << QStringLiteral("El registro ") + f + QStringLiteral(" no tiene 250 posiciones");
+    }
+}
+
+void reglasMensajes(const QString& bdl, QStringList& h)
+{
+    for (const nombres::Mensaje& m : nombres::mensajes()) {
+        const auto f = filas(bdl, QStringLiteral("SELECT TXT_CAS, TXT_EUS FROM MENSAJES WHERE OBJETO = ? AND CODIGO = ?"),
+                             {rt::Variant(m.grupo), rt::Variant(std::int32_t(m.numero))});
+        if (f.size() != 1 || f[0][0].trimmed().isEmpty() || f[0][1].trimmed().isEmpty())
+            h << QStringLiteral("Falta el mensaje ") + m.grupo + u' ' + QString::number(m.numero);
+    }
+}
+
+void reglasNombres(const QString& carpeta, Gestores& g, QStringList& h)
+{
+    for (const nombres::Tabla& t : nombres::tablas()) {
+        const QString base = carpeta + u'/' + QString::fromUtf8(t.base);
+        QStringList columnas;
+        try {
+            columnas = db::Database::open(base, false, true)->fieldNames(QString::fromUtf8(t.nombre));
+        } catch (...) {
+            h << QStringLiteral("Falta la tabla ") + t.nombre + QStringLiteral(" en ") + t.base;
+            continue;
+        }
+        for (const QString& c : QString::fromUtf8(t.columnas).split(u','))
+            if (!columnas.contains(c, Qt::CaseInsensitive))
+                h << QStringLiteral("Falta la columna ") + t.nombre + u'.' + c + QStringLiteral(" en ") + t.base;
+    }
+    for (const nombres::Propiedad& p : nombres::propiedades())
+        if (g.objetos.strTipoMemoria(p.objeto, p.campo) != QString::fromUtf8(p.tipo))
+            h << QStringLiteral("La propiedad ") + p.objeto + u'.' + p.campo + QStringLiteral(" no es de tipo ") + p.tipo;
+    for (const nombres::Campo& c : nombres::campos()) {
+        const rt::Variant* f = g.ficheros.colFormatos().find(QString::fromUtf8(c.formato));
+        if (!f || !f->as<ClsFormato>()->colCampos().contains(QString::fromUtf8(c.campo)))
+            h << QStringLiteral("F_ENT.TXT: falta el campo ") + c.campo + QStringLiteral(" del registro ") + c.formato;
+    }
+}
+
+QStringList comprobar(const QString& carpeta)
+{
+    QStringList h;
+    rt::ScopedRecordingBoxes cajas;
+    {
+        Gestores g;
+        const QString bdl = carpeta + QStringLiteral("/TESVA_BDL.MDB");
+        QTemporaryDir tmp;
+        cargar(g, bdl, carpeta + QStringLiteral("/TESVA_BDE.MDB"), escribirFEnt(tmp.path()), h);
+        reglasObjetos(g, h);
+        reglasMapeos(bdl, g, h);
+        reglasListas(g, h);
+        reglasFormatos(g, h);
+        reglasMensajes(bdl, h);
+        reglasNombres(carpeta, g, h);
+    }
+    for (const rt::Box& b : cajas->shown())
+        h << QStringLiteral("Caja \"") + b.title + QStringLiteral("\": ") + b.text;
+    return h;
+}
+
+} // namespace comprobador
