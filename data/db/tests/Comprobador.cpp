@@ -1,6 +1,8 @@
 #include "Comprobador.h"
 
+#include "GesMen_Mensajes.h"
 #include "Nombres.h"
+#include "clsGestorPantallas.h"
 #include "runtime/MessageBox.h"
 #include "runtime/LineIO.h"
 #include "sqlite/Database.h"
@@ -272,12 +274,55 @@ void reglasFormatos(Gestores& g, QStringList& h)
 
 void reglasMensajes(const QString& bdl, QStringList& h)
 {
+    // Through the message manager, as the main program reads them.
+    GesMen::clsGestorMensajes gestor;
+    if (!gestor.booInicializar(bdl, QStringLiteral("CON"), QStringLiteral("CON")))
+        h << QStringLiteral("El gestor de mensajes no carga el grupo CON");
+    for (const QString& grupo : nombres::gruposMensajes()) {
+        const auto numeros = filas(bdl, QStringLiteral("SELECT CODIGO FROM MENSAJES WHERE OBJETO = ?"), {rt::Variant(grupo)});
+        if (numeros.empty())
+            h << QStringLiteral("El grupo de mensajes ") + grupo + QStringLiteral(" está vacío");
+        for (const QStringList& n : numeros)
+            for (const char* idioma : {"C", "E"})
+                if (gestor.strMensaje(grupo, n[0].toInt(), QString::fromUtf8(idioma)).trimmed().isEmpty())
+                    h << QStringLiteral("El gestor de mensajes no da ") + grupo + u' ' + n[0] + u' ' + idioma;
+    }
     for (const nombres::Mensaje& m : nombres::mensajes()) {
         const auto f = filas(bdl, QStringLiteral("SELECT TXT_CAS, TXT_EUS FROM MENSAJES WHERE OBJETO = ? AND CODIGO = ?"),
                              {rt::Variant(m.grupo), rt::Variant(std::int32_t(m.numero))});
         if (f.size() != 1 || f[0][0].trimmed().isEmpty() || f[0][1].trimmed().isEmpty())
             h << QStringLiteral("Falta el mensaje ") + m.grupo + u' ' + QString::number(m.numero);
     }
+}
+
+void reglasPantallas(const QString& bdl, Gestores& g, QStringList& h)
+{
+    clsGestorPantallas pantallas;
+    if (!pantallas.booCargarGestorPantallas(&g.bdl))
+        h << QStringLiteral("El gestor de pantallas no carga sus tablas");
+    for (const QStringList& f : filas(bdl, QStringLiteral("SELECT PANTALLA, OBJETO, PROPIEDAD, FORMATO FROM INTERFACES_PAN"))) {
+        const QString donde = f[0] + u'.' + f[1] + u'.' + f[2];
+        const QString mem = g.objetos.strTipoMemoria(f[1], f[2]);
+        if (mem.isEmpty())
+            h << donde + QStringLiteral(": la propiedad no existe");
+        const auto fto = filas(bdl, QStringLiteral("SELECT FORMATO_GENERICO, SEPARADORES_MILES, PUNTO_COMA, DECIMALES"
+                                                   " FROM INTERFACES_PAN_FORMATOS WHERE FORMATO = ?"), {rt::Variant(f[3])});
+        if (fto.size() != 1) {
+            h << donde + QStringLiteral(": formato desconocido ") + f[3];
+            continue;
+        }
+        if (mem == u"LNG" && fto[0][1] == u"S")
+            h << donde + QStringLiteral(": separador de miles en un número entero");
+        if (mem == u"CUR" && fto[0][2] != u"S")
+            h << donde + QStringLiteral(": importe sin PUNTO_COMA");
+    }
+    static const char* const kPantallas[] = {"MDI", "F_ATTCON", "F_RETENEDOR", "F_DECLARACION188", "F_PERCEPTOR",
+                                             "F_PRESENTADOR", "F_RETENEDOR_LISTA", "F_PERCEPTOR_LISTA", "F_NIF",
+                                             "F_CONSULTAS", "F_ORDENAR_CONSULTA"};
+    for (const char* p : kPantallas)
+        if (filas(bdl, QStringLiteral("SELECT 1 FROM DEFINICIONES_PAN WHERE PANTALLA = ? AND TIPOCONTROL = 'FORM'"),
+                  {rt::Variant(p)}).empty())
+            h << QStringLiteral("La pantalla ") + p + QStringLiteral(" no tiene título");
 }
 
 void reglasNombres(const QString& carpeta, Gestores& g, QStringList& h)
@@ -319,6 +364,7 @@ QStringList comprobar(const QString& carpeta)
         reglasListas(g, h);
         reglasFormatos(g, h);
         reglasMensajes(bdl, h);
+        reglasPantallas(bdl, g, h);
         reglasNombres(carpeta, g, h);
     }
     for (const rt::Box& b : cajas->shown())

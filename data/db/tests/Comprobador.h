@@ -42,6 +42,7 @@ void reglasMapeos(const QString& bdl, Gestores& g, QStringList& hallazgos);
 void reglasListas(Gestores& g, QStringList& hallazgos);
 void reglasFormatos(Gestores& g, QStringList& hallazgos);
 void reglasMensajes(const QString& bdl, QStringList& hallazgos);
+void reglasPantallas(const QString& bdl, Gestores& g, QStringList& hallazgos);
 void reglasNombres(const QString& carpeta, Gestores& g, QStringList& hallazgos);
 
 // Everything above over the databases of a folder; boxes shown on the way are findings too.
