@@ -265,6 +265,25 @@ void reglasFormatos(Gestores& g, QStringList& h)
         h << QStringLiteral("El NIF del declarante no va en los contadores 103 y 203");
     if (g.objetos.lngContador(QStringLiteral("PERCEPTOR"), QStringLiteral("GASTOS")) != contadorCampo("3", "GASTOS"))
         h << QStringLiteral("GASTOS no tiene el contador del campo de gastos");
+    // The print module splits the records into its own objects: each one it names is defined
+    // in its object file, when that file is part of the data.
+    QFile pro(carpetaFuentes() + QStringLiteral("/ModImp/_PRN/OBJ_PRO.TXT"));
+    if (pro.open(QIODevice::ReadOnly)) {
+        QSet<QString> definidas;
+        for (const QString& l : QString::fromUtf8(pro.readAll()).split(u'\n')) {
+            const QStringList f = l.split(u'|');
+            if (f.size() > 3)
+                definidas.insert(f[0].trimmed().toUpper() + u'.' + f[2].trimmed().toUpper());
+        }
+        for (const rt::Variant& v : g.ficheros.colFormatos())
+            for (const rt::Variant& e : v.as<ClsFormato>()->colCampos()) {
+                auto campo = e.as<ClsCampo>();
+                if (campo && !campo->strObjeto().isEmpty()
+                    && !definidas.contains(campo->strObjeto() + u'.' + campo->strPropiedad()))
+                    h << QStringLiteral("OBJ_PRO.TXT no define ") + campo->strObjeto() + u'.' + campo->strPropiedad() +
+                             QStringLiteral(" del registro ") + v.as<ClsFormato>()->strNombre();
+            }
+    }
     for (const char* f : {"0", "1", "2"}) {
         const rt::Variant* v = g.ficheros.colFormatos().find(QString::fromUtf8(f));
         if (v && v->as<ClsFormato>()->lnglongitud() != 250)
@@ -316,6 +335,15 @@ void reglasPantallas(const QString& bdl, Gestores& g, QStringList& h)
         if (mem == u"CUR" && fto[0][2] != u"S")
             h << donde + QStringLiteral(": importe sin PUNTO_COMA");
     }
+    for (const nombres::Enlace& e : nombres::enlaces()) {
+        const auto f = filas(bdl, QStringLiteral("SELECT OBJETO, PROPIEDAD FROM INTERFACES_PAN WHERE PANTALLA = ? AND CONTROL = ?"
+                                                 " AND INDICE = ?"),
+                             {rt::Variant(e.pantalla), rt::Variant(e.control), rt::Variant(std::int32_t(e.indice))});
+        if (f.size() != 1 || f[0][0] != QString::fromUtf8(e.objeto)
+            || (e.propiedad && f[0][1] != QString::fromUtf8(e.propiedad)))
+            h << QStringLiteral("INTERFACES_PAN: ") + e.pantalla + u'.' + e.control + u'(' + QString::number(e.indice) +
+                     QStringLiteral(") no muestra ") + e.objeto + u'.' + (e.propiedad ? e.propiedad : "");
+    }
     static const char* const kPantallas[] = {"MDI", "F_ATTCON", "F_RETENEDOR", "F_DECLARACION188", "F_PERCEPTOR",
                                              "F_PRESENTADOR", "F_RETENEDOR_LISTA", "F_PERCEPTOR_LISTA", "F_NIF",
                                              "F_CONSULTAS", "F_ORDENAR_CONSULTA"};
@@ -323,6 +351,98 @@ void reglasPantallas(const QString& bdl, Gestores& g, QStringList& h)
         if (filas(bdl, QStringLiteral("SELECT 1 FROM DEFINICIONES_PAN WHERE PANTALLA = ? AND TIPOCONTROL = 'FORM'"),
                   {rt::Variant(p)}).empty())
             h << QStringLiteral("La pantalla ") + p + QStringLiteral(" no tiene título");
+}
+
+void reglasPosteriores(const QString& carpeta, Gestores& g, QStringList& h)
+{
+    const QString bdl = carpeta + QStringLiteral("/TESVA_BDL.MDB"), bde = carpeta + QStringLiteral("/TESVA_BDE.MDB");
+    auto columnasDe = [&](const QString& base, const QString& tabla) {
+        try {
+            return db::Database::open(base, false, true)->fieldNames(tabla);
+        } catch (...) {
+            return QStringList();
+        }
+    };
+    // Lists: every column comes from its source; the keys and totals the list windows use.
+    std::map<QString, QSet<QString>> origenes;
+    for (const QStringList& f : filas(bdl, QStringLiteral("SELECT dgNombre, dgOrigenDato, dgTabla, dgClave, dgTipoDato FROM DefGListas"))) {
+        if (!columnasDe(bde, f[2]).contains(f[1], Qt::CaseInsensitive))
+            h << QStringLiteral("DefGListas ") + f[0] + QStringLiteral(": ") + f[2] + QStringLiteral(" no tiene ") + f[1];
+        if (origenes[f[0]].contains(f[1]))
+            h << QStringLiteral("DefGListas ") + f[0] + QStringLiteral(": columna repetida ") + f[1];
+        origenes[f[0]].insert(f[1] + (f[3] == u"X" ? QStringLiteral("|X") : QString()) + (f[4] == u"IMP" ? QStringLiteral("|IMP") : QString()));
+        origenes[f[0]].insert(f[1]);
+    }
+    const std::pair<const char*, const char*> columnasLista[] = {
+        {"LST01_ITEM", "C010_NIF|X"}, {"LST01_ITEM", "C020_NOMBRE"}, {"LST02_ITEM", "NIF|X"}, {"LST02_ITEM", "COD_REP|X"},
+        {"LST02_ITEM", "COD_PER|X"}, {"LST02_ITEM", "NOMBRE"}, {"LST02_ITEM", "BASE_RET_IC|IMP"},
+        {"LST02_ITEM", "RET_IC|IMP"}, {"LST02_ITEM", "NIF_DEC"}};
+    for (const auto& [lista, columna] : columnasLista)
+        if (!origenes[lista].contains(columna))
+            h << QStringLiteral("DefGListas ") + lista + QStringLiteral(" no tiene ") + columna;
+    // Queries: criteria and result columns exist in both language forms of the source.
+    for (const char* fuente : {"LST04_CAS", "LST04_EUS"}) {
+        const QStringList cols = columnasDe(bde, fuente);
+        for (const char* t : {"CONSULTA_CAMPOS_SELECCION", "CONSULTA_CAMPOS_SALIDA"})
+            for (const QStringList& f : filas(bdl, QStringLiteral("SELECT NOMBRE_BD FROM ") + t))
+                if (!cols.contains(f[0], Qt::CaseInsensitive))
+                    h << QString::fromUtf8(t) + QStringLiteral(": ") + fuente + QStringLiteral(" no tiene ") + f[0];
+    }
+    for (const QStringList& f : filas(bdl, QStringLiteral("SELECT S.INDICE FROM CONSULTA_CAMPOS_SELECCION AS S WHERE NOT EXISTS"
+                                                         " (SELECT 1 FROM INTERFACES_PAN AS I WHERE I.PANTALLA = S.NOMBRE_PANTALLA"
+                                                         " AND I.CONTROL = 'Txt' AND I.INDICE = S.INDICE)")))
+        h << QStringLiteral("CONSULTA_CAMPOS_SELECCION: no hay caja Txt(") + f[0] + u')';
+    int anchura = 1;
+    QSet<QString> visibles;
+    for (const QStringList& f : filas(bdl, QStringLiteral("SELECT NOMBRE_BD, ANCHURA_IMP, INVISIBLE FROM CONSULTA_CAMPOS_SALIDA"
+                                                         " WHERE NOMBRE_PANTALLA = 'F_CONSULTAS'")))
+        if (f[2].trimmed().isEmpty()) {
+            anchura += f[1].toInt() + 1;
+            visibles.insert(f[0]);
+        }
+    if (anchura > 170)
+        h << QStringLiteral("CONSULTA_CAMPOS_SALIDA: la fila impresa pasa de 170 caracteres");
+    if (!visibles.contains(QStringLiteral("BASE_RET_IC")) || !visibles.contains(QStringLiteral("RET_IC")))
+        h << QStringLiteral("CONSULTA_CAMPOS_SALIDA: BASE_RET_IC y RET_IC deben verse");
+    // Presentation list: its fields come from LST03; the combos name its fields.
+    const QStringList lst03 = columnasDe(bde, QStringLiteral("LST03"));
+    QSet<QString> camposPresentacion;
+    for (const QStringList& f : filas(bdl, QStringLiteral("SELECT CAMPO, CAMPO_TABLA_CAS, CAMPO_TABLA_EUS FROM PRESENTACION_CAMPOS"))) {
+        camposPresentacion.insert(f[0]);
+        for (int i : {1, 2})
+            if (!lst03.contains(f[i], Qt::CaseInsensitive))
+                h << QStringLiteral("PRESENTACION_CAMPOS: LST03 no tiene ") + f[i];
+    }
+    for (const QStringList& f : filas(bdl, QStringLiteral("SELECT CAMPO_CODIGO, CAMPO_DESCRIPCION FROM PRESENTACION_COMBOS")))
+        for (const QString& c : f)
+            if (!camposPresentacion.contains(c))
+                h << QStringLiteral("PRESENTACION_COMBOS: campo desconocido ") + c;
+    // Import entities and viewer record types are layouts of F_ENT.TXT.
+    QSet<QString> entidades;
+    for (const QStringList& f : filas(bdl, QStringLiteral("SELECT ENTIDAD, TIPO_REGISTRO, PADRE FROM IMPORTACION_ENTIDADES"))) {
+        entidades.insert(f[0]);
+        if (!g.ficheros.colFormatos().contains(f[1]))
+            h << QStringLiteral("IMPORTACION_ENTIDADES: ") + f[0] + QStringLiteral(" usa un registro desconocido ") + f[1];
+    }
+    if (entidades != QSet<QString>{"DECLARANTE", "PERCEPTOR", "GASTOS"})
+        h << QStringLiteral("IMPORTACION_ENTIDADES no son DECLARANTE, PERCEPTOR y GASTOS");
+    const QString visor = carpeta + QStringLiteral("/Visor.MDB");
+    for (const QStringList& f : filas(visor, QStringLiteral("SELECT TIPO_REG, PADRE_COLECTIVA, PADRE_INDIVIDUAL, CAMPO_CONTENIDO"
+                                                           " FROM VISOR_REGISTROS_TRATABLES"))) {
+        const rt::Variant* fto = g.ficheros.colFormatos().find(f[0]);
+        if (!fto || !fto->as<ClsFormato>()->colCampos().contains(f[3]))
+            h << QStringLiteral("VISOR_REGISTROS_TRATABLES: ") + f[0] + u'.' + f[3] + QStringLiteral(" no está en F_ENT.TXT");
+        for (int i : {1, 2})
+            if (f[i] != u"RAIZ" && !g.ficheros.colFormatos().contains(f[i]))
+                h << QStringLiteral("VISOR_REGISTROS_TRATABLES: padre desconocido ") + f[i];
+    }
+    for (const nombres::Codigo& c : nombres::codigos()) {
+        const auto f = filas(carpeta + u'/' + QString::fromUtf8(c.base),
+                             QStringLiteral("SELECT DES_CAS, DES_EUS FROM %1 WHERE %2 = ?").arg(c.tabla, c.columna),
+                             {rt::Variant(c.codigo)});
+        if (f.size() != 1 || f[0][0].isEmpty() || f[0][1].isEmpty())
+            h << QString::fromUtf8(c.tabla) + QStringLiteral(": falta el mensaje ") + c.codigo;
+    }
 }
 
 void reglasNombres(const QString& carpeta, Gestores& g, QStringList& h)
@@ -366,6 +486,7 @@ QStringList comprobar(const QString& carpeta)
         reglasMensajes(bdl, h);
         reglasPantallas(bdl, g, h);
         reglasNombres(carpeta, g, h);
+        reglasPosteriores(carpeta, g, h);
     }
     for (const rt::Box& b : cajas->shown())
         h << QStringLiteral("Caja \"") + b.title + QStringLiteral("\": ") + b.text;

@@ -43,6 +43,8 @@ void reglasListas(Gestores& g, QStringList& hallazgos);
 void reglasFormatos(Gestores& g, QStringList& hallazgos);
 void reglasMensajes(const QString& bdl, QStringList& hallazgos);
 void reglasPantallas(const QString& bdl, Gestores& g, QStringList& hallazgos);
+// Tables of the list control, presentation, import, queries and viewer, by name and column.
+void reglasPosteriores(const QString& carpeta, Gestores& g, QStringList& hallazgos);
 void reglasNombres(const QString& carpeta, Gestores& g, QStringList& hallazgos);
 
 // Everything above over the databases of a folder; boxes shown on the way are findings too.

@@ -65,6 +65,60 @@ const std::vector<Tabla>& tablas()
     return t;
 }
 
+const std::vector<Enlace>& enlaces()
+{
+    static const std::vector<Enlace> e = [] {
+        std::vector<Enlace> v;
+        const char* retenedor[] = {"NIF", "NOMBRE", "SIGLAS", "VIA", "NUMERO", "LETRA", "ESCALERA", "PISO", "MANO",
+                                   "PROVINCIA", "MUNICIPIO", "CP"};
+        for (int i = 0; i < 12; ++i)
+            v.push_back({"F_RETENEDOR", "txt", i, "DECLARANTE", retenedor[i]});
+        v.push_back({"F_RETENEDOR", "txt", 13, "DECLARANTE", "NOM_CONTACTO"});
+        v.push_back({"F_RETENEDOR", "txt", 14, "DECLARANTE", "TEL_CONTACTO"});
+        v.push_back({"F_DECLARACION188", "txt", 0, "DECLARANTE", "NIF"});
+        v.push_back({"F_DECLARACION188", "txt", 15, "DECLARANTE", "NOMBRE"});
+        v.push_back({"F_DECLARACION188", "txt", 1, "DEC_188", "EJERCICIO"});
+        const char* meses[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO", "SEPTIEMBRE",
+                               "OCTUBRE", "NOVIEMBRE", "DICIEMBRE", "TOTAL"};
+        for (int i = 0; i < 13; ++i)
+            v.push_back({"F_DECLARACION188", "txt", 2 + i, "DEC_188", meses[i]});
+        const std::pair<int, const char*> perceptor[] = {{0, "NIF"}, {1, "NOMBRE"}, {2, "NOMBRE_REP"}, {3, "MODALIDAD"},
+                                                         {4, "PROVINCIA"}, {5, "EJ_DEVENGO"}, {6, "RDTOS_CAP_MOB"},
+                                                         {7, "REDUCCIONES"}, {12, "IMP_NOINT"}, {13, "BASE_RET_IC"},
+                                                         {14, "RET"}, {15, "RET_IC"}};
+        for (const auto& [i, p] : perceptor)
+            v.push_back({"F_PERCEPTOR", "txt", i, "PERCEPTOR", p});
+        for (int i = 0; i <= 10; ++i)
+            v.push_back({"F_CONSULTAS", "Txt", i, "CONSULTAS", nullptr});
+        return v;
+    }();
+    return e;
+}
+
+const std::vector<Codigo>& codigos()
+{
+    static const std::vector<Codigo> c = [] {
+        std::vector<Codigo> v;
+        for (const char* m : {"M_CANCELAR", "M_TRANSMISION", "M_LISTA_ERRORES", "M_SALIR", "M_ORDENAR", "M_SEL_TODAS", "M_LISTA"})
+            v.push_back({kBdl, "PRESENTACION_MENSAJES", "CODIGO", m});
+        for (const char* m : {"M_ANTERIOR", "M_AVISO_IMPORTAR", "M_BUSCAR", "M_BYTES", "M_CANCELAR", "M_CAPTION", "M_CONFIGURACION",
+                              "M_CONFIRMAR", "M_CORRECTOS", "M_DATIMP", "M_DESCARGA", "M_ERRONEOS", "M_ERROR_ASOCIAR",
+                              "M_ERROR_FALTA_FICHERO", "M_ERROR_FICHERO_NO_ENCONTRADO", "M_ERROR_SELECCION", "M_ERR_TREE",
+                              "M_ESPERE", "M_FICH", "M_FICHERO_DATOS", "M_FINAL_IMPORTACION", "M_FORMATO_NO_TRATABLE",
+                              "M_FORMATO_PERSONALIZADO", "M_FTO", "M_IMPORTANDO", "M_IMPORTAR", "M_JUEGO", "M_LST_ERRORES",
+                              "M_LST_RECHAZADOS", "M_MODIFICAR_CAMPO", "M_NOTA_IMPORTANTE", "M_OTROS", "M_PASO", "M_PASO1",
+                              "M_PROCESADOS", "M_RECHAZADOS", "M_REGISTROS_RECHAZADOS", "M_SALIR", "M_SELECCIONAR_ENTIDAD",
+                              "M_SELECCIONAR_FORMATO", "M_SIGUIENTE", "M_TEXTO", "M_TODOS"})
+            v.push_back({kBdl, "IMPORTACION_MENSAJES", "CODIGO", m});
+        for (const char* m : {"M_CANCELAR", "M_CONFIGURACION", "M_ERR_TREE", "M_ESPERE", "M_FRM_ARCHIVOS", "M_FRM_DATOF",
+                              "M_FRM_DATOF_LBL", "M_LBLBUSCAR", "M_LBLIMPRIMIR", "M_LBLMOSTRAR", "M_LBLSALIR", "M_TIPO_DIS",
+                              "M_TIPO_INT", "M_VACIADO_PANTALLA"})
+            v.push_back({"Visor.MDB", "VISOR_MENSAJES", "TAG", m});
+        return v;
+    }();
+    return c;
+}
+
 const std::vector<Mensaje>& mensajes()
 {
     static const std::vector<Mensaje> m = {

@@ -47,7 +47,26 @@ struct Lista {
     bool numerica;
 };
 
+// An entry box of a window bound to an object property.
+struct Enlace {
+    const char* pantalla;
+    const char* control;
+    int indice;
+    const char* objeto;
+    const char* propiedad;
+};
+
+// Message codes of the libraries' own message tables (table, code).
+struct Codigo {
+    const char* base;
+    const char* tabla;
+    const char* columna;
+    const char* codigo;
+};
+
 const std::vector<Tabla>& tablas();
+const std::vector<Enlace>& enlaces();
+const std::vector<Codigo>& codigos();
 const std::vector<Mensaje>& mensajes();
 const std::vector<Propiedad>& propiedades();
 const std::vector<Mapeo>& mapeos();
