@@ -81,7 +81,7 @@ TEST(DatosDefinicion, LasCopiasRotasNoPasan)
          "UPDATE OBJETOS SET PARTIDA = '1' WHERE OBJETO = 'DEC_188' AND CAMPO = 'FEBRERO'",
          "Caja \"Agregar Indice\": Hay dos propiedades con el mismo número de partida '1'"},
         {"empty NUM", "TESVA_BDL.MDB", "UPDATE OBJETOS SET NUM = '' WHERE OBJETO = 'DECLARANTE' AND CAMPO = 'VIA'",
-         "DECLARANTE.VIA: NUM sin longitud"},
+         "Caja \"Longitud del campo\": No coinciden los tipos"},
         {"TIPO_BAS DATE", "TESVA_BDL.MDB",
          "UPDATE INTERFACES_BAS SET TIPO_BAS = 'DATE' WHERE CONEXION = 'DATOS_PERSONA_RETENEDOR' AND CAMPO = 'VIA'",
          "Caja \"Carga de Campo\": Tipo de campo de conexión incorrecto: DATOS_PERSONA_RETENEDOR,PERSONAS,VIA de tipo 'DATE'"},
@@ -101,7 +101,7 @@ TEST(DatosDefinicion, LasCopiasRotasNoPasan)
          "UPDATE VISOR_REGISTROS_TRATABLES SET CAMPO_CONTENIDO = 'NADA' WHERE TIPO_REG = '2'",
          "VISOR_REGISTROS_TRATABLES: 2.NADA"},
         {"mapped column missing", "TESVA_BDE.MDB", "ALTER TABLE PERCEPTOR DROP COLUMN GASTOS",
-         "La base de escritura no tiene el diseño"},
+         "Caja \"Comprobación del diseño de la Base de Datos\": No existe el campo '[GASTOS]' en la Tabla '[PERCEPTOR]'"},
     };
     for (const Caso& c : casos) {
         Copia copia;
