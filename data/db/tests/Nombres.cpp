@@ -162,7 +162,7 @@ const std::vector<Propiedad>& propiedades()
             {"PERCEPTOR", "SIGNO_RDTOS", "STR"}, {"PERCEPTOR", "SIGNO_NOINT", "STR"}, {"PERCEPTOR", "SIGNO_BASE", "STR"},
             {"PERCEPTOR", "ING_EJ_ANT", "CUR"}, {"PERCEPTOR", "GASTOS", "CUR"}, {"PERCEPTOR", "MEDIADOR", "STR"},
             {"PERCEPTOR", "CLAVE", "STR"}, {"PERCEPTOR", "COD_EMISOR", "STR"}, {"PERCEPTOR", "PAGO", "STR"},
-            {"PERCEPTOR", "TIPO_COD", "STR"}, {"PERCEPTOR", "COD_CV", "STR"},
+            {"PERCEPTOR", "TIPO_COD", "STR"}, {"PERCEPTOR", "COD_CV", "STR"}, {"PERCEPTOR", "PENDIENTE", "STR"},
             {"REG_PERCEPTOR", "NIF_PER", "STR"}, {"REG_PERCEPTOR", "NIF_REP", "STR"}, {"REG_PERCEPTOR", "NOMBRE", "STR"},
             {"REG_PERCEPTOR", "PROVINCIA_COD", "LNG"},
             {"OTROS", "MODELO", "STR"}, {"OTROS", "EJERCICIO", "LNG"}, {"OTROS", "FIRMA_LOC", "STR"},
