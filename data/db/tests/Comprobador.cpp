@@ -344,6 +344,13 @@ void reglasPantallas(const QString& bdl, Gestores& g, QStringList& h)
             h << QStringLiteral("INTERFACES_PAN: ") + e.pantalla + u'.' + e.control + u'(' + QString::number(e.indice) +
                      QStringLiteral(") no muestra ") + e.objeto + u'.' + (e.propiedad ? e.propiedad : "");
     }
+    for (const nombres::Rotulo& r : nombres::rotulos())
+        for (int i : r.indices)
+            if (filas(bdl, QStringLiteral("SELECT 1 FROM DEFINICIONES_PAN WHERE PANTALLA = ? AND CONTROL = ? AND INDICE = ?"
+                                          " AND DES_CAS <> '' AND DES_EUS <> ''"),
+                      {rt::Variant(r.pantalla), rt::Variant(r.control), rt::Variant(std::int32_t(i))}).empty())
+                h << QStringLiteral("DEFINICIONES_PAN: ") + r.pantalla + u'.' + r.control + u'(' + QString::number(i) +
+                         QStringLiteral(") sin texto");
     static const char* const kPantallas[] = {"MDI", "F_ATTCON", "F_RETENEDOR", "F_DECLARACION188", "F_PERCEPTOR",
                                              "F_PRESENTADOR", "F_RETENEDOR_LISTA", "F_PERCEPTOR_LISTA", "F_NIF",
                                              "F_CONSULTAS", "F_ORDENAR_CONSULTA"};

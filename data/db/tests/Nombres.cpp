@@ -95,6 +95,37 @@ const std::vector<Enlace>& enlaces()
     return e;
 }
 
+const std::vector<Rotulo>& rotulos()
+{
+    static const std::vector<Rotulo> r = [] {
+        std::vector<Rotulo> v;
+        for (const char* m : {"MnuRetenedor", "mnuConsulta", "mnuUtil", "MnuHacerCopia", "MnuRecuperarCopia", "MnuVisor",
+                              "MnuImportacion", "mnuIdioma", "mnuIdCas", "mnuIdEus", "mnuImpresion", "MnuPresentador",
+                              "mnuAyuda", "mnuAyInd", "mnuAyCons"})
+            v.push_back({"MDI", m, {-1}});
+        v.push_back({"MDI", "MnuRet", {1, 2, 3}});
+        v.push_back({"F_ATTCON", "Lbl", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}});
+        v.push_back({"F_ATTCON", "LblDat", {0, 1, 2, 3, 4, 5, 6, 7}});
+        v.push_back({"F_RETENEDOR", "opt1", {0, 1, 2}});
+        v.push_back({"F_RETENEDOR", "opt2", {0, 1, 2}});
+        v.push_back({"F_RETENEDOR", "cmd", {0, 1}});
+        v.push_back({"F_RETENEDOR", "lblTitulo", {0}});
+        v.push_back({"F_PERCEPTOR", "chk", {0}});
+        v.push_back({"F_PRESENTADOR", "opt", {0, 1}});
+        v.push_back({"F_RETENEDOR_LISTA", "cmd", {0, 1, 2, 3, 4, 5, 6}});
+        v.push_back({"F_PERCEPTOR_LISTA", "cmd", {0, 1, 2, 3, 4}});
+        v.push_back({"F_NIF", "Lbl", {0, 1}});
+        v.push_back({"F_NIF", "Cmd", {0, 1}});
+        v.push_back({"F_CONSULTAS", "Cmd", {0, 1, 2, 3, 4}});
+        v.push_back({"F_CONSULTAS", "Chk", {0, 1, 2, 3}});
+        v.push_back({"F_CONSULTAS", "lbl", {0, 1}});
+        v.push_back({"F_ORDENAR_CONSULTA", "lbl", {0, 1}});
+        v.push_back({"F_ORDENAR_CONSULTA", "cmd", {0, 1}});
+        return v;
+    }();
+    return r;
+}
+
 const std::vector<Codigo>& codigos()
 {
     static const std::vector<Codigo> c = [] {

@@ -66,6 +66,14 @@ struct Codigo {
 
 const std::vector<Tabla>& tablas();
 const std::vector<Enlace>& enlaces();
+// Controls whose captions come from the screen definitions: screen, control and the indices
+// (-1 for a control that is no array).
+struct Rotulo {
+    const char* pantalla;
+    const char* control;
+    std::vector<int> indices;
+};
+const std::vector<Rotulo>& rotulos();
 const std::vector<Codigo>& codigos();
 const std::vector<Mensaje>& mensajes();
 const std::vector<Propiedad>& propiedades();

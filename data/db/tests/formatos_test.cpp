@@ -3,6 +3,7 @@
 
 #include "runtime/MessageBox.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,4 +65,19 @@ TEST(FormatosEntrada, CadaRegistroSeConstruyeReconoceYDescompone)
     }
     EXPECT_EQ(vistos, (QStringList{"0", "6", "1", "8", "2", "3"}));
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
+}
+
+TEST(FormatosEntrada, LaCopiaDelProgramaEsLaFuenteEnSuPaginaDeCodigos)
+{
+    // Once the build converts the definition files, the program's F_ENT.TXT is the source in
+    // Windows-1252 with CR LF, byte for byte.
+    QFile programa(comprobador::carpetaPrograma() + QStringLiteral("/ModImp/_PRN/F_ENT.TXT"));
+    ASSERT_TRUE(programa.open(QIODevice::ReadOnly));
+    const QByteArray copia = programa.readAll();
+    if (!copia.contains("\r\n"))
+        GTEST_SKIP() << "the build copies F_ENT.TXT unconverted";
+    QTemporaryDir dir;
+    QFile esperado(comprobador::escribirFEnt(dir.path()));
+    ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copia == esperado.readAll());
 }
