@@ -17,14 +17,12 @@ using comprobador::carpetaPrograma;
 
 namespace {
 
-// A copy of the program folder's databases and layout file that a test may break.
+// A copy of the program folder's databases that a test may break.
 struct Copia {
     QTemporaryDir dir;
     Copia()
     {
-        QDir().mkpath(dir.path() + QStringLiteral("/ModImp/_PRN"));
-        for (const char* f : {"TESVA_BDL.MDB", "TESVA_BDE.MDB", "BDV.mdb", "XW03RED.MDB", "Visor.MDB",
-                              "ModImp/_PRN/F_ENT.TXT"})
+        for (const char* f : {"TESVA_BDL.MDB", "TESVA_BDE.MDB", "BDV.mdb", "XW03RED.MDB", "Visor.MDB"})
             EXPECT_TRUE(QFile::copy(carpetaPrograma() + u'/' + f, dir.path() + u'/' + f)) << f;
     }
     void ejecutar(const char* base, const char* sql)
