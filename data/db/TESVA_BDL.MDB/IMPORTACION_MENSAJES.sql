@@ -44,4 +44,17 @@ INSERT INTO IMPORTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
 ('M_MODIFICAR_CAMPO', 'Modificar campo', 'Eremua aldatu'),
 ('M_SELECCIONAR_ENTIDAD', 'Seleccione los datos a importar', 'Hautatu inportatzeko datuak'),
 ('M_SELECCIONAR_FORMATO', 'Seleccione el formato', 'Hautatu formatua'),
-('M_GRID_', 'Campo', 'Eremua');
+('M_GRID_', 'Campo', 'Eremua'),
+('M_ACEPTAR', '&Aceptar', '&Onartu'),
+('M_CAMPO', 'Campo', 'Eremua'),
+('M_REGISTRO', 'Registro', 'Erregistroa'),
+('M_POSICION_INICIAL', 'Posición inicial', 'Hasierako posizioa'),
+('M_LONGITUD', 'Longitud', 'Luzera'),
+('M_LONGITUD_MAXIMA', 'Longitud máxima', 'Gehieneko luzera'),
+('M_OBLIGATORIO', 'Obligatorio', 'Derrigorrezkoa'),
+('M_OPCIONAL', 'Opcional', 'Aukerakoa'),
+('M_AVISO_LONGITUD', 'La longitud del campo no es correcta.', 'Eremuaren luzera ez da zuzena.'),
+('M_AVISO_POSICION', 'La posición del campo no es correcta.', 'Eremuaren posizioa ez da zuzena.'),
+('M_ERROR_LONGITUD_CERO', 'La longitud no puede ser cero.', 'Luzera ezin da zero izan.'),
+('M_ERROR_LONGITUD_MAXIMA', 'La longitud supera la máxima permitida.', 'Luzerak baimendutako gehienekoa gainditzen du.'),
+('M_ERROR_POSICION_INICIAL', 'La posición inicial no es correcta.', 'Hasierako posizioa ez da zuzena.');

@@ -143,7 +143,10 @@ const std::vector<Codigo>& codigos()
                               "M_FORMATO_PERSONALIZADO", "M_FTO", "M_IMPORTANDO", "M_IMPORTAR", "M_JUEGO", "M_LST_ERRORES",
                               "M_LST_RECHAZADOS", "M_MODIFICAR_CAMPO", "M_NOTA_IMPORTANTE", "M_OTROS", "M_PASO", "M_PASO1",
                               "M_PROCESADOS", "M_RECHAZADOS", "M_REGISTROS_RECHAZADOS", "M_SALIR", "M_SELECCIONAR_ENTIDAD",
-                              "M_SELECCIONAR_FORMATO", "M_SIGUIENTE", "M_TEXTO", "M_TODOS"})
+                              "M_SELECCIONAR_FORMATO", "M_SIGUIENTE", "M_TEXTO", "M_TODOS", "M_ACEPTAR", "M_CAMPO", "M_REGISTRO",
+                              "M_POSICION_INICIAL", "M_LONGITUD", "M_LONGITUD_MAXIMA", "M_OBLIGATORIO", "M_OPCIONAL",
+                              "M_AVISO_LONGITUD", "M_AVISO_POSICION", "M_ERROR_LONGITUD_CERO", "M_ERROR_LONGITUD_MAXIMA",
+                              "M_ERROR_POSICION_INICIAL"})
             v.push_back({kBdl, "IMPORTACION_MENSAJES", "CODIGO", m});
         for (const char* m : {"M_CANCELAR", "M_CONFIGURACION", "M_ERR_TREE", "M_ESPERE", "M_FRM_ARCHIVOS", "M_FRM_DATOF",
                               "M_FRM_DATOF_LBL", "M_LBLBUSCAR", "M_LBLIMPRIMIR", "M_LBLMOSTRAR", "M_LBLSALIR", "M_TIPO_DIS",
