@@ -62,8 +62,10 @@ void Carga(benchmark::State& state)
 {
     rt::installBoxes(std::make_shared<rt::StderrBoxes>());
     QTemporaryDir dir;
-    const QString carpeta = comprobador::carpetaPrograma();
-    const QString bdl = carpeta + QStringLiteral("/TESVA_BDL.MDB"), bde = carpeta + QStringLiteral("/TESVA_BDE.MDB");
+    // Copies of the shipped databases, so that nothing is left beside them in the program folder.
+    const QString bdl = dir.path() + QStringLiteral("/TESVA_BDL.MDB"), bde = dir.path() + QStringLiteral("/TESVA_BDE.MDB");
+    QFile::copy(comprobador::carpetaPrograma() + QStringLiteral("/TESVA_BDL.MDB"), bdl);
+    QFile::copy(comprobador::carpetaPrograma() + QStringLiteral("/TESVA_BDE.MDB"), bde);
     const QString fEnt = comprobador::escribirFEnt(dir.path());
     double base = 0, gestores = 0;
     for (auto _ : state) {

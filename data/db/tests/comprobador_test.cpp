@@ -40,7 +40,9 @@ QString unir(const QStringList& l) { return l.join(u'\n'); }
 
 TEST(DatosDefinicion, LoHechoPasaElComprobadorSinCajas)
 {
-    const QStringList h = comprobador::comprobar(carpetaPrograma());
+    // On a copy, so that opening the databases leaves nothing beside them in the program folder.
+    Copia copia;
+    const QStringList h = comprobador::comprobar(copia.dir.path());
     EXPECT_TRUE(h.isEmpty()) << unir(h).toStdString();
 }
 

@@ -22,10 +22,12 @@ struct Entorno {
     Entorno()
     {
         bde = dir.path() + QStringLiteral("/TESVA_BDE.MDB");
+        const QString bdl = dir.path() + QStringLiteral("/TESVA_BDL.MDB");
         EXPECT_TRUE(QFile::copy(carpetaPrograma() + QStringLiteral("/TESVA_BDE.MDB"), bde));
+        EXPECT_TRUE(QFile::copy(carpetaPrograma() + QStringLiteral("/TESVA_BDL.MDB"), bdl));
         QFile::setPermissions(bde, QFile::ReadOwner | QFile::WriteOwner);
         QStringList h;
-        comprobador::cargar(g, carpetaPrograma() + QStringLiteral("/TESVA_BDL.MDB"), bde,
+        comprobador::cargar(g, bdl, bde,
                             comprobador::escribirFEnt(dir.path()), h);
         EXPECT_TRUE(h.isEmpty()) << h.join(u'\n').toStdString();
         // The store of the checker opens the write database read-only; these tests write.
