@@ -1,0 +1,44 @@
+#pragma once
+// A program folder of the shell's own for the tests: read database, shipped data and network
+// databases, template, record layouts and the INI file, in a scratch tree whose folders the
+// runtime points at for the test's lifetime.
+#include "testing/TestFolders.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace shelltest {
+
+// Runs the statements (separated by ";\n") in a new database file.
+void crearBD(const QString& ruta, const QString& sql);
+// The text of a file beside the tests.
+QString leerDatos(const QString& nombre);
+// The whole content of a file.
+QByteArray contenido(const QString& ruta);
+
+class Entorno {
+public:
+    // `completo` builds every shipped file; otherwise only the folders.
+    explicit Entorno(bool completo = true);
+    QString programa() const { return m_programa; }
+    QString datos() const;
+    QString config() const;
+    QString ini() const;
+    void escribirINI(const QString& seccion, const QString& clave, const QString& valor) const;
+    QString leerINI(const QString& seccion, const QString& clave) const;
+    // The data database of the working folder, as a local first run puts it there.
+    void instalarLocal() const;
+
+    rt::testing::ScratchFolders carpetas;
+
+private:
+    QString m_programa;
+};
+
+// The design of a data database, with its version numbers.
+QString diseñoDatos(int version = 2);
+// The network database.
+inline const char* kDiseñoRed =
+    "CREATE TABLE BLOQUEOS (OBJETO TEXT NOT NULL, VALOR TEXT NOT NULL, USUARIO TEXT, PRIMARY KEY (OBJETO, VALOR))";
+
+} // namespace shelltest
