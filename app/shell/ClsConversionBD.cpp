@@ -129,11 +129,13 @@ bool ClsConversionBD::booCopiarRegistrosTablas(const QString& origen, const QStr
             d->close();
         }
         if (!origen.isEmpty()) {
-            auto o = db::Database::open(origen, false, true);
+            // The source is only read: its rows are appended from the destination's side, so
+            // the source file is never opened for writing.
+            auto d = db::Database::open(destino, false, false);
             for (const QString& tabla : m_colTablas)
-                o->execute(QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("] IN ") + literal(destino) +
-                           QStringLiteral(" SELECT * FROM [") + tabla + u']');
-            o->close();
+                d->execute(QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("] SELECT * FROM [") + tabla +
+                           QStringLiteral("] IN ") + literal(origen));
+            d->close();
         }
         ok = true;
     });
