@@ -42,3 +42,32 @@ inline const char* kDiseñoRed =
     "CREATE TABLE BLOQUEOS (OBJETO TEXT NOT NULL, VALOR TEXT NOT NULL, USUARIO TEXT, PRIMARY KEY (OBJETO, VALOR))";
 
 } // namespace shelltest
+
+#include "Arranque.h"
+#include "ClsConfInstalacion.h"
+
+namespace shelltest {
+
+// Answers the installation: always the local one.
+class SoloLocal : public IDialogosInstalacion {
+public:
+    int preguntas = 0;
+    bool booPreguntarRed() override
+    {
+        ++preguntas;
+        return false;
+    }
+    std::optional<QString> strPreguntarCarpeta() override { return std::nullopt; }
+};
+
+// The start-up without its main window: records that it would have shown it.
+class ArranqueSinVentana : public Arranque {
+public:
+    using Arranque::Arranque;
+    bool ventanaMostrada = false;
+
+protected:
+    void MostrarVentanaPrincipal() override { ventanaMostrada = true; }
+};
+
+} // namespace shelltest
