@@ -4,6 +4,8 @@
 // runtime points at for the test's lifetime.
 #include "testing/TestFolders.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +70,25 @@ public:
 
 protected:
     void MostrarVentanaPrincipal() override { ventanaMostrada = true; }
+};
+
+} // namespace shelltest
+
+#include "TESVA_MAIN.h"
+
+namespace shelltest {
+
+// A program started over the tests' program folder (local installation, second run).
+struct ProgramaIniciado {
+    ProgramaIniciado()
+    {
+        entorno.instalarLocal();
+        ArranqueSinVentana a(ctx, dialogos);
+        EXPECT_TRUE(a.Main());
+    }
+    Entorno entorno;
+    SoloLocal dialogos;
+    TESVA_MAIN ctx;
 };
 
 } // namespace shelltest

@@ -28,13 +28,7 @@ public:
 
 class Procedimientos : public ::testing::Test {
 protected:
-    Procedimientos()
-    {
-        entorno.instalarLocal();
-        ArranqueSinVentana a(ctx, dialogos);
-        EXPECT_TRUE(a.Main());
-        cajas->clear();
-    }
+    Procedimientos() { cajas->clear(); }
     bool ejecutar(const QString& sql) { return ctx.objBDEscritura->booEjecutarSQL(sql, true, true); }
     QStringList claves(const rt::Collection& c)
     {
@@ -44,10 +38,9 @@ protected:
         return out;
     }
 
-    Entorno entorno;
-    SoloLocal dialogos;
-    TESVA_MAIN ctx;
     rt::ScopedRecordingBoxes cajas;
+    ProgramaIniciado programa;
+    TESVA_MAIN& ctx = programa.ctx;
 };
 
 TEST(Formatos, CodigoPostal)
