@@ -20,9 +20,11 @@ public:
     const QStringList& tablasNuevas() const { return m_colTablasNuevas; }
     const QStringList& tablas() const { return m_colTablas; }
 
+    // Deletes a database file and what the data layer keeps beside it; failures are ignored.
+    static void BorrarFicheroTemporal(const QString& ruta);
+
 private:
     bool booCopiarRegistrosTablas(const QString& origen, const QString& destino);
-    static void BorrarFicheroTemporal(const QString& ruta);
 
     QStringList m_colTablasNuevas;
     QStringList m_colTablas;

@@ -454,7 +454,7 @@ void Mdi::MnuRecuperarCopia_Click()
                         fallo = true;
                 });
             if (!temporal.isEmpty())
-                rt::ignoreErrors([&] { booBorrarFichero(temporal); });
+                ClsConversionBD::BorrarFicheroTemporal(temporal);
         });
     if (fallo && !apartado.isEmpty())
         rt::trap(titulo, [&] {
@@ -466,7 +466,7 @@ void Mdi::MnuRecuperarCopia_Click()
     else if (restaurado)
         Aviso(16);
     if (!apartado.isEmpty())
-        rt::ignoreErrors([&] { booBorrarFichero(apartado); });
+        ClsConversionBD::BorrarFicheroTemporal(apartado);
     rt::ignoreErrors([&] { copia.reset(); });
     Reabrir(titulo, rutaDatos);
 }

@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include "runtime/Folders.h"
 #include <QLabel>
 #include <QMdiArea>
 #include <gtest/gtest.h>
@@ -48,9 +50,11 @@ public:
         r("copia.booAgregarFichero(" + s + "," + a + ")");
         return true;
     }
+    std::function<void()> durante;
     bool booSalvar(QString& f, bool& c) override
     {
         r("copia.booSalvar");
+        durante();
         f = "/copias/Copia Seguridad 188 2003.cs";
         c = cancelar;
         return salvarOk;
@@ -181,6 +185,7 @@ public:
         auto c = std::make_unique<CopiaFalsa>(r, restaurar);
         c->salvarOk = salvarOk;
         c->cancelar = cancelar;
+        c->durante = durante;
         return c;
     }
     std::shared_ptr<IObjetoAplicacion> crearImportador() override
@@ -378,6 +383,80 @@ TEST_F(Principal, CopiaDeSeguridad)
     bibliotecas->salvarOk = false;
     mdi->MnuHacerCopia_Click();
     EXPECT_EQ(cajas->texts(), QStringList{"No se realizó la copia /copias/Copia Seguridad 188 2003.cs"});
+    comprobarDevuelto();
+}
+
+TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
+{
+    const QString bde = trabajo("TESVA_BDE.MDB");
+    ctx.objBDEscritura->booEjecutarSQL("INSERT INTO DECLARANTE VALUES ('ACTUAL', 2003)", true, true);
+    ctx.objBDEscritura->CerrarBD();
+    const QByteArray actuales = contenido(bde);
+    ctx.objBDEscritura->booConectar(bde, false, false);
+    auto declarantes = [&] {
+        rt::Collection filas;
+        ctx.objBDEscritura->booRecuperarDatosSQL("SELECT NIF FROM DECLARANTE", filas);
+        QStringList out;
+        for (const auto& f : filas)
+            out << f.as<rt::Collection>()->item(1).toText();
+        return out;
+    };
+    auto temporales = [] { return QDir(rt::folders::temp()).entryList(QDir::Files); };
+    // What the backup manager writes back: a data database of an older design, or one the
+    // conversion cannot take (no PERCEPTOR table).
+    auto restaurarCon = [&](QString diseño, bool resultado) {
+        bibliotecas->restaurar = [this, bde, diseño, resultado](bool& cancelado) {
+            registro(estado() + b(bool(ctx.objBDEscritura->Dtb())));
+            crearBD(bde, diseño);
+            cancelado = false;
+            return resultado;
+        };
+    };
+    restaurarCon(diseñoDatos(1) + "INSERT INTO DECLARANTE VALUES ('COPIA', 2003);\n", true);
+    mdi->MnuRecuperarCopia_Click();
+    EXPECT_EQ(registro.llamadas, (QStringList{"crear copia", "copia.strIdioma=C", "copia.strClave=COP_188_2003",
+                                              "copia.strRuta=" + ctx.strCarpetaTrabajo, "copia.booRestaurar",
+                                              "estado SSNN"}));
+    EXPECT_EQ(cajas->texts(), QStringList{"Copia recuperada."});
+    EXPECT_EQ(declarantes(), QStringList{"COPIA"});
+    rt::Collection versiones;
+    ctx.objBDEscritura->booRecuperarDatosSQL("SELECT MAX(NUMERO) FROM T_VERSION", versiones);
+    EXPECT_EQ(versiones.object<rt::Collection>(1)->item(1).toText(), "2");  // carried into the current design
+    EXPECT_TRUE(temporales().isEmpty());
+    comprobarDevuelto();
+
+    // A restore that fails half-way, and a conversion that fails: the data as they were.
+    const std::pair<QString, bool> fallos[] = {
+        {"CREATE TABLE MEDIO (X INTEGER)", false},
+        {"CREATE TABLE T_VERSION (NUMERO INTEGER);\nINSERT INTO T_VERSION VALUES (1)", true},
+    };
+    for (const auto& [diseño, resultado] : fallos) {
+        ctx.objBDEscritura->CerrarBD();
+        crearBD(bde, diseñoDatos(2));
+        QFile::remove(bde);
+        QFile f(bde);
+        f.open(QIODevice::WriteOnly);
+        f.write(actuales);
+        f.close();
+        ctx.objBDEscritura->booConectar(bde, false, false);
+        cajas->clear();
+        restaurarCon(diseño, resultado);
+        mdi->MnuRecuperarCopia_Click();
+        EXPECT_EQ(cajas->last().text, "No se recuperó la copia.");
+        EXPECT_EQ(declarantes(), QStringList{"ACTUAL"});
+        EXPECT_TRUE(temporales().isEmpty());
+        comprobarDevuelto();
+    }
+    EXPECT_EQ(cajas->shown()[0].title, "Copia Registro de Tablas");
+
+    cajas->clear();
+    bibliotecas->restaurar = [](bool& cancelado) {
+        cancelado = true;
+        return true;
+    };
+    mdi->MnuRecuperarCopia_Click();
+    EXPECT_EQ(cajas->count(), 0u);
+    EXPECT_EQ(declarantes(), QStringList{"ACTUAL"});
     comprobarDevuelto();
 }
 
