@@ -69,7 +69,7 @@ F_ATTCON::F_ATTCON(TESVA_MAIN& contexto, QWidget* parent) : QDialog(parent), m_c
 {
     setObjectName(QStringLiteral("F_ATTCON"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(toPixels(6615), toPixels(4290) - toPixels(400));
+    setFixedSize(toPixels(6615), toPixels(4290));
     for (int y : {810, 2370, 3960}) {
         auto* linea = new QFrame(this);
         linea->setFrameShape(QFrame::HLine);
@@ -107,6 +107,8 @@ void F_ATTCON::Form_Load()
     m_cargada = true;
     const QString titulo = QStringLiteral("Form load");
     rt::trap(titulo, [&] {
+        if (!m_ctx.objGestorPantallas)
+            rt::throwError(rt::errObjectRequired);
         ui::QtForm form(this);
         m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(QStringLiteral("F_ATTCON"))
             ->booInicializarPantalla(form, strIdioma, true);

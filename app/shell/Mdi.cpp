@@ -136,6 +136,8 @@ QString Mdi::Caption() const
 
 void Mdi::PonerCaptions()
 {
+    if (!m_ctx.objGestorPantallas)
+        rt::throwError(rt::errObjectRequired);
     ui::QtForm form(this);
     m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(QStringLiteral("MDI"))
         ->booInicializarPantalla(form, m_strIdioma, false);
