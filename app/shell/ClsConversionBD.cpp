@@ -7,6 +7,8 @@
 #include "sqlite/Database.h"
 
 #include <QFile>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +22,17 @@ QString literal(const QString& texto)
     QString t = texto;
     t.replace(u'\'', QStringLiteral("''"));
     return u'\'' + t + u'\'';
+}
+
+// Puts the finished file in the destination's place: a rename where both lie on one file
+// system, else a copy.
+bool booReemplazar(const QString& temporal, const QString& destino)
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporal).toStdString(), QFile::encodeName(destino).toStdString(), ec);
+    if (!ec)
+        return true;
+    return booCopiarFichero(temporal, destino);
 }
 
 } // namespace
@@ -99,8 +112,9 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
             return;
         }
         {
+            // Built beside the destination, so that it replaces the destination in one step.
             clsFicheroTemporal fichero;
-            temporal = fichero.strCrear();
+            temporal = fichero.strCrear(strExtraerRuta(p_strBD_Destino));
         }
         if (temporal.isEmpty())
             return;
@@ -109,7 +123,7 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
         QFile::setPermissions(temporal, QFile::permissions(temporal) | QFile::WriteOwner);
         if (!booCopiarRegistrosTablas(p_strBD_Origen, temporal))
             return;
-        ok = booCopiarFichero(temporal, p_strBD_Destino);
+        ok = booReemplazar(temporal, p_strBD_Destino);
     });
     // The temporary copy holds the user's data: it goes whatever happened.
     if (!temporal.isEmpty())
@@ -122,21 +136,19 @@ bool ClsConversionBD::booCopiarRegistrosTablas(const QString& origen, const QStr
     bool ok = true;
     rt::trap(QStringLiteral("Copia Registro de Tablas"), [&] {
         ok = false;
-        if (!destino.isEmpty()) {
-            auto d = db::Database::open(destino, false, false);
-            for (const QString& tabla : m_colTablas)
-                d->execute(QStringLiteral("DELETE * FROM [") + tabla + u']');
-            d->close();
-        }
-        if (!origen.isEmpty()) {
-            // The source is only read: its rows are appended from the destination's side, so
-            // the source file is never opened for writing.
-            auto d = db::Database::open(destino, false, false);
+        if (destino.isEmpty())
+            return;
+        // Every table is emptied, then every table filled, in the order given. The source is
+        // only read: its rows are appended from the destination's side, so the source file is
+        // never opened for writing.
+        auto d = db::Database::open(destino, false, false);
+        for (const QString& tabla : m_colTablas)
+            d->execute(QStringLiteral("DELETE * FROM [") + tabla + u']');
+        if (!origen.isEmpty())
             for (const QString& tabla : m_colTablas)
                 d->execute(QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("] SELECT * FROM [") + tabla +
                            QStringLiteral("] IN ") + literal(origen));
-            d->close();
-        }
+        d->close();
         ok = true;
     });
     return ok;

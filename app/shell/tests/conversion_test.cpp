@@ -57,7 +57,11 @@ protected:
         }
         return out;
     }
-    QStringList temporales() const { return QDir(rt::folders::temp()).entryList(QDir::Files); }
+    QStringList temporales() const
+    {
+        return QDir(rt::folders::temp()).entryList(QDir::Files) +
+               QDir(entorno.datos()).entryList({"_$$*"}, QDir::Files);
+    }
 
     Entorno entorno{false};
     rt::ScopedRecordingBoxes cajas;

@@ -401,7 +401,10 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
             out << f.as<rt::Collection>()->item(1).toText();
         return out;
     };
-    auto temporales = [] { return QDir(rt::folders::temp()).entryList(QDir::Files); };
+    auto temporales = [&] {
+        return QDir(rt::folders::temp()).entryList(QDir::Files) +
+               QDir(ctx.strCarpetaTrabajo).entryList({"_$$*"}, QDir::Files);
+    };
     // What the backup manager writes back: a data database of an older design, or one the
     // conversion cannot take (no PERCEPTOR table).
     auto restaurarCon = [&](QString diseño, bool resultado) {
