@@ -7,6 +7,7 @@
 #include "clsGestorRed.h"
 
 #include "BFG_FINI.h"
+#include "GestAyuda_Ayuda.h"
 #include "B_Utilidades_Comun.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "runtime/MessageBox.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include "runtime/Folders.h"
 #include <QLabel>
+#include <QUrl>
 #include <QMdiArea>
 #include <gtest/gtest.h>
 
@@ -326,6 +328,25 @@ TEST_F(Principal, AvisoDeEntradaUnaVezPorEjecucion)
     mdi->Form_Activate();
     EXPECT_EQ(registro.llamadas, QStringList{"modal F_ESCUDO"});
     EXPECT_TRUE(mdi->booAvisoMostrado());
+}
+
+TEST_F(Principal, AyudaYAtencionAConsultas)
+{
+    QDir().mkpath(programa("_html"));
+    QFile(programa("_html/Normativa_E.HTML")).open(QIODevice::WriteOnly);
+    QUrl abierta;
+    GestAyuda::clsGestorAyuda::fijarNavegador([&](const QUrl& u) {
+        abierta = u;
+        return true;
+    });
+    mdi->setStrIdioma("E");
+    mdi->mnuAyInd_Click();
+    GestAyuda::clsGestorAyuda::fijarNavegador(nullptr);
+    EXPECT_EQ(abierta.toLocalFile(), programa("_html/Normativa_E.HTML"));
+    mdi->mnuAyCons_Click();
+    mdi->MnuPresentador_Click();
+    EXPECT_EQ(registro.llamadas, (QStringList{"modal F_ATTCON", "presentador E"}));
+    EXPECT_EQ(cajas->count(), 0u);
 }
 
 TEST_F(Principal, ListasYCierre)
