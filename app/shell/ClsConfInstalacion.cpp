@@ -71,8 +71,13 @@ void ClsConfInstalacion::AgregarArchivosRed(const QString& p_strArchivo)
 
 bool ClsConfInstalacion::booCompletarInstalacion()
 {
-    if (!booPrimeraVez())
+    if (!booPrimeraVez()) {
+        // The data folder stands where the shipped files always are in a local installation:
+        // what is missing there is put back, never overwritten.
+        if (strTipoInstalacion() == u"LOCAL")
+            return booInstalarArchivosRed(rt::folders::data(), false);
         return true;
+    }
     bool ok = true;
     const QString titulo = QStringLiteral("Completar Instalacion");
     QString carpeta;

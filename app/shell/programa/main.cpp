@@ -17,6 +17,9 @@ int main(int argc, char** argv)
     rt::setApplicationTitle(QStringLiteral("TESVA_2003"));
 
     TESVA_MAIN contexto;
+    // The declaration records' windows plug in through contexto.fabricaVentanas, and the
+    // libraries of the menu commands through arranque.fabricaBibliotecas (Fabricas.h); a
+    // function without its factory tells the user it is not available.
     DialogosInstalacionQt dialogos;
     Arranque arranque(contexto, dialogos);
     if (!arranque.Main())

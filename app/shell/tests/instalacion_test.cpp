@@ -63,8 +63,18 @@ TEST_F(Instalacion, SegundaEjecucionNoPreguntaNada)
     EXPECT_FALSE(c.booPrimeraVez());
     EXPECT_EQ(c.strTipoInstalacion(), "RED");
     EXPECT_EQ(c.strCarpetaTrabajo(), "/srv/Datos Compartidos");  // a path keeps its case
+    EXPECT_FALSE(QFile::exists(entorno.datos() + "/TESVA_BDE.MDB"));
+    // A local installation finds its data folder's missing files put back, the others kept.
     entorno.escribirINI("Instalacion", "TipoInstalacion", "Local");
     EXPECT_EQ(c.strCarpetaTrabajo(), entorno.datos());
+    QFile red(entorno.datos() + "/XW03RED.MDB");
+    red.open(QIODevice::WriteOnly);
+    red.write("propio");
+    red.close();
+    EXPECT_TRUE(c.booCompletarInstalacion());
+    EXPECT_EQ(guion.preguntas, 0);
+    EXPECT_EQ(contenido(entorno.datos() + "/TESVA_BDE.MDB"), contenido(entorno.programa() + "/TESVA_BDE.MDB"));
+    EXPECT_EQ(contenido(entorno.datos() + "/XW03RED.MDB"), "propio");
 }
 
 TEST_F(Instalacion, LocalPoneLosFicherosEnLaCarpetaDeDatos)
