@@ -378,7 +378,9 @@ void Mdi::MnuHacerCopia_Click()
         copia->strModelo(QStringLiteral("188"));
         copia->intEjercicio(2003);
         copia->strRuta(m_ctx.strCarpetaTrabajo);
-        if (!copia->booAgregarFichero(QString(), QStringLiteral("TESVA_BDE.mdb")))
+        // The data database under the name it has on disk (names are told apart by case here).
+        if (!copia->booAgregarFichero(QString(),
+                                      strExtraerFichero(m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura))))
             return;
         QString fichero;
         bool cancelado = false;

@@ -391,7 +391,7 @@ TEST_F(Principal, CopiaDeSeguridad)
     EXPECT_EQ(registro.llamadas,
               (QStringList{"crear copia", "copia.strIdioma=C", "copia.strClave=COP_188_2003", "copia.strModelo=188",
                            "copia.intEjercicio=2003", "copia.strRuta=" + ctx.strCarpetaTrabajo,
-                           "copia.booAgregarFichero(,TESVA_BDE.mdb)", "copia.booSalvar"}));
+                           "copia.booAgregarFichero(,TESVA_BDE.MDB)", "copia.booSalvar"}));
     EXPECT_EQ(cajas->texts(), QStringList{"Copia realizada en /copias/Copia Seguridad 188 2003.cs"});
     EXPECT_EQ(cajas->last().title, "TESVA");
     comprobarDevuelto();
