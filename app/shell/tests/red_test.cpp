@@ -11,7 +11,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace shelltest;
 
@@ -217,6 +221,34 @@ TEST_F(Red, RedDeshabilitadaAvisaUnaVezYTodoEsCierto)
     EXPECT_TRUE(red.booActivo());
     EXPECT_EQ(cajas->count(), 1u);
     EXPECT_TRUE(QDir(usuarios).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Red, ConTodosLosHuecosOcupadosNoSeEntra)
+{
+    rlimit limite{};
+    getrlimit(RLIMIT_NOFILE, &limite);
+    if (limite.rlim_max < 10100)
+        GTEST_SKIP() << "too few file descriptors to hold 9999 slots";
+    const rlimit antes = limite;
+    limite.rlim_cur = limite.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limite);
+    QDir().mkpath(usuarios);
+    std::vector<int> tomados;
+    for (int n = 1; n <= 9999; ++n) {
+        const QByteArray ruta = QFile::encodeName(usuarios + QStringLiteral("/Usuario_%1.TXT").arg(n, 4, 10, QChar('0')));
+        const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        tomados.push_back(fd);
+    }
+    clsGestorRed red(entorno.config());
+    QString carpeta = usuarios;
+    EXPECT_FALSE(red.booInicializar(carpeta));
+    EXPECT_EQ(cajas->count(), 0u);
+    EXPECT_FALSE(QFile::exists(usuarios + "/Usuario_10000.TXT"));
+    for (int fd : tomados)
+        ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &antes);
 }
 
 } // namespace
