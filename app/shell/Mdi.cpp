@@ -557,10 +557,14 @@ void Mdi::mnuImpresion_Click()
         gestor->strFicConfiguracion(TESVA_MAIN::strFicheroINI());
         gestor->booExclusivo(false);
         gestor->objPresentacion(presentacion);
-        if (gestor->booCargarConfiguracion(TESVA_MAIN::strFicheroPrograma(TESVA_MAIN::kBDLectura)))
-            EnEspera([&] { rt::trap(titulo, [&] { gestor->booMostrarPantallaSeleccion(); }); }, false);
-        gestor->Cerrar();
     });
+    if (gestor && presentacion) {
+        rt::trap(titulo, [&] {
+            if (gestor->booCargarConfiguracion(TESVA_MAIN::strFicheroPrograma(TESVA_MAIN::kBDLectura)))
+                EnEspera([&] { rt::trap(titulo, [&] { gestor->booMostrarPantallaSeleccion(); }); }, false);
+        });
+        rt::trap(titulo, [&] { gestor->Cerrar(); });
+    }
     rt::ignoreErrors([&] { presentacion.reset(); });
     rt::ignoreErrors([&] { gestor.reset(); });
     rt::trap(titulo, [&] { m_ctx.objGestorRed->booConectarAccesoCompartido(); });

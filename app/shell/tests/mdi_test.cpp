@@ -10,6 +10,7 @@
 #include "GestAyuda_Ayuda.h"
 #include "B_Utilidades_Comun.h"
 #include "clsInterfazAlmacDAO36.h"
+#include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
 
@@ -580,6 +581,22 @@ TEST_F(Principal, ConsultaYVisor)
                            "visor.strMascaraFicDisquete=*.*", "visor.strMascaraFicInternet=*.188", "visor.booInicializar",
                            "visor.Mostrar", "estado NNS"}));
     EXPECT_TRUE(mdi->isVisible());
+    comprobarDevuelto();
+}
+
+TEST_F(Principal, UnErrorEnLaBibliotecaDejaTodoComoEstaba)
+{
+    presentador();
+    ctx.objBDEscritura->booEjecutarSQL("INSERT INTO DECLARANTE VALUES ('12345678Z', 2003)", true, true);
+    bibliotecas->durante = [] { rt::throwError(rt::errInvalidCall, "fallo inyectado"); };
+    mdi->MnuHacerCopia_Click();
+    mdi->MnuImportacion_Click();
+    mdi->mnuImpresion_Click();
+    mdi->mnuConsulta_Click();
+    mdi->MnuVisor_Click();
+    EXPECT_EQ(cajas->texts(), QStringList(4, "fallo inyectado"));
+    EXPECT_EQ(cajas->titles(), (QStringList{"Hacer Copia", "Importar Datos", "Menu Impresión/Internet", "Consulta"}));
+    EXPECT_TRUE(registro.llamadas.contains("pre.Cerrar"));
     comprobarDevuelto();
 }
 
