@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -168,8 +169,9 @@ void Mdi::showEvent(QShowEvent* e)
 void Mdi::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
+    // The notice is shown once the activation has been handled, not inside it.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_booAvisoMostrado)
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
 }
 
 void Mdi::Form_Activate()
