@@ -364,8 +364,10 @@ TEST_F(Principal, ListasYCierre)
     auto retenedor = rt::newCollection();
     retenedor->add(QStringLiteral("12345678Z"), "NIF");
     mdi->ListaPerceptores(retenedor, rt::newCollection());
-    EXPECT_EQ(registro.llamadas.mid(1), (QStringList{"lista retenedores 1,S,C,'',N", "lista perceptores DECLARANTE,PERCEPTOR,C"}));
-    EXPECT_EQ(mdi->area()->subWindowList().size(), 2);
+    mdi->ListaRetenedores(retenedor, true);  // back from the perceptors, positioned on the declarant
+    EXPECT_EQ(registro.llamadas.mid(1), (QStringList{"lista retenedores 1,S,C,'',N", "lista perceptores DECLARANTE,PERCEPTOR,C",
+                                                     "lista retenedores 1,S,C,'12345678Z',S"}));
+    EXPECT_EQ(mdi->area()->subWindowList().size(), 3);
     // Opening the declarant list released this copy's declarant locks.
     auto red = db::Database::open(trabajo("XW03RED.MDB"), false, true);
     EXPECT_EQ(red->openRecordset("SELECT * FROM BLOQUEOS")->recordCount(), 0);
