@@ -18,7 +18,7 @@
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
-#include "ui/TituloVentana.h"
+#include "TituloVentana.h"
 
 #include <QAction>
 #include <QCloseEvent>
