@@ -1,10 +1,9 @@
 #include "BibliotecasPrograma.h"
 
-#include "clsGestorCopiaSeguridad.h"
-
 namespace {
 class CopiaSeguridad : public IGestorCopiaSeguridad {
 public:
+    explicit CopiaSeguridad(std::shared_ptr<VentanasCopiaSeguridad> ventanas) : m_gestor(std::move(ventanas)) {}
     void strIdioma(const QString& v) override { m_gestor.strIdioma = v; }
     void strClave(const QString& v) override { m_gestor.strClave = v; }
     void strModelo(const QString& v) override { m_gestor.strModelo = v; }
@@ -27,5 +26,5 @@ private:
 
 std::unique_ptr<IGestorCopiaSeguridad> FabricaBibliotecasPrograma::crearCopiaSeguridad()
 {
-    return std::make_unique<CopiaSeguridad>();
+    return std::make_unique<CopiaSeguridad>(m_ventanasCopia);
 }
