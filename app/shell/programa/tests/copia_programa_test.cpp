@@ -111,6 +111,40 @@ TEST_F(ProgramaReal, BadBackupsLeaveTheDataAsTheyWere)
         {"tamaño original que miente", tamañoMiente},
         {"otra clave", QByteArray(buena).replace(10, 12, "COP_188_2002")},
     };
+    // A well-formed backup that holds a data database this program cannot open (one written
+    // by the old Windows program): the restore puts it in place, its conversion fails, and the
+    // data come back.
+    QByteArray ajena;
+    {
+        const QString otra = carpetas.file("otra");
+        QDir().mkpath(otra);
+        QFile f(otra + "/TESVA_BDE.MDB");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4096, 'x'));
+        f.close();
+        auto v = std::make_shared<VentanasFijas>();
+        v->ruta = carpetas.file("copias/ajena.KDV");
+        clsGestorCopiaSeguridad g(v);
+        g.strClave = "COP_188_2003";
+        g.strRuta = otra;
+        g.booAgregarFichero("", "TESVA_BDE.MDB");
+        QString fichero;
+        bool cancelado = false;
+        ASSERT_TRUE(g.booSalvar(fichero, cancelado));
+        ajena = shelltest::contenido(v->ruta);
+    }
+    const std::pair<const char*, QByteArray> todas[] = {{"base de datos ajena", ajena}};
+    for (const auto& [nombre, bytes] : todas) {
+        QFile f(carpetas.file("copias/mala.KDV"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ventanas->ruta = f.fileName();
+        cajas->clear();
+        mdi->MnuRecuperarCopia_Click();
+        EXPECT_GE(cajas->count(), 1u) << nombre;
+        EXPECT_EQ(tablas(), actuales) << nombre;
+    }
     for (const auto& [nombre, bytes] : malas) {
         QFile f(carpetas.file("copias/mala.KDV"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
