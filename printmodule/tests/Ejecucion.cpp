@@ -74,6 +74,7 @@ bool SalidasFalsas::booObtenerInternet(clsPresentacion&, rt::Collection&)
 bool SalidasFalsas::booCalcularRegistroPDF(clsDeclaracion&, const QString& p_strRegistro, const QString& p_strTipo,
                                            QString& p_strRegistroPDF)
 {
+    registros << p_strRegistro;
     p_strRegistroPDF = p_strTipo + u':' + rt::trim(p_strRegistro.left(40));
     return booPDF;
 }
@@ -274,11 +275,13 @@ QStringList Entorno::codigos() const
     return c;
 }
 
-QByteArray esperado(const QString& p_strNombre)
+QByteArray esperado(const QString& p_strNombre, const QString& p_strDatos)
 {
     QByteArray b;
-    for (const QString& l : lineasUtf8(fuente(QStringLiteral("esperados/") + p_strNombre)))
-        b += rt::toAnsi(l) + "\r\n";
+    for (QString l : lineasUtf8(fuente(QStringLiteral("esperados/") + p_strNombre))) {
+        l.replace(QStringLiteral("{DATOS}"), p_strDatos);
+        b += rt::toAnsi(l.leftJustified(130, u' ')) + "\r\n";
+    }
     return b;
 }
 

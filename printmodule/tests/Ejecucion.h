@@ -33,6 +33,8 @@ public:
                                 QString& p_strRegistroPDF) override;
 
     QStringList llamadas;
+    // The lines the barcode records were asked for.
+    QStringList registros;
     bool booAceptar = true;
     bool booUnidad = true;
     bool booSalidas = true;
@@ -120,6 +122,7 @@ private:
 
 // The expected text of tests/ejecucion/esperados/<name> (UTF-8, LF) as the error file's
 // bytes: Windows-1252 with CR LF.
-QByteArray esperado(const QString& p_strNombre);
+// Each line is a whole record of 130 characters; "{DATOS}" stands for the data file's path.
+QByteArray esperado(const QString& p_strNombre, const QString& p_strDatos);
 
 } // namespace pmrun

@@ -1,22 +1,128 @@
 // Whole runs of the print module over fixture data files: the error file they leave, byte
-// for byte, and the outputs they ask for.
+// for byte, the outputs they ask for and whether the run counts as produced.
 #include "Ejecucion.h"
 
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
 
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pmrun;
 
-TEST(Bucle, Explorar)
+namespace {
+
+QStringList unaDeclaracion()
+{
+    return {declarante1(), declarante8(3, "300000", "45000"), perceptor(), perceptor(), perceptor()};
+}
+
+struct Caso {
+    const char* nombre;
+    std::function<void(Entorno&)> preparar;
+    const char* esperado;  // file of tests/ejecucion/esperados
+    bool completada;
+    const char* salidas;   // the outputs asked for, in order
+};
+
+const Caso kCasos[] = {
+    {"vacio", [](Entorno&) {}, "vacio.TXT", false, ""},
+    {"una_declaracion", [](Entorno& e) { e.escribirDatos(unaDeclaracion()); }, "una_declaracion.TXT", true,
+     "unidad,salidas"},
+    {"lineas_en_blanco",
+     [](Entorno& e) {
+         QStringList l = unaDeclaracion();
+         l.insert(0, QString());
+         l.insert(3, QStringLiteral("     "));
+         l << QStringLiteral("\t");
+         e.escribirDatos(l);
+     },
+     "una_declaracion.TXT", true, "unidad,salidas"},
+    {"adicional_antes_de_declarante", [](Entorno& e) { e.escribirDatos({declarante8(1, "100000", "15000")}); },
+     "adicional_antes.TXT", false, ""},
+    {"perceptor_tras_declarante", [](Entorno& e) { e.escribirDatos({declarante1(), perceptor()}); },
+     "perceptor_tras_declarante.TXT", false, ""},
+    {"segundo_adicional",
+     [](Entorno& e) {
+         e.escribirDatos({declarante1(), declarante8(1, "100000", "15000"), declarante8(1, "100000", "15000")});
+     },
+     "segundo_adicional.TXT", false, ""},
+    {"sin_perceptores_al_siguiente",
+     [](Entorno& e) { e.escribirDatos({declarante1(), declarante8(1, "100000", "15000"), declarante1()}); },
+     "sin_perceptores_siguiente.TXT", false, ""},
+    {"sin_perceptores_al_final",
+     [](Entorno& e) { e.escribirDatos({declarante1(), declarante8(1, "100000", "15000")}); },
+     "sin_perceptores_final.TXT", false, ""},
+    {"tipo_desconocido", [](Entorno& e) { e.escribirDatos({linea(QStringLiteral("5"), {})}); }, "tipo_desconocido.TXT",
+     false, ""},
+    {"dos_declaraciones_sin_presentador",
+     [](Entorno& e) {
+         QStringList l = unaDeclaracion();
+         l << declarante1(QStringLiteral("A58818501"))
+           << declarante8(1, "100000", "15000", QStringLiteral("A58818501"), QStringLiteral("D000000000002"))
+           << perceptor({{"NIF_DEC", "A58818501"}});
+         e.escribirDatos(l);
+     },
+     "sin_presentador.TXT", false, ""},
+    {"formato_desconocido", [](Entorno& e) { e.escribirDatos({QStringLiteral("ESTO NO ES UN REGISTRO")}); },
+     "formato_desconocido.TXT", false, ""},
+    {"internet_sin_188",
+     [](Entorno& e) {
+         e.escribirParametros({{"FICHEROINTERNET", "SALIDA.TXT"}});
+         e.escribirDatos({QStringLiteral("ESTO NO ES UN REGISTRO")});
+     },
+     "internet_sin_188.TXT", false, ""},
+    {"internet",
+     [](Entorno& e) {
+         e.escribirParametros({{"FICHEROINTERNET", "SALIDA.188"}});
+         e.escribirDatos(unaDeclaracion());
+     },
+     "una_declaracion.TXT", true, "internet"},
+    {"unidad_rechazada",
+     [](Entorno& e) {
+         e.salidas.booAceptar = false;
+         e.escribirDatos(unaDeclaracion());
+     },
+     "unidad_rechazada.TXT", false, "unidad"},
+    {"impresion_fallida",
+     [](Entorno& e) {
+         e.salidas.booSalidas = false;
+         e.escribirDatos(unaDeclaracion());
+     },
+     "impresion_fallida.TXT", false, "unidad,salidas"},
+    {"cancelado",
+     [](Entorno& e) {
+         // Cancelled at the read before the third line.
+         e.progreso.cancelarEnLectura = 3;
+         e.escribirDatos(unaDeclaracion());
+     },
+     "cancelado.TXT", false, ""},
+};
+
+class Bucle : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Bucle, DejaSuFicheroDeErrores)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
-    e.escribirDatos({declarante1(), declarante8(3, "300000", "45000"), perceptor(), perceptor(), perceptor()});
+    GetParam().preparar(e);
     e.ejecutar();
+    const QByteArray obtenido = e.leer(e.ficheroErrores());
+    if (qEnvironmentVariableIsSet("TESVA_VER_ERRORES"))
+        std::cout << obtenido.toStdString();
+    EXPECT_EQ(obtenido, esperado(QString::fromLatin1(GetParam().esperado), e.ficheroDatos()));
+    EXPECT_EQ(e.booCompletada, GetParam().completada);
+    EXPECT_EQ(e.salidas.llamadas.join(u','), QString::fromLatin1(GetParam().salidas));
+    // A run that was not produced always leaves a grave record; a produced one none.
+    bool grave = false;
     for (const QString& l : e.lineasErrores())
-        std::cout << l.toStdString() << "|\n";
-    for (const QString& t : cajas->texts())
-        std::cout << "BOX: " << t.toStdString() << "\n";
-    std::cout << e.salidas.llamadas.join(",").toStdString() << "\n";
+        grave = grave || l.mid(24, 3) == u"GRV";
+    EXPECT_NE(grave, e.booCompletada);
+    EXPECT_TRUE(cajas->texts().isEmpty()) << cajas->texts().join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, Bucle, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+} // namespace
