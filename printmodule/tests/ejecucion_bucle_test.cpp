@@ -126,3 +126,22 @@ INSTANTIATE_TEST_SUITE_P(Casos, Bucle, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
+
+namespace {
+
+TEST(Bucle, SinElMensajeDelRegistroGraveEsteLlevaSuPropioTexto)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    QStringList mensajes;
+    QFile f(fuente(QStringLiteral("_PRN/MENSAJES.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        if (!l.startsWith(u"815|"))
+            mensajes << l;
+    e.escribirDefinicion(QStringLiteral("MENSAJES.TXT"), mensajes);
+    e.ejecutar();
+    EXPECT_EQ(e.leer(e.ficheroErrores()), esperado(QStringLiteral("vacio.TXT"), e.ficheroDatos()));
+}
+
+} // namespace
