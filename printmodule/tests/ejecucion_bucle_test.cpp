@@ -100,6 +100,11 @@ const Caso kCasos[] = {
      "cancelado.TXT", false, ""},
 };
 
+void PrintTo(const Caso& p_Caso, std::ostream* p_Salida)
+{
+    *p_Salida << p_Caso.nombre;
+}
+
 class Bucle : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(Bucle, DejaSuFicheroDeErrores)
@@ -193,6 +198,15 @@ TEST(Bucle, ProgresoPorPesosDeRegistro)
     EXPECT_EQ(e.progreso.general, (QStringList{"Declaración D000000000001"}));
     EXPECT_EQ(e.progreso.mostrado, 1);
     EXPECT_EQ(e.progreso.strIdioma, QStringLiteral("C"));
+    EXPECT_EQ(e.progreso.eventos, 0);
+
+    // Window events run when a declarant closes the declaration before it.
+    Entorno dos;
+    QStringList l = unaDeclaracion();
+    l << l;
+    dos.escribirDatos(l);
+    dos.ejecutar();
+    EXPECT_EQ(dos.progreso.eventos, 1);
 }
 
 } // namespace

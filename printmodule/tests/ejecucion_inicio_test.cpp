@@ -7,6 +7,7 @@
 #include "ClsProcesadorImpresion.h"
 #include "GesMI_Parametros.h"
 #include "GesMI_VentanaParametros.h"
+#include "PrincipalFicheros.h"
 
 #include "runtime/MessageBox.h"
 
@@ -49,6 +50,11 @@ const Fallo kFallos[] = {
     {"impresos", [](Entorno& e) { quitar(e, "DEF_IMP.TXT"); }, Errores::SoloGrave},
     {"provincias", [](Entorno& e) { quitar(e, "PROVINCIAS.TXT"); }, Errores::SoloGrave},
 };
+
+void PrintTo(const Fallo& p_Fallo, std::ostream* p_Salida)
+{
+    *p_Salida << p_Fallo.nombre;
+}
 
 class InicioFallido : public ::testing::TestWithParam<Fallo> {};
 
@@ -137,6 +143,38 @@ TEST(Inicio, MarcaDeBorradorSoloConRevision)
         else
             EXPECT_EQ(driver.procesadorImpresion().strBorradorWMF, e.carpetaPrograma() + QStringLiteral("/_WMF/XWBORRAD.BMP"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Inicio, ProcedimientosDeFicheros)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    const QString origen = e.carpetas.file(QStringLiteral("origen.txt"));
+    const QString destino = e.carpetas.file(QStringLiteral("destino.txt"));
+    const QString vacio = e.carpetas.file(QStringLiteral("vacio.txt"));
+    QFile(vacio).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(Principal::AgregarFichero(vacio, destino));
+    EXPECT_FALSE(QFile::exists(destino));
+    EXPECT_FALSE(Principal::AgregarFichero(e.carpetas.file(QStringLiteral("no_existe.txt")), destino));
+
+    ASSERT_TRUE(Principal::AgregarRegistro(origen, QStringLiteral("uno")));
+    ASSERT_TRUE(Principal::AgregarRegistro(origen, QStringLiteral("dos ñ")));
+    EXPECT_TRUE(Principal::AgregarFichero(origen, destino));
+    EXPECT_TRUE(Principal::AgregarFichero(origen, destino));
+    EXPECT_EQ(e.leer(destino), QByteArray("uno\r\ndos \xF1\r\nuno\r\ndos \xF1\r\n"));
+
+    EXPECT_TRUE(Principal::booCopiarFichero(origen, destino));
+    EXPECT_EQ(e.leer(destino), e.leer(origen));
+    EXPECT_FALSE(Principal::booCopiarFichero(e.carpetas.file(QStringLiteral("no_existe.txt")), destino));
+    EXPECT_TRUE(cajas->texts().isEmpty());
+
+    EXPECT_FALSE(Principal::AgregarRegistro(e.carpetas.file(QStringLiteral("no/hay/carpeta.txt")), QStringLiteral("x")));
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().title, QStringLiteral("Agregar Registro "));
 }
 
 } // namespace
