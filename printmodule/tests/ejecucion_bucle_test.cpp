@@ -18,6 +18,17 @@ QStringList unaDeclaracion()
     return {declarante1(), declarante8(3, "300000", "45000"), perceptor(), perceptor(), perceptor()};
 }
 
+// A presenter and two declarations (three perceptors and one).
+QStringList colectiva()
+{
+    QStringList l{presentador0(4), presentador6(2)};
+    l << unaDeclaracion();
+    l << declarante1(QStringLiteral("A58818501"))
+      << declarante8(1, "100000", "15000", QStringLiteral("A58818501"), QStringLiteral("D000000000002"))
+      << perceptor({{"NIF_DEC", "A58818501"}});
+    return l;
+}
+
 struct Caso {
     const char* nombre;
     std::function<void(Entorno&)> preparar;
@@ -39,6 +50,17 @@ const Caso kCasos[] = {
          e.escribirDatos(l);
      },
      "una_declaracion.TXT", true, "unidad,salidas"},
+    {"colectiva", [](Entorno& e) { e.escribirDatos(colectiva()); }, "colectiva.TXT", true,
+     "unidad,salidas con presentador"},
+    {"colectiva_con_otro_total",
+     [](Entorno& e) {
+         QStringList l = colectiva();
+         l[0] = presentador0(5);
+         e.escribirDatos(l);
+     },
+     "colectiva_otro_total.TXT", false, ""},
+    {"presentador_fuera_de_orden", [](Entorno& e) { e.escribirDatos({presentador6(2), presentador0(4)}); },
+     "presentador_fuera_de_orden.TXT", false, ""},
     {"adicional_antes_de_declarante", [](Entorno& e) { e.escribirDatos({declarante8(1, "100000", "15000")}); },
      "adicional_antes.TXT", false, ""},
     {"perceptor_tras_declarante", [](Entorno& e) { e.escribirDatos({declarante1(), perceptor()}); },
