@@ -39,6 +39,7 @@ struct Caso {
 
 const Caso kCasos[] = {
     {"vacio", [](Entorno&) {}, "vacio.TXT", false, ""},
+    {"vacio_en_euskera", [](Entorno& e) { e.escribirParametros({{"IDIOMA", "E"}}); }, "vacio_euskera.TXT", false, ""},
     {"una_declaracion", [](Entorno& e) { e.escribirDatos(unaDeclaracion()); }, "una_declaracion.TXT", true,
      "unidad,salidas"},
     {"lineas_en_blanco",
