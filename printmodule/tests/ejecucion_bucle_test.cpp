@@ -130,7 +130,7 @@ void PrintTo(const Caso& p_Caso, std::ostream* p_Salida)
 
 class Bucle : public ::testing::TestWithParam<Caso> {};
 
-TEST_P(Bucle, DejaSuFicheroDeErrores)
+TEST_P(Bucle, LeavesItsErrorFile)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Bucle, ::testing::ValuesIn(kCasos),
 
 namespace {
 
-TEST(Bucle, SinElMensajeDelRegistroGraveEsteLlevaSuPropioTexto)
+TEST(Bucle, TheGraveRecordKeepsATextWhenItsMessageIsMissing)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -190,7 +190,7 @@ QByteArray conEnheOem()
     return datos;
 }
 
-TEST(Bucle, CaracteresAsciiSeLeenDesdeLaPaginaOem)
+TEST(Bucle, AsciiLinesAreReadFromTheOemPage)
 {
     const std::pair<const char*, const char*> casos[] = {{"ascii", "PEÑA SA"}, {"ASCII", "PEÑA SA"}, {"ANSI", "PE A SA"}};
     for (const auto& [tipo, nombre] : casos) {
@@ -205,7 +205,7 @@ TEST(Bucle, CaracteresAsciiSeLeenDesdeLaPaginaOem)
     }
 }
 
-TEST(Bucle, ProgresoPorPesosDeRegistro)
+TEST(Bucle, ProgressByRecordWeights)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;

@@ -58,7 +58,7 @@ void PrintTo(const Fallo& p_Fallo, std::ostream* p_Salida)
 
 class InicioFallido : public ::testing::TestWithParam<Fallo> {};
 
-TEST_P(InicioFallido, TerminaSinLeerNiCopiar)
+TEST_P(InicioFallido, EndsWithoutReadingOrCopying)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -86,7 +86,7 @@ TEST_P(InicioFallido, TerminaSinLeerNiCopiar)
 INSTANTIATE_TEST_SUITE_P(Pasos, InicioFallido, ::testing::ValuesIn(kFallos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(Inicio, SinMensajesElRegistroGraveLlevaSuPropioTexto)
+TEST(Inicio, WithoutMessagesTheGraveRecordKeepsItsOwnText)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -95,7 +95,7 @@ TEST(Inicio, SinMensajesElRegistroGraveLlevaSuPropioTexto)
     EXPECT_EQ(e.leer(e.ficheroErrores()), esperado(QStringLiteral("inicio_fallido.TXT"), {}));
 }
 
-TEST(Inicio, ParametrosNoValidosMuestranFicheroIni)
+TEST(Inicio, InvalidParametersShowFicheroIni)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -111,7 +111,7 @@ TEST(Inicio, ParametrosNoValidosMuestranFicheroIni)
     EXPECT_FALSE(cajas->last().text.isEmpty());
 }
 
-TEST(Inicio, UnBuenInicioRenuevaLasCopiasYBorraElFicheroDeErroresAnterior)
+TEST(Inicio, AGoodStartRefreshesTheCopiesAndDropsTheOldErrorFile)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -132,7 +132,7 @@ TEST(Inicio, UnBuenInicioRenuevaLasCopiasYBorraElFicheroDeErroresAnterior)
     EXPECT_TRUE(cajas->texts().isEmpty()) << cajas->texts().join(u'\n').toStdString();
 }
 
-TEST(Inicio, MarcaDeBorradorSoloConRevision)
+TEST(Inicio, DraftWatermarkOnlyWithARevision)
 {
     Entorno e;
     for (int revision : {0, 1, 7}) {
@@ -149,7 +149,7 @@ TEST(Inicio, MarcaDeBorradorSoloConRevision)
 
 namespace {
 
-TEST(Inicio, ProcedimientosDeFicheros)
+TEST(Inicio, FileProcedures)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;

@@ -21,7 +21,7 @@ QByteArray sinFecha(QByteArray p_Errores)
     return p_Errores;
 }
 
-TEST(Proceso, ElProgramaDejaElFicheroDeErroresDelBucleYTerminaConError)
+TEST(Proceso, TheProgramLeavesTheLoopsErrorFileAndExitsNonZero)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
