@@ -396,6 +396,11 @@ TEST_F(Presentacion, PerceptorGroup)
     EXPECT_TRUE(codigos().contains(QStringLiteral("230")));
     EXPECT_EQ(nuevo.lngTotalPerceptores_Pos, 1);
     EXPECT_EQ(nuevo.curBaseRIC_Pos, A("1000"));
+    // Every check of the line runs: mandatory data of the split record among them.
+    colErrores.clear();
+    EXPECT_FALSE(nuevo.booValidar(perceptor({{"NOM_PER_2", ""}, {"EJERCICIO", "2002"}}), colErrores));
+    EXPECT_TRUE(codigos().contains(QStringLiteral("610"))) << codigos().join(u',').toStdString();
+    EXPECT_TRUE(codigos().contains(QStringLiteral("110"))) << codigos().join(u',').toStdString();
     // A line of another layout is neither checked nor counted.
     colErrores.clear();
     EXPECT_TRUE(nuevo.booValidar(declarante1(), colErrores));
