@@ -233,3 +233,18 @@ TEST(Bucle, ProgressByRecordWeights)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Bucle, AMissingDataFileShowsItsBoxesAndCountsAsEmpty)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    QFile::remove(e.ficheroDatos());
+    e.ejecutar();
+    EXPECT_EQ(e.leer(e.ficheroErrores()), esperado(QStringLiteral("vacio.TXT"), e.ficheroDatos()));
+    EXPECT_EQ(cajas->titles(), (QStringList{"Leer Fichero de Datos", "Leer Fichero de Datos"}));
+    EXPECT_FALSE(e.booCompletada);
+}
+
+} // namespace
