@@ -1,33 +1,27 @@
 // XWMODIMP, the print module: started with the path of a parameter file, or without
-// arguments to ask for the parameters in the parameter window.
-#include "GesMI_Parametros.h"
+// arguments to ask for the parameters in the parameter window. It exits with 0 only when
+// the presentation's outputs were produced.
+#include "PrincipalFicheros.h"
 
-#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "ui/QtBoxes.h"
 
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("XWMODIMP"));
-    rt::installQtServices();
-    rt::setApplicationTitle(QStringLiteral("Orbeldia"));
-
-    const QString prn = rt::folders::join(rt::folders::program(), QStringLiteral("ModImp/_PRN"));
-    const QString fichero = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-
-    GesMI::clsGestorParametros parametros;
-    if (!parametros.booCargar_FicConfiguracion(rt::folders::join(prn, QStringLiteral("PAR_ENTRADA.TXT"))))
-        return 1;
-    bool aceptado = false;
-    if (!parametros.booCargar_FicParametros(fichero, aceptado) || !aceptado)
-        return 1;
-    QString explicacion;
-    if (!parametros.booValidarParametros(explicacion)) {
-        rt::showBox(explicacion, rt::BoxKind::Exclamation, QStringLiteral("Fichero INI"));
+    try {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("XWMODIMP"));
+        rt::installQtServices();
+        rt::setApplicationTitle(QStringLiteral("Orbeldia"));
+        // The parameter file's path as the command line carries it: the arguments joined by blanks.
+        QStringList argumentos;
+        for (int i = 1; i < argc; ++i)
+            argumentos << QString::fromLocal8Bit(argv[i]);
+        return Principal::Main(argumentos.join(u' '));
+    } catch (...) {
         return 1;
     }
-    return 0;
 }

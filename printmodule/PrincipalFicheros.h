@@ -1,0 +1,35 @@
+#pragma once
+// The print module's start-up procedure and its three file procedures.
+#include <QFile>
+#include <QString>
+
+namespace Principal {
+
+// Runs one whole job for the command line given (the parameter file's path, or empty to ask
+// for the parameters) and gives the process's exit code: 0 only when the run ended with its
+// outputs produced (message 790), 1 otherwise, a run-time error in it included.
+int Main(const QString& p_strLineaComandos);
+
+// Copies a file over the target; false, without a box, on any failure.
+bool booCopiarFichero(const QString& p_strOrigen, const QString& p_strDestino);
+// Appends every line of the source to the target (AgregarRegistro); false when the source
+// cannot be opened, or after the box "Agregar Fichero" or a failed append.
+bool AgregarFichero(const QString& p_strOrigen, const QString& p_strDestino);
+// Appends the text and CR LF (Windows-1252) to the file, creating it when missing. A
+// failure shows the box "Agregar Registro " and gives false.
+bool AgregarRegistro(const QString& p_strFichero, const QString& p_strTexto);
+
+// A text file that receives lines one at a time, as AgregarRegistro appends them, kept open
+// between lines; each line reaches the file before the call returns.
+class AnexoRegistros {
+public:
+    explicit AnexoRegistros(const QString& p_strFichero) : m_Fichero(p_strFichero) {}
+    // The line and CR LF; a failure shows the box "Agregar Registro " and gives false.
+    bool booAgregar(const QString& p_strTexto);
+    void Cerrar() { m_Fichero.close(); }
+
+private:
+    QFile m_Fichero;
+};
+
+} // namespace Principal

@@ -1,0 +1,228 @@
+#include "clsPresentacion.h"
+
+#include "InterfazSalidas.h"
+#include "ObjetosPresentacion.h"
+#include "Principal.h"
+#include "ValoresDatos.h"
+
+#include "clsFicheroTemporal.h"
+#include "BFG_FIC.h"
+#include "GesMI_Parametros.h"
+
+#include "runtime/Error.h"
+#include "runtime/Text.h"
+
+namespace {
+const QString kPresentador = QStringLiteral("PRESENTADOR");
+const QString kRetenedor = QStringLiteral("RETENEDOR");
+} // namespace
+
+clsPresentacion::clsPresentacion()
+{
+    rt::ignoreErrors([&] { objPresentador = std::make_unique<clsPresentador>(); });
+    rt::ignoreErrors([&] {
+        objValidaciones = std::make_unique<clsValidaciones188>();
+        objValidaciones->objPresentacion = this;
+    });
+    rt::ignoreErrors([&] { CrearFicherosTemporales(); });
+}
+
+clsPresentacion::~clsPresentacion() = default;
+
+clsgestorObjetos& clsPresentacion::clsGestorObjetos()
+{
+    if (!objGestorObjetos)
+        rt::throwError(rt::errObjectRequired);
+    return *objGestorObjetos;
+}
+
+GesMI::clsGestorParametros& clsPresentacion::clsGestorParametros()
+{
+    if (!objGestorParametros)
+        rt::throwError(rt::errObjectRequired);
+    return *objGestorParametros;
+}
+
+GesMI::clsGestorMensajes& clsPresentacion::clsGestorMensajes()
+{
+    if (!objGestorMensajes)
+        rt::throwError(rt::errObjectRequired);
+    return *objGestorMensajes;
+}
+
+GesMI::ClsGestorErrores& clsPresentacion::clsGestorErrores()
+{
+    if (!objGestorErrores)
+        rt::throwError(rt::errObjectRequired);
+    return *objGestorErrores;
+}
+
+clsLstDescrip& clsPresentacion::clsProvincias()
+{
+    if (!objProvincias)
+        rt::throwError(rt::errObjectRequired);
+    return *objProvincias;
+}
+
+std::int16_t clsPresentacion::intNumeroDeclaracion()
+{
+    std::int16_t n = 0;
+    rt::trap(QStringLiteral("Número Declaración"), [&] { n = std::int16_t(colDeclaraciones.size()); });
+    return n;
+}
+
+void clsPresentacion::Terminar()
+{
+    rt::ignoreErrors([&] { objPresentador.reset(); });
+    rt::ignoreErrors([&] { objValidaciones.reset(); });
+    while (!colDeclaraciones.empty()) {
+        rt::ignoreErrors([&] { colDeclaraciones.front()->Terminar(); });
+        colDeclaraciones.erase(colDeclaraciones.begin());
+    }
+    rt::ignoreErrors([&] { colOtros.clear(); });
+    rt::ignoreErrors([&] {
+        if (!strFicheroDisco.isEmpty())
+            booBorrarFichero(strFicheroDisco);
+    });
+}
+
+QString clsPresentacion::strReferencia()
+{
+    QString r;
+    rt::trap(QStringLiteral("Referencia"), [&] {
+        r = ValoresDatos::strLeer(clsGestorObjetos(), objPresentador->colValores, kPresentador, QStringLiteral("REF_6"));
+    });
+    return r;
+}
+
+rt::Amount clsPresentacion::sumar(const QString& p_strTitulo, rt::Amount clsGrupoPerceptor::*p_Total)
+{
+    rt::Amount suma;
+    for (std::int16_t i = 0; i < std::int16_t(colDeclaraciones.size()); ++i)
+        rt::trap(p_strTitulo, [&] { suma += colDeclaraciones[std::size_t(i)]->objGrupoPerceptor.get()->*p_Total; });
+    return suma;
+}
+
+rt::Amount clsPresentacion::curBaseRIC_Pos()
+{
+    return sumar(QStringLiteral("Base Retenciones e Ingresos a Cuenta (Signo Positivo)"),
+                 &clsGrupoPerceptor::curBaseRIC_Pos);
+}
+
+rt::Amount clsPresentacion::curBaseRIC_Neg()
+{
+    return sumar(QStringLiteral("Base Retenciones e Ingresos a Cuenta (Signo Negativo)"),
+                 &clsGrupoPerceptor::curBaseRIC_Neg);
+}
+
+rt::Amount clsPresentacion::curRetIC()
+{
+    return sumar(QStringLiteral("Retenciones e Ingresos a Cuenta"), &clsGrupoPerceptor::curRetIC);
+}
+
+bool clsPresentacion::booValidar(rt::Collection& p_colErrores)
+{
+    bool ok = true;
+    auto coleccionar = [&](const QString& codigo, const QString& detalle) {
+        ok = false;
+        Principal::ColeccionarError(clsGestorMensajes(), clsGestorParametros(), clsGestorErrores(), codigo,
+                                    QStringLiteral("GRV"), intNumeroDeclaracion(), strReferencia(), p_colErrores,
+                                    detalle);
+    };
+    const bool ran = rt::trap(QStringLiteral("Validar Presentación"), [&] {
+        const clsgestorObjetos& g = clsGestorObjetos();
+        const rt::Collection& datos = objPresentador->colValores;
+        const std::int32_t perceptores = ValoresDatos::lngLeer(g, datos, kPresentador, QStringLiteral("TOT_PERCEPTORES"));
+        const std::int32_t retenedores = ValoresDatos::lngLeer(g, datos, kPresentador, QStringLiteral("TOT_RETENEDORES"));
+        const QString nif = ValoresDatos::strLeer(g, datos, kPresentador, QStringLiteral("NIF_PRE_0"));
+        if (std::int32_t(colDeclaraciones.size()) != retenedores)
+            coleccionar(QStringLiteral("520"), QStringLiteral("NIF = ") + nif);
+        std::int32_t suma = 0;
+        for (const auto& d : colDeclaraciones)
+            suma += d->objGrupoPerceptor->lngTotalPerceptores_Pos + d->objGrupoPerceptor->lngTotalPerceptores_Neg;
+        if (suma != perceptores)
+            coleccionar(QStringLiteral("530"), QString());
+        if (!booAgregarNifsDeclarantes())
+            coleccionar(QStringLiteral("540"), QString());
+    });
+    return ran && ok;
+}
+
+bool clsPresentacion::booAsignarValoresPorDefecto()
+{
+    return rt::trap(QStringLiteral("Asignar Valores Por Defecto"), [&] {
+        const clsgestorObjetos& g = clsGestorObjetos();
+        if (!FuncionesEspecialesObjetos::booAgregarObjeto(g, kPresentador, objPresentador->colValores))
+            rt::throwError(rt::errInvalidCall, QStringLiteral("No se ha podido crear el objeto PRESENTADOR"));
+        if (!FuncionesEspecialesObjetos::booAgregarObjeto(g, QStringLiteral("OTROS"), colOtros))
+            rt::throwError(rt::errInvalidCall, QStringLiteral("No se ha podido crear el objeto OTROS"));
+        bool kdv = true;
+        rt::ignoreErrors([&] { kdv = clsGestorParametros().BooKdv(); });
+        ValoresDatos::booAsignar(g, colOtros, QStringLiteral("OTROS"), QStringLiteral("ORIGEN_FICHERO"),
+                                 kdv ? QStringLiteral("Y") : QStringLiteral("M"));
+        ValoresDatos::booAsignar(g, colOtros, QStringLiteral("OTROS"), QStringLiteral("SELLO"), strSelloDigital);
+    });
+}
+
+void clsPresentacion::CrearFicherosTemporales()
+{
+    rt::ignoreErrors([&] {
+        clsFicheroTemporal temporal;
+        strFicheroDisco = temporal.strCrear(QString(), QStringLiteral("KDD"), 0);
+    });
+}
+
+bool clsPresentacion::booSeleccionarUnidad(bool& p_booAceptado)
+{
+    p_booAceptado = false;
+    if (!objSalidas)
+        return false;
+    return objSalidas->booSeleccionarUnidad(*this, p_booAceptado);
+}
+
+bool clsPresentacion::booObtenerSalidas(bool p_booExistePresentador)
+{
+    return objSalidas && objSalidas->booObtenerSalidas(*this, p_booExistePresentador);
+}
+
+bool clsPresentacion::booObtenerInternet(rt::Collection& p_colErrores)
+{
+    return objSalidas && objSalidas->booObtenerInternet(*this, p_colErrores);
+}
+
+bool clsPresentacion::booAgregarNifsDeclarantes()
+{
+    bool ok = true;
+    rt::Collection nifs;
+    for (const auto& d : colDeclaraciones) {
+        const bool anadido = rt::ignoreErrors([&] {
+            const rt::Collection& valores = d->objDeclarante->colValores;
+            const QString primero = valores.keyAt(1) ? *valores.keyAt(1) : kRetenedor;
+            const QString nif =
+                rt::trim(rt::ucase(ValoresDatos::strLeer(clsGestorObjetos(), valores, primero, QStringLiteral("NIF_RET_1"))));
+            nifs.add(nif, nif);
+        });
+        ok = anadido && ok;
+    }
+    return ok;
+}
+
+bool clsPresentacion::booEsPersonaContacto(const rt::Collection& p_colValores, const QString& p_strObjeto,
+                                           QString& p_strTelefono)
+{
+    bool es = false;
+    rt::ignoreErrors([&] {
+        const clsgestorObjetos& g = clsGestorObjetos();
+        const QString propiedad =
+            p_strObjeto == kPresentador ? QStringLiteral("NOMBRE_PRE") : QStringLiteral("NOMBRE_RET_1");
+        const QString nombre = ValoresDatos::strLeerValores(g, p_colValores, p_strObjeto, propiedad);
+        const QString contacto = ValoresDatos::strLeerValores(g, p_colValores, p_strObjeto, QStringLiteral("NOM_CONTACTO"));
+        if (rt::trim(rt::ucase(contacto)) != rt::trim(rt::ucase(nombre)))
+            return;
+        const std::int32_t telefono =
+            ValoresDatos::lngLeerValores(g, p_colValores, p_strObjeto, QStringLiteral("TEL_CONTACTO"));
+        p_strTelefono = telefono == 0 ? QString() : QString::number(telefono);
+        es = true;
+    });
+    return es;
+}

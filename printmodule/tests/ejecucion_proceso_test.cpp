@@ -1,0 +1,82 @@
+// The built program, run as a process on the empty data file: the error file it leaves is the
+// one the same run leaves in process (the start message's date aside), and it exits non-zero.
+#include "Ejecucion.h"
+
+#include "GesPro_Progreso.h"
+#include "PrincipalFicheros.h"
+
+#include "runtime/Folders.h"
+#include "runtime/MessageBox.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace pmrun;
+
+namespace {
+
+// The error file without the start message's date and time (positions 41 to 59).
+QByteArray sinFecha(QByteArray p_Errores)
+{
+    const qsizetype i = p_Errores.indexOf("780 MEN");
+    if (i >= 0)
+        p_Errores.replace(i + 30, 19, QByteArray(19, '#'));
+    return p_Errores;
+}
+
+TEST(Proceso, TheProgramLeavesTheLoopsErrorFileAndExitsNonZero)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    e.ejecutar();
+    const QByteArray enProceso = e.leer(e.ficheroErrores());
+    ASSERT_FALSE(enProceso.isEmpty());
+
+    QFile(e.ficheroErrores()).remove();
+    QProcess programa;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("TESVA_PROGRAM_DIR"), e.carpetas.file(QStringLiteral("programa")));
+    entorno.insert(QStringLiteral("TESVA_DATA_DIR"), e.carpetas.file(QStringLiteral("data")));
+    programa.setProcessEnvironment(entorno);
+    programa.start(QStringLiteral(TESVA_XWMODIMP), {e.ficheroParametros()});
+    ASSERT_TRUE(programa.waitForFinished(60000));
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(programa.exitCode(), 0);
+    EXPECT_EQ(sinFecha(e.leer(e.ficheroErrores())), sinFecha(enProceso));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Proceso, MainWithoutOutputOperationsNeverEndsProduced)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    rt::folders::setOverride(rt::folders::Kind::Program, e.carpetas.file(QStringLiteral("programa")));
+    e.escribirDatos({declarante1(), declarante8(1, "100000", "15000"), perceptor()});
+    EXPECT_EQ(Principal::Main(e.ficheroParametros()), 1);
+    rt::folders::setOverride(rt::folders::Kind::Program, QString());
+    const QStringList codigos = e.codigos();
+    ASSERT_GE(codigos.size(), 3);
+    EXPECT_EQ(codigos.mid(codigos.size() - 2), (QStringList{"815", "800"}));
+    EXPECT_FALSE(codigos.contains(QStringLiteral("820")));
+    EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVERR.TXT")));
+    EXPECT_EQ(cajas->titles(), (QStringList{"Seleccionar Unidad"}));
+}
+
+TEST(Proceso, TheProgressWindowPassesTheUsersCancelOn)
+{
+    ProgresoVentana v;
+    v.setStrIdioma(QStringLiteral("C"));
+    v.setCurProgreso(rt::Amount::fromInt(40));
+    EXPECT_EQ(v.curProgreso(), rt::Amount::fromInt(40));
+    EXPECT_FALSE(v.booCancelado());
+    v.gestor().ventana().booCancelado = true;
+    EXPECT_TRUE(v.booCancelado());
+}
+
+} // namespace
