@@ -102,7 +102,7 @@ public:
     F_IMPRESORA& frmImpresora();
     F_AVANCE& frmAvance();
     // The selection window while it exists (nullptr otherwise).
-    F_SELECCION* frmSeleccion() const { return m_frmSeleccion.data(); }
+    F_SELECCION* frmSeleccion() const;
     clsGesMSG& objGestorMensajes() { return *m_objGestorMensajes; }
     clsArbolErrores& objArbolErrores() { return *m_objArbolErrores; }
 
