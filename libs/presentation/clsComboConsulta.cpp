@@ -47,7 +47,11 @@ void clsComboConsulta::CargarValores()
         if (!objGesPresentacion || !objCampoCodigo || !objCampoDescripcion)
             rt::throwError(rt::errObjectRequired);
         const QString codigo = objCampoCodigo->strCampoTabla();
-        sql = QStringLiteral("SELECT DISTINCT ") + codigo + u',' + objCampoDescripcion->strCampoTabla() +
+        const QString descripcion = objCampoDescripcion->strCampoTabla();
+        // One column serving as code and description is selected once: a row keeps one value
+        // per column name.
+        const bool misma = rt::ucase(codigo) == rt::ucase(descripcion);
+        sql = QStringLiteral("SELECT DISTINCT ") + codigo + (misma ? QString() : u',' + descripcion) +
               QStringLiteral(" FROM ") + objGesPresentacion->strConsulta + QStringLiteral(" ORDER BY ") + codigo;
     });
     rt::trap(titulo, [&] {
@@ -75,6 +79,7 @@ void clsComboConsulta::CargarComboBox(QComboBox& p_Cbo)
         const QString seleccion = rt::ucase(rt::trim(objCampoCodigo->strValorSeleccion));
         const QString codigo = objCampoCodigo->strCampoTabla();
         const QString descripcion = objCampoDescripcion->strCampoTabla();
+        int seleccionada = -1;
         for (const rt::Variant& v : *colValores) {
             const auto fila = v.as<rt::Collection>();
             bool elegida;
@@ -86,8 +91,9 @@ void clsComboConsulta::CargarComboBox(QComboBox& p_Cbo)
                 elegida = rt::ucase(rt::trim(fila->item(codigo).toText())) == seleccion;
             }
             if (elegida)
-                p_Cbo.setCurrentIndex(p_Cbo.count() - 1);
+                seleccionada = p_Cbo.count() - 1;
         }
+        p_Cbo.setCurrentIndex(seleccionada);
     });
 }
 
