@@ -3,6 +3,7 @@
 #include "F_AVANCE.h"
 #include "F_IMPRESORA.h"
 #include "F_KORVENTA.h"
+#include "FormaPago.h"
 #include "F_SELECCION.h"
 
 #include "BFG_BAS.h"
@@ -51,6 +52,24 @@ F_AVANCE& clsGesPresentacion::frmAvance()
     if (!m_frmAvance)
         m_frmAvance = std::make_unique<F_AVANCE>();
     return *m_frmAvance;
+}
+
+F_AVISOFORMAPAGO& clsGesPresentacion::frmAvisoCartaPago()
+{
+    if (!m_frmAvisoCartaPago) {
+        m_frmAvisoCartaPago = std::make_unique<F_AVISOFORMAPAGO>();
+        m_frmAvisoCartaPago->objGesPresentacion = this;
+    }
+    return *m_frmAvisoCartaPago;
+}
+
+F_CAMBIARFP& clsGesPresentacion::frmCambiarFP()
+{
+    if (!m_frmCambiarFP) {
+        m_frmCambiarFP = std::make_unique<F_CAMBIARFP>();
+        m_frmCambiarFP->objGesPresentacion = this;
+    }
+    return *m_frmCambiarFP;
 }
 
 // ---- Configuration ----------------------------------------------------------------------
@@ -360,6 +379,22 @@ void clsGesPresentacion::MostrarFormularioImpresion()
     rt::ignoreErrors([&] { frmImpresora().Mostrar(); });
 }
 
+void clsGesPresentacion::MostrarFormularioAvisoCartaPago(QWidget* p_Formulario)
+{
+    rt::ignoreErrors([&] {
+        if (p_Formulario)
+            p_Formulario->hide();
+        frmAvisoCartaPago().Mostrar();
+        if (p_Formulario)
+            p_Formulario->show();
+    });
+}
+
+void clsGesPresentacion::MostrarFormularioCambiarFP()
+{
+    rt::ignoreErrors([&] { frmCambiarFP().Mostrar(); });
+}
+
 void clsGesPresentacion::MostrarMensajeDomiciliacionCartaPago(std::int16_t p_intDomi, std::int16_t p_intCP,
                                                               bool& p_booCancelado, QWidget* p_Formulario)
 {
@@ -414,6 +449,7 @@ bool clsGesPresentacion::booMostrarConexionKorventa()
         F_KORVENTA ventana;
         if (abrirDireccion)
             ventana.abrirDireccion = abrirDireccion;
+        ventana.alMostrar = alMostrarKorventa;
         resultado = ventana.booConectarKorventa(strIdioma, m_strKorventaPregunta, m_strKorventaCheck,
                                                 m_strKorventaAviso, strFicConfiguracion);
     });
@@ -522,6 +558,8 @@ void clsGesPresentacion::Cerrar()
     objGrabDatosBanco = nullptr;
     m_frmImpresora.reset();
     m_frmAvance.reset();
+    m_frmAvisoCartaPago.reset();
+    m_frmCambiarFP.reset();
     if (m_frmSeleccion)
         m_frmSeleccion->deleteLater();
     m_frmSeleccionActiva = nullptr;

@@ -29,6 +29,7 @@ class F_IMPRESORA;
 class F_SELECCION;
 class F_AVISOFORMAPAGO;
 class F_CAMBIARFP;
+class F_KORVENTA;
 class clsGesPresentacion;
 
 // The caller's side of a presentation, called by the selection window.
@@ -101,6 +102,8 @@ public:
     // The windows and services, created on first use.
     F_IMPRESORA& frmImpresora();
     F_AVANCE& frmAvance();
+    F_AVISOFORMAPAGO& frmAvisoCartaPago();
+    F_CAMBIARFP& frmCambiarFP();
     // The selection window while it exists (nullptr otherwise).
     F_SELECCION* frmSeleccion() const;
     clsGesMSG& objGestorMensajes() { return *m_objGestorMensajes; }
@@ -129,6 +132,9 @@ public:
     bool booComprobarCampoComun(const QString& p_strCampo, const rt::Collection& p_colDeclaraciones) const;
     void MostrarFormularioAvance();
     void MostrarFormularioImpresion();
+    // Hides the calling window while the payment notice is shown modally.
+    void MostrarFormularioAvisoCartaPago(QWidget* p_Formulario);
+    void MostrarFormularioCambiarFP();
     void MostrarMensajeDomiciliacionCartaPago(std::int16_t p_intDomi, std::int16_t p_intCP, bool& p_booCancelado,
                                               QWidget* p_Formulario);
     void MostrarMensajeSinOpcionCambioFP(const QString& p_strMensaje);
@@ -166,6 +172,8 @@ public:
     QString strKorventaAviso() const { return m_strKorventaAviso; }
     // The opener of the login page (the desktop's URL opener unless a test sets another).
     std::function<bool(const QString&)> abrirDireccion;
+    // Called with the online filing prompt once it is shown (tests answer it there).
+    std::function<void(F_KORVENTA&)> alMostrarKorventa;
 
 private:
     bool booCargarCampos(const db::DatabaseRef& p_Dtb);
@@ -176,6 +184,8 @@ private:
 
     std::unique_ptr<F_IMPRESORA> m_frmImpresora;
     std::unique_ptr<F_AVANCE> m_frmAvance;
+    std::unique_ptr<F_AVISOFORMAPAGO> m_frmAvisoCartaPago;
+    std::unique_ptr<F_CAMBIARFP> m_frmCambiarFP;
     QPointer<F_SELECCION> m_frmSeleccion;
     QPointer<F_SELECCION> m_frmSeleccionActiva;
     std::shared_ptr<clsGesMSG> m_objGestorMensajes = std::make_shared<clsGesMSG>();

@@ -1,0 +1,453 @@
+#include "Presentacion.h"
+
+#include "FormaPago.h"
+#include "F_IMPRESORA.h"
+#include "F_KORVENTA.h"
+#include "F_ORDEN.h"
+#include "F_SELECCION.h"
+
+#include "forms/Twips.h"
+#include "printer/Printer.h"
+#include "runtime/Ini.h"
+#include "runtime/MessageBox.h"
+#include "testing/TestFolders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+// The caller's side, scripted.
+struct PresentacionFalsa : IPresentacion {
+    std::function<bool(rt::Collection&, const QString&, rt::Collection&)> validar;
+    std::function<bool(rt::Collection&, const QString&, bool&, clsGesPresentacion&)> realizar;
+    int validaciones = 0, presentaciones = 0, filasValidadas = -1;
+    bool booValidarSeleccion(rt::Collection& d, const QString& t, rt::Collection& e) override
+    {
+        ++validaciones;
+        filasValidadas = d.count();
+        return validar ? validar(d, t, e) : true;
+    }
+    bool booRealizarPresentacion(rt::Collection& d, const QString& t, bool& r, clsGesPresentacion& g) override
+    {
+        ++presentaciones;
+        return realizar ? realizar(d, t, r, g) : true;
+    }
+};
+
+struct Seleccion {
+    BasesPresentacion bases;
+    PresentacionFalsa presentacion;
+    clsGesPresentacion g;
+    F_SELECCION* v = nullptr;
+    int ofertas = 0;
+
+    explicit Seleccion(const QString& idioma = "C")
+    {
+        bases.preparar(g, idioma);
+        g.objPresentacion = &presentacion;
+        g.booCargarConfiguracion(bases.bdl);
+        // The online filing prompt is answered No at once.
+        g.alMostrarKorventa = [this](F_KORVENTA& k) {
+            ++ofertas;
+            k.cmd_Click(1);
+        };
+        v = new F_SELECCION();
+        v->objGesPresentacion = &g;
+        v->Mostrar();
+    }
+    ~Seleccion() { delete v; }
+};
+} // namespace
+
+TEST(VentanaSeleccion, BuildsFiltersColumnsAndRows)
+{
+    rt::ScopedRecordingBoxes boxes;
+    Seleccion s;
+    F_SELECCION& v = *s.v;
+    ASSERT_EQ(v.cboSeleccionCount(), 3);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(v.cboSeleccion(i)->x(), v.cboSeleccion(i - 1)->x() + v.cboSeleccion(i - 1)->width() +
+                                              ui::twips::toPixels(100));
+    EXPECT_EQ(v.cboSeleccion(0)->width(), ui::twips::toPixels(1500));
+    EXPECT_EQ(v.lblCombo(1)->text(), "Provincia");
+    EXPECT_EQ(v.lstPresentacion()->columnCount(), 4);  // two hidden fields
+    EXPECT_EQ(v.lstPresentacion()->topLevelItemCount(), 4);
+    EXPECT_EQ(v.lbl(0)->text(), "Nombre, Total");
+    EXPECT_EQ(v.cmd(4)->text(), "&Salir");
+    EXPECT_EQ(v.ListView().ClavesVisibles(), QStringList({"K_0", "K_1", "K_2", "K_3"}));
+    // Choosing 2003 in the first filter reloads the list with that filter.
+    v.cboSeleccion(0)->setCurrentIndex(2);
+    EXPECT_EQ(s.g.Campo("EJERCICIO")->strValorSeleccion, "2003");
+    EXPECT_EQ(v.lstPresentacion()->topLevelItemCount(), 3);
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
+}
+
+TEST(VentanaSeleccion, PresentationFlows)
+{
+    rt::ScopedRecordingBoxes boxes;
+    Seleccion s;
+    F_SELECCION& v = *s.v;
+    // Nothing selected: still validated, and the first finding shown.
+    s.presentacion.validar = [](rt::Collection&, const QString&, rt::Collection& e) {
+        e.add(QString("Seleccione al menos una declaración"));
+        e.add(QString("Segundo"));
+        return false;
+    };
+    v.cmd_Click(2);
+    EXPECT_EQ(s.presentacion.validaciones, 1);
+    EXPECT_EQ(s.presentacion.filasValidadas, 0);
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text, "Seleccione al menos una declaración");
+    EXPECT_EQ(boxes->last().title, "Presentación");
+    EXPECT_EQ(s.presentacion.presentaciones, 0);
+    EXPECT_EQ(s.ofertas, 0);
+
+    // False without findings: the error box of the command.
+    boxes->clear();
+    s.presentacion.validar = [](rt::Collection&, const QString&, rt::Collection&) { return false; };
+    v.cmd_Click(1);
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().title, "cmd Click");
+
+    // A run that records the presentation: controls frozen, unload refused, lists reloaded.
+    boxes->clear();
+    s.presentacion.validar = nullptr;
+    v.ListView().SeleccionarTodos();
+    bool congelado = false, rechazado = false;
+    s.presentacion.realizar = [&](rt::Collection& d, const QString& t, bool& refresh, clsGesPresentacion& g) {
+        EXPECT_EQ(d.count(), 4);
+        EXPECT_EQ(d.object<rt::Collection>(1).get(), g.colDeclaraciones->object<rt::Collection>(1).get());
+        EXPECT_EQ(t, "P");
+        congelado = !v.cmd(1)->isEnabled() && !v.cmd(4)->isEnabled() && !v.cboSeleccion(2)->isEnabled();
+        rechazado = !v.Descargar() && !v.close();
+        g.dtbW->execute("INSERT INTO DECL VALUES ('Y0000002Z','NUEVO',2004,'1','48','BIZKAIA')");
+        refresh = true;
+        return false;
+    };
+    v.cmd_Click(1);
+    EXPECT_TRUE(congelado);
+    EXPECT_TRUE(rechazado);
+    EXPECT_TRUE(v.booActivo);
+    EXPECT_EQ(v.cboSeleccion(0)->count(), 4);  // (Todos), 2002, 2003, 2004
+    EXPECT_EQ(v.lstPresentacion()->topLevelItemCount(), 5);
+    EXPECT_TRUE(v.cmd(1)->isEnabled());
+    EXPECT_TRUE(v.cmd(4)->isEnabled());
+    EXPECT_TRUE(v.cboSeleccion(2)->isEnabled());
+    EXPECT_EQ(s.ofertas, 0);  // printed forms, and a failed run
+
+    // The Internet file, successful: the online filing offer follows.
+    s.presentacion.realizar = nullptr;
+    v.ListView().SeleccionarFila(2);
+    v.cmd_Click(2);
+    EXPECT_EQ(s.ofertas, 1);
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
+
+    // No change of payment offered by the presentation object: the error box.
+    s.g.booHabilitarFormaPago = true;
+    v.ListView().Clear();
+    s.v->cmd_Click(0 + 4);  // exit
+    EXPECT_FALSE(v.booActivo);
+}
+
+TEST(VentanaSeleccion, PrintsTheWholeListAndKeepsColumnWidths)
+{
+    rt::ScopedRecordingBoxes boxes;
+    prn::setInstalledPrinterNames(QStringList{"PRN"});
+    prn::ScopedRecordingPrinter impresora("PRN");
+    {
+        Seleccion s;
+        s.v->ListView().SeleccionarFila(1);
+        s.v->ImprimirLista();
+        QStringList lineas;
+        for (const auto& r : impresora->lines())
+            lineas << r.text;
+        const QString raya(5 + 10 + 21 + 5 + 13 + 5, u'-');
+        EXPECT_EQ(lineas, QStringList({raya, "     Declaraciones", raya,
+                                       "      NIF       Nombre               Ejer        Total     ", raya, "",
+                                       "      A01000002 ARANA                2002             ",
+                                       "      X0000001T BERRIO               2003             ",
+                                       "      B48000001 O'BRIEN              2003        -0,50",
+                                       "      12345678Z ZUBIRI               2003     1.234,50", "", raya,
+                                       "     Número de declaraciones: 4", raya}));
+        EXPECT_EQ(impresora->documents(), 1);
+        EXPECT_EQ(impresora->orientation(), prn::Orientation::Landscape);
+        EXPECT_EQ(impresora->lines().front().font.size, 8);
+        s.v->lstPresentacion()->setColumnWidth(1, 150);
+        ASSERT_TRUE(s.v->Descargar());
+        EXPECT_EQ(rt::ini::readString(s.bases.ini, "Columna2", "Ancho"), QString::number(ui::twips::fromPixels(150)));
+        EXPECT_EQ(rt::ini::readString(s.bases.ini, "Configuracion", "Columnas"), "4");
+        delete s.v;
+        s.v = new F_SELECCION();
+        s.v->objGesPresentacion = &s.g;
+        s.v->Mostrar();
+        EXPECT_EQ(s.v->lstPresentacion()->columnWidth(1), 150);
+    }
+    prn::setInstalledPrinterNames(std::nullopt);
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
+}
+
+TEST(VentanaOrden, MovesFieldsBetweenTheLists)
+{
+    rt::ScopedRecordingBoxes boxes;
+    Seleccion s;
+    F_ORDEN o;
+    o.objGesPresentacion = &s.g;
+    o.show();
+    EXPECT_EQ(o.lst(0)->count(), 1);  // NIF (TOTAL and NOMBRE already in the order)
+    EXPECT_EQ(o.lst(1)->count(), 2);
+    o.cmd_Click(0);                   // nothing selected
+    EXPECT_FALSE(o.booDatosModificados);
+    o.cmd_Click(3);
+    EXPECT_TRUE(o.booDatosModificados);
+    EXPECT_EQ(s.g.strSQL_SELECT().contains("ORDER BY"), false);
+    o.lst(0)->item(2)->setSelected(true);  // NIF, NOMBRE, TOTAL in field order
+    o.cmd_Click(0);
+    o.lst(0)->item(0)->setSelected(true);
+    o.cmd_Click(0);
+    EXPECT_EQ(s.g.strListaOrdenacion(), "Total, NIF");
+    o.cmd_Click(1);
+    EXPECT_EQ(s.g.strListaOrdenacion(), "Total, NIF, Nombre");
+    o.lst(1)->item(1)->setSelected(true);
+    o.cmd_Click(2);
+    EXPECT_EQ(s.g.strListaOrdenacion(), "Total, Nombre");
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST(VentanaImpresora, PrintModeOptionsAndTheirChecks)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes boxes;
+    const QString kdv = rt::folders::windows() + "/KDV.INI";
+    F_IMPRESORA f;
+    f.impresoras = [] { return QStringList{"Oficina", "Local"}; };
+    f.impresoraPredeterminada = [] { return QString("Local"); };
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Opciones de Impresión");
+    EXPECT_EQ(f.Txt(0)->text(), "");
+    EXPECT_EQ(f.Txt(1)->text(), "1");
+    EXPECT_EQ(f.Txt(2)->text(), "1");
+    EXPECT_EQ(f.Txt(3)->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(f.cboImpresoras()->currentText(), "Local");
+    f.Aceptar();
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text, "Falta dato obligatorio");
+    EXPECT_FALSE(f.booAceptarPulsado);
+
+    f.Txt(0)->setText("mi pueblo ");
+    f.Txt(1)->setText("0");
+    f.Txt(2)->setText("0");
+    boxes->clear();
+    f.Aceptar();
+    EXPECT_EQ(boxes->last().text, "El número de copias no puede ser 0");
+    struct Fecha {
+        const char* texto;
+        bool valida;
+    } fechas[] = {{"31/04/2004", false}, {"29/02/2004", true}, {"1-3-04", true}};
+    f.Txt(2)->setText("1");
+    for (const Fecha& c : fechas) {
+        boxes->clear();
+        f.Txt(3)->setText(c.texto);
+        f.Aceptar();
+        EXPECT_EQ(f.booAceptarPulsado, c.valida) << c.texto;
+        if (!c.valida)
+            EXPECT_EQ(boxes->last().text, "Fecha incorrecta");
+        else
+            EXPECT_EQ(f.strValorParametro("FEC"), c.texto);
+    }
+    EXPECT_EQ(f.strValorParametro("LOC"), "MI PUEBLO");
+    EXPECT_EQ(rt::ini::sectionLines(kdv, "OPCIONES IMPRESION"),
+              QStringList({"Localidad=MI PUEBLO", "Interesado=0", "Administracion=1", "Impresora=Local"}));
+    EXPECT_EQ(rt::ini::sections(kdv), QStringList({"OPCIONES IMPRESION"}));
+
+    // A stored printer no longer installed keeps the default; no printer disables Aceptar.
+    rt::ini::writeString(kdv, "OPCIONES IMPRESION", "Impresora", "Vieja");
+    F_IMPRESORA g;
+    g.impresoras = [] { return QStringList{"Oficina", "Local"}; };
+    g.impresoraPredeterminada = [] { return QString("Oficina"); };
+    g.strIdioma = "e";
+    g.show();
+    EXPECT_EQ(g.cboImpresoras()->currentText(), "Oficina");
+    EXPECT_EQ(g.Txt(0)->text(), "MI PUEBLO");
+    EXPECT_EQ(g.Lbl(0)->text(), "Herria");
+    boxes->clear();
+    g.setStrValorParametro("XYZ", "1");
+    EXPECT_EQ(g.strValorParametro("xyz"), "");
+    EXPECT_EQ(boxes->texts(), QStringList({"Intentaba insertar una Clave XYZ incorrecta", "No existe la clave: xyz"}));
+    F_IMPRESORA h;
+    h.impresoras = [] { return QStringList(); };
+    h.show();
+    EXPECT_FALSE(h.Cmd(0)->isEnabled());
+}
+
+TEST(VentanaImpresora, InternetModeAsksBeforeOverwriting)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes boxes;
+    const QString fichero = carpetas.file("2003A00cE000001.188");
+    QFile(fichero).open(QIODevice::WriteOnly);
+    F_IMPRESORA f;
+    f.impresoras = [] { return QStringList{"Local"}; };
+    f.impresoraPredeterminada = [] { return QString("Local"); };
+    f.booImpresion = false;
+    f.setStrValorParametro("FIN", fichero);
+    f.show();
+    EXPECT_TRUE(f.txtFichero()->isReadOnly());
+    EXPECT_FALSE(f.Fra(0)->isVisible());
+    EXPECT_EQ(f.txtFichero()->text(), fichero);
+    boxes->push(rt::BoxAnswer::No);
+    f.Aceptar();
+    EXPECT_FALSE(f.booAceptarPulsado);
+    EXPECT_EQ(boxes->last().buttons, rt::BoxButtons::YesNo);
+    EXPECT_FALSE(QFile::exists(rt::folders::windows() + "/KDV.INI"));
+    boxes->push(rt::BoxAnswer::Yes);
+    f.Aceptar();
+    EXPECT_TRUE(f.booAceptarPulsado);
+    EXPECT_EQ(rt::ini::readString(rt::folders::windows() + "/KDV.INI", "OPCIONES IMPRESION", "Impresora"), "Local");
+}
+
+TEST(VentanaKorventa, AsksByItsSettingsAndOpensTheLanguagesPage)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("TESVA_2003.INI");
+    rt::ScopedRecordingBoxes boxes;
+    struct Caso {
+        const char* mostrar;  // nullptr: no key
+        bool pregunta;
+    } casos[] = {{nullptr, true}, {"S", true}, {"s", true}, {"N", false}, {"", false}};
+    for (const Caso& c : casos) {
+        QFile::remove(ini);
+        if (c.mostrar)
+            rt::ini::writeString(ini, "Korventa", "Mostrar", c.mostrar);
+        F_KORVENTA k;
+        bool mostrada = false;
+        QString abierta;
+        k.abrirDireccion = [&](const QString& d) {
+            abierta = d;
+            return true;
+        };
+        k.alMostrar = [&](F_KORVENTA& w) {
+            mostrada = true;
+            w.cmd_Click(0);
+        };
+        EXPECT_EQ(k.booConectarKorventa(" e ", "", "", "", ini), c.pregunta) << (c.mostrar ? c.mostrar : "-");
+        EXPECT_EQ(mostrada, c.pregunta);
+        if (c.pregunta) {
+            EXPECT_EQ(abierta, F_KORVENTA::strDireccionEuskera());
+            EXPECT_EQ(k.cmd(0)->text(), "&Bai");
+            EXPECT_EQ(rt::ini::readString(ini, "Korventa", "Mostrar"), "S");
+            EXPECT_EQ(k.lblPregunta()->text(), QString::fromUtf8("¿Desea Acceder a la página de Korventa para "
+                                                                 "realizar la transmisión de la declaración?"));
+        }
+    }
+    // MostrarCheck N: no box; the close box writes nothing and gives false.
+    QFile::remove(ini);
+    rt::ini::writeString(ini, "Korventa", "MostrarCheck", "N");
+    rt::ini::writeString(ini, "Korventa", "WWWCas", " https://ejemplo.test/a b ");
+    F_KORVENTA k;
+    QString abierta;
+    k.abrirDireccion = [&](const QString& d) {
+        abierta = d;
+        return true;
+    };
+    k.alMostrar = [](F_KORVENTA& w) {
+        EXPECT_FALSE(w.chk()->isVisible());
+        w.close();
+    };
+    EXPECT_FALSE(k.booConectarKorventa("C", "Pregunta", "Caja", "Aviso", ini));
+    EXPECT_EQ(rt::ini::readString(ini, "Korventa", "Mostrar", "(no)"), "(no)");
+    EXPECT_EQ(k.lblAviso()->text(), "Aviso");
+    F_KORVENTA m;
+    m.abrirDireccion = k.abrirDireccion;
+    m.alMostrar = [](F_KORVENTA& w) {
+        w.chk()->setChecked(true);
+        w.cmd_Click(0);
+    };
+    EXPECT_TRUE(m.booConectarKorventa("x", "", "", "", ini));
+    EXPECT_EQ(abierta, "https://ejemplo.test/a b");  // one argument, blanks and all
+    EXPECT_EQ(m.cmd(0)->text(), QString::fromUtf8("&Sí"));
+    EXPECT_EQ(rt::ini::readString(ini, "Korventa", "Mostrar"), "N");
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+namespace {
+struct Grabador : IGrabDatosBanco {
+    bool respuesta = true;
+    std::vector<DatosBanco> datos;
+    bool boomem_bas(const DatosBanco& d) override
+    {
+        datos.push_back(d);
+        return respuesta;
+    }
+};
+} // namespace
+
+TEST(VentanasFormaPago, ChecksTheAccountAndHandsItToTheRecorder)
+{
+    rt::ScopedRecordingBoxes boxes;
+    clsGesPresentacion g;
+    Grabador grabador;
+    g.objGrabDatosBanco = &grabador;
+    F_CAMBIARFP& c = g.frmCambiarFP();
+    c.booDomiciliacion = true;
+    c.strNif = "12345678Z";
+    c.show();
+    struct Cuenta {
+        const char *e, *s, *dc, *n;
+        bool valida;
+    } cuentas[] = {{"0", "0418", "45", "0200051332", false}, {"2100", "0418", "44", "0200051332", false},
+                   {"2100", "0418", "45", "0200051332", true}};
+    for (const Cuenta& k : cuentas) {
+        boxes->clear();
+        c.Txt(0)->setText(k.e);
+        c.Txt(1)->setText(k.s);
+        c.Txt(2)->setText(k.dc);
+        c.Txt(3)->setText(k.n);
+        c.cmd_Click(0);
+        EXPECT_EQ(c.booAceptar, k.valida) << k.e << k.dc;
+        EXPECT_EQ(boxes->count(), k.valida ? 0u : 1u);
+        if (!k.valida)
+            EXPECT_EQ(boxes->last().text, "Datos Bancarios Incorrectos");
+    }
+    ASSERT_EQ(grabador.datos.size(), 1u);
+    EXPECT_EQ(grabador.datos[0].strEntidad, "2100");
+    EXPECT_EQ(grabador.datos[0].strCuenta, "0200051332");
+    EXPECT_EQ(grabador.datos[0].strNif, "12345678Z");
+
+    // A recorder answering false keeps the window open.
+    grabador.respuesta = false;
+    F_CAMBIARFP d;
+    d.objGesPresentacion = &g;
+    d.booDomiciliacion = false;
+    d.show();
+    EXPECT_FALSE(d.Txt(0)->isEnabled());
+    d.cmd_Click(0);
+    EXPECT_FALSE(d.booAceptar);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(grabador.datos.back().strCuenta, "");
+
+    // The notice shows the account parts trimmed.
+    F_AVISOFORMAPAGO& a = g.frmAvisoCartaPago();
+    a.booDomiciliacion = true;
+    a.strEntidad = " 2100 ";
+    a.strSucursal = "0418";
+    a.strDC = "45";
+    a.strCuenta = "0200051332";
+    a.booNoCambiarFP = true;
+    a.show();
+    EXPECT_EQ(a.Lbl(2)->text(), "2100-0418-45-0200051332");
+    EXPECT_FALSE(a.Lbl(3)->isVisible());
+    EXPECT_FALSE(a.Cmd(1)->isEnabled());
+}
