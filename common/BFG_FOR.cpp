@@ -311,12 +311,28 @@ QString strIncorporarSeparadoresDeMiles(const QString& text, const QString& sepa
 
 QString strCurrencyBAS_PAN(const QString& value, const QString& code)
 {
+    // The amount read and rounded by its code, then written as StrValorPantalla writes the
+    // parts of its database text: sign, integer digits with thousands marks, "," and the
+    // decimals; "" for zero. Written straight from the amount, as a list loads thousands.
     QString out;
     rt::trap(title("strCurrencyBAS_PAN"), [&] {
-        QString sign, integerDigits, decimalDigits;
-        voidTrocearNumero(strCurrencyVAL_BAS(curBAS_VAL(value, code), code), sign, integerDigits, decimalDigits,
-                          QStringLiteral("."));
-        out = StrValorPantalla(sign, integerDigits, decimalDigits, code == u"P" ? 0 : 2, true);
+        const rt::Amount amount = curBAS_VAL(value, code);
+        const std::int64_t raw = amount.raw() < 0 ? -amount.raw() : amount.raw();
+        const std::int64_t units = raw / rt::Amount::Scale;
+        const std::int64_t fraction = raw % rt::Amount::Scale;
+        const bool noDecimals = code == u"P";
+        if (units == 0 && (noDecimals || fraction == 0))
+            return;
+        if (amount.isNegative())
+            out += u'-';
+        out += strIncorporarSeparadoresDeMiles(QString::number(units), QStringLiteral("."));
+        if (!noDecimals) {
+            // Cut, not rounded, to two decimals.
+            const int cents = int(fraction / 100);
+            out += u',';
+            out += QChar(u'0' + cents / 10);
+            out += QChar(u'0' + cents % 10);
+        }
     });
     return out;
 }

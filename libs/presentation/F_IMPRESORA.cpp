@@ -31,8 +31,9 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_IMPRESORA"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // "Small Fonts" 6.75 points: about 9 pixels at 96 dpi, whatever face stands in for it.
     QFont pequena(QStringLiteral("Small Fonts"));
-    pequena.setPointSizeF(6.75);
+    pequena.setPixelSize(10);
     setFont(pequena);
     for (int i = 0; i < 10; ++i)
         m_colOpciones.add(QString::fromLatin1(kIniciales[i]), QString::fromLatin1(kClaves[i]));

@@ -38,6 +38,10 @@ F_KORVENTA::F_KORVENTA(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("F_KORVENTA"));
     setWindowTitle(QStringLiteral("Korventa"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // The design font (8 points at 96 dpi), so that the texts fit the controls as placed.
+    QFont fuente = font();
+    fuente.setPixelSize(11);
+    setFont(fuente);
     setFixedSize(px(6900), px(2685));
     m_strFichero = strComponerRuta(rt::folders::config(), QStringLiteral("KORVENTA.INI"));
     m_strPregunta = QStringLiteral(u"¿Desea Acceder a la página de Korventa para realizar la transmisión de la declaración?");
@@ -62,8 +66,9 @@ F_KORVENTA::F_KORVENTA(QWidget* parent) : QDialog(parent)
     m_lblPregunta->setFont(negrita);
     m_lblAviso = new QLabel(this);
     m_lblAviso->setObjectName(QStringLiteral("lblAviso"));
-    m_lblAviso->setGeometry(px(810), px(1260), px(5625), px(225));
+    m_lblAviso->setGeometry(px(810), px(1200), px(5625), px(400));
     m_lblAviso->setAlignment(Qt::AlignCenter);
+    m_lblAviso->setWordWrap(true);
     const int left[2] = {2220, 3870};
     for (int i = 0; i < 2; ++i) {
         m_cmd[i] = new QPushButton(this);

@@ -19,6 +19,10 @@ F_ORDEN::F_ORDEN(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_ORDEN"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The design font (8 points at 96 dpi), so that the texts fit the controls as placed.
+    QFont fuente = font();
+    fuente.setPixelSize(11);
+    setFont(fuente);
     resize(px(5490), px(4485) - px(400));
     auto* fra = new QGroupBox(this);
     fra->setObjectName(QStringLiteral("Fra"));

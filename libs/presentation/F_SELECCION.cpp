@@ -31,6 +31,10 @@ F_SELECCION::F_SELECCION(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("F_SELECCION"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The design font (8 points at 96 dpi), so that the texts fit the controls as placed.
+    QFont fuente = font();
+    fuente.setPixelSize(11);
+    setFont(fuente);
     resize(px(kAncho), px(kAlto));
     m_fra = new QGroupBox(this);
     m_fra->setObjectName(QStringLiteral("fra"));

@@ -36,6 +36,13 @@ QLabel* etiqueta(QWidget* padre, int x, int y, int w, int h, bool negrita = fals
     return l;
 }
 const Qt::WindowFlags kSinCaja = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// The design font (8 points at 96 dpi), so that the texts fit the controls as placed.
+void fuenteDeDiseno(QWidget* w)
+{
+    QFont f = w->font();
+    f.setPixelSize(11);
+    w->setFont(f);
+}
 } // namespace
 
 // ---- Notice ----------------------------------------------------------------------------
@@ -43,8 +50,9 @@ const Qt::WindowFlags kSinCaja = Qt::Dialog | Qt::CustomizeWindowHint | Qt::Wind
 F_AVISOFORMAPAGO::F_AVISOFORMAPAGO(QWidget* parent) : QDialog(parent, kSinCaja)
 {
     setObjectName(QStringLiteral("F_AVISOFORMAPAGO"));
+    fuenteDeDiseno(this);
     setFixedSize(px(5820), px(2550));
-    m_lbl[0] = etiqueta(this, 435, 240, 4845, 300);
+    m_lbl[0] = etiqueta(this, 435, 240, 5280, 300);
     m_img = etiqueta(this, 210, 855, 480, 480);
     m_img->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(px(480), px(480)));
     m_lbl[1] = etiqueta(this, 870, 840, 1815, 330, true);
@@ -146,6 +154,7 @@ void F_AVISOFORMAPAGO::Cmd_Click(int p_intIndex)
 F_CAMBIARFP::F_CAMBIARFP(QWidget* parent) : QDialog(parent, kSinCaja)
 {
     setObjectName(QStringLiteral("F_CAMBIARFP"));
+    fuenteDeDiseno(this);
     setFixedSize(px(4200), px(2490));
     m_fra = new QGroupBox(this);
     m_fra->setGeometry(px(210), px(150), px(3885), px(1725));
@@ -158,7 +167,8 @@ F_CAMBIARFP::F_CAMBIARFP(QWidget* parent) : QDialog(parent, kSinCaja)
     for (int i = 0; i < 4; ++i) {
         m_lbl[i] = etiqueta(m_fra, lx[i], 510, lw[i], 270);
         m_txt[i] = new QLineEdit(m_fra);
-        m_txt[i]->setGeometry(px(tx[i]), px(765), px(tw[i]) + 6, px(210) + 6);
+        m_txt[i]->setGeometry(px(tx[i]), px(765), px(tw[i]) + 8, px(210) + 6);
+        m_txt[i]->setTextMargins(0, 0, 0, 0);
         m_txt[i]->setMaxLength(tmax[i]);
         m_txt[i]->setFrame(false);
         m_txt[i]->installEventFilter(this);
@@ -308,6 +318,7 @@ bool F_CAMBIARFP::eventFilter(QObject* o, QEvent* e)
 F_CARTAPAGO::F_CARTAPAGO(QWidget* parent) : QDialog(parent, kSinCaja)
 {
     setObjectName(QStringLiteral("F_CARTAPAGO"));
+    fuenteDeDiseno(this);
     setFixedSize(px(7155), px(2535));
     m_fra[0] = new QGroupBox(this);
     m_fra[0]->setGeometry(px(120), px(75), px(6900), px(495));
@@ -326,7 +337,7 @@ F_CARTAPAGO::F_CARTAPAGO(QWidget* parent) : QDialog(parent, kSinCaja)
     m_img = etiqueta(m_fra[1], 105, 150, 480, 480);
     m_img->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(px(480), px(480)));
     m_lbl[0] = nullptr;
-    m_lbl[1] = etiqueta(m_fra[1], 630, 105, 6225, 615, true);
+    m_lbl[1] = etiqueta(m_fra[1], 630, 105, 6225, 780, true);
     m_lbl[1]->setWordWrap(true);
     m_lbl[2] = etiqueta(m_fra[1], 675, 900, 3300, 210, true);
     const int x[3] = {3540, 5280, 1755};

@@ -115,40 +115,35 @@ bool clsGesPresentacion::booCargarConfiguracion(const QString& p_strBDL)
     return !error;
 }
 
-bool clsGesPresentacion::booCargarCampos(const db::DatabaseRef& p_Dtb)
+// Loads every row of one configuration table ("_CAMPOS", "_COMBOS") into objects of its
+// class, keyed by their names; a row its object refuses is left out and fails the load.
+template <class Objeto>
+bool clsGesPresentacion::booCargarObjetos(const db::DatabaseRef& p_Dtb, const char* p_strSufijo,
+                                          const QString& p_strTitulo, rt::Collection& p_colDestino)
 {
-    const QString titulo = QStringLiteral("Cargar Campos");
     rt::Collection filas;
     if (!booBAS_CargarColeccion(p_Dtb, filas, QStringLiteral("SELECT * FROM ") + strNombre +
-                                                   QStringLiteral("_CAMPOS ORDER BY ORDEN"), 0))
+                                                   QLatin1String(p_strSufijo) + QStringLiteral(" ORDER BY ORDEN"), 0))
         return false;
     bool ok = true;
     for (const rt::Variant& v : filas) {
-        auto campo = std::make_shared<clsCampoConsulta>();
-        campo->objGesPresentacion = this;
-        if (!campo->booCargar(*v.as<rt::Collection>()) ||
-            !rt::trap(titulo, [&] { colCampos->add(campo, campo->strNombre); }))
+        auto objeto = std::make_shared<Objeto>();
+        objeto->objGesPresentacion = this;
+        if (!objeto->booCargar(*v.as<rt::Collection>()) ||
+            !rt::trap(p_strTitulo, [&] { p_colDestino.add(objeto, objeto->strNombre); }))
             ok = false;
     }
     return ok;
 }
 
+bool clsGesPresentacion::booCargarCampos(const db::DatabaseRef& p_Dtb)
+{
+    return booCargarObjetos<clsCampoConsulta>(p_Dtb, "_CAMPOS", QStringLiteral("Cargar Campos"), *colCampos);
+}
+
 bool clsGesPresentacion::booCargarCombos(const db::DatabaseRef& p_Dtb)
 {
-    const QString titulo = QStringLiteral("Cargar Combos");
-    rt::Collection filas;
-    if (!booBAS_CargarColeccion(p_Dtb, filas, QStringLiteral("SELECT * FROM ") + strNombre +
-                                                   QStringLiteral("_COMBOS ORDER BY ORDEN"), 0))
-        return false;
-    bool ok = true;
-    for (const rt::Variant& v : filas) {
-        auto combo = std::make_shared<clsComboConsulta>();
-        combo->objGesPresentacion = this;
-        if (!combo->booCargar(*v.as<rt::Collection>()) ||
-            !rt::trap(titulo, [&] { colCombos->add(combo, combo->strNombre); }))
-            ok = false;
-    }
-    return ok;
+    return booCargarObjetos<clsComboConsulta>(p_Dtb, "_COMBOS", QStringLiteral("Cargar Combos"), *colCombos);
 }
 
 void clsGesPresentacion::CargarOrdenacionInicial()

@@ -178,6 +178,9 @@ public:
 private:
     bool booCargarCampos(const db::DatabaseRef& p_Dtb);
     bool booCargarCombos(const db::DatabaseRef& p_Dtb);
+    template <class Objeto>
+    bool booCargarObjetos(const db::DatabaseRef& p_Dtb, const char* p_strSufijo, const QString& p_strTitulo,
+                          rt::Collection& p_colDestino);
     void CargarOrdenacionInicial();
     QString strListaCampos(const rt::Collection& p_colCampos) const;
     QString strClausulaWhere() const;

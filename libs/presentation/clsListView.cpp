@@ -47,7 +47,9 @@ void clsListView::Conectar(QTreeWidget* p_Control, bool p_booInicializar, bool p
             lv.setUniformRowHeights(true);
             lv.setEditTriggers(QAbstractItemView::NoEditTriggers);
             lv.setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                                            "border-bottom: 1px solid #d0d0d0; }"));
+                                            "border-bottom: 1px solid #d0d0d0; }"
+                                            "QTreeView::item:selected { background: palette(highlight); "
+                                            "color: palette(highlighted-text); }"));
             lv.setColumnCount(0);
             lv.setHeaderLabels({});
         });

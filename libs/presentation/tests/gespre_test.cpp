@@ -16,6 +16,18 @@ QStringList nombres(const rt::Collection& c)
         out << v.as<clsCampoConsulta>()->strNombre;
     return out;
 }
+// A manager loaded from the test databases, as the main program loads it.
+struct GestorCargado {
+    BasesPresentacion b;
+    clsGesPresentacion g;
+    bool ok;
+    GestorCargado()
+    {
+        b.preparar(g);
+        ok = g.booCargarConfiguracion(b.bdl);
+    }
+};
+
 QStringList columna(const clsGesPresentacion& g, const QString& clave)
 {
     QStringList out;
@@ -60,11 +72,10 @@ TEST(GestorPresentacion, LoadsFieldsCombosOrderAndTexts)
 
 TEST(GestorPresentacion, StatementShapesBindEveryFilterValue)
 {
-    BasesPresentacion b;
     rt::ScopedRecordingBoxes boxes;
-    clsGesPresentacion g;
-    b.preparar(g);
-    ASSERT_TRUE(g.booCargarConfiguracion(b.bdl));
+    GestorCargado cargado;
+    clsGesPresentacion& g = cargado.g;
+    ASSERT_TRUE(cargado.ok);
     g.colOrden->clear();
     const QString campos = "SELECT NIF,NOMBRE,EJERCICIO,TOTAL,PROVINCIA,DES_PROVINCIA FROM LST03";
     EXPECT_EQ(g.strSQL_SELECT(), campos);
@@ -104,11 +115,10 @@ TEST(GestorPresentacion, AmountsTakeTheirScreenFormInPlace)
     EXPECT_EQ(strIncorporarSeparadoresDeMiles("123", "."), "123");
     EXPECT_EQ(StrValorPantalla("+", "007", "5", 2, true), "7,50");
 
-    BasesPresentacion b;
     rt::ScopedRecordingBoxes boxes;
-    clsGesPresentacion g;
-    b.preparar(g);
-    ASSERT_TRUE(g.booCargarConfiguracion(b.bdl));
+    GestorCargado cargado;
+    clsGesPresentacion& g = cargado.g;
+    ASSERT_TRUE(cargado.ok);
     g.colOrden->clear();
     g.colOrden->add(g.Campo("NIF"), "NIF");
     ASSERT_TRUE(g.booCargarDeclaraciones());

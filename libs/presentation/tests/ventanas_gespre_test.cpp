@@ -1,6 +1,7 @@
 #include "Presentacion.h"
 
 #include "FormaPago.h"
+#include "F_MOSTRAR.h"
 #include "F_IMPRESORA.h"
 #include "F_KORVENTA.h"
 #include "F_ORDEN.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -450,4 +452,92 @@ TEST(VentanasFormaPago, ChecksTheAccountAndHandsItToTheRecorder)
     EXPECT_EQ(a.Lbl(2)->text(), "2100-0418-45-0200051332");
     EXPECT_FALSE(a.Lbl(3)->isVisible());
     EXPECT_FALSE(a.Cmd(1)->isEnabled());
+}
+
+TEST(CapturasPresentacion, EveryWindowInBothLanguages)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes boxes;
+    QDir().mkpath("capturas");
+    for (const QString idioma : {"C", "E"}) {
+        const QString sufijo = idioma == "C" ? "_cas" : "_eus";
+        {
+            Seleccion s(idioma);
+            s.v->ListView().SeleccionarFila(2);
+            EXPECT_TRUE(s.v->grab().save("capturas/F_SELECCION" + sufijo + ".png"));
+            F_ORDEN o;
+            o.objGesPresentacion = &s.g;
+            o.show();
+            EXPECT_TRUE(o.grab().save("capturas/F_ORDEN" + sufijo + ".png"));
+        }
+        for (bool impresion : {true, false}) {
+            F_IMPRESORA f;
+            f.impresoras = [] { return QStringList{"Oficina", "Local"}; };
+            f.strIdioma = idioma;
+            f.booImpresion = impresion;
+            f.setStrValorParametro("FIN", "/home/usuario/Internet/2003A00i12345678.188");
+            f.show();
+            EXPECT_TRUE(f.grab().save("capturas/F_IMPRESORA_" + QString(impresion ? "impresion" : "internet") +
+                                      sufijo + ".png"));
+        }
+        F_KORVENTA k;
+        k.alMostrar = [&](F_KORVENTA& w) {
+            EXPECT_TRUE(w.grab().save("capturas/F_KORVENTA" + sufijo + ".png"));
+            w.close();
+        };
+        k.booConectarKorventa(idioma, "", "", "", carpetas.file("k.ini"));
+        clsGesPresentacion g;
+        g.strIdioma = idioma;
+        F_AVISOFORMAPAGO& a = g.frmAvisoCartaPago();
+        a.booDomiciliacion = true;
+        a.strEntidad = "2100";
+        a.strSucursal = "0418";
+        a.strDC = "45";
+        a.strCuenta = "0200051332";
+        a.show();
+        EXPECT_TRUE(a.grab().save("capturas/F_AVISOFORMAPAGO" + sufijo + ".png"));
+        F_CAMBIARFP& c = g.frmCambiarFP();
+        c.booDomiciliacion = true;
+        c.strEntidad = "2100";
+        c.strSucursal = "0418";
+        c.strDC = "45";
+        c.strCuenta = "0200051332";
+        c.show();
+        EXPECT_TRUE(c.grab().save("capturas/F_CAMBIARFP" + sufijo + ".png"));
+        F_CARTAPAGO p;
+        p.strIdioma = idioma;
+        p.colMensajes = {{"B48000001", "EMPRESA DE PRUEBA, S.A."}, {"A01000002", "ARANA, S.L."}};
+        p.show();
+        EXPECT_TRUE(p.grab().save("capturas/F_CARTAPAGO" + sufijo + ".png"));
+    }
+}
+
+TEST(VentanaMostrar, ShowsTheAddedLinesThenTheFilesAndPrintsThem)
+{
+    QTemporaryDir dir;
+    const QString fichero = dir.filePath("KDVERR.TXT");
+    QFile f(fichero);
+    f.open(QIODevice::WriteOnly);
+    f.write("GRV|Falta el NIF\r\nAVI|Aviso \xe1rbol\rsin fin");
+    f.close();
+    prn::setInstalledPrinterNames(QStringList{"PRN"});
+    prn::ScopedRecordingPrinter impresora("PRN");
+    F_MOSTRAR m;
+    m.AddMensaje("Primera");
+    m.strFichero = fichero;
+    m.EstiloTexto();
+    m.show();
+    EXPECT_EQ(m.txtMensajes()->toPlainText(), QString::fromUtf8("Primera\nGRV|Falta el NIF\nAVI|Aviso árbol\nsin fin\n"));
+    EXPECT_TRUE(m.txtMensajes()->isVisible());
+    EXPECT_EQ(m.cboImpresoras()->currentText(), "PRN");
+    m.cmd_Click();
+    ASSERT_EQ(impresora->lines().size(), 4u);
+    EXPECT_EQ(impresora->lines().back().text, "sin fin");
+    EXPECT_EQ(impresora->documents(), 1);
+    prn::setInstalledPrinterNames(std::nullopt);
+
+    F_MOSTRAR vacia;
+    vacia.strFichero = dir.filePath("NO_HAY.TXT");
+    vacia.show();
+    EXPECT_EQ(vacia.txtMensajes()->toPlainText(), "");
 }
