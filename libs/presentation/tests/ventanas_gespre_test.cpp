@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -540,4 +541,38 @@ TEST(VentanaMostrar, ShowsTheAddedLinesThenTheFilesAndPrintsThem)
     vacia.strFichero = dir.filePath("NO_HAY.TXT");
     vacia.show();
     EXPECT_EQ(vacia.txtMensajes()->toPlainText(), "");
+}
+
+TEST(VentanaSeleccion, TheManagerWaitsUntilTheWindowIsGone)
+{
+    rt::ScopedRecordingBoxes boxes;
+    BasesPresentacion bases;
+    PresentacionFalsa presentacion;
+    clsGesPresentacion g;
+    bases.preparar(g);
+    g.objPresentacion = &presentacion;
+    ASSERT_TRUE(g.booCargarConfiguracion(bases.bdl));
+    // The presentation finds no presenter: it asks for the unload (refused while it runs),
+    // closes the manager and gives up, as the main program does.
+    bool rechazado = false;
+    presentacion.realizar = [&](rt::Collection&, const QString&, bool& refresh, clsGesPresentacion& p) {
+        rechazado = !p.frmSeleccion()->Descargar();
+        p.Cerrar();
+        refresh = true;
+        return false;
+    };
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(g.frmSeleccion(), nullptr);
+        EXPECT_TRUE(g.frmSeleccion()->isVisible());
+        g.frmSeleccion()->cmd_Click(1);
+        // The window can be closed once the presentation is over.
+        if (g.frmSeleccion())
+            g.frmSeleccion()->close();
+    });
+    EXPECT_TRUE(g.booMostrarPantallaSeleccion());
+    EXPECT_TRUE(rechazado);
+    EXPECT_EQ(presentacion.presentaciones, 1);
+    EXPECT_TRUE(g.colCampos->isEmpty());
+    EXPECT_EQ(g.booActivarFormularioSeleccion(), rt::Variant());
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
 }
