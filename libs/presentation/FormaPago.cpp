@@ -167,7 +167,7 @@ F_CAMBIARFP::F_CAMBIARFP(QWidget* parent) : QDialog(parent, kSinCaja)
     for (int i = 0; i < 4; ++i) {
         m_lbl[i] = etiqueta(m_fra, lx[i], 510, lw[i], 270);
         m_txt[i] = new QLineEdit(m_fra);
-        m_txt[i]->setGeometry(px(tx[i]), px(765), px(tw[i]) + 8, px(210) + 6);
+        m_txt[i]->setGeometry(px(tx[i]), px(765), px(tw[i]) + 14, px(210) + 6);
         m_txt[i]->setTextMargins(0, 0, 0, 0);
         m_txt[i]->setMaxLength(tmax[i]);
         m_txt[i]->setFrame(false);
