@@ -111,37 +111,36 @@ void F_SELECCION::Form_Load()
         InicializarPantalla();
         RefrescarLista();
         m_booCargando = false;
-        m_tamano = size();
-        auto sitio = [&](QWidget* w, bool crece, bool baja, bool derecha) {
-            m_sitios.push_back({w, w->geometry(), crece, baja, derecha});
+    });
+    rt::ignoreErrors([&] {
+        // The list and its frame follow the window's size, the commands its bottom edge, the
+        // select-all and print buttons and the exit its right edge.
+        ui::QtForm formulario(this);
+        m_objManejador.InicializarFormularioNormal(formulario);
+        auto adaptar = [&](QWidget* w, bool crece, bool baja, bool derecha) {
+            ui::QtControl control(w);
+            m_objManejador.AsignarControlAdaptable(control, crece, crece, derecha, baja, 1, 1);
         };
-        sitio(m_fra, true, false, false);
-        sitio(m_lst, true, false, false);
+        adaptar(m_fra, true, false, false);
+        adaptar(m_lst, true, false, false);
         for (int i = 0; i < 5; ++i) {
-            sitio(m_cmd[i], false, true, i == 4);
-            sitio(m_lbl[i], false, true, false);
+            adaptar(m_cmd[i], false, true, i == 4);
+            adaptar(m_lbl[i], false, true, false);
         }
-        sitio(m_cmdImprimirLista, false, false, true);
-        sitio(m_cmdSelAll, false, false, true);
+        adaptar(m_cmdImprimirLista, false, false, true);
+        adaptar(m_cmdSelAll, false, false, true);
     });
 }
 
 void F_SELECCION::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (m_sitios.empty())
+    if (!m_cargado)
         return;
-    const int dx = width() - m_tamano.width(), dy = height() - m_tamano.height();
-    for (const Sitio& s : m_sitios) {
-        QRect r = s.r;
-        if (s.crece)
-            r.setSize(QSize(std::max(0, r.width() + dx), std::max(0, r.height() + dy)));
-        if (s.baja)
-            r.moveTop(r.top() + dy);
-        if (s.derecha)
-            r.moveLeft(r.left() + dx);
-        s.w->setGeometry(r);
-    }
+    rt::ignoreErrors([&] {
+        ui::QtForm formulario(this);
+        m_objManejador.Resize(formulario);
+    });
 }
 
 void F_SELECCION::InicializarPantalla()

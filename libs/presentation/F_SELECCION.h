@@ -4,6 +4,7 @@
 // list, and the two presentations (printed forms "P", Internet file "I") handed to the
 // caller's presentation object. Shown without modality; the manager waits while booActivo.
 #include "clsListView.h"
+#include "clsManejadorControles.h"
 
 #include "runtime/Collection.h"
 
@@ -80,12 +81,5 @@ private:
     QPushButton* m_cmdImprimirLista;
     std::vector<QComboBox*> m_cbo;
     std::vector<QLabel*> m_lblCombo;
-    // Geometry recorded at loading, in pixels, for the resizing.
-    struct Sitio {
-        QWidget* w;
-        QRect r;
-        bool crece, baja, derecha;
-    };
-    std::vector<Sitio> m_sitios;
-    QSize m_tamano;
+    clsManejadorControles m_objManejador;
 };

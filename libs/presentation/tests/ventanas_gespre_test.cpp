@@ -91,6 +91,12 @@ TEST(VentanaSeleccion, BuildsFiltersColumnsAndRows)
     EXPECT_EQ(v.lbl(0)->text(), "Nombre, Total");
     EXPECT_EQ(v.cmd(4)->text(), "&Salir");
     EXPECT_EQ(v.ListView().ClavesVisibles(), QStringList({"K_0", "K_1", "K_2", "K_3"}));
+    // The list grows with the window; the exit follows its bottom-right corner.
+    const QRect lista = v.lstPresentacion()->geometry(), salir = v.cmd(4)->geometry(), orden = v.cmd(0)->geometry();
+    v.resize(v.width() + 150, v.height() + 90);
+    EXPECT_EQ(v.lstPresentacion()->size(), lista.size() + QSize(150, 90));
+    EXPECT_EQ(v.cmd(4)->pos(), salir.topLeft() + QPoint(150, 90));
+    EXPECT_EQ(v.cmd(0)->pos(), orden.topLeft() + QPoint(0, 90));
     // Choosing 2003 in the first filter reloads the list with that filter.
     v.cboSeleccion(0)->setCurrentIndex(2);
     EXPECT_EQ(s.g.Campo("EJERCICIO")->strValorSeleccion, "2003");
