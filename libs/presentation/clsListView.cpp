@@ -45,6 +45,7 @@ void clsListView::Conectar(QTreeWidget* p_Control, bool p_booInicializar, bool p
             lv.setSelectionBehavior(QAbstractItemView::SelectRows);
             lv.setAlternatingRowColors(false);
             lv.setUniformRowHeights(true);
+            lv.header()->setStretchLastSection(false);
             lv.setEditTriggers(QAbstractItemView::NoEditTriggers);
             lv.setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
                                             "border-bottom: 1px solid #d0d0d0; }"

@@ -5,15 +5,19 @@
 #include "F_IMPRESORA.h"
 #include "F_KORVENTA.h"
 #include "F_ORDEN.h"
+#include "EstadoControles.h"
 #include "F_SELECCION.h"
 
+#include "forms/QtForm.h"
 #include "forms/Twips.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -295,6 +299,18 @@ TEST(VentanaImpresora, PrintModeOptionsAndTheirChecks)
     g.setStrValorParametro("XYZ", "1");
     EXPECT_EQ(g.strValorParametro("xyz"), "");
     EXPECT_EQ(boxes->texts(), QStringList({"Intentaba insertar una Clave XYZ incorrecta", "No existe la clave: xyz"}));
+    // Ticks exclude each other; leaving a box shows its value normalised.
+    g.Chk(3)->setChecked(true);
+    g.Chk(2)->setChecked(true);
+    EXPECT_FALSE(g.Chk(3)->isChecked());
+    g.Txt(1)->setText("a");
+    g.Txt(0)->setText(" otra ");
+    QFocusEvent salida(QEvent::FocusOut);
+    QApplication::sendEvent(g.Txt(1), &salida);
+    EXPECT_EQ(g.Txt(1)->text(), "0");
+    EXPECT_EQ(g.Txt(0)->text(), "OTRA");
+    EXPECT_EQ(g.strValorParametro("SUS"), "S");
+    EXPECT_EQ(g.strValorParametro("COM"), " ");
     F_IMPRESORA h;
     h.impresoras = [] { return QStringList(); };
     h.show();
@@ -581,4 +597,96 @@ TEST(VentanaSeleccion, TheManagerWaitsUntilTheWindowIsGone)
     EXPECT_TRUE(g.colCampos->isEmpty());
     EXPECT_EQ(g.booActivarFormularioSeleccion(), rt::Variant());
     EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
+}
+
+TEST(ListaVista, ColumnsRowsSelectionAndSorting)
+{
+    rt::ScopedRecordingBoxes boxes;
+    QTemporaryDir dir;
+    QTreeWidget control;
+    control.setObjectName("lstPrueba");
+    clsListView lv;
+    lv.Conectar(&control, true, true);
+    EXPECT_TRUE(lv.strFicheroConfiguracion.endsWith("/lstPrueba.INI"));
+    lv.strFicheroConfiguracion = dir.filePath("lista.ini");
+    ASSERT_TRUE(lv.booAgregarColumna("Uno", -1, 1, true));
+    ASSERT_TRUE(lv.booAgregarColumna("Oculta", -1, 1, false));
+    ASSERT_TRUE(lv.booAgregarColumna("Tres", 1500, 2, true));
+    EXPECT_EQ(lv.ClavesVisibles(), QStringList({"K_0", "K_2"}));
+    EXPECT_EQ(control.columnCount(), 2);
+    EXPECT_EQ(control.headerItem()->textAlignment(0) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(control.headerItem()->textAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    auto fila = [](QStringList v) {
+        rt::Collection c;
+        for (const QString& t : v)
+            c.add(t);
+        return c;
+    };
+    EXPECT_TRUE(lv.booAgregarFila(fila({"b", "x", "2"}), ""));
+    EXPECT_TRUE(lv.booAgregarFila(fila({"a"}), ""));
+    EXPECT_FALSE(lv.booAgregarFila(fila({"c", "y", "3", "sobra"}), ""));
+    EXPECT_EQ(boxes->last().title, "Agregar Fila");
+    ASSERT_EQ(control.topLevelItemCount(), 3);
+    EXPECT_EQ(control.topLevelItem(0)->text(1), "2");
+    EXPECT_EQ(control.topLevelItem(1)->text(1), "");
+    rt::Collection elegidas;
+    elegidas.add(std::int32_t(99));
+    EXPECT_TRUE(lv.booElementosSeleccionados(elegidas));
+    EXPECT_EQ(elegidas.count(), 1);
+    lv.SeleccionarFila(3);
+    lv.SeleccionarFila(1);
+    EXPECT_TRUE(lv.booElementosSeleccionados(elegidas));
+    EXPECT_EQ(elegidas.count(), 3);
+    EXPECT_EQ(elegidas.item(2).asLong(), 1);
+    EXPECT_EQ(elegidas.item(3).asLong(), 3);
+
+    // Sorting on: the mark follows the clicked column and turns over on a second click.
+    lv.ColumnClick(1);
+    EXPECT_EQ(control.headerItem()->text(0), "Uno -");
+    lv.ColumnClick(1);
+    EXPECT_EQ(control.headerItem()->text(0), "Uno +");
+    EXPECT_EQ(control.topLevelItem(0)->text(0), "a");
+    lv.ColumnClick(2);
+    EXPECT_EQ(control.headerItem()->text(0), "Uno");
+    EXPECT_EQ(control.headerItem()->text(1), "Tres +");
+
+    // Widths: a saved 0 keeps the width, a saved width comes back.
+    control.setColumnWidth(0, 90);
+    lv.GuardarConfiguracion("");
+    EXPECT_EQ(rt::ini::readString(lv.strFicheroConfiguracion, "Columna1", "Ancho"), QString::number(ui::twips::fromPixels(90)));
+    rt::ini::writeString(lv.strFicheroConfiguracion, "Columna2", "Ancho", "0");
+    control.setColumnWidth(0, 40);
+    control.setColumnWidth(1, 55);
+    lv.CargarConfiguracion("");
+    EXPECT_EQ(control.columnWidth(0), 90);
+    EXPECT_EQ(control.columnWidth(1), 55);
+    lv.Clear();
+    EXPECT_EQ(control.topLevelItemCount(), 0);
+    lv.booAgregarColumna("Cuatro", -1, -1, true);
+    EXPECT_EQ(lv.ClavesVisibles().last(), "K_3");
+}
+
+TEST(EstadoControles, FreezesAndGivesBackEveryControlByNameAndIndex)
+{
+    QWidget w;
+    QPushButton a(&w), b0(&w), b1(&w);
+    a.setObjectName("cmdSolo");
+    ui::setArrayElement(&b0, "cmd", 0);
+    ui::setArrayElement(&b1, "cmd", 1);
+    b1.setEnabled(false);
+    ui::QtForm f(&w);
+    rt::Collection estado;
+    estado.add(QString("antigua"));
+    GuardarEstadoControles(f, estado, true);
+    EXPECT_EQ(estado.count(), 3);
+    EXPECT_FALSE(a.isEnabled() || b0.isEnabled() || b1.isEnabled());
+    for (int modo : {0, 4})
+        AplicarEstadoControles(f, estado, modo);
+    EXPECT_FALSE(a.isEnabled());
+    RestaurarEstadoControles(f, estado);
+    EXPECT_TRUE(a.isEnabled());
+    EXPECT_TRUE(b0.isEnabled());
+    EXPECT_FALSE(b1.isEnabled());
+    AplicarEstadoControles(f, estado, 1);
+    EXPECT_TRUE(b1.isEnabled());
 }
