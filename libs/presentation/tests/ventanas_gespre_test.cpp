@@ -477,6 +477,18 @@ TEST(VentanasFormaPago, ChecksTheAccountAndHandsItToTheRecorder)
     EXPECT_FALSE(a.Cmd(1)->isEnabled());
 }
 
+namespace {
+// A direct debit from a valid account, on either payment window.
+template <class Ventana> void ponerCuenta(Ventana& v)
+{
+    v.booDomiciliacion = true;
+    v.strEntidad = "2100";
+    v.strSucursal = "0418";
+    v.strDC = "45";
+    v.strCuenta = "0200051332";
+}
+} // namespace
+
 TEST(CapturasPresentacion, EveryWindowInBothLanguages)
 {
     rt::testing::ScratchFolders carpetas;
@@ -512,19 +524,11 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
         clsGesPresentacion g;
         g.strIdioma = idioma;
         F_AVISOFORMAPAGO& a = g.frmAvisoCartaPago();
-        a.booDomiciliacion = true;
-        a.strEntidad = "2100";
-        a.strSucursal = "0418";
-        a.strDC = "45";
-        a.strCuenta = "0200051332";
+        ponerCuenta(a);
         a.show();
         EXPECT_TRUE(a.grab().save("capturas/F_AVISOFORMAPAGO" + sufijo + ".png"));
         F_CAMBIARFP& c = g.frmCambiarFP();
-        c.booDomiciliacion = true;
-        c.strEntidad = "2100";
-        c.strSucursal = "0418";
-        c.strDC = "45";
-        c.strCuenta = "0200051332";
+        ponerCuenta(c);
         c.show();
         EXPECT_TRUE(c.grab().save("capturas/F_CAMBIARFP" + sufijo + ".png"));
         F_CARTAPAGO p;
