@@ -456,7 +456,8 @@ bool clsGesPresentacion::booMostrarConexionKorventa()
 rt::Variant clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strComando)
 {
     rt::Variant resultado;
-    rt::ignoreErrors([&] { resultado = booLanzarProceso(p_strComando, true); });
+    m_intCodigoSalida = -1;
+    rt::ignoreErrors([&] { resultado = booLanzarProceso(p_strComando, true, &m_intCodigoSalida); });
     return resultado;
 }
 

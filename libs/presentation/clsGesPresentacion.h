@@ -141,6 +141,8 @@ public:
     // Starts the command line and waits for its end: true only when it ran and ended normally
     // (an empty command is true without a process).
     rt::Variant booLlamarModuloImpresion(const QString& p_strComando);
+    // The exit status of the last process booLlamarModuloImpresion waited for (-1 none).
+    int intCodigoSalidaModulo() const { return m_intCodigoSalida; }
     // Shows a text file in the modal viewer.
     void booMostrarFichero(const QString& p_strFichero);
     // Full path of a new Internet filing file; "" (after a box) when every numbered name of
@@ -194,6 +196,7 @@ private:
     std::shared_ptr<clsGesMSG> m_objGestorMensajes = std::make_shared<clsGesMSG>();
     std::shared_ptr<clsArbolErrores> m_objArbolErrores = std::make_shared<clsArbolErrores>();
     QString m_strKorventaPregunta, m_strKorventaCheck, m_strKorventaAviso;
+    int m_intCodigoSalida = -1;
     bool m_booCargado = false;
     bool m_booCerrado = false;
 };

@@ -40,7 +40,8 @@ struct BasesPresentacion {
                                   {"M_IMPRESO_NUMERO", "Número de declaraciones", "Aitorpen kopurua"},
                                   {"M_FORM_ORDEN", "Ordenación", "Ordena"},
                                   {"M_LISTA_DISP", "Disponibles", "Eskuragarri"},
-                                  {"M_LISTA_ORDEN", "Orden", "Ordena"}};
+                                  {"M_LISTA_ORDEN", "Orden", "Ordena"},
+                                  {"M_FP_SELUNA", "Seleccione una sola declaración", "Aitorpen bakarra hautatu"}};
             for (const auto& f : m)
                 d->execute(QStringLiteral("INSERT INTO PRESENTACION_MENSAJES VALUES ('%1','%2','%3')")
                                .arg(QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2])));

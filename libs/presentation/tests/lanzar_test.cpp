@@ -46,6 +46,7 @@ TEST(LanzarProceso, BlocksUntilTheChildEndsAndKeepsItsStatus)
     clsGesPresentacion g;
     EXPECT_EQ(g.booLlamarModuloImpresion("   "), rt::Variant(true));
     EXPECT_EQ(g.booLlamarModuloImpresion(hijo + " "), rt::Variant(true));
+    EXPECT_EQ(g.intCodigoSalidaModulo(), 3);
     EXPECT_EQ(boxes->count(), 0u);
 }
 

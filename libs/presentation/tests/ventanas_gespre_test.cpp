@@ -168,10 +168,19 @@ TEST(VentanaSeleccion, PresentationFlows)
     EXPECT_EQ(s.ofertas, 1);
     EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
 
-    // No change of payment offered by the presentation object: the error box.
-    s.g.booHabilitarFormaPago = true;
-    v.ListView().Clear();
-    s.v->cmd_Click(0 + 4);  // exit
+    // The change of payment: one row only, and the presentation object must offer it.
+    boxes->clear();
+    v.ListView().SeleccionarTodos();
+    v.cmd_Click(3);
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text, "Seleccione una sola declaración");
+    EXPECT_EQ(boxes->last().title, "Cambiar Forma de Pago");
+    v.lstPresentacion()->clearSelection();
+    v.ListView().SeleccionarFila(1);
+    v.cmd_Click(3);
+    EXPECT_EQ(boxes->last().title, "cmd Click");
+
+    v.cmd_Click(4);  // exit
     EXPECT_FALSE(v.booActivo);
 }
 
