@@ -133,19 +133,9 @@ TEST_F(ProgramaReal, BadBackupsLeaveTheDataAsTheyWere)
         ASSERT_TRUE(g.booSalvar(fichero, cancelado));
         ajena = shelltest::contenido(v->ruta);
     }
-    const std::pair<const char*, QByteArray> todas[] = {{"base de datos ajena", ajena}};
+    std::vector<std::pair<const char*, QByteArray>> todas(std::begin(malas), std::end(malas));
+    todas.emplace_back("base de datos ajena", ajena);
     for (const auto& [nombre, bytes] : todas) {
-        QFile f(carpetas.file("copias/mala.KDV"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        ventanas->ruta = f.fileName();
-        cajas->clear();
-        mdi->MnuRecuperarCopia_Click();
-        EXPECT_GE(cajas->count(), 1u) << nombre;
-        EXPECT_EQ(tablas(), actuales) << nombre;
-    }
-    for (const auto& [nombre, bytes] : malas) {
         QFile f(carpetas.file("copias/mala.KDV"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
