@@ -251,3 +251,29 @@ double curFic_VAL(const QString& text, const QString& code)
     });
     return out;
 }
+
+QString strCurrencyVAL_PAN(rt::Amount importe, const QString& codigo)
+{
+    QString out;
+    rt::trap(title("strCurrencyVAL_PAN"), [&] {
+        const std::int64_t raw = importe.raw();
+        if (raw == 0)
+            return;
+        const bool sinDecimales = codigo == QLatin1String("P");
+        const std::uint64_t magnitud = raw < 0 ? std::uint64_t(-(raw + 1)) + 1 : std::uint64_t(raw);
+        const std::uint64_t paso = sinDecimales ? 10000 : 100;  // of the amount's 1/10000 units
+        const std::uint64_t redondeado = (magnitud + paso / 2) / paso;
+        const std::uint64_t entero = sinDecimales ? redondeado : redondeado / 100;
+        QString grupos;
+        const QString digitos = QString::number(entero);
+        for (qsizetype i = 0; i < digitos.size(); ++i) {
+            if (i > 0 && (digitos.size() - i) % 3 == 0)
+                grupos += QLatin1Char('.');
+            grupos += digitos[i];
+        }
+        if (!sinDecimales)
+            grupos += QLatin1Char(',') + QString::number(redondeado % 100).rightJustified(2, QLatin1Char('0'));
+        out = (raw < 0 ? QStringLiteral("-") : QString()) + grupos;
+    });
+    return out;
+}

@@ -45,3 +45,7 @@ rt::Amount curBAS_VAL(const QString& text, const QString& code);
 QString insertarseparadordecimales(const QString& text, const QString& separator, std::int16_t count);
 // A fixed-format file amount ("E": two implied decimals) as a real number.
 double curFic_VAL(const QString& text, const QString& code);
+
+// The screen text of an amount: "-" in front when negative, "." between groups of three
+// digits, "," and two decimals (no decimals with the code "P"); a zero amount gives "".
+QString strCurrencyVAL_PAN(rt::Amount importe, const QString& codigo);
