@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config
       qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libzint-dev libzip-dev zlib1g-dev libstorm-dev libzxing-dev
+      libzip-dev zlib1g-dev libstorm-dev libzxing-dev
       fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb)
 missing=()
 for p in "${pkgs[@]}"; do
