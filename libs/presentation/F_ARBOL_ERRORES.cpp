@@ -216,9 +216,11 @@ void F_ARBOL_ERRORES::CargarArbol()
         });
         if (!g)
             continue;
-        for (const rt::Variant& e : *g->colErrores) {
+        // Counted again at each turn: the events let run in between may change the entries.
+        const rt::CollectionRef entradas = g->colErrores;
+        for (int j = 1; j <= entradas->count(); ++j) {
             rt::trap(titulo, [&] {
-                const auto entrada = e.as<rt::Collection>();
+                const auto entrada = entradas->object<rt::Collection>(j);
                 const QString texto = listado_errores::TextoEntrada(entrada->item(1).toText(), entrada->item(2).toText(),
                                                                     entrada->item(3).toText());
                 if (rt::trim(texto).isEmpty())

@@ -106,13 +106,11 @@ void ModeloAvance::Descargar(bool p_booAvanceRapido)
         while (m_cargado && m_valor < m_max)
             Avanzar(kMantenerTexto);
     }
-    const bool estabaCargado = m_cargado;
+    // The window closes even when Clear took its loaded mark while it showed.
     m_cargado = false;
     m_temporizador = false;
-    if (estabaCargado) {
-        verTemporizador(m_intervalo, false);
-        cerrar();
-    }
+    verTemporizador(m_intervalo, false);
+    cerrar();
 }
 
 void ModeloAvance::Clear()

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QSet>
 #include <memory>
 
 namespace {
@@ -26,7 +25,7 @@ void quitarPosiciones(rt::Collection& coleccion, const std::vector<bool>& quitar
     rt::Collection quedan;
     quedan.reserve(coleccion.count());
     for (int i = 1; i <= coleccion.count(); ++i) {
-        if (quitar[std::size_t(i - 1)])
+        if (std::size_t(i - 1) < quitar.size() && quitar[std::size_t(i - 1)])
             continue;
         if (const QString* clave = coleccion.keyAt(i))
             quedan.add(coleccion.item(i), *clave);
@@ -160,7 +159,9 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG& p_objGesMensajes)
     };
     bool fallo = false;
     while (!fallo) {
-        rt::Collection& grupos = *colErrores;
+        // Held for the pass: the events that every step lets run may replace the tree's groups.
+        const rt::CollectionRef tenidos = colErrores;
+        rt::Collection& grupos = *tenidos;
         std::vector<Pendiente> pendientes;
         fallo |= !rt::trap(titulo, [&] {
             for (int i = 1; i <= grupos.count(); ++i) {
@@ -174,7 +175,11 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG& p_objGesMensajes)
             break;
 
         // Unlink them from their parents; each parent's child keys are rebuilt once.
-        QHash<clsGrupoErrores*, std::vector<bool>> hijosQuitados;
+        struct Hijos {
+            clsGrupoErroresRef padre;
+            std::vector<bool> quitar;
+        };
+        QHash<clsGrupoErrores*, Hijos> hijosQuitados;
         clsGrupoErroresRef padre;  // the siblings of one parent come one after another
         for (const Pendiente& p : pendientes) {
             if (!p.clavePadre.isEmpty())
@@ -186,20 +191,23 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG& p_objGesMensajes)
                         padre->EliminarHijo(p.clave);  // shows why
                         return;
                     }
-                    auto& quitar = hijosQuitados[padre.get()];
-                    if (quitar.empty())
-                        quitar.assign(std::size_t(padre->colHijos->count()), false);
+                    Hijos& hijos = hijosQuitados[padre.get()];
+                    hijos.padre = padre;
+                    std::vector<bool>& quitar = hijos.quitar;
+                    if (quitar.size() < std::size_t(at))
+                        quitar.resize(std::size_t(padre->colHijos->count()), false);
                     quitar[std::size_t(at - 1)] = true;
                 });
             avance->Avanzar(espere);
         }
-        for (auto it = hijosQuitados.begin(); it != hijosQuitados.end(); ++it)
-            quitarPosiciones(*it.key()->colHijos, it.value());
+        for (const Hijos& h : std::as_const(hijosQuitados))
+            quitarPosiciones(*h.padre->colHijos, h.quitar);
 
         // Then take them out of the tree, in one pass over it.
         std::vector<bool> quitar(std::size_t(grupos.count()), false);
         for (const Pendiente& p : pendientes) {
-            quitar[std::size_t(p.posicion - 1)] = true;
+            if (std::size_t(p.posicion) <= quitar.size())
+                quitar[std::size_t(p.posicion - 1)] = true;
             avance->Avanzar(espere);
         }
         fallo |= !rt::trap(titulo, [&] { quitarPosiciones(grupos, quitar); });

@@ -211,6 +211,15 @@ TEST(VentanaAvance, ShowsTheTextsAndTheBarAndStaysOnTop)
     w.Descargar(false);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.Pgb()->value(), 2);
+
+    // Clear while shown: steps no longer reach the window, and Descargar still closes it.
+    w.Mostrar();
+    w.Clear();
+    w.Avanzar("nada");
+    EXPECT_EQ(w.lblMensaje()->text(), "Perceptor 7");
+    EXPECT_TRUE(w.isVisible());
+    w.Descargar(true);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(VentanaAvance, TheTimerAdvancesWhileEventsRun)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -76,9 +77,9 @@ TEST(ListadoErrores, TheListingOfATreeIsPrintedByteForByte)
     rt::ScopedRecordingBoxes boxes;
     VentanaArbol v;
     clsArbolErrores& a = v.arbol;
-    const QString largo = rep('A', 95) + " " + rep('B', 21);                          // a line of 130
-    const QString justo = rep('C', 50) + " " + rep('D', 46);                          // a piece of 97
-    const QString exacto = rep('E', 60) + " " + rep('F', 47);                         // a line of 110
+    const QString largo = rep('A', 95) + " " + rep('B', 21);   // after "  NIF_DECLA: ", a line of 130
+    const QString justo = rep('C', 50) + " " + rep('D', 46);   // a continuation of exactly 97
+    const QString exacto = rep('E', 60) + " " + rep('F', 47);  // after two blanks, a line of 110
     a.AgregarGrupo("Declarante 12345678Z", "D1", "", true, "GRUPO");
     a.AgregarGrupo("Perceptor 1", "P1", "D1", true, "ERROR");
     a.AgregarGrupo("Perceptor 2", "P2", "D1", false, "INFORMATIVO");
@@ -199,9 +200,8 @@ TEST(ListadoErrores, APdfPrintRendersToAPage)
         GTEST_SKIP() << "pdftoppm is not installed";
     VentanaArbol v;
     v.muestra();
-    QDir().mkpath("capturas");
-    const QString pdf = QDir("capturas").absoluteFilePath("F_ARBOL_ERRORES.pdf");
-    QFile::remove(pdf);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("F_ARBOL_ERRORES.pdf");
     const prn::PrinterPtr anterior = prn::installedPrinter();
     prn::installPrinter(prn::pdfPrinter(pdf), "PDF");
     prn::setInstalledPrinterNames(QStringList{"PDF"});
@@ -210,8 +210,32 @@ TEST(ListadoErrores, APdfPrintRendersToAPage)
     prn::installPrinter(anterior);
     ASSERT_TRUE(QFile::exists(pdf));
     QProcess p;
-    p.start(pdftoppm, {"-png", "-r", "100", "-f", "1", "-l", "1", pdf, QDir("capturas").absoluteFilePath("listado")});
+    p.start(pdftoppm, {"-png", "-r", "100", "-f", "1", "-l", "1", pdf, dir.filePath("listado")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_TRUE(QFile::exists("capturas/listado-1.png"));
+    ASSERT_TRUE(QFile::exists(dir.filePath("listado-1.png")));
+
+    // A sheet holds its 85 lines: 79 listing lines make two pages, not more.
+    VentanaArbol larga;
+    larga.arbol.lngNumeroMaximoErrores = 1000;
+    larga.arbol.AgregarGrupo("Grupo", "G", "", false, "GRUPO");
+    for (int i = 2; i <= 79; ++i)
+        larga.arbol.booAgregarError("G", "línea " + QString::number(i), "", "");
+    const QString pdf2 = dir.filePath("largo.pdf");
+    prn::installPrinter(prn::pdfPrinter(pdf2), "PDF");
+    larga.abrir();
+    larga.ventana->cmdImprimir_Click();
+    prn::installPrinter(anterior);
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (!pdfinfo.isEmpty()) {
+        QProcess info;
+        info.start(pdfinfo, {pdf2});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\n")));
+    }
+
+    // For a person to look at.
+    QDir().mkpath("capturas");
+    QFile::remove("capturas/listado-1.png");
+    QFile::copy(dir.filePath("listado-1.png"), "capturas/listado-1.png");
 }

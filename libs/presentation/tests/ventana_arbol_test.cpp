@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -154,5 +155,7 @@ TEST(VentanaArbolErrores, Screenshot)
     F_ARBOL_ERRORES& w = v.abrir();
     QApplication::processEvents();
     QDir().mkpath("capturas");
-    EXPECT_TRUE(w.grab().save("capturas/F_ARBOL_ERRORES.png"));
+    const QPixmap captura = w.grab();
+    EXPECT_FALSE(captura.isNull());
+    captura.save("capturas/F_ARBOL_ERRORES.png");
 }

@@ -1,0 +1,128 @@
+#include "DatosRegistro.h"
+
+#include "ConversionValores.h"
+
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <limits>
+
+namespace {
+
+const QString kRecuperar = QStringLiteral("Recuperar Valor");
+const QString kAsignar = QStringLiteral("Asignar Valor");
+
+rt::VarType tipoDeMemoria(const QString& p_strTipo)
+{
+    if (p_strTipo == u"LNG") return rt::vbLong;
+    if (p_strTipo == u"CUR") return rt::vbCurrency;
+    if (p_strTipo == u"BOO") return rt::vbBoolean;
+    if (p_strTipo == u"STR") return rt::vbString;
+    return rt::vbEmpty;
+}
+
+// False, after the object manager's kind of box, when the value is not of the memory type.
+bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& propiedad, const rt::Variant& v,
+            const QString& verbo, const QString& titulo)
+{
+    const QString tipo = g.strTipoMemoria(objeto, propiedad);
+    const rt::VarType t = tipoDeMemoria(tipo);
+    if (t == rt::vbEmpty || v.type() == t)
+        return true;
+    rt::showBox(QStringLiteral("Intenta ") + verbo + QStringLiteral(" la propiedad '") + propiedad +
+                    QStringLiteral("' del objeto '") + objeto +
+                    QStringLiteral("' una variable que no es del tipo '") + tipo + u'\'',
+                rt::BoxKind::Information, titulo);
+    return false;
+}
+
+// The whole number a field's digits give: blanks around are dropped, an empty field is 0, a
+// sign may lead; anything else does not read as a number (13), and more than the type holds
+// overflows (6).
+std::int64_t digitos(const QString& texto, std::int64_t maximo)
+{
+    const QString t = rt::trim(texto);
+    qsizetype i = 0;
+    bool negativo = false;
+    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
+        negativo = t[0] == u'-';
+        i = 1;
+        if (t.size() == 1)
+            rt::throwError(rt::errTypeMismatch);
+    }
+    std::int64_t n = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            rt::throwError(rt::errTypeMismatch);
+        if (n > (maximo - (c - u'0')) / 10)
+            rt::throwError(rt::errOverflow);
+        n = n * 10 + (c - u'0');
+    }
+    return negativo ? -n : n;
+}
+
+rt::Variant leerCampo(const rt::Variant& campo, rt::VarType deseado)
+{
+    const QString* texto = campo.stringIf();
+    if (!texto)
+        return objetos::convertirAlTipo(campo, deseado);
+    switch (deseado) {
+    case rt::vbString: return *texto;
+    case rt::vbLong: return std::int32_t(digitos(*texto, std::numeric_limits<std::int32_t>::max()));
+    case rt::vbCurrency: return rt::Amount::fromInt(digitos(*texto, std::int64_t(922337203685477)));
+    default: return objetos::convertirAlTipo(campo, deseado);
+    }
+}
+
+} // namespace
+
+bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                          const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO)
+{
+    const auto objeto = p_MAO.object<rt::Collection>(p_strObjeto);
+    bool r = false;
+    rt::trap(kRecuperar, [&] {
+        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar))
+            return;
+        p_valor = leerCampo(objeto->item(p_strPropiedad), p_valor.type());
+        r = true;
+    });
+    return r;
+}
+
+bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                        const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO)
+{
+    const auto objeto = p_MAO.object<rt::Collection>(p_strObjeto);
+    bool r = false;
+    rt::trap(kAsignar, [&] {
+        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar))
+            return;
+        if (objeto->contains(p_strPropiedad))
+            objeto->itemRef(p_strPropiedad) = p_valor;
+        else
+            objeto->add(p_valor, p_strPropiedad);
+        r = true;
+    });
+    return r;
+}
+
+bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                                   const QString& p_strPropiedad, rt::Variant& p_valor) const
+{
+    if (m_Forma == Forma::MAO)
+        return booRecuperarValorMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, m_colDatos);
+    const auto objeto = m_colDatos.object<rt::Collection>(p_strObjeto);
+    return p_GestorObjetos.RecuperarValor(p_strObjeto, p_strPropiedad, p_valor, *objeto);
+}
+
+bool DatosRegistro::AsignarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                                 const QString& p_strPropiedad, const rt::Variant& p_valor) const
+{
+    if (m_Forma == Forma::MAO)
+        return booAsignarValorMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, m_colDatos);
+    const auto objeto = m_colDatos.object<rt::Collection>(p_strObjeto);
+    return p_GestorObjetos.AsignarValor(p_strObjeto, p_strPropiedad, p_valor, *objeto);
+}

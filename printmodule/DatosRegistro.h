@@ -1,0 +1,51 @@
+#pragma once
+// The two shapes in which a record's data reach the rules of form 188, read and written
+// property by property in the property's memory type:
+//  - an object set: business objects (ValoresObjeto) keyed by object name, through the
+//    object manager's RecuperarValor and AsignarValor;
+//  - a split record (MAO): the field texts of one data-file line keyed by object name and
+//    property name, as the file processor's booFTO_MAO gives them. A field text reads as
+//    STR with its blanks, as LNG from its digits, and as CUR from its digits taken as
+//    hundredths (the data file's amounts carry two implied decimals: "0000012345" is the
+//    amount 12345). A value written back replaces the field's text, so an amount
+//    rescaled into units reads back as it was written.
+#include "clsgestorObjetos.h"
+
+#include "runtime/Collection.h"
+
+#include <QString>
+
+// Reads a field of a split record into p_valor, whose type is the one wanted and must be the
+// property's memory type. A property the record lacks, a wanted type that is not the
+// memory type, or a field that does not read as that type shows the box "Recuperar Valor"
+// and gives false, leaving p_valor as it was. A missing object raises (the caller's trap).
+bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                          const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO);
+// Replaces the field's text by p_valor, which must be of the property's memory type (else
+// the box "Asignar Valor" and false). A missing object raises (the caller's trap).
+bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                        const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO);
+
+class DatosRegistro {
+public:
+    enum class Forma { Objetos, MAO };
+
+    DatosRegistro(rt::Collection& p_colDatos, Forma p_Forma) : m_colDatos(p_colDatos), m_Forma(p_Forma) {}
+    static DatosRegistro objetos(rt::Collection& p_colDatos) { return {p_colDatos, Forma::Objetos}; }
+    static DatosRegistro mao(rt::Collection& p_MAO) { return {p_MAO, Forma::MAO}; }
+
+    Forma forma() const { return m_Forma; }
+    rt::Collection& colDatos() const { return m_colDatos; }
+
+    // As the object manager's RecuperarValor and AsignarValor, over either shape. An object
+    // the data do not hold raises (the caller's trap); every other failure is the box of
+    // the operation and false.
+    bool RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                        const QString& p_strPropiedad, rt::Variant& p_valor) const;
+    bool AsignarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                      const QString& p_strPropiedad, const rt::Variant& p_valor) const;
+
+private:
+    rt::Collection& m_colDatos;
+    Forma m_Forma;
+};

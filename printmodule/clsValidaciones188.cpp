@@ -1,0 +1,66 @@
+#include "clsValidaciones188.h"
+
+#include "FuncConversionImportes.h"
+#include "InterfazPresentacion.h"
+#include "Principal.h"
+
+#include "GesMI_Parametros.h"
+
+#include "runtime/Error.h"
+
+InterfazPresentacion& clsValidaciones188::presentacion() const
+{
+    if (!objPresentacion)
+        rt::throwError(rt::errObjectRequired);
+    return *objPresentacion;
+}
+
+const clsgestorObjetos& clsValidaciones188::gestor() const
+{
+    return presentacion().clsGestorObjetos();
+}
+
+QString clsValidaciones188::strIdioma() const
+{
+    return presentacion().clsGestorParametros().strParametro(QStringLiteral("IDIOMA"));
+}
+
+void clsValidaciones188::Coleccionar(const QString& p_strCodigo, const QString& p_strTipo,
+                                     const QString& p_strDetalle, rt::Collection& p_Errores) const
+{
+    InterfazPresentacion& p = presentacion();
+    Principal::ColeccionarError(p.clsGestorMensajes(), p.clsGestorParametros(), p.clsGestorErrores(), p_strCodigo,
+                                p_strTipo, p.intNumeroDeclaracion(), strReferencia, p_Errores, p_strDetalle);
+}
+
+QString clsValidaciones188::strLeer(const DatosRegistro& p_Datos, const QString& p_strObjeto,
+                                    const QString& p_strPropiedad) const
+{
+    rt::Variant v{QString()};
+    p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v);
+    return v.isString() ? v.asString() : QString();
+}
+
+std::int32_t clsValidaciones188::lngLeer(const DatosRegistro& p_Datos, const QString& p_strObjeto,
+                                         const QString& p_strPropiedad) const
+{
+    rt::Variant v{std::int32_t(0)};
+    p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v);
+    return v.type() == rt::vbLong ? v.asLong() : 0;
+}
+
+rt::Amount clsValidaciones188::curLeer(const DatosRegistro& p_Datos, const QString& p_strObjeto,
+                                       const QString& p_strPropiedad) const
+{
+    rt::Variant v{rt::Amount()};
+    p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v);
+    return v.type() == rt::vbCurrency ? v.asAmount() : rt::Amount();
+}
+
+rt::Amount clsValidaciones188::curReescalar(const DatosRegistro& p_Datos, const QString& p_strObjeto,
+                                            const QString& p_strPropiedad) const
+{
+    const rt::Amount unidades = curCentesimasAUnidades(curLeer(p_Datos, p_strObjeto, p_strPropiedad));
+    p_Datos.AsignarValor(gestor(), p_strObjeto, p_strPropiedad, unidades);
+    return unidades;
+}
