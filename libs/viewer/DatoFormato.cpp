@@ -1,10 +1,16 @@
 #include "DatoFormato.h"
 
 #include "BFG_STR.h"
+#include "clsVisor.h"
 #include "runtime/Error.h"
 #include "runtime/Text.h"
 
 namespace visor {
+
+QString strMiles(double n)
+{
+    return rt::formatNumber(n, QStringLiteral("###,###,###,###,##0")).replace(QLatin1Char(','), QLatin1Char('.'));
+}
 
 ContenidoDatoFormato CargarGridValorCampo(const rt::Collection& valores, const rt::Collection& descripciones,
                                           const QString& idioma, const QString& etiqueta)
@@ -30,9 +36,21 @@ ContenidoDatoFormato CargarGridValorCampo(const rt::Collection& valores, const r
             total += d->item(5).toDouble();
         }
     });
-    c.etiqueta = etiqueta + rt::formatNumber(total, QStringLiteral("###,###,##0")).replace(QLatin1Char(','), QLatin1Char('.'))
+    c.etiqueta = etiqueta + strMiles(total)
                  + (eus ? QStringLiteral(" Karaktere.") : QStringLiteral(" Caracteres."));
     return c;
+}
+
+bool booCargarDatoFormato(clsVisor& visor, const QString& registro, const QString& etiqueta,
+                          ContenidoDatoFormato& contenido)
+{
+    rt::Collection descripciones, valores;
+    const QString formato = visor.strObtenerFormato(registro);
+    visor.GesFicheros->ObtenerDatosFormato(formato, descripciones);
+    if (!visor.GesFicheros->booFTO_CamposValoresCOL(registro, valores, formato))
+        return false;
+    contenido = CargarGridValorCampo(valores, descripciones, visor.strIdioma, etiqueta);
+    return true;
 }
 
 } // namespace visor

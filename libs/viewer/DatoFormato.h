@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+class clsVisor;
+
 namespace visor {
 
 struct ContenidoDatoFormato {
@@ -17,9 +19,18 @@ struct ContenidoDatoFormato {
     QString etiqueta;
 };
 
+// A whole number with "." between groups of three digits, as the viewer's texts show sizes.
+QString strMiles(double n);
+
 // `valores`: the fields with their "VALOR" as cut from the line; `descripciones`: the layout's
 // field descriptions, by position; `etiqueta`: the label's caption before the total.
 ContenidoDatoFormato CargarGridValorCampo(const rt::Collection& valores, const rt::Collection& descripciones,
                                           const QString& idioma, const QString& etiqueta);
+
+// The field window's content for one record line: its layout by the viewer's rules, the
+// layout's fields and the line's values. False (the grid left as it is) when the processor
+// cannot split the line.
+bool booCargarDatoFormato(clsVisor& visor, const QString& registro, const QString& etiqueta,
+                          ContenidoDatoFormato& contenido);
 
 } // namespace visor
