@@ -44,6 +44,23 @@ bool booLineaRegistro(const QString& linea)
     return rt::trim(rt::ucase(linea.left(7))) == QLatin1String("<SUBREG");
 }
 
+// An archive from outside is unpacked only when every entry name stays inside the folder
+// it is unpacked into: no absolute or drive name, no ".." step.
+bool booNombresSeguros(const QString& archivo, const QString& clave)
+{
+    QStringList nombres;
+    if (!eout::zip::entries(archivo, clave, nombres))
+        return false;
+    for (const QString& n : std::as_const(nombres)) {
+        if (n.startsWith(u'/') || (n.size() > 1 && n.at(1) == u':'))
+            return false;
+        for (const QString& parte : n.split(u'/'))
+            if (parte == QLatin1String(".."))
+                return false;
+    }
+    return true;
+}
+
 struct EstadoControl {
     QString nombre;
     int indice;
@@ -233,6 +250,14 @@ QString ControladorVisor::strRegistroXML(const QString& p_strLinea)
             rt::throwError(rt::errInvalidCall);
         }
         r = t.left(menor);
+        // The writer of Internet filing files escapes the record text; its references go
+        // back to the characters they stand for, so fields keep their places.
+        if (r.contains(u'&'))
+            r.replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                .replace(QLatin1String("&apos;"), QLatin1String("'"))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"));
     });
     return r;
 }
@@ -288,7 +313,8 @@ void ControladorVisor::CargarArbol(const QString& p_strFichero)
                 m_strCarpetaExtraccion = carpeta.path();
                 clsCompresorZip zip;
                 zip.strPassword(m_strPasswordZip);
-                if (zip.booDescomprimir(ruta, m_strCarpetaExtraccion) && !zip.strArchivo(1).isEmpty()) {
+                if (booNombresSeguros(ruta, m_strPasswordZip) && zip.booDescomprimir(ruta, m_strCarpetaExtraccion) &&
+                    !zip.strArchivo(1).isEmpty()) {
                     m_strFicheroExtraido = zip.strArchivo(1);
                     m_booFicheroInternet = true;
                     ok = true;

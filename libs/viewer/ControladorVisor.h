@@ -54,7 +54,7 @@ public:
     void ClearArbol();
     QString strBuscarArchivo(const QString& p_strFichero);
     // The record text of one line of an Internet filing file: between the first ">" and the
-    // next "<".
+    // next "<", its character references resolved.
     static QString strRegistroXML(const QString& p_strLinea);
     void BorrarFicheroExtraido();
 
