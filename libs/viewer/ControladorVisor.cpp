@@ -75,11 +75,10 @@ std::vector<EstadoControl> congelarControles(ui::Form& f)
     std::vector<ui::ControlPtr> controles;
     rt::ignoreErrors([&] { controles = f.controls(); });
     for (const ui::ControlPtr& c : controles)
-        rt::ignoreErrors([&] {
-            EstadoControl e{c->name(), c->index(), ui::toBool(c->get(kEnabled))};
-            estados.push_back(e);
-            c->set(kEnabled, false);
-        });
+        rt::ignoreErrors([&] { estados.push_back({c->name(), c->index(), ui::toBool(c->get(kEnabled))}); });
+    // Only once every state is recorded: a disabled frame would show its controls disabled.
+    for (const ui::ControlPtr& c : controles)
+        rt::ignoreErrors([&] { c->set(kEnabled, false); });
     return estados;
 }
 

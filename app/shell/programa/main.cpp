@@ -3,11 +3,20 @@
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
 #include "VentanasInstalacion.h"
+#include "VisorPrograma.h"
 
 #include "runtime/MessageBox.h"
 #include "ui/QtBoxes.h"
 
 #include <QApplication>
+
+namespace {
+// The libraries this program is built with.
+class BibliotecasPrograma : public FabricaBibliotecas {
+public:
+    std::unique_ptr<IVisor> crearVisor() override { return std::make_unique<VisorPrograma>(); }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,6 +31,7 @@ int main(int argc, char** argv)
     // function without its factory tells the user it is not available.
     DialogosInstalacionQt dialogos;
     Arranque arranque(contexto, dialogos);
+    arranque.fabricaBibliotecas = std::make_shared<BibliotecasPrograma>();
     if (!arranque.Main())
         return 1;
     std::unique_ptr<Mdi> ventana = arranque.tomarVentanaPrincipal();

@@ -399,9 +399,13 @@ TEST(VisorVentana, PrintOutOfTheFile)
     EXPECT_TRUE(lineas[11].text.startsWith("    2 188 2003 A48000002 12345678Z"));
     EXPECT_TRUE(lineas[12].text.startsWith("    2 188 2003 A48000002 12345678Z"));
     EXPECT_TRUE(lineas[16].text.startsWith("  1 188 2003 B48000003 TALLERES DOS & HIJOS SL"));
-    // Every column, the filler too, is followed by one blank: a line is the record's 250
-    // characters with 20 blanks, after its indentation.
-    EXPECT_EQ(lineas[11].text.size(), 4 + 250 - 85 + 20);
+    // Every column, the filler too, is followed by one blank; amounts are wider by a third
+    // and one: a perceptor's line is its 250 characters without the filler, 20 blanks and
+    // 32 for the six amounts (five of 15 characters, one of 5), after its indentation.
+    EXPECT_EQ(lineas[11].text.size(), 4 + 250 - 85 + 20 + 32);
+    EXPECT_TRUE(lineas[11].text.contains(QString(13, ' ') + "1.234,56 "));  // the base, 21 wide
+    EXPECT_TRUE(lineas[11].text.contains(" 20,00 "));                        // the rate, 7 wide
+    EXPECT_FALSE(lineas[12].text.contains("1.234,56"));                      // a base of zero prints blanks
 
     // No usable printer: the box, and nothing printed.
     impresora->setBroken(true);
