@@ -11,7 +11,6 @@
 #include "printer/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
-#include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
@@ -60,6 +59,51 @@ bool booNombresSeguros(const QString& archivo, const QString& clave)
     }
     return true;
 }
+
+// The lines of a file with the 1-based position of each line's first byte: a line ends at
+// CR LF or at a lone CR, a lone LF stays in the line. Reads in blocks.
+class LectorLineas {
+public:
+    explicit LectorLineas(QIODevice& d) : m_d(d) {}
+    bool siguiente(QByteArray& linea, qint64& posicion)
+    {
+        linea.clear();
+        if (!llenar())
+            return false;
+        posicion = m_base + m_pos + 1;
+        for (;;) {
+            const qsizetype cr = m_buf.indexOf('\r', m_pos);
+            if (cr < 0) {
+                linea.append(m_buf.constData() + m_pos, m_buf.size() - m_pos);
+                m_pos = m_buf.size();
+                if (!llenar())
+                    return true;
+                continue;
+            }
+            linea.append(m_buf.constData() + m_pos, cr - m_pos);
+            m_pos = cr + 1;
+            if (llenar() && m_buf.at(m_pos) == '\n')
+                ++m_pos;
+            return true;
+        }
+    }
+
+private:
+    // True when a byte is waiting at m_pos.
+    bool llenar()
+    {
+        if (m_pos < m_buf.size())
+            return true;
+        m_base += m_buf.size();
+        m_buf = m_d.read(1 << 16);
+        m_pos = 0;
+        return !m_buf.isEmpty();
+    }
+    QIODevice& m_d;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    qint64 m_base = 0;
+};
 
 struct EstadoControl {
     QString nombre;
@@ -364,13 +408,10 @@ void ControladorVisor::CargarArbol(const QString& p_strFichero)
             const QString total = visor::strMiles(double(longitud));
             qint64 leidos = 0;
             int registros = 0;
-            rt::LineReader lector(fichero);
+            LectorLineas lector(fichero);
             QByteArray bruto;
-            while (!lector.atEnd()) {
-                if (avance->booCancelarPulsado)
-                    break;
-                const qint64 posicion = fichero.pos() + 1;
-                lector.next(bruto);
+            qint64 posicion = 0;
+            while (!avance->booCancelarPulsado && lector.siguiente(bruto, posicion)) {
                 leidos = std::min(longitud, leidos + bruto.size() + 2);
                 avance->Incrementar(std::int32_t(std::min<qint64>(bruto.size() + 2, std::numeric_limits<std::int32_t>::max())),
                                     visor::strMiles(double(leidos)) + QStringLiteral(" / ") + total + QStringLiteral(" Bytes."));
@@ -425,10 +466,12 @@ void ControladorVisor::MostrarRegistro()
     const qint64 posicion = qint64(Arbol.node(nodo).tag.toDouble());
     if (!fichero.seek(std::max<qint64>(posicion - 1, 0)))
         rt::throwError(rt::errPastEndOfFile, rt::errorDescription(rt::errPastEndOfFile));
-    rt::LineReader lector(fichero);
-    QString linea;
-    lector.next(linea);
+    LectorLineas lector(fichero);
+    QByteArray bruto;
+    qint64 inicio = 0;
+    lector.siguiente(bruto, inicio);
     fichero.close();
+    QString linea = rt::fromAnsi(bruto);
     if (m_booFicheroInternet)
         linea = strRegistroXML(linea);
     if (m_servicios.mostrarRegistro)
@@ -448,9 +491,11 @@ void ControladorVisor::Imprimir()
         rt::throwError(rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound));
     visor::ComponedorImpresion componedor(objVisor->lngTamaño, objVisor->strFormatoDesconocido);
     rt::trap(QStringLiteral("Click Boton"), [&] {
-        rt::LineReader lector(fichero);
-        QString linea;
-        while (lector.next(linea)) {
+        LectorLineas lector(fichero);
+        QByteArray bruto;
+        qint64 posicion = 0;
+        while (lector.siguiente(bruto, posicion)) {
+            QString linea = rt::fromAnsi(bruto);
             if (m_booFicheroInternet)
                 linea = booLineaRegistro(linea) ? strRegistroXML(linea) : QString();
             if (linea.isEmpty())
