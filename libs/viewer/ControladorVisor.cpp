@@ -505,14 +505,17 @@ void ControladorVisor::Imprimir()
                 continue;
             rt::Collection descripciones;
             objVisor->GesFicheros->ObtenerDatosFormato(tipo, descripciones);
+            const std::vector<visor::DefinicionCampo> campos = visor::definiciones(descripciones);
+            for (visor::LineaImpresa& l : componedor.cabecera(tipo, campos))
+                ImprimirCadena(l.negrita, l.texto, l.tamano);
             rt::Collection valores;
             if (!objVisor->GesFicheros->booFTO_CamposValoresCOL(linea, valores, tipo))
                 break;
             QStringList textos;
             for (int i = 1; i <= valores.count(); ++i)
                 textos << valores.object<rt::Collection>(i)->item(QStringLiteral("VALOR")).toText();
-            for (visor::LineaImpresa& l : componedor.lineas(tipo, visor::definiciones(descripciones), textos))
-                ImprimirCadena(l.negrita, l.texto, l.tamano);
+            visor::LineaImpresa l = componedor.registro(campos, textos);
+            ImprimirCadena(l.negrita, l.texto, l.tamano);
         }
     });
     fichero.close();

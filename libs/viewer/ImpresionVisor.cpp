@@ -152,8 +152,7 @@ QString strComponerRegistro(const QStringList& valores, const std::vector<Defini
     return linea;
 }
 
-std::vector<LineaImpresa> ComponedorImpresion::lineas(const QString& tipo, const std::vector<DefinicionCampo>& campos,
-                                                      const QStringList& valores)
+std::vector<LineaImpresa> ComponedorImpresion::cabecera(const QString& tipo, const std::vector<DefinicionCampo>& campos)
 {
     std::vector<LineaImpresa> r;
     if (m_primero || tipo != m_anterior) {
@@ -168,7 +167,19 @@ std::vector<LineaImpresa> ComponedorImpresion::lineas(const QString& tipo, const
         r.push_back({true, m_sangria + titulos, m_tamano});
         r.push_back({true, m_sangria + QString(rt::trim(titulos).size(), QLatin1Char('-')), m_tamano});
     }
-    r.push_back({false, m_sangria + strComponerRegistro(valores, campos), m_tamano});
+    return r;
+}
+
+LineaImpresa ComponedorImpresion::registro(const std::vector<DefinicionCampo>& campos, const QStringList& valores) const
+{
+    return {false, m_sangria + strComponerRegistro(valores, campos), m_tamano};
+}
+
+std::vector<LineaImpresa> ComponedorImpresion::lineas(const QString& tipo, const std::vector<DefinicionCampo>& campos,
+                                                      const QStringList& valores)
+{
+    std::vector<LineaImpresa> r = cabecera(tipo, campos);
+    r.push_back(registro(campos, valores));
     return r;
 }
 

@@ -50,6 +50,10 @@ public:
     // The lines of one record of type `tipo`: its title block first when the type changed.
     std::vector<LineaImpresa> lineas(const QString& tipo, const std::vector<DefinicionCampo>& campos,
                                      const QStringList& valores);
+    // The two halves of that: the title block (none when the type is the previous one), and
+    // the record's line.
+    std::vector<LineaImpresa> cabecera(const QString& tipo, const std::vector<DefinicionCampo>& campos);
+    LineaImpresa registro(const std::vector<DefinicionCampo>& campos, const QStringList& valores) const;
 
 private:
     std::int32_t m_tamano;
