@@ -435,3 +435,27 @@ TEST(VisorIni, TheOneWriter)
     EXPECT_FALSE(QFileInfo::exists(s.file("no")));
     EXPECT_EQ(cajas->count(), 0u);
 }
+
+TEST(VisorVentana, RecordTextOfAnInternetLine)
+{
+    rt::ScopedRecordingBoxes cajas;
+    const struct {
+        const char* linea;
+        const char* registro;
+        std::size_t cajas;
+    } casos[] = {
+        {"  <SUBREG ORDEN='1'>2188 0001</SUBREG>  ", "2188 0001", 0},
+        {"<SUBREG ORDEN='2'>1A &amp; B &lt;C&gt; O&apos;N &quot;x&quot; &amp;lt;</SUBREG>", "1A & B <C> O'N \"x\" &lt;", 0},
+        {"sin marcas <b", "sin marcas ", 0},  // no ">": the line itself, up to its "<"
+        {"<SUBREG ORDEN='3'></SUBREG>", "", 0},
+        {"<SUBREG ORDEN='4'>", "", 0},
+        {"<SUBREG ORDEN='5'>sin cierre", "", 1},
+    };
+    for (const auto& c : casos) {
+        cajas->clear();
+        EXPECT_EQ(ControladorVisor::strRegistroXML(c.linea), QString::fromUtf8(c.registro)) << c.linea;
+        EXPECT_EQ(cajas->count(), c.cajas) << c.linea;
+        if (c.cajas)
+            EXPECT_EQ(cajas->last().title, "Registro XML");
+    }
+}
