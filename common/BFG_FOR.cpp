@@ -336,3 +336,23 @@ QString strCurrencyBAS_PAN(const QString& value, const QString& code)
     });
     return out;
 }
+
+QString strCurrencyVAL_PAN(rt::Amount importe, const QString& codigo)
+{
+    QString out;
+    rt::trap(title("strCurrencyVAL_PAN"), [&] {
+        const std::int64_t raw = importe.raw();
+        if (raw == 0)
+            return;
+        const bool sinDecimales = codigo == QLatin1String("P");
+        const std::uint64_t magnitud = raw < 0 ? std::uint64_t(-(raw + 1)) + 1 : std::uint64_t(raw);
+        const std::uint64_t paso = sinDecimales ? 10000 : 100;  // of the amount's 1/10000 units
+        const std::uint64_t redondeado = (magnitud + paso / 2) / paso;
+        const std::uint64_t entero = sinDecimales ? redondeado : redondeado / 100;
+        QString grupos = strIncorporarSeparadoresDeMiles(QString::number(entero), QStringLiteral("."));
+        if (!sinDecimales)
+            grupos += QLatin1Char(',') + QString::number(redondeado % 100).rightJustified(2, QLatin1Char('0'));
+        out = (raw < 0 ? QStringLiteral("-") : QString()) + grupos;
+    });
+    return out;
+}

@@ -61,3 +61,7 @@ QString strIncorporarSeparadoresDeMiles(const QString& text, const QString& sepa
 // A database amount text (either decimal separator) as screen text: "1234.5" → "1.234,50";
 // "" for an amount that rounds to zero.
 QString strCurrencyBAS_PAN(const QString& value, const QString& code);
+
+// The screen text of an amount: "-" in front when negative, "." between groups of three
+// digits, "," and two decimals (no decimals with the code "P"); a zero amount gives "".
+QString strCurrencyVAL_PAN(rt::Amount importe, const QString& codigo);

@@ -1,5 +1,7 @@
 #include "BibliotecasPrograma.h"
 
+#include "VisorPrograma.h"
+
 namespace {
 class CopiaSeguridad : public IGestorCopiaSeguridad {
 public:
@@ -27,4 +29,9 @@ private:
 std::unique_ptr<IGestorCopiaSeguridad> FabricaBibliotecasPrograma::crearCopiaSeguridad()
 {
     return std::make_unique<CopiaSeguridad>(m_ventanasCopia);
+}
+
+std::unique_ptr<IVisor> FabricaBibliotecasPrograma::crearVisor()
+{
+    return std::make_unique<VisorPrograma>();
 }

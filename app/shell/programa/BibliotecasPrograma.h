@@ -12,6 +12,7 @@ public:
     {
     }
     std::unique_ptr<IGestorCopiaSeguridad> crearCopiaSeguridad() override;
+    std::unique_ptr<IVisor> crearVisor() override;
 
 private:
     std::shared_ptr<VentanasCopiaSeguridad> m_ventanasCopia;
