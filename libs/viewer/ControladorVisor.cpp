@@ -1,5 +1,7 @@
 #include "ControladorVisor.h"
 
+#include "EstadoControles.h"
+
 #include "BFG_FIC.h"
 #include "BFG_FINI.h"
 #include "BFG_IMP.h"
@@ -105,36 +107,6 @@ private:
     qint64 m_base = 0;
 };
 
-struct EstadoControl {
-    QString nombre;
-    int indice;
-    bool habilitado;
-};
-
-// Every control's enabled state, each control then disabled; failures of single controls
-// are passed over.
-std::vector<EstadoControl> congelarControles(ui::Form& f)
-{
-    std::vector<EstadoControl> estados;
-    std::vector<ui::ControlPtr> controles;
-    rt::ignoreErrors([&] { controles = f.controls(); });
-    for (const ui::ControlPtr& c : controles)
-        rt::ignoreErrors([&] { estados.push_back({c->name(), c->index(), ui::toBool(c->get(kEnabled))}); });
-    // Only once every state is recorded: a disabled frame would show its controls disabled.
-    for (const ui::ControlPtr& c : controles)
-        rt::ignoreErrors([&] { c->set(kEnabled, false); });
-    return estados;
-}
-
-void restaurarControles(ui::Form& f, const std::vector<EstadoControl>& estados)
-{
-    for (const EstadoControl& e : estados)
-        rt::ignoreErrors([&] {
-            const ui::ControlPtr c = e.indice < 0 ? f.control(e.nombre) : f.control(e.nombre, e.indice);
-            c->set(kEnabled, e.habilitado);
-        });
-}
-
 } // namespace
 
 ControladorVisor::ControladorVisor(ui::Form& ventana, ServiciosVisor servicios)
@@ -203,10 +175,11 @@ void ControladorVisor::Form_Activate()
 void ControladorVisor::CargarConEstados(const QString& p_strFichero)
 {
     m_booCargandoArbol = true;
-    const std::vector<EstadoControl> estados = congelarControles(m_ventana);
+    rt::Collection estados;
+    GuardarEstadoControles(m_ventana, estados, true);
     refrescar();
     CargarArbol(p_strFichero);
-    restaurarControles(m_ventana, estados);
+    RestaurarEstadoControles(m_ventana, estados);
     m_booCargandoArbol = false;
     refrescar();
 }
