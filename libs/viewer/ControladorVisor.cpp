@@ -29,7 +29,6 @@ namespace {
 const QString kSeccion = QStringLiteral("Visor");
 const QString kClaveFichero = QStringLiteral("Fichero");
 const QString kClaveZip = QStringLiteral("ClaveZip");
-const QString kEnabled = QStringLiteral("Enabled");
 
 // The text after the last "." of the file-name part; the whole name when it has none.
 QString strExtraerExtension(const QString& ruta)
