@@ -1,5 +1,6 @@
 #include "F_IMPORTAR.h"
 
+#include "F_MOD_CAMPO.h"
 #include "clsGesImportacion.h"
 
 #include "BFG_FIC.h"
@@ -214,6 +215,11 @@ void F_IMPORTAR::construirPaso0()
     m_grdFormatos->setHorizontalHeaderLabels(cab);
     m_grdFormatos->verticalHeader()->setVisible(false);
     m_grdFormatos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdFormatos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(m_grdFormatos, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (m_paso == 0)
+            rt::ignoreErrors([&] { ModificarCampo(); });
+    });
     v->addWidget(m_grdFormatos, 1);
     m_pila->addWidget(fra);
 }
@@ -370,10 +376,17 @@ void F_IMPORTAR::chkDatos_Click(int n)
 void F_IMPORTAR::CargarGridFormato()
 {
     // The fields of the chosen format's layouts of the ticked entities.
+    m_cmd[3]->setEnabled(false);
+    const int i = m_cboFormato->currentIndex();
+    if (i < 0)
+        return;
     m_grdFormatos->setRowCount(0);
     m_picAviso->setVisible(false);
-    const int i = m_cboFormato->currentIndex();
-    if (i < 0 || i >= m_gestor.colFormatosImportacion->count())
+    if (booFormatoPersonalizadoSeleccionado()) {
+        CargarGridFormatoPersonalizado();
+        return;
+    }
+    if (i >= m_gestor.colFormatosImportacion->count())
         return;
     auto fto = m_gestor.colFormatosImportacion->object<clsFtoImportacion>(i + 1);
     if (!fto->strNotaAviso.trimmed().isEmpty()) {
@@ -391,7 +404,7 @@ void F_IMPORTAR::CargarGridFormato()
             // Viewer attributes: hidden fields get no row; VDEF= names the value of the
             // field that identifies the record type.
             bool oculto = false;
-            const bool identifica = campo->item(11).toText().trimmed().toUpper() == QLatin1String("S");
+            const bool identifica = campo->item(11).toDouble() != 0;
             QString valor = campo->item(7).toText();
             for (const QString& a : campo->item(13).toText().split(QLatin1Char(','))) {
                 const QString at = a.trimmed().toUpper();
@@ -406,19 +419,80 @@ void F_IMPORTAR::CargarGridFormato()
             QString titulo = campo->item(9).toText().trimmed();
             if (titulo.isEmpty())
                 titulo = campo->item(8).toText();
-            const int fila = m_grdFormatos->rowCount();
-            m_grdFormatos->insertRow(fila);
-            const QString celdas[] = {e->strDescricion, titulo, QString::number(campo->item(3).toText().toInt()),
-                                      QString::number(campo->item(5).toText().toInt()), campo->item(6).toText(),
-                                      identifica ? valor : QString()};
-            for (int k = 0; k < 6; ++k) {
-                auto* it = new QTableWidgetItem(celdas[k]);
-                it->setTextAlignment(k < 2 ? (Qt::AlignLeft | Qt::AlignVCenter)
-                                           : k < 5 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-                m_grdFormatos->setItem(fila, k, it);
-            }
+            CargarCampoEnGrid({e->strDescricion, titulo, QString::number(campo->item(3).toText().toInt()),
+                               QString::number(campo->item(5).toText().toInt()), campo->item(6).toText(),
+                               identifica ? valor : QString()});
         }
     }
+}
+
+void F_IMPORTAR::CargarCampoEnGrid(const QStringList& celdas)
+{
+    const int fila = m_grdFormatos->rowCount();
+    m_grdFormatos->insertRow(fila);
+    for (int k = 0; k < 6 && k < celdas.size(); ++k) {
+        auto* it = new QTableWidgetItem(celdas[k]);
+        it->setTextAlignment(k < 2 ? (Qt::AlignLeft | Qt::AlignVCenter)
+                                   : k < 5 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+        m_grdFormatos->setItem(fila, k, it);
+    }
+}
+
+void F_IMPORTAR::CargarGridFormatoPersonalizado()
+{
+    m_cmd[3]->setEnabled(true);
+    m_colCamposFormato.clear();
+    rt::trap(QStringLiteral("Cargar Grid Formato Personalizado"), [&] {
+        for (int n = 0; n < int(m_filas.size()); ++n) {
+            if (!m_filas[std::size_t(n)].chk->isChecked())
+                continue;
+            auto e = m_gestor.entidad(n + 1);
+            rt::Collection campos;
+            m_gestor.objFP->ObtenerDatosFormato(e->strTipoRegistro, campos);
+            for (int c = 1; c <= campos.count(); ++c) {
+                auto campo = campos.object<rt::Collection>(c);
+                if (campo->item(13).toText() == QLatin1String("IMPORTACION_OCULTO"))
+                    continue;
+                const bool identifica = campo->item(11).toDouble() != 0;
+                QString titulo = campo->item(9).toText().trimmed();
+                if (titulo.isEmpty())
+                    titulo = campo->item(8).toText();
+                CargarCampoEnGrid({e->strDescricion, titulo, QString::number(campo->item(3).toText().toInt()),
+                                   QString::number(campo->item(5).toText().toInt()), campo->item(6).toText(),
+                                   identifica ? campo->item(7).toText() : QString()});
+                m_colCamposFormato.emplace_back(e->strTipoRegistro, campo->item(8).toText());
+            }
+        }
+    });
+}
+
+void F_IMPORTAR::ModificarCampo()
+{
+    if (!booFormatoPersonalizadoSeleccionado())
+        return;
+    const int fila = m_grdFormatos->currentRow();
+    if (fila < 0 || fila >= int(m_colCamposFormato.size()))
+        return;
+    const auto [formato, campo] = m_colCamposFormato[std::size_t(fila)];
+    bool aceptado = false;
+    rt::trap(QStringLiteral("Modificar Campo"), [&] {
+        F_MOD_CAMPO editor(m_gestor, m_grdFormatos->item(fila, 0)->text(), formato, campo, this);
+        editor.exec();
+        aceptado = editor.booAceptar;
+    });
+    if (aceptado) {
+        CargarGridFormato();
+        SeleccionarFilaGrid(fila);
+    }
+}
+
+void F_IMPORTAR::SeleccionarFilaGrid(int fila)
+{
+    rt::ignoreErrors([&] {
+        m_grdFormatos->selectRow(fila);
+        m_grdFormatos->scrollToItem(m_grdFormatos->item(std::min(fila + 2, m_grdFormatos->rowCount() - 1), 0));
+        m_grdFormatos->scrollToItem(m_grdFormatos->item(fila, 0));
+    });
 }
 
 void F_IMPORTAR::MostrarPaso()
@@ -431,7 +505,6 @@ void F_IMPORTAR::MostrarPaso()
     m_cmd[3]->setVisible(m_paso <= 1);
     if (m_paso == 0) {
         m_cmd[3]->setText(strObtenerMensaje(QStringLiteral("M_MODIFICAR_CAMPO")));
-        m_cmd[3]->setEnabled(booFormatoPersonalizadoSeleccionado());
     } else if (m_paso == 1) {
         m_cmd[3]->setText(strObtenerMensaje(QStringLiteral("M_REGISTROS_RECHAZADOS")));
     }
@@ -468,6 +541,8 @@ void F_IMPORTAR::Pulsar(int indice)
         case 3:
             if (m_paso != 0)
                 MostrarRechazados();
+            else
+                ModificarCampo();
             break;
         case 4:
             m_gestor.objArbolErrores->MostrarVentana(*m_gestor.objGestorMensajes, true);

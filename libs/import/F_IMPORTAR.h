@@ -84,6 +84,10 @@ private:
     bool booValidarPaso();
     void chkDatos_Click(int n);
     void CargarGridFormato();
+    void CargarGridFormatoPersonalizado();
+    void CargarCampoEnGrid(const QStringList& celdas);
+    void ModificarCampo();
+    void SeleccionarFilaGrid(int fila);
     void CargarEntidadesProceso();
     void ProcesarFichero();
     void MostrarResultados();
@@ -107,6 +111,8 @@ private:
     QLabel* m_lblAviso = nullptr;
     QWidget* m_picAviso = nullptr;
     QTableWidget* m_grdFormatos = nullptr;
+    // Format and field of each row of the custom-format grid.
+    std::vector<std::pair<QString, QString>> m_colCamposFormato;
     QLabel* m_lblFichero = nullptr;
     QLabel* m_lblTama = nullptr;
     QVBoxLayout* m_filasPaso1 = nullptr;

@@ -138,6 +138,8 @@ rt::CollectionRef ProcesoImportacion::descripcionCampos(const QString& tipo)
     auto campos = rt::newCollection();
     if (m_fmt && m_fmt->fp)
         m_fmt->fp->ObtenerDatosFormato(tipo, *campos);
+    else if (m_fmt && m_fmt->personalizado)
+        m_fmt->personalizado->ObtenerDatosFormato(tipo, *campos);
     return campos;
 }
 
