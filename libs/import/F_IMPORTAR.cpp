@@ -473,7 +473,8 @@ void F_IMPORTAR::ModificarCampo()
     const int fila = m_grdFormatos->currentRow();
     if (fila < 0 || fila >= int(m_colCamposFormato.size()))
         return;
-    const auto [formato, campo] = m_colCamposFormato[std::size_t(fila)];
+    const QString formato = m_colCamposFormato[std::size_t(fila)].first;
+    const QString campo = m_colCamposFormato[std::size_t(fila)].second;
     bool aceptado = false;
     rt::trap(QStringLiteral("Modificar Campo"), [&] {
         F_MOD_CAMPO editor(m_gestor, m_grdFormatos->item(fila, 0)->text(), formato, campo, this);
