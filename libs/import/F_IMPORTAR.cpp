@@ -292,6 +292,7 @@ void F_IMPORTAR::construirPaso2()
         h->addSpacing(60);
         h->addWidget(o);
         h->addWidget(m_lblFrase[2 + k], 1);
+        m_lblFrase[2 + k]->installEventFilter(this);
         v->addLayout(h);
         connect(o, &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
@@ -713,6 +714,15 @@ void F_IMPORTAR::MostrarRechazados()
     if (mostrarFichero())
         rt::ignoreErrors([&] { mostrarFichero()(m_proceso->strFicheroLog); });
     QApplication::restoreOverrideCursor();
+}
+
+bool F_IMPORTAR::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease)
+        for (int k = 0; k < 2; ++k)
+            if (o == m_lblFrase[2 + k] && m_opt[std::size_t(k)]->isEnabled())
+                m_opt[std::size_t(k)]->setChecked(true);
+    return QWidget::eventFilter(o, e);
 }
 
 void F_IMPORTAR::closeEvent(QCloseEvent* e)

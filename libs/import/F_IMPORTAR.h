@@ -60,8 +60,12 @@ public:
     // Shows the rejected-records log; the text window is another library's, wired in by the host.
     static void setMostrarFichero(std::function<void(const QString& fichero)> mostrar);
 
+    QLabel* lblFrase(int i) const { return m_lblFrase[i]; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // A click on the caption of a choice of step 2 selects it.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     struct FilaEntidad {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using banco::declarante;
@@ -101,7 +102,12 @@ TEST(VentanaImportar, StepsButtonsAndImport)
     EXPECT_EQ(v.lblContador(1, 0)->text(), "1");  // the file is not read again
     v.Pulsar(1);
     EXPECT_FALSE(v.opt(0)->isChecked());
-    v.opt(1)->setChecked(true);
+    {  // a click on the caption of "replace"
+        QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+        QCoreApplication::sendEvent(v.lblFrase(3), &suelta);
+    }
+    EXPECT_TRUE(v.opt(1)->isChecked());
     v.Pulsar(1);
     ASSERT_EQ(v.lngPaso(), 3);
     EXPECT_EQ(a.botones(), "d d E - -");
