@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <cmath>
 
 using fileproc::EscribirValorINI;
 
@@ -234,7 +235,10 @@ void F_IMPORTAR::construirPaso1()
     h->addWidget(new QLabel(strObtenerMensaje(QStringLiteral("M_FICHERO_DATOS"))));
     m_lblFichero = new QLabel;
     m_lblTama = new QLabel;
+    m_lblProgreso = new QLabel(QStringLiteral("0%"));
+    m_lblProgreso->setVisible(false);
     h->addWidget(m_lblFichero, 1);
+    h->addWidget(m_lblProgreso);
     h->addWidget(m_lblTama);
     v->addLayout(h);
     auto* cab = new QHBoxLayout;
@@ -676,7 +680,14 @@ void F_IMPORTAR::ProcesarFichero()
     for (QPushButton* b : m_cmd)
         b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_lblProgreso->setVisible(true);
+    m_proceso->progreso = [this](std::int64_t leidos, std::int64_t total) {
+        const double pct = total < 1 ? 100.0 : std::round(double(leidos) / double(total) * 10000.0) / 100.0;
+        m_lblProgreso->setText(QLocale::system().toString(pct, 'f', 2) + QLatin1Char('%'));
+    };
     m_proceso->ProcesarFichero(booFormatoPersonalizadoSeleccionado());
+    m_proceso->progreso = nullptr;
+    m_lblProgreso->setVisible(false);
     QApplication::restoreOverrideCursor();
     MostrarResultados();
     for (QPushButton* b : m_cmd)

@@ -48,6 +48,7 @@ public:
     QTableWidget* GrdEntidad(int r) const;
     QLabel* lblContador(int r, int columna) const;  // columns 0..3: processed .. rejected
     QLabel* lblRechazadosOtros() const { return m_lblOtros; }
+    QLabel* lblProgreso() const { return m_lblProgreso; }
 
     bool booFormatoPersonalizadoSeleccionado() const;
     std::int32_t lngEntidadesSeleccionadas() const;
@@ -119,6 +120,7 @@ private:
     std::vector<std::pair<QString, QString>> m_colCamposFormato;
     QLabel* m_lblFichero = nullptr;
     QLabel* m_lblTama = nullptr;
+    QLabel* m_lblProgreso = nullptr;
     QVBoxLayout* m_filasPaso1 = nullptr;
     std::vector<FilaPaso1> m_paso1;
     QLabel* m_lblOtros = nullptr;

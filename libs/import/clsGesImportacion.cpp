@@ -26,7 +26,7 @@ clsGesImportacion::Asistente& asistente()
 void clsGesImportacion::registrarAsistente(Asistente a) { asistente() = std::move(a); }
 
 clsGesImportacion::clsGesImportacion()
-    : StrFicheroINI(strComponerRuta(rt::folders::data(), QStringLiteral("Gestor Importaciones.INI")))
+    : StrFicheroINI(strComponerRuta(rt::folders::config(), QStringLiteral("Gestor Importaciones.INI")))
 {
 }
 
