@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,36 @@ TEST(EditorCampo, TheCustomFormatGridOffersTheEditor)
         EXPECT_EQ(v.grdFormatos()->item(r, 0)->text(), "Perceptor");
     v.cboFormato()->setCurrentIndex(0);
     EXPECT_FALSE(v.cmd(3)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(EditorCampo, ProcessingWithTheCustomFormat)
+{
+    Personalizado p;
+    p.proceso->intFormato = 1;  // the custom format, last in the list
+    ASSERT_TRUE(p.proceso->booFormatoPersonalizadoSeleccionado());
+    p.proceso->cboDatos[0] = 0;
+    p.proceso->strFichero = p.fichero();
+    {
+        QFile f(p.fichero());
+        f.open(QIODevice::WriteOnly);
+        f.write(banco::lineas({banco::registro("2", {{"NIF_DECLARANTE", "11111111H"}, {"NIF_PERCEPTOR", "12345678Z"},
+                                                     {"NOMBRE_PERCEPTOR", "UNO"}, {"PROVINCIA_COD", "48"},
+                                                     {"MODALIDAD", "1"}}),
+                               "XYZ"}));
+    }
+    p.proceso->chkDatos = {0, 1, 0};
+    p.proceso->CargarEntidadesProceso();
+    p.proceso->ProcesarFichero(true);
+    ASSERT_EQ(p.proceso->colDatos.count(), 2) << p.razones().join('|').toStdString();
+    EXPECT_EQ(p.proceso->lngRechazadosOtros, 1);
+    auto g = p.proceso->colDatos.object<clsDatoImp>(2);
+    EXPECT_EQ(g->strClavePadre, "K_1");
+    EXPECT_FALSE(g->colMac()->isEmpty());
+    EXPECT_EQ(p.fila(0).rejilla.filas.size(), 1u);
 }
 
 } // namespace
