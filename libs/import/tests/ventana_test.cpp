@@ -211,3 +211,30 @@ TEST(VentanaImportar, ShownThroughTheManagerAndAskedThroughIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VentanaImportar, NoCloseWhileTheFileIsRead)
+{
+    Asistente a;
+    a.escribir(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z")}));
+    a.abrir();
+    auto& v = *a.ventana;
+    v.txtFichero()->setText(a.fichero());
+    v.chkDatos(0)->setChecked(true);
+    v.chkDatos(1)->setChecked(true);
+    rt::ScopedRecordingBoxes cajas;
+    int intentos = 0, cerradas = 0;
+    v.proceso().eventos = [&] {
+        ++intentos;
+        cerradas += v.close() ? 1 : 0;
+    };
+    v.Pulsar(1);
+    EXPECT_GT(intentos, 0);
+    EXPECT_EQ(cerradas, 0);
+    EXPECT_EQ(cajas->count(), 0u);  // refused without a message
+    EXPECT_TRUE(v.booActivo);
+    EXPECT_EQ(v.lngPaso(), 1);
+}
+
+} // namespace
