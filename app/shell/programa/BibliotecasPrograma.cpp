@@ -1,5 +1,6 @@
 #include "BibliotecasPrograma.h"
 
+#include "FabricaImportacion.h"
 #include "VisorPrograma.h"
 
 namespace {
@@ -25,6 +26,17 @@ private:
     clsGestorCopiaSeguridad m_gestor;
 };
 } // namespace
+
+FabricaBibliotecasPrograma::FabricaBibliotecasPrograma(std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia)
+    : m_ventanasCopia(std::move(ventanasCopia))
+{
+    prepararImportacion();
+}
+
+std::unique_ptr<IGesImportacion> FabricaBibliotecasPrograma::crearImportacion()
+{
+    return std::make_unique<GesImportacionPrograma>();
+}
 
 std::unique_ptr<IGestorCopiaSeguridad> FabricaBibliotecasPrograma::crearCopiaSeguridad()
 {

@@ -7,11 +7,9 @@
 class FabricaBibliotecasPrograma : public FabricaBibliotecas {
 public:
     // The backup windows are the Qt ones unless others are given (runs that ask nobody).
-    explicit FabricaBibliotecasPrograma(std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia = ventanasCopiaQt())
-        : m_ventanasCopia(std::move(ventanasCopia))
-    {
-    }
+    explicit FabricaBibliotecasPrograma(std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia = ventanasCopiaQt());
     std::unique_ptr<IGestorCopiaSeguridad> crearCopiaSeguridad() override;
+    std::unique_ptr<IGesImportacion> crearImportacion() override;
     std::unique_ptr<IVisor> crearVisor() override;
 
 private:

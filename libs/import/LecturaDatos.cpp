@@ -1,0 +1,113 @@
+#include "LecturaDatos.h"
+
+#include "runtime/Text.h"
+
+#include <array>
+
+namespace importacion {
+
+bool LectorLineas::llenar()
+{
+    if (m_pos < m_buf.size())
+        return true;
+    m_buf = m_dev.read(64 * 1024);
+    m_pos = 0;
+    return !m_buf.isEmpty();
+}
+
+bool LectorLineas::siguiente(QByteArray& linea, std::int64_t& consumidos, bool& cortada)
+{
+    linea.clear();
+    consumidos = 0;
+    cortada = false;
+    if (!llenar())
+        return false;
+    for (;;) {
+        if (!llenar())
+            return true;  // last line without an end
+        const char* p = m_buf.constData() + m_pos;
+        const qsizetype n = m_buf.size() - m_pos;
+        qsizetype i = 0;
+        while (i < n && p[i] != '\r' && p[i] != '\n')
+            ++i;
+        const qsizetype cabe = std::max<qsizetype>(0, std::min(i, kMaxLinea - linea.size()));
+        if (cabe < i)
+            cortada = true;
+        linea.append(p, cabe);
+        consumidos += i;
+        m_pos += i;
+        if (i == n)
+            continue;
+        const char fin = m_buf[m_pos];
+        ++m_pos;
+        ++consumidos;
+        if (fin == '\r' && llenar() && m_buf[m_pos] == '\n') {
+            ++m_pos;
+            ++consumidos;
+        }
+        return true;
+    }
+}
+
+namespace {
+std::array<char16_t, 256> tablaHost()
+{
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        char16_t r = u' ';
+        if (c < 32 || c == '"' || c == '\'' || c == '[' || c == ']' || c == '^' || c == '`' || (c >= 123 && c <= 127))
+            r = u' ';
+        else if (c >= 'a' && c <= 'z')
+            r = char16_t(c - 32);
+        else if (c < 128)
+            r = char16_t(c);
+        else if (c == 128 || (c >= 200 && c <= 203) || (c >= 232 && c <= 235))
+            r = u'E';
+        else if (c == 165 || c == 208 || c == 209 || c == 241)
+            r = u'Ñ';
+        else if ((c >= 192 && c <= 198) || (c >= 224 && c <= 230))
+            r = u'A';
+        else if ((c >= 204 && c <= 207) || (c >= 236 && c <= 239))
+            r = u'I';
+        else if ((c >= 210 && c <= 214) || (c >= 242 && c <= 246) || c == 240)
+            r = u'O';
+        else if ((c >= 217 && c <= 220) || (c >= 249 && c <= 252))
+            r = u'U';
+        else if (c == 162 || c == 169 || c == 199 || c == 231)
+            r = u'C';
+        else if (c == 163)
+            r = u'L';
+        else if (c == 174)
+            r = u'R';
+        else if (c == 215)
+            r = u'X';
+        else if (c == 216 || c == 248)
+            r = u'0';
+        else if (c == 221 || c == 253 || c == 255)
+            r = u'Y';
+        else if (c == 222 || c == 254)
+            r = u'P';
+        else if (c == 223)
+            r = u'B';
+        else if (c == 247)
+            r = u'/';
+        t[std::size_t(c)] = r;
+    }
+    return t;
+}
+} // namespace
+
+bool booConvertir_Cadena_HOST(QString& p_strCadena)
+{
+    static const std::array<char16_t, 256> tabla = tablaHost();
+    QChar* p = p_strCadena.data();
+    const qsizetype n = p_strCadena.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const ushort u = p[i].unicode();
+        int code = u < 128 ? int(u) : rt::ansiByte(p[i]);
+        p[i] = code < 0 ? QChar(u' ') : QChar(tabla[std::size_t(code)]);
+    }
+    return true;
+}
+
+} // namespace importacion

@@ -1,0 +1,550 @@
+#include "ProcesoImportacion.h"
+
+#include "Avance.h"
+#include "LecturaDatos.h"
+#include "clsGesImportacion.h"
+
+#include "BFG_FIC.h"
+#include "BFG_STR.h"
+#include "FormatosPersonalizados.h"
+#include "FuncionesBasicas.h"
+#include "ProcesadorFicheros.h"
+#include "runtime/Error.h"
+#include "runtime/Folders.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace importacion {
+
+namespace {
+const QString kNoPertenece = QStringLiteral("El registro no pertenece a ninguno de los formatos posibles.");
+const QString kRechazarTodo = QStringLiteral("No se tratan más registros debido un error graves en el fichero.");
+
+QString mensaje(clsGesImportacion& g, const char* clave)
+{
+    QString r;
+    rt::ignoreErrors([&] { r = g.objGestorMensajes->strMensaje(QString::fromLatin1(clave)); });
+    return r;
+}
+
+QString agrupado(std::int64_t n)
+{
+    return QLocale::system().toString(qlonglong(n));
+}
+} // namespace
+
+bool booCampoMostrable(const rt::Collection& p_colCampo)
+{
+    bool r = false;
+    rt::ignoreErrors([&] {
+        const QString tipo = p_colCampo.item(13).toText();
+        r = tipo != QLatin1String("IMPORTACION_OCULTO") && tipo != QLatin1String("FILLER");
+    });
+    return r;
+}
+
+// The layout source of a run: the chosen format's file processor, or the custom format.
+struct ProcesoImportacion::Formato {
+    std::shared_ptr<clsProcesadorFicheros> fp;
+    std::shared_ptr<clsFPFichero> personalizado;
+    QString fichero;
+
+    bool reconocer(const QString& linea, QStringList& razones, QString& tipo) const
+    {
+        rt::Collection errores;
+        bool ok = false;
+        if (personalizado) {
+            rt::Collection tmp;
+            ok = personalizado->booRecuperarValoresRegistro(linea, tmp, tipo, true, true, &errores, false);
+        } else {
+            ok = fp->booVerificarRegistro_Extendida(linea, errores, tipo);
+        }
+        for (const rt::Variant& e : errores)
+            razones << e.toText();
+        return ok;
+    }
+    rt::CollectionRef dividir(const QString& linea, const QString& tipo) const
+    {
+        auto col = rt::newCollection();
+        QString t = tipo;
+        if (personalizado)
+            personalizado->booFTO_MAC(linea, *col, t, false, false, nullptr);
+        else
+            fp->booFTO_MAC(linea, *col, t);
+        return col;
+    }
+    // Length of a layout of the standard format; 0 when unknown.
+    std::int32_t longitud(const QString& tipo) const
+    {
+        if (!fp)
+            return 0;
+        for (const auto& f : fp->formatos())
+            if (f->strNombre().compare(tipo, Qt::CaseInsensitive) == 0)
+                return f->lnglongitud();
+        return 0;
+    }
+};
+
+ProcesoImportacion::ProcesoImportacion(clsGesImportacion& gestor)
+    : strFicheroLog(strComponerRuta(rt::folders::data(), QStringLiteral("Importacion.Log"))),
+      fabricaAvance([] { return crearAvance(); }),
+      m_gestor(gestor)
+{
+    const int n = gestor.colEntidades->count();
+    chkDatos.assign(std::size_t(n), 0);
+    cboDatos.assign(std::size_t(n), -1);
+}
+
+bool ProcesoImportacion::booFormatoPersonalizadoSeleccionado() const
+{
+    return m_gestor.objFP && intFormato >= 0 && intFormato == m_gestor.colFormatosImportacion->count();
+}
+
+bool ProcesoImportacion::booListaHabilitada(int fila) const
+{
+    auto e = m_gestor.entidad(fila + 1);
+    return e && !e->strListaCodigo.isEmpty() && chkDatos[std::size_t(fila)] == 0;
+}
+
+std::int32_t ProcesoImportacion::lngEntidadesSeleccionadas() const
+{
+    std::int32_t n = 0;
+    for (int v : chkDatos)
+        n += v == 1 ? 1 : 0;
+    return n;
+}
+
+bool ProcesoImportacion::booEntidadSeleccionada(const QString& nombre) const
+{
+    const int n = m_gestor.lngNumeroEntidad(nombre);
+    return n > 0 && std::size_t(n) <= chkDatos.size() && chkDatos[std::size_t(n - 1)] == 1;
+}
+
+void ProcesoImportacion::avanzarEventos()
+{
+    if (eventos)
+        eventos();
+    else
+        dejarCorrerEventos();
+}
+
+rt::CollectionRef ProcesoImportacion::descripcionCampos(const QString& tipo)
+{
+    auto campos = rt::newCollection();
+    if (m_fmt && m_fmt->fp)
+        m_fmt->fp->ObtenerDatosFormato(tipo, *campos);
+    else if (m_fmt && m_fmt->personalizado)
+        m_fmt->personalizado->ObtenerDatosFormato(tipo, *campos);
+    return campos;
+}
+
+void ProcesoImportacion::CargarEntidadesProceso()
+{
+    // The layout source is needed by the grids before the file is read.
+    m_fmt = std::make_shared<Formato>();
+    rt::trap(QStringLiteral("Cargar Datos Importar"), [&] {
+        if (booFormatoPersonalizadoSeleccionado()) {
+            m_fmt->personalizado = m_gestor.objFP;
+            m_fmt->fichero = m_gestor.objFP->strFichero();
+        } else {
+            auto f = m_gestor.colFormatosImportacion->object<clsFtoImportacion>(intFormato + 1);
+            m_fmt->fp = f->objGesFicheros;
+            m_fmt->fichero = f->strFichero;
+        }
+    });
+    filas.clear();
+    lngRechazadosOtros = 0;
+    for (int i = 1; i <= m_gestor.colEntidades->count(); ++i) {
+        if (chkDatos[std::size_t(i - 1)] != 1)
+            continue;
+        FilaProceso fila;
+        fila.entidad = m_gestor.entidad(i);
+        ConfigurarGrid(fila.rejilla, *fila.entidad);
+        filas.push_back(std::move(fila));
+    }
+}
+
+void ProcesoImportacion::ConfigurarGrid(Rejilla& r, const clsEntidad& entidad)
+{
+    r.filas.clear();
+    r.conHueco = true;
+    r.cabeceras = QStringList(Rejilla::kColumnas, QString());
+    r.anchos.assign(Rejilla::kColumnas, 0);
+    r.derecha.assign(Rejilla::kColumnas, false);
+    rt::CollectionRef campos;
+    rt::trap(QStringLiteral("Configurar Grid"), [&] { campos = descripcionCampos(entidad.strTipoRegistro); });
+    constexpr int kAnchoX = 120;  // twips of an "X" in the window's font
+    for (int i = 1; campos && i <= Rejilla::kColumnas && i <= campos->count(); ++i) {
+        rt::trap(QStringLiteral("Configurar Grid"), [&] {
+            auto c = campos->object<rt::Collection>(i);
+            if (!booCampoMostrable(*c))
+                return;
+            const QString titulo = c->item(9).toText();
+            r.cabeceras[i - 1] = titulo;
+            int ancho = 0;
+            if (!titulo.isEmpty())
+                ancho = std::max(500, int(std::nearbyint(c->item(5).toDouble() * kAnchoX)));
+            r.anchos[std::size_t(i - 1)] = ancho;
+            r.derecha[std::size_t(i - 1)] = c->item(6).toText().trimmed().toUpper() == QLatin1String("NUM");
+        });
+    }
+}
+
+void ProcesoImportacion::AgregarRegistroGrid(const QString& linea, const QString& tipo, Rejilla& r)
+{
+    if (int(r.filas.size()) >= Rejilla::kMaxFilas)
+        return;
+    rt::CollectionRef campos;
+    rt::CollectionRef valores;
+    if (!rt::trap(QStringLiteral("Configurar Grid"), [&] {
+            campos = descripcionCampos(tipo);
+            if (m_fmt->personalizado) {
+                valores = rt::newCollection();
+                m_gestor.objFP->colFormatos->object<clsFPFormato>(tipo)->ObtenerValores(linea, *valores, true, true);
+            }
+        }))
+        return;
+    QStringList fila;
+    for (int i = 1; i <= campos->count(); ++i) {
+        QString v;
+        rt::trap(QStringLiteral("Configurar Grid"), [&] {
+            const QString nombre = campos->object<rt::Collection>(i)->item(8).toText();
+            v = valores ? valores->item(nombre).toText() : m_fmt->fp->strFTO_ExtraerCampo(linea, nombre, {}, 0, tipo);
+        });
+        fila << v;
+    }
+    r.filas.push_back(fila);
+    // The blank row of the set-up goes with the first record, whatever that record holds.
+    r.conHueco = false;
+}
+
+void ProcesoImportacion::GrabarRechazado(std::int32_t numero, const QString& linea, QStringList& errores)
+{
+    if (lngRechazadosOtros > kMaxLog) {
+        errores.clear();
+        return;
+    }
+    rt::ignoreErrors([&] {
+        QFile f(strFicheroLog);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        QString t = strJustificar(QString::number(numero), 31, 10, 7) + QStringLiteral("  ") + linea +
+                    QStringLiteral("\r\n \r\n");
+        while (!errores.isEmpty())
+            t += QStringLiteral("          * ") + errores.takeFirst() + QStringLiteral("\r\n");
+        t += QStringLiteral(" \r\n");
+        f.write(rt::toAnsi(t));
+    });
+}
+
+bool ProcesoImportacion::booAsociarDatos(rt::Collection& datos, const clsEntidad& entidad,
+                                         const rt::CollectionRef& campos, rt::Collection& claves)
+{
+    bool ok = true;
+    if (!rt::trap(QString(), [&] {
+            datos.add(campos, entidad.strNombre);
+            QString p;
+            if (!entidad.booEsRaiz()) {
+                p = claves.item(entidad.strPadre).toText();
+                if (p.isEmpty())
+                    ok = false;
+            }
+            while (ok && !p.isEmpty()) {
+                const rt::Variant* v = colDatos.find(p);
+                if (!v) {
+                    ok = false;
+                    break;
+                }
+                auto grupo = v->as<clsDatoImp>();
+                datos.add(grupo->colMac(), grupo->strEntidad);
+                p.clear();
+                auto e = m_gestor.entidad(grupo->strEntidad);
+                if (!e->booEsRaiz()) {
+                    p = claves.item(e->strPadre).toText();
+                    if (p.isEmpty())
+                        ok = false;
+                }
+            }
+        }))
+        ok = false;
+    return ok;
+}
+
+void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo,
+                                        Formato& fmt, QStringList& razones, std::int32_t& contador,
+                                        rt::Collection& claves)
+{
+    const clsEntidad& e = *fila.entidad;
+    ++fila.procesados;
+    IImportador* imp = m_gestor.objAppImportacion.get();
+    if (!imp)
+        return;
+    const QString clave = QStringLiteral("K_") + QString::number(++contador);
+    QString padre;
+    if (!e.booEsRaiz())
+        padre = claves.item(e.strPadre).toText();
+    claves.itemRef(e.strNombre) = clave;
+    rt::CollectionRef valores = fmt.dividir(linea, tipo);
+    rt::Collection datos;
+    if (!booAsociarDatos(datos, e, valores, claves)) {
+        ++fila.rechazados;
+        razones << mensaje(m_gestor, "M_ERROR_ASOCIAR");
+        return;
+    }
+    bool rechazar = false, existe = false;
+    const bool correcto = imp->booValidar(datos, e.strNombre, m_gestor, clave, padre, rechazar, existe);
+    if (rechazar) {
+        ++fila.rechazados;
+        razones << e.strMensajeRechazo;
+        return;
+    }
+    if (existe)
+        booRetenedorExistente = true;
+    rt::trap(QStringLiteral("Almacenar Dato"), [&] {
+        auto g = std::make_shared<clsDatoImp>();
+        std::weak_ptr<Formato> f = m_fmt;
+        g->setRegistro(linea, tipo, [f](const QString& l, const QString& t) {
+            auto fm = f.lock();
+            return fm ? fm->dividir(l, t) : rt::newCollection();
+        });
+        g->strEntidad = e.strNombre;
+        g->strClave = clave;
+        g->strClavePadre = padre;
+        colDatos.add(g, clave);
+    });
+    AgregarRegistroGrid(linea, tipo, fila.rejilla);
+    if (correcto) {
+        ++fila.correctos;
+    } else {
+        ++fila.erroneos;
+        booHayErrores = true;
+    }
+    booHayImportables = true;
+}
+
+void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
+{
+    const QString titulo = QStringLiteral("Procesar Fichero");
+    booFallo = false;
+    booHayErrores = false;
+    std::int32_t rechazados = 0;
+    booRetenedorExistente = false;
+    colDatos.clear();
+    booHayImportables = false;
+    auto paso = [&](auto&& cuerpo) {
+        if (!rt::trap(titulo, cuerpo))
+            booFallo = true;
+    };
+    if (!m_fmt || bool(m_fmt->personalizado) != booFormatoPersonalizado)
+        CargarEntidadesProceso();
+    Formato& fmt = *m_fmt;
+    if (!fmt.fp && !fmt.personalizado)
+        booFallo = true;
+    paso([&] { m_gestor.objArbolErrores->Inicializar(); });
+    std::int64_t tamano = 0, leidos = 0;
+    if (!booFallo) {
+        booBorrarFichero(strFicheroLog);
+        paso([&] {
+            QFileInfo fi(strFichero);
+            if (!fi.isFile())
+                rt::throwError(53, QStringLiteral("No se encontró el fichero '%1'.").arg(strFichero));
+            tamano = fi.size();
+        });
+        lngRechazadosOtros = 0;
+        for (FilaProceso& f : filas)
+            f.procesados = f.correctos = f.erroneos = f.rechazados = 0;
+    }
+    // Records chosen in step 0 for the entities that are not imported.
+    std::int32_t contador = 0;
+    rt::Collection claves;
+    IImportador* imp = m_gestor.objAppImportacion.get();
+    for (int i = 1; i <= m_gestor.colEntidades->count(); ++i) {
+        auto e = m_gestor.entidad(i);
+        QString clave;
+        if (booListaHabilitada(i - 1) && cboDatos[std::size_t(i - 1)] >= 0) {
+            paso([&] {
+                auto lista = m_gestor.colListas->object<rt::Collection>(e->strListaCodigo);
+                auto fila = lista->object<rt::Collection>(cboDatos[std::size_t(i - 1)] + 1);
+                clave = QStringLiteral("K_") + QString::number(++contador);
+                if (imp)
+                    imp->AgregarNoImportable(fila->item(e->strListaCampo).toText(), e->strNombre, clave, QString(),
+                                             m_gestor);
+                auto g = std::make_shared<clsDatoImp>();
+                g->setColMac(fila);
+                g->strEntidad = e->strNombre;
+                g->strClave = clave;
+                colDatos.add(g, clave);
+                booRetenedorExistente = true;
+            });
+        }
+        claves.add(clave, e->strNombre);
+    }
+    if (booFallo)
+        return;
+
+    QFile fichero(strFichero);
+    std::unique_ptr<ModeloAvance> avance;
+    paso([&] {
+        if (imp)
+            imp->setBooRechazarTodo(false);
+        if (!fichero.open(QIODevice::ReadOnly))
+            rt::throwError(75, QStringLiteral("No se pudo abrir el fichero '%1'.").arg(strFichero));
+        avance = fabricaAvance();
+        avance->setStrTitulo(mensaje(m_gestor, "M_CAPTION"));
+        avance->lngMinimo = 1;
+        avance->lngMaximo = std::int32_t(std::min<std::int64_t>(tamano, INT32_MAX));
+        avance->booHabilitarCancelar = true;
+        avance->setStrCancelar(mensaje(m_gestor, "M_CANCELAR"));
+        mostrarAvance(*avance);
+    });
+    LectorLineas lector(fichero);
+    QByteArray bytes;
+    while (!booFallo && avance) {
+        if (avance->booCancelarPulsado)
+            break;
+        std::int64_t consumidos = 0;
+        bool cortada = false;
+        if (!lector.siguiente(bytes, consumidos, cortada))
+            break;
+        paso([&] {
+            leidos = std::min(tamano, leidos + consumidos);
+            avance->Incrementar(std::int32_t(std::min<std::int64_t>(consumidos, INT32_MAX)),
+                                agrupado(leidos) + QStringLiteral(" / ") + agrupado(tamano) +
+                                    QStringLiteral(" Bytes."));
+            if (progreso)
+                progreso(leidos, tamano);
+            avanzarEventos();
+
+            QString linea = rt::fromAnsi(bytes);
+            if (booAscii)
+                linea = FuncionesBasicas::strOemToAnsi(linea);
+            booConvertir_Cadena_HOST(linea);
+
+            QStringList razones;
+            bool reconocido = false;
+            QString tipo;
+            if (imp && imp->booRechazarTodo()) {
+                razones << kRechazarTodo;
+            } else {
+                reconocido = fmt.reconocer(linea, razones, tipo);
+                if (!reconocido && !cortada && imp &&
+                    imp->booIdentificarRegistrosEspeciales(linea, tipo, booFormatoPersonalizado, fmt.fichero)) {
+                    reconocido = true;
+                    razones.clear();
+                }
+                // A line longer than its layout with anything but blanks beyond it is a shifted
+                // record (or text of another character set): its fields would be stored out of
+                // place. A line cut on reading is never a record.
+                const std::int32_t largo = reconocido && !fmt.personalizado ? fmt.longitud(tipo) : 0;
+                if (cortada || (largo > 0 && !QStringView(linea).mid(largo).trimmed().isEmpty())) {
+                    reconocido = false;
+                    razones.clear();
+                    razones << QStringLiteral("El registro mide %1 caracteres y su formato %2.")
+                                   .arg(cortada ? QStringLiteral("más de %1").arg(LectorLineas::kMaxLinea)
+                                                : QString::number(linea.size()),
+                                        largo > 0 ? QString::number(largo) : QStringLiteral("ninguno"));
+                }
+            }
+            if (reconocido) {
+                bool tomado = false;
+                for (FilaProceso& f : filas) {
+                    if (f.entidad->strTipoRegistro == tipo.trimmed().toUpper()) {
+                        TratarRegistro(f, linea, tipo, fmt, razones, contador, claves);
+                        tomado = true;
+                        break;
+                    }
+                }
+                if (!tomado)
+                    razones << mensaje(m_gestor, "M_FORMATO_NO_TRATABLE");
+            } else if (razones.isEmpty()) {
+                razones << kNoPertenece;
+            }
+            if (!razones.isEmpty()) {
+                ++rechazados;
+                ++lngRechazadosOtros;
+                GrabarRechazado(rechazados, linea, razones);
+            }
+            avanzarEventos();
+        });
+    }
+    fichero.close();
+    if (avance)
+        rt::ignoreErrors([&] { avance->Descargar(false); });
+}
+
+void ProcesoImportacion::ObtenerDatosImportacion(rt::Collection& datos, const clsDatoImp& grupo)
+{
+    rt::trap(QStringLiteral("Obtener Datos Importación"), [&] {
+        datos.add(grupo.colMac(), grupo.strEntidad);
+        QString k = grupo.strClavePadre;
+        // A chain can hold each group once: stop at a key that names no group or comes again.
+        for (int vueltas = 0; !k.isEmpty() && vueltas <= colDatos.count(); ++vueltas) {
+            auto g = colDatos.object<clsDatoImp>(k);
+            datos.add(g->colMac(), g->strEntidad);
+            k = g->strClavePadre;
+        }
+    });
+}
+
+void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstErrores)
+{
+    const QString titulo = QStringLiteral("Realizar Importación");
+    bool error = false;
+    lstErrores.clear();
+    bool siguienteTratado = false;
+    IImportador* imp = m_gestor.objAppImportacion.get();
+    if (imp)
+        rt::ignoreErrors([&] { imp->AntesDeImportar(); });
+    const int n = colDatos.count();
+    std::unique_ptr<ModeloAvance> avance;
+    rt::ignoreErrors([&] {
+        avance = fabricaAvance();
+        avance->lngMaximo = std::max(n, 1);
+        avance->booAutoReverse = true;
+        avance->setStrCancelar(mensaje(m_gestor, "M_CANCELAR"));
+        avance->setStrTitulo(mensaje(m_gestor, "M_IMPORTANDO"));
+        mostrarAvance(*avance);
+    });
+    const bool modoReemplazo = booRetenedorExistente && reemplazar;
+    for (int i = 1; i <= n; ++i) {
+        if (avance)
+            avance->Avanzar(QString::number(i) + QLatin1Char('/') + QString::number(n));
+        avanzarEventos();
+        auto grupo = colDatos.object<clsDatoImp>(i);
+        rt::Collection datos, siguientes, textos;
+        QString entidadSiguiente;
+        ObtenerDatosImportacion(datos, *grupo);
+        if (i < n) {
+            auto sig = colDatos.object<clsDatoImp>(i + 1);
+            ObtenerDatosImportacion(siguientes, *sig);
+            entidadSiguiente = sig->strEntidad;
+        }
+        if (siguienteTratado) {
+            siguienteTratado = false;
+            continue;
+        }
+        if (!rt::trap(titulo, [&] {
+                if (!imp)
+                    rt::throwError(438, rt::errorDescription(438));
+                imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente, siguienteTratado,
+                                 modoReemplazo, booEntidadSeleccionada(grupo->strEntidad), textos);
+            }))
+            error = true;
+        // The texts keep being listed after an error: they tell what happened to each group.
+        for (const rt::Variant& t : textos)
+            if (lstErrores.size() < kMaxTextos)
+                lstErrores << t.toText();
+    }
+    (void)error;
+    if (imp)
+        rt::trap(titulo, [&] { imp->DespuesDeImportar(); });
+    if (avance)
+        rt::ignoreErrors([&] { avance->Descargar(true); });
+}
+
+} // namespace importacion

@@ -1,0 +1,103 @@
+#pragma once
+// The work of the import wizard apart from its widgets: the choices of step 0, the reading of
+// the data file (step 1: recognition, entity, keys, the host's checks, counters, record grids
+// and the rejected-records log) and the import of the accepted groups (step 3). The window
+// shows what this holds; tests drive it directly.
+#include "Entidades.h"
+
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class clsGesImportacion;
+class ModeloAvance;
+
+namespace importacion {
+
+// The record grid of one entity row: headings and widths of up to 100 columns, and up to 500
+// accepted records.
+struct Rejilla {
+    static constexpr int kColumnas = 100;
+    static constexpr int kMaxFilas = 500;
+    QStringList cabeceras;        // kColumnas headings
+    std::vector<int> anchos;      // twips; 0 hides a column
+    std::vector<bool> derecha;    // right-aligned (numeric) columns
+    std::vector<QStringList> filas;  // the records, each one text per field
+    bool conHueco = true;         // the blank row left by the set-up is still there
+    int lngFilas() const { return 1 + int(filas.size()) + (conHueco ? 1 : 0); }
+};
+
+struct FilaProceso {
+    clsEntidadRef entidad;
+    std::int32_t procesados = 0, correctos = 0, erroneos = 0, rechazados = 0;
+    Rejilla rejilla;
+};
+
+// Whether a field (one 13-item description of the file processor) shows in a grid.
+bool booCampoMostrable(const rt::Collection& p_colCampo);
+
+class ProcesoImportacion {
+public:
+    explicit ProcesoImportacion(clsGesImportacion& gestor);
+
+    // Choices of step 0, one entry per entity of the manager in its order.
+    std::vector<int> chkDatos;        // 1 ticked
+    std::vector<int> cboDatos;        // chosen list entry (0-based), -1 none
+    QString strFichero;
+    bool booAscii = false;            // character set "ASCII" (else "ANSI")
+    int intFormato = -1;              // entry of the format list (0-based)
+    // The chosen entry is the custom format (the last one, when the manager holds one).
+    bool booFormatoPersonalizadoSeleccionado() const;
+    bool booListaHabilitada(int fila) const;
+    std::int32_t lngEntidadesSeleccionadas() const;
+    bool booEntidadSeleccionada(const QString& nombre) const;
+
+    // Results of step 1.
+    std::vector<FilaProceso> filas;
+    std::int32_t lngRechazadosOtros = 0;  // every rejected line of the file
+    rt::Collection colDatos;              // accepted groups (clsDatoImp) under their keys
+    bool booRetenedorExistente = false;
+    bool booHayImportables = false;
+    bool booHayErrores = false;
+    bool booFallo = false;
+    QString strFicheroLog;
+    // Set up the rows of the ticked entities, then read the file.
+    void CargarEntidadesProceso();
+    void ProcesarFichero(bool booFormatoPersonalizado);
+
+    // Step 3: hands every accepted group to the host; the texts it returns end in `lstErrores`
+    // (500 at most). Replace mode when a declarant exists and `reemplazar` is chosen.
+    static constexpr int kMaxTextos = 500;
+    void RealizarImportacion(bool reemplazar, QStringList& lstErrores);
+
+    // Seams for the window: the progress window, and what runs between two lines.
+    std::function<std::unique_ptr<ModeloAvance>()> fabricaAvance;
+    std::function<void()> eventos;
+    // Called after each line with the bytes read and the file's size.
+    std::function<void(std::int64_t leidos, std::int64_t total)> progreso;
+
+    static constexpr int kMaxLog = 500;
+
+private:
+    struct Formato;
+    void GrabarRechazado(std::int32_t numero, const QString& linea, QStringList& errores);
+    void TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo, Formato& fmt,
+                        QStringList& razones, std::int32_t& contador, rt::Collection& claves);
+    bool booAsociarDatos(rt::Collection& datos, const clsEntidad& entidad, const rt::CollectionRef& campos,
+                         rt::Collection& claves);
+    void ConfigurarGrid(Rejilla& rejilla, const clsEntidad& entidad);
+    void AgregarRegistroGrid(const QString& linea, const QString& tipo, Rejilla& rejilla);
+    void ObtenerDatosImportacion(rt::Collection& datos, const clsDatoImp& grupo);
+    rt::CollectionRef descripcionCampos(const QString& tipo);
+    void avanzarEventos();
+
+    clsGesImportacion& m_gestor;
+    std::shared_ptr<Formato> m_fmt;
+};
+
+} // namespace importacion

@@ -1,0 +1,361 @@
+// Reading a data file: line ends, the host character set, recognition, keys, counters, the
+// rejected-records log and the import of the accepted groups.
+#include "Banco.h"
+#include "LecturaDatos.h"
+
+#include "ModeloAvance.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using banco::declarante;
+using banco::lineas;
+using banco::perceptor;
+
+namespace {
+
+QList<QByteArray> leer(const QByteArray& b)
+{
+    QByteArray copia = b;
+    QBuffer buf(&copia);
+    buf.open(QIODevice::ReadOnly);
+    importacion::LectorLineas l(buf);
+    QList<QByteArray> r;
+    QByteArray linea;
+    std::int64_t consumidos = 0, total = 0;
+    bool cortada = false;
+    while (l.siguiente(linea, consumidos, cortada)) {
+        r << linea;
+        total += consumidos;
+    }
+    EXPECT_EQ(total, b.size());
+    return r;
+}
+
+TEST(LectorLineas, EveryKindOfLineEnd)
+{
+    struct Caso {
+        QByteArray datos;
+        QList<QByteArray> lineas;
+    } casos[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"", {}},
+        {QByteArray("x\0y\r\n", 5), {QByteArray("x\0y", 3)}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(leer(c.datos), c.lineas) << c.datos.toStdString();
+}
+
+TEST(LectorLineas, AHugeLineIsCutAndTheNextLineStillRead)
+{
+    QByteArray b(50 * 1024 * 1024, 'A');
+    b += "\r\nB";
+    QBuffer buf(&b);
+    buf.open(QIODevice::ReadOnly);
+    importacion::LectorLineas l(buf);
+    QByteArray linea;
+    std::int64_t consumidos = 0;
+    bool cortada = false;
+    ASSERT_TRUE(l.siguiente(linea, consumidos, cortada));
+    EXPECT_TRUE(cortada);
+    EXPECT_EQ(linea.size(), importacion::LectorLineas::kMaxLinea);
+    EXPECT_EQ(consumidos, 50 * 1024 * 1024 + 2);
+    ASSERT_TRUE(l.siguiente(linea, consumidos, cortada));
+    EXPECT_EQ(linea, "B");
+    EXPECT_FALSE(cortada);
+}
+
+TEST(CadenaHost, FoldsEveryAnsiCode)
+{
+    QString todo;
+    for (int c = 0; c < 256; ++c)
+        todo += rt::fromAnsi(QByteArray(1, char(c)));
+    importacion::booConvertir_Cadena_HOST(todo);
+    ASSERT_EQ(todo.size(), 256);
+    const QString esperado = QStringLiteral(
+        "                                 ! #$%& ()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ \\  _ "
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ     E                                 CL Ñ   C    R                 "
+        "AAAAAAACEEEEIIIIÑÑOOOOOX0UUUUYPBAAAAAAACEEEEIIIIOÑOOOOO/0UUUUYPY");
+    EXPECT_EQ(todo, esperado);
+}
+
+TEST(Proceso, CountsAndKeysOfAWellFormedFile)
+{
+    banco::Entorno e;
+    e.procesar(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"), perceptor("A1234567B", "87654321X"),
+                       perceptor("A1234567B", ""), banco::registro("3")}));
+    auto& p = *e.proceso;
+    ASSERT_EQ(p.filas.size(), 3u);
+    EXPECT_EQ(e.fila(0).procesados, 1);
+    EXPECT_EQ(e.fila(0).correctos, 1);
+    EXPECT_EQ(e.fila(1).procesados, 3);
+    EXPECT_EQ(e.fila(1).correctos, 2);
+    EXPECT_EQ(e.fila(1).erroneos, 1);
+    EXPECT_EQ(e.fila(2).procesados, 1);
+    EXPECT_EQ(p.lngRechazadosOtros, 0);
+    for (auto& f : p.filas)
+        EXPECT_EQ(f.procesados, f.correctos + f.erroneos + f.rechazados);
+    ASSERT_EQ(p.colDatos.count(), 5);
+    auto g2 = p.colDatos.object<clsDatoImp>(2);
+    EXPECT_EQ(g2->strClave, "K_2");
+    EXPECT_EQ(g2->strClavePadre, "K_1");
+    EXPECT_EQ(g2->colMac()->item("K_205").toText().trimmed(), "12345678Z");
+    EXPECT_TRUE(p.booHayImportables);
+    EXPECT_TRUE(p.booHayErrores);
+    EXPECT_FALSE(p.booRetenedorExistente);
+    // The perceptors were checked with their declarant's record.
+    const auto& l = e.importador->llamadas[1];
+    EXPECT_EQ(l.datos, QStringList({"PERCEPTOR", "DECLARANTE"}));
+    EXPECT_EQ(l.padre, "K_1");
+    // Grids: the blank row left by the set-up went with the first record, even a blank one.
+    EXPECT_EQ(e.fila(1).rejilla.filas.size(), 3u);
+    EXPECT_FALSE(e.fila(1).rejilla.conHueco);
+    EXPECT_TRUE(e.fila(0).rejilla.cabeceras.contains("NIF del declarante"));
+}
+
+TEST(Proceso, AChosenDeclarantParentsEveryPerceptor)
+{
+    banco::Entorno e;
+    e.proceso->cboDatos[0] = 1;  // the second held declarant
+    e.procesar(lineas({perceptor("22222222J", "12345678Z"), perceptor("22222222J", "87654321X")}), {0, 1, 0});
+    auto& p = *e.proceso;
+    ASSERT_EQ(p.colDatos.count(), 3);
+    auto elegido = p.colDatos.object<clsDatoImp>("K_1");
+    EXPECT_EQ(elegido->strEntidad, "DECLARANTE");
+    EXPECT_EQ(elegido->strClavePadre, "");
+    EXPECT_EQ(elegido->colMac()->item("NIF").toText(), "22222222J");
+    EXPECT_EQ(p.colDatos.object<clsDatoImp>(2)->strClavePadre, "K_1");
+    EXPECT_EQ(p.colDatos.object<clsDatoImp>(3)->strClavePadre, "K_1");
+    EXPECT_TRUE(p.booRetenedorExistente);
+    EXPECT_EQ(e.importador->llamadas[0].miembro, "AgregarNoImportable");
+    EXPECT_EQ(e.importador->llamadas[0].datos, QStringList({"DECLARANTE 22222222J"}));
+}
+
+TEST(Proceso, RejectionsWithTheirReasons)
+{
+    banco::Entorno e;
+    const QString asociar = e.gestor->objGestorMensajes->strMensaje("M_ERROR_ASOCIAR");
+    const QString noTratable = e.gestor->objGestorMensajes->strMensaje("M_FORMATO_NO_TRATABLE");
+    // Perceptor before any declarant; expenses of an unticked entity; then a good pair.
+    e.procesar(lineas({perceptor("A1234567B", "12345678Z"), banco::registro("3"), declarante("A1234567B"),
+                       perceptor("A1234567B", "12345678Z")}),
+               {1, 1, 0});
+    auto& p = *e.proceso;
+    EXPECT_EQ(e.fila(1).procesados, 2);
+    EXPECT_EQ(e.fila(1).rechazados, 1);
+    EXPECT_EQ(e.fila(1).correctos, 1);
+    EXPECT_EQ(p.filas.size(), 2u);  // no row for the unticked expenses
+    EXPECT_EQ(p.lngRechazadosOtros, 2);
+    EXPECT_EQ(e.razones(), QStringList({asociar, noTratable}));
+}
+
+TEST(Proceso, ARejectedDeclarantRejectsTheRestOfTheFile)
+{
+    banco::Entorno e;
+    e.procesar(lineas({declarante(""), perceptor("A1234567B", "12345678Z"), declarante("A1234567B")}));
+    auto& p = *e.proceso;
+    EXPECT_EQ(e.fila(0).rechazados, 1);
+    EXPECT_EQ(e.fila(0).procesados, 1);
+    EXPECT_EQ(e.fila(1).procesados, 0);
+    EXPECT_EQ(p.lngRechazadosOtros, 3);
+    EXPECT_EQ(p.colDatos.count(), 0);
+    EXPECT_FALSE(p.booHayImportables);
+    const QString todo = "No se tratan más registros debido un error graves en el fichero.";
+    EXPECT_EQ(e.razones(),
+              QStringList({e.gestor->entidad(1)->strMensajeRechazo, todo, todo}));
+}
+
+TEST(Proceso, TheLogIsByteExactAndStopsAt500)
+{
+    banco::Entorno e;
+    QStringList l;
+    for (int i = 0; i < 502; ++i)
+        l << "XYZ";
+    e.procesar(lineas(l));
+    EXPECT_EQ(e.proceso->lngRechazadosOtros, 502);
+    const QByteArray entrada =
+        "      1  XYZ\r\n \r\n          * El registro no pertenece a ninguno de los formatos posibles.\r\n \r\n";
+    const QByteArray log = e.log();
+    EXPECT_TRUE(log.startsWith(entrada));
+    EXPECT_EQ(log.count("* El registro"), 500);
+    EXPECT_TRUE(log.contains("    500  XYZ\r\n"));
+    EXPECT_FALSE(log.contains("    501  XYZ"));
+}
+
+TEST(Proceso, CharacterSetsReachRecognitionAsTheHostLetter)
+{
+    for (bool ascii : {true, false}) {
+        banco::Entorno e;
+        e.proceso->booAscii = ascii;
+        QByteArray nombre = ascii ? QByteArray("PEQUE\xA4O") : QByteArray("peque\xF1o");
+        QByteArray d = rt::toAnsi(declarante("A1234567B", "XXXXXXX"));
+        d.replace(QByteArray("XXXXXXX"), nombre);
+        e.procesar(d + "\r\n");
+        ASSERT_EQ(e.proceso->colDatos.count(), 1) << ascii;
+        EXPECT_EQ(e.proceso->colDatos.object<clsDatoImp>(1)->colMac()->item("K_104").toText().trimmed(),
+                  QStringLiteral("PEQUEÑO"));
+    }
+}
+
+// Outside files of every shape: each bad line rejected with a reason, the good ones kept.
+TEST(Proceso, BadInputTable)
+{
+    const QString d = declarante("A1234567B");
+    const QString p = perceptor("A1234567B", "12345678Z");
+    // A record written in UTF-8 to its last column: read as ANSI it runs past its layout.
+    QByteArray utf8 = banco::registro("2", {{"NIF_DECLARANTE", "A1234567B"}, {"NIF_PERCEPTOR", "12345678Z"},
+                                            {"NOMBRE_PERCEPTOR", "MUÑOZ"}, {"BLANCOS", QString(85, 'Z')}})
+                          .toUtf8();
+    QByteArray binario;
+    for (int i = 0; i < 4096; ++i)
+        binario += char((i * 37) & 0xFF);
+    struct Caso {
+        const char* nombre;
+        QByteArray datos;
+        int guardados;
+        int rechazados;
+        const char* razon;  // part of the first reason, "" for none
+    } casos[] = {
+        {"crlf", lineas({d, p}), 2, 0, ""},
+        {"cr", lineas({d, p}, "\r"), 2, 0, ""},
+        {"lf", lineas({d, p}, "\n"), 2, 0, ""},
+        {"mixed", rt::toAnsi(d) + "\n" + rt::toAnsi(p) + "\r" + rt::toAnsi(p) + "\r\n", 3, 0, ""},
+        {"no end", rt::toAnsi(d) + "\r\n" + rt::toAnsi(p), 2, 0, ""},
+        {"blank", lineas({d, "", p}), 2, 1, ""},
+        {"short", lineas({d, p.left(40)}), 2, 0, ""},  // claimed by the host, checked as a perceptor
+        {"over-long", lineas({d, p + "SOBRA"}), 1, 1, "255 caracteres y su formato 250"},
+        {"blank tail", lineas({d, p + "     "}), 2, 0, ""},
+        {"utf-8 as ansi", rt::toAnsi(d) + "\r\n" + utf8 + "\r\n", 1, 1, "251 caracteres"},
+        {"nul", rt::toAnsi(d) + "\r\n" + QByteArray("2\0\0\0", 4) + "\r\n", 1, 1, ""},
+        {"binary", binario, 0, -1, ""},
+        {"huge line", QByteArray(3 * 1024 * 1024, '2') + "\r\n" + rt::toAnsi(d) + "\r\n", 1, 1, "más de 1048576"},
+    };
+    for (const Caso& c : casos) {
+        banco::Entorno e;
+        e.importador->identificarTodo = true;  // the host claims every line, as the program's does
+        e.procesar(c.datos);
+        auto& pr = *e.proceso;
+        EXPECT_EQ(pr.colDatos.count(), c.guardados) << c.nombre;
+        if (c.rechazados >= 0)
+            EXPECT_EQ(pr.lngRechazadosOtros, c.rechazados) << c.nombre;
+        else
+            EXPECT_GT(pr.lngRechazadosOtros, 0) << c.nombre;
+        const QStringList r = e.razones();
+        EXPECT_EQ(r.size() >= pr.lngRechazadosOtros, true) << c.nombre;
+        if (*c.razon) {
+            EXPECT_TRUE(!r.isEmpty() && r.first().contains(QString::fromUtf8(c.razon)))
+                << c.nombre << " " << r.join('|').toStdString();
+        }
+        for (auto& f : pr.filas)
+            EXPECT_EQ(f.procesados, f.correctos + f.erroneos + f.rechazados) << c.nombre;
+    }
+}
+
+TEST(Proceso, CancelAfterKLinesKeepsExactlyThem)
+{
+    banco::Entorno e;
+    ModeloAvance* avance = nullptr;
+    e.proceso->fabricaAvance = [&] {
+        auto a = std::make_unique<ModeloAvance>();
+        avance = a.get();
+        return a;
+    };
+    int lineasLeidas = 0;
+    e.proceso->progreso = [&](std::int64_t, std::int64_t) {
+        if (++lineasLeidas == 3)
+            avance->booCancelarPulsado = true;
+    };
+    e.procesar(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"), perceptor("A1234567B", "1"),
+                       perceptor("A1234567B", "2"), perceptor("A1234567B", "3")}));
+    EXPECT_EQ(e.proceso->colDatos.count(), 3);
+    EXPECT_EQ(e.fila(1).procesados, 2);
+}
+
+TEST(Proceso, AnEmptyFileReadsNothing)
+{
+    banco::Entorno e;
+    e.procesar({});
+    EXPECT_EQ(e.proceso->colDatos.count(), 0);
+    EXPECT_EQ(e.proceso->lngRechazadosOtros, 0);
+    EXPECT_FALSE(e.proceso->booHayImportables);
+}
+
+// The import step with a recording importer.
+TEST(Importar, CallOrderNextGroupAndFlags)
+{
+    banco::Entorno e;
+    e.importador->existentes << "A1234567B";
+    e.procesar(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"), declarante("B7654321C"),
+                       perceptor("B7654321C", "87654321X")}));
+    ASSERT_TRUE(e.proceso->booRetenedorExistente);
+    e.importador->llamadas.clear();
+    QStringList textos;
+    e.proceso->RealizarImportacion(true, textos);
+    EXPECT_EQ(e.importador->miembros(),
+              QStringList({"AntesDeImportar ", "booImportar DECLARANTE", "booImportar PERCEPTOR",
+                           "booImportar DECLARANTE", "booImportar PERCEPTOR", "DespuesDeImportar "}));
+    const auto& l = e.importador->llamadas;
+    EXPECT_EQ(l[1].siguiente, "PERCEPTOR:PERCEPTOR,DECLARANTE");
+    EXPECT_EQ(l[2].datos, QStringList({"PERCEPTOR", "DECLARANTE"}));
+    EXPECT_EQ(l[4].siguiente, ":");
+    EXPECT_TRUE(l[1].reemplazar);
+    EXPECT_TRUE(l[1].importable);
+    EXPECT_EQ(textos, QStringList({"El declarante ya existe (A1234567B)"}));
+    EXPECT_EQ(e.importador->perceptoresBorrados, QStringList({"A1234567B"}));
+    EXPECT_EQ(e.importador->almacenados,
+              QStringList({"PERCEPTOR:12345678Z", "DECLARANTE:B7654321C", "PERCEPTOR:87654321X"}));
+}
+
+TEST(Importar, SkipFlagUntickedEntityAndTextLimit)
+{
+    banco::Entorno e;
+    e.proceso->cboDatos[0] = 0;
+    e.procesar(lineas({perceptor("11111111H", "1"), perceptor("11111111H", "2"), perceptor("11111111H", "3")}),
+               {0, 1, 0});
+    e.importador->llamadas.clear();
+    e.importador->siguienteTratadoEn = true;
+    e.importador->textosPorGrupo = 300;
+    QStringList textos;
+    e.proceso->RealizarImportacion(false, textos);
+    // Groups: chosen declarant, P1, P2, P3. Each call marks the next as dealt with.
+    QStringList llamados;
+    for (const auto& l : e.importador->llamadas)
+        if (l.miembro == "booImportar")
+            llamados << l.objeto + (l.importable ? "+" : "-");
+    EXPECT_EQ(llamados, QStringList({"DECLARANTE-", "PERCEPTOR+"}));
+    EXPECT_EQ(textos.size(), 500);
+    EXPECT_EQ(textos.last(), "texto 2.200");
+}
+
+TEST(Importar, TextsKeepBeingListedAfterAnError)
+{
+    banco::Entorno e;
+    e.procesar(lineas({declarante("A1234567B"), perceptor("A1234567B", "1"), perceptor("A1234567B", "2")}));
+    e.importador->fallarEnGrupo = 2;
+    e.importador->textosPorGrupo = 1;
+    rt::ScopedRecordingBoxes cajas;
+    QStringList textos;
+    e.proceso->RealizarImportacion(false, textos);
+    EXPECT_EQ(textos, QStringList({"texto 1.1", "texto 2.1", "texto 3.1"}));
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().title, "Realizar Importación");
+    EXPECT_EQ(e.importador->miembros().last(), "DespuesDeImportar ");
+}
+
+TEST(Importar, NoGroupsStillClosesTheStep)
+{
+    banco::Entorno e;
+    e.procesar({});
+    e.importador->llamadas.clear();
+    QStringList textos;
+    e.proceso->RealizarImportacion(true, textos);
+    EXPECT_EQ(e.importador->miembros(), QStringList({"AntesDeImportar ", "DespuesDeImportar "}));
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+// The wizard window, offscreen: buttons by step, the checks of steps 0 and 2, closing,
+// remembered choices, and a picture of each step.
+#include "Banco.h"
+#include "F_IMPORTAR.h"
+
+#include "runtime/MessageBox.h"
+#include "BFG_FINI.h"
+#include "ModeloAvance.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using banco::declarante;
+using banco::lineas;
+using banco::perceptor;
+
+namespace {
+
+struct Asistente : banco::Entorno {
+    std::unique_ptr<F_IMPORTAR> ventana;
+    QString msg(const char* k) { return gestor->objGestorMensajes->strMensaje(k); }
+    void abrir()
+    {
+        ventana = std::make_unique<F_IMPORTAR>(*gestor);
+        ventana->proceso().fabricaAvance = [] { return std::make_unique<ModeloAvance>(); };
+        ventana->show();
+    }
+    void escribir(const QByteArray& b)
+    {
+        QFile f(fichero());
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(b);
+    }
+    void foto(const char* nombre)
+    {
+        QDir().mkpath(QStringLiteral("capturas"));
+        ventana->grab().save(QStringLiteral("capturas/%1.png").arg(QString::fromLatin1(nombre)));
+    }
+    // Enabled and visible of the five buttons, as "ev" pairs ("-" for hidden).
+    QString botones() const
+    {
+        QString r;
+        for (int i = 0; i < 5; ++i)
+            r += ventana->cmd(i)->isHidden() ? QStringLiteral("- ")
+                                             : (ventana->cmd(i)->isEnabled() ? QStringLiteral("E ")
+                                                                             : QStringLiteral("d "));
+        return r.trimmed();
+    }
+};
+
+TEST(VentanaImportar, StepsButtonsAndImport)
+{
+    Asistente a;
+    a.importador->existentes << "A1234567B";
+    a.escribir(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"), "BASURA"}));
+    a.abrir();
+    auto& v = *a.ventana;
+    EXPECT_EQ(v.lngPaso(), 0);
+    EXPECT_EQ(a.botones(), "d E E d -");
+    v.txtFichero()->setText(a.fichero());
+    v.chkDatos(0)->setChecked(true);
+    v.chkDatos(1)->setChecked(true);
+    EXPECT_FALSE(v.cboDatos(0)->isEnabled());
+    EXPECT_GT(v.grdFormatos()->rowCount(), 0);
+    a.foto("paso0");
+    v.Pulsar(1);
+    ASSERT_EQ(v.lngPaso(), 1);
+    EXPECT_EQ(a.botones(), "d E E E d");  // no stored record has errors
+    EXPECT_EQ(v.lblContador(0, 0)->text(), "1");
+    EXPECT_EQ(v.lblContador(1, 1)->text(), "1");
+    EXPECT_EQ(v.lblRechazadosOtros()->text(), "1");
+    EXPECT_EQ(v.GrdEntidad(1)->rowCount(), 1);
+    a.foto("paso1");
+    v.Pulsar(1);
+    ASSERT_EQ(v.lngPaso(), 2);
+    EXPECT_EQ(a.botones(), "E E E - -");
+    EXPECT_EQ(v.cmd(1)->text(), a.msg("M_IMPORTAR"));
+    EXPECT_TRUE(v.opt(0)->isEnabled());
+    a.foto("paso2");
+    {
+        rt::ScopedRecordingBoxes cajas;
+        v.Pulsar(1);  // no choice made yet
+        EXPECT_EQ(v.lngPaso(), 2);
+        ASSERT_EQ(cajas->count(), 1u);
+        EXPECT_EQ(cajas->last().text, a.msg("M_ERROR_SELECCION"));
+    }
+    v.Pulsar(0);
+    EXPECT_EQ(v.lngPaso(), 1);
+    EXPECT_EQ(v.lblContador(1, 0)->text(), "1");  // the file is not read again
+    v.Pulsar(1);
+    EXPECT_FALSE(v.opt(0)->isChecked());
+    {  // a click on the caption of "replace"
+        QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+        QCoreApplication::sendEvent(v.lblFrase(3), &suelta);
+    }
+    EXPECT_TRUE(v.opt(1)->isChecked());
+    v.Pulsar(1);
+    ASSERT_EQ(v.lngPaso(), 3);
+    EXPECT_EQ(a.botones(), "d d E - -");
+    EXPECT_EQ(v.lstErrores()->count(), 1);
+    EXPECT_EQ(a.importador->perceptoresBorrados, QStringList({"A1234567B"}));
+    a.foto("paso3");
+    // Step 3 closes without asking.
+    rt::ScopedRecordingBoxes cajas;
+    EXPECT_TRUE(v.close());
+    EXPECT_EQ(cajas->count(), 0u);
+    EXPECT_FALSE(v.booActivo);
+}
+
+TEST(VentanaImportar, StepZeroChecksInOrder)
+{
+    Asistente a;
+    a.abrir();
+    auto& v = *a.ventana;
+    rt::ScopedRecordingBoxes cajas;
+    auto comprobar = [&](const QString& texto, QWidget* foco) {
+        cajas->clear();
+        v.Pulsar(1);
+        EXPECT_EQ(v.lngPaso(), 0);
+        ASSERT_EQ(cajas->count(), 1u);
+        EXPECT_EQ(cajas->last().text, texto);
+        EXPECT_EQ(cajas->last().title, v.windowTitle());
+        if (foco)
+            EXPECT_EQ(v.focusWidget(), foco);
+    };
+    comprobar(a.msg("M_ERROR_FALTA_FICHERO"), v.txtFichero());
+    v.txtFichero()->setText(a.carpetas.file("no_esta.txt"));
+    comprobar(a.msg("M_ERROR_FICHERO_NO_ENCONTRADO"), v.txtFichero());
+    a.escribir(lineas({perceptor("11111111H", "1")}));
+    v.txtFichero()->setText(a.fichero());
+    comprobar(a.msg("M_SELECCIONAR_ENTIDAD"), nullptr);
+    EXPECT_EQ(a.gestor->strParametroIni("Fichero"), a.fichero());
+    v.chkDatos(1)->setChecked(true);
+    comprobar(v.lblDatos(0)->text(), v.cboDatos(0));
+    v.cboDatos(0)->setCurrentIndex(0);
+    v.cboFormato()->setCurrentIndex(-1);
+    comprobar(a.msg("M_SELECCIONAR_FORMATO"), v.cboFormato());
+    v.cboFormato()->setCurrentIndex(0);
+    cajas->clear();
+    v.Pulsar(1);
+    EXPECT_EQ(v.lngPaso(), 1);
+    // The chosen declarant parents the perceptor, so the choice of step 2 is offered.
+    EXPECT_TRUE(v.proceso().booRetenedorExistente);
+}
+
+TEST(VentanaImportar, ClosingAsksInStepsOneAndTwoAndChoicesComeBack)
+{
+    Asistente a;
+    a.escribir(lineas({declarante("A1234567B")}));
+    a.abrir();
+    {
+        auto& v = *a.ventana;
+        v.txtFichero()->setText(a.fichero());
+        v.chkDatos(0)->setChecked(true);
+        v.cboJuego()->setCurrentIndex(1);
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 1);
+        rt::ScopedRecordingBoxes cajas;
+        cajas->script({rt::BoxAnswer::No});
+        EXPECT_FALSE(v.close());
+        EXPECT_EQ(cajas->last().text, a.msg("M_CONFIRMAR"));
+        EXPECT_EQ(v.lngPaso(), 1);
+        EXPECT_TRUE(v.booActivo);
+        cajas->script({rt::BoxAnswer::Yes});
+        EXPECT_TRUE(v.close());
+        EXPECT_FALSE(v.booActivo);
+    }
+    a.abrir();
+    auto& v = *a.ventana;
+    EXPECT_EQ(v.txtFichero()->text(), a.fichero());
+    EXPECT_TRUE(v.chkDatos(0)->isChecked());
+    EXPECT_FALSE(v.chkDatos(1)->isChecked());
+    EXPECT_EQ(v.cboJuego()->currentText(), "ASCII");
+    EXPECT_EQ(v.cboFormato()->currentIndex(), 0);
+    EXPECT_EQ(v.cboDatos(0)->currentIndex(), -1);
+    EXPECT_EQ(a.gestor->strParametroIni("Entidad_0"), "1");
+    EXPECT_FALSE(strLeerValorINI(a.gestor->StrFicheroINI, "Formatos", "COLWIDTH 1", "").isEmpty());
+}
+
+TEST(VentanaImportar, ShownThroughTheManagerAndAskedThroughIt)
+{
+    Asistente a;
+    importacion::registrarVentanaImportacion();
+    bool visto = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<F_IMPORTAR*>(w); f && f->isVisible()) {
+                rt::ScopedRecordingBoxes cajas;
+                cajas->script({rt::BoxAnswer::Yes});
+                visto = a.gestor->PreguntaSiNo("¿Seguro?") == 6;
+                f->close();
+            }
+    });
+    a.gestor->MostrarVentana();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(a.gestor->PreguntaSiNo("¿Seguro?"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VentanaImportar, NoCloseWhileTheFileIsRead)
+{
+    Asistente a;
+    a.escribir(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z")}));
+    a.abrir();
+    auto& v = *a.ventana;
+    v.txtFichero()->setText(a.fichero());
+    v.chkDatos(0)->setChecked(true);
+    v.chkDatos(1)->setChecked(true);
+    rt::ScopedRecordingBoxes cajas;
+    int intentos = 0, cerradas = 0;
+    v.proceso().eventos = [&] {
+        ++intentos;
+        cerradas += v.close() ? 1 : 0;
+    };
+    v.Pulsar(1);
+    EXPECT_GT(intentos, 0);
+    EXPECT_EQ(cerradas, 0);
+    EXPECT_EQ(cajas->count(), 0u);  // refused without a message
+    EXPECT_TRUE(v.booActivo);
+    EXPECT_EQ(v.lngPaso(), 1);
+}
+
+} // namespace
