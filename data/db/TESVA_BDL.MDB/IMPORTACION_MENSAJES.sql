@@ -9,7 +9,7 @@ INSERT INTO IMPORTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
 ('M_IMPORTAR', '&Importar', '&Inportatu'),
 ('M_BUSCAR', '&Buscar...', '&Bilatu...'),
 ('M_PASO', 'Paso', 'Urratsa'),
-('M_PASO1', 'Seleccione el fichero y su formato', 'Hautatu fitxategia eta haren formatua'),
+('M_PASO1', 'Proceso del Fichero de datos', 'Datu-fitxategiaren prozesua'),
 ('M_FICH', 'Fichero', 'Fitxategia'),
 ('M_FTO', 'Formato', 'Formatua'),
 ('M_FICHERO_DATOS', 'Fichero de datos', 'Datu fitxategia'),
@@ -60,7 +60,7 @@ INSERT INTO IMPORTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
 ('M_OBLIGATORIO', 'Obligatorio', 'Derrigorrezkoa'),
 ('M_OPCIONAL', 'Opcional', 'Aukerakoa'),
 ('M_AVISO_LONGITUD', 'La longitud del campo no es correcta.', 'Eremuaren luzera ez da zuzena.'),
-('M_AVISO_POSICION', 'La posición del campo no es correcta.', 'Eremuaren posizioa ez da zuzena.'),
+('M_AVISO_POSICION', '(La primera posición será la 1. Si no desea importar este campo consigne 0 en la posición inicial).', '(Lehen posizioa 1 izango da. Eremu hau inportatu nahi ez baduzu, idatzi 0 hasierako posizioan).'),
 ('M_ERROR_LONGITUD_CERO', 'La longitud no puede ser cero.', 'Luzera ezin da zero izan.'),
 ('M_ERROR_LONGITUD_MAXIMA', 'La longitud supera la máxima permitida.', 'Luzerak baimendutako gehienekoa gainditzen du.'),
 ('M_ERROR_POSICION_INICIAL', 'La posición inicial no es correcta.', 'Hasierako posizioa ez da zuzena.');
