@@ -72,6 +72,7 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     ui::setArrayElement(Cbo, QStringLiteral("Cbo"), 0);
     Cbo->setEditable(false);
     Cbo->setGeometry(tw(1350, 135, 6540, 315));
+    connect(Cbo, &QComboBox::currentIndexChanged, this, [this] { Cbo_Click(); });
     auto caja = [&](int i, QWidget* padre, QRect g) {
         Txt[i] = new ctlTextBox(padre);
         ui::setArrayElement(Txt[i], QStringLiteral("Txt"), i);
@@ -107,13 +108,16 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     QFont negrita = lbl[1]->font();
     negrita.setBold(true);
     lbl[1]->setFont(negrita);
+    // The frame's own title is the heading: the label carries the same text.
+    lbl[1]->setVisible(false);
+    fra[0]->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
     auto etiqueta = [](const char* t, QWidget* padre, QRect g) {
         auto* l = new QLabel(QString::fromUtf8(t), padre);
         l->setGeometry(g);
         return l;
     };
-    etiqueta("Apellidos y Nombre o Razón Social_", fra[0], tw(120, 300, 2800, 240));
-    caja(2, fra[0], tw(2950, 270, 4700, 285));
+    etiqueta("Apellidos y Nombre o Razón Social_", fra[0], tw(120, 300, 3200, 240));
+    caja(2, fra[0], tw(3400, 270, 4300, 285));
     etiqueta("Ejercicio devengo_", fra[0], tw(120, 720, 1600, 240));
     caja(1, fra[0], tw(1750, 690, 600, 285));
     etiqueta("Representante_", fra[0], tw(3900, 720, 1400, 240));
@@ -128,20 +132,20 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     }
     Chk[0]->setGeometry(tw(5350, 700, 800, 285));
     Chk[1]->setGeometry(tw(6250, 700, 800, 285));
-    etiqueta("Desde_", fra[1], tw(3400, 150, 1500, 240));
-    etiqueta("Hasta_", fra[1], tw(5300, 150, 1500, 240));
-    etiqueta("Base Retenciones e Ingresos a cuenta_", fra[1], tw(120, 480, 3200, 240));
-    caja(4, fra[1], tw(3400, 450, 1700, 285));
-    caja(5, fra[1], tw(5300, 450, 1700, 285));
-    etiqueta("Retenciones e Ingresos a cuenta_", fra[1], tw(120, 840, 3200, 240));
-    caja(6, fra[1], tw(3400, 810, 1700, 285));
-    caja(7, fra[1], tw(5300, 810, 1700, 285));
-    etiqueta("% Retención_", fra[1], tw(120, 1200, 3200, 240));
-    caja(3, fra[1], tw(3400, 1170, 900, 285));
-    caja(8, fra[1], tw(5300, 1170, 900, 285));
+    etiqueta("Desde_", fra[1], tw(3900, 150, 1500, 240));
+    etiqueta("Hasta_", fra[1], tw(5800, 150, 1500, 240));
+    etiqueta("Base Retenciones e Ingresos a cuenta_", fra[1], tw(120, 480, 3750, 240));
+    caja(4, fra[1], tw(3900, 450, 1700, 285));
+    caja(5, fra[1], tw(5800, 450, 1700, 285));
+    etiqueta("Retenciones e Ingresos a cuenta_", fra[1], tw(120, 840, 3750, 240));
+    caja(6, fra[1], tw(3900, 810, 1700, 285));
+    caja(7, fra[1], tw(5800, 810, 1700, 285));
+    etiqueta("% Retención_", fra[1], tw(120, 1200, 3750, 240));
+    caja(3, fra[1], tw(3900, 1170, 900, 285));
+    caja(8, fra[1], tw(5800, 1170, 900, 285));
     etiqueta("Modalidad_", fra[1], tw(120, 1590, 1500, 240));
-    Chk[2]->setGeometry(tw(3400, 1560, 1500, 285));
-    Chk[3]->setGeometry(tw(5300, 1560, 1500, 285));
+    Chk[2]->setGeometry(tw(3900, 1560, 1500, 285));
+    Chk[3]->setGeometry(tw(5800, 1560, 1500, 285));
 
     Lis = new consultas::ListView(this);
     ui::setArrayElement(Lis, QStringLiteral("Lis"), 0);
@@ -167,6 +171,11 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
 
 F_CONSULTAS::~F_CONSULTAS()
 {
+    // The controls outlive the engine while the window goes: they raise nothing more here.
+    for (QObject* o : std::initializer_list<QObject*>{Cbo, Chk[0], Chk[1], Chk[2], Chk[3], Lis->header()})
+        o->disconnect(this);
+    for (ctlTextBox* t : Txt)
+        t->disconnect(this);
     rt::ignoreErrors([&] { m_motor.reset(); });
 }
 
@@ -233,7 +242,6 @@ void F_CONSULTAS::CargarCombos()
         m_motor->booCargarCombo(combo, QStringLiteral("SELECT C020_NOMBRE, C010_NIF FROM LST01"),
                                 &m_colNifDeclarantes);
     });
-    connect(Cbo, &QComboBox::currentIndexChanged, this, [this] { Cbo_Click(); }, Qt::UniqueConnection);
 }
 
 void F_CONSULTAS::Cbo_Click()

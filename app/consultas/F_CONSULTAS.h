@@ -31,7 +31,7 @@ public:
 class PictureBox : public QFrame {
     Q_OBJECT
 public:
-    using QFrame::QFrame;
+    explicit PictureBox(QWidget* parent = nullptr) : QFrame(parent) { setProperty("container", true); }
 };
 } // namespace consultas
 
