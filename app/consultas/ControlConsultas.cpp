@@ -16,6 +16,14 @@ rt::Amount importe(const rt::Collection& fila, const QString& campo)
         hayDigito = hayDigito || c.isDigit();
     if (!hayDigito)
         rt::throwError(rt::errTypeMismatch);
+    // The display form "1.234,56" read directly; anything else as the conversion reads it.
+    if (texto.contains(u',')) {
+        QString s = texto;
+        s.remove(u'.');
+        s.replace(u',', u'.');
+        if (const std::optional<rt::Amount> a = rt::Amount::parse(s))
+            return a->rounded(2);
+    }
     return curBAS_VAL(texto, QStringLiteral("E"));
 }
 } // namespace

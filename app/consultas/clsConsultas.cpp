@@ -96,6 +96,14 @@ QString justificar(const QString& texto, const QString& alineacion, int ancho)
 
 QString importePantalla(rt::Amount a) { return strMEM_PAN_Currency(a, true, 2, true); }
 
+// An amount of the database ("1234.5", "-40"), as curBAS_VAL reads it with two decimals.
+rt::Amount importeBD(const QString& texto)
+{
+    if (const std::optional<rt::Amount> a = rt::Amount::parse(texto))
+        return a->rounded(2);
+    return curBAS_VAL(texto, QStringLiteral("E"));
+}
+
 // A date of the database ("2003-12-31") as the list shows it.
 QString fechaPantalla(const QString& t)
 {
@@ -576,7 +584,6 @@ bool clsConsultas::booCargarListView(ui::Form& p_Form, ui::ListView& p_objListVi
                                         : QString();
     };
     std::unique_ptr<IProgresoConsultas> progreso;
-    std::optional<db::Cursor> cursor;
     m_booAnchuraExcedida = false;
     paso([&] { p_objListView.clear(); });
     paso([&] {
@@ -599,12 +606,26 @@ bool clsConsultas::booCargarListView(ui::Form& p_Form, ui::ListView& p_objListVi
     QString sql;
     if (ok && !GenerarConsulta(p_Form, sql))
         ok = false;
+    // The rows are read once, in full, so that their number is known before they are listed.
+    struct Valor {
+        QString texto;
+        bool nulo;
+    };
+    std::vector<Valor> valores;
+    std::vector<QString> nombres;
     paso([&] {
         if (!DtbEscritura)
             rt::throwError(rt::errObjectNotSet);
-        db::Cursor cuenta = DtbEscritura->query(QStringLiteral("SELECT COUNT(*) FROM (") + sql + u')');
-        m_lngNumRegistros = cuenta.next() ? cuenta.text(0).toInt() : 0;
-        cursor.emplace(DtbEscritura->query(sql));
+        db::Cursor cursor = DtbEscritura->query(sql);
+        for (int k = 0; k < cursor.fieldCount(); ++k)
+            nombres.push_back(cursor.fieldName(k));
+        std::int32_t filas = 0;
+        while (cursor.next()) {
+            ++filas;
+            for (int k = 0; k < int(nombres.size()); ++k)
+                valores.push_back({cursor.text(k), cursor.isNull(k)});
+        }
+        m_lngNumRegistros = filas;
     });
     paso([&] {
         if (m_lngNumRegistros == 0) {
@@ -629,51 +650,53 @@ bool clsConsultas::booCargarListView(ui::Form& p_Form, ui::ListView& p_objListVi
     });
     // The output definitions of the fields, fetched once.
     struct Campo {
-        QString tipo, nombre;
+        QString tipo;
+        rt::CollectionKey nombre;
         bool totalizar, visible;
         rt::Collection* total;
     };
     std::vector<Campo> campos;
     paso([&] {
-        for (int k = 0; k < cursor->fieldCount(); ++k) {
+        for (int k = 0; k < int(nombres.size()); ++k) {
             const rt::Collection& d = salida(k + 1);
-            Campo c{dato(d, salTipoDato), cursor->fieldName(k), lleno(d, salTotalizar), !lleno(d, salInvisible),
-                    nullptr};
+            Campo c{dato(d, salTipoDato), rt::CollectionKey(nombres[std::size_t(k)]), lleno(d, salTotalizar),
+                    !lleno(d, salInvisible), nullptr};
             if (c.totalizar)
                 c.total = m_colTotales.object<rt::Collection>(QStringLiteral("K_") + QString::number(k + 1)).get();
-            campos.push_back(c);
+            campos.push_back(std::move(c));
         }
     });
-    const QString E = QStringLiteral("E");
-    while (ok && cursor && cursor->next()) {
+    const int n = int(campos.size());
+    rt::Collection elemento;
+    for (std::int32_t fila = 0; ok && fila < m_lngNumRegistros; ++fila) {
         paso([&] {
             if (progreso)
                 progreso->Incrementar();
-            rt::Collection elemento;
-            for (int k = 0; k < int(campos.size()); ++k) {
+            elemento.clear();
+            for (int k = 0; k < n; ++k) {
                 const Campo& c = campos[std::size_t(k)];
-                const bool nulo = cursor->isNull(k);
-                QString texto = nulo ? QString() : cursor->text(k).trimmed();
+                const Valor& v = valores[std::size_t(fila) * std::size_t(n) + std::size_t(k)];
+                QString texto = v.nulo ? QString() : v.texto.trimmed();
                 rt::Amount suma;
                 bool sumar = false;
                 if (c.tipo == u"TXT") {
                 } else if (c.tipo == u"FEC") {
                     texto = fechaPantalla(texto);
                 } else if (c.tipo == u"NUM") {
-                    if (nulo)
+                    if (v.nulo)
                         texto = QStringLiteral("0");
-                    sumar = c.totalizar && !nulo;
+                    sumar = c.totalizar && !v.nulo;
                     if (sumar)
-                        suma = curBAS_VAL(texto, E);
+                        suma = importeBD(texto);
                 } else if (c.tipo == u"IMP") {
-                    suma = nulo ? rt::Amount() : curBAS_VAL(texto, E);
+                    suma = v.nulo ? rt::Amount() : importeBD(texto);
                     texto = importePantalla(suma);
-                    sumar = c.totalizar && !nulo;
+                    sumar = c.totalizar && !v.nulo;
                 }
                 if (sumar && c.total)
                     c.total->itemRef(kValor) = rt::Variant(c.total->item(kValor).asAmount() + suma);
                 if (c.visible)
-                    elemento.add(texto, c.nombre);
+                    elemento.add(rt::Variant(std::move(texto)), c.nombre);
             }
             if (objControlConsultas)
                 objControlConsultas->ElementoListado(elemento);
@@ -713,7 +736,7 @@ bool clsConsultas::booCargarListView(ui::Form& p_Form, ui::ListView& p_objListVi
                 const rt::Collection& t = *v.as<rt::Collection>();
                 const QString valor = t.item(kValor).toText().trimmed();
                 marco(t.item(kDescripcion).toText(),
-                      t.item(kTipo).toText() == u"IMP" ? importePantalla(curBAS_VAL(valor, E)) : valor);
+                      t.item(kTipo).toText() == u"IMP" ? importePantalla(curBAS_VAL(valor, QStringLiteral("E"))) : valor);
             }
         }
         p_Form.control(QStringLiteral("lblEstado"), 0)->set(QStringLiteral("Caption"), estado);

@@ -161,28 +161,20 @@ TEST_F(VentanaTest, BaseDeDatosQueNoAbreCierraLaVentana)
 // ---- Order dialog -----------------------------------------------------------------------
 
 namespace {
-rt::CollectionRef campos(const QStringList& pares)
+// Records of two keyed texts from a flat list of value pairs.
+rt::CollectionRef registros(const QString& k1, const QString& k2, const QStringList& pares)
 {
     auto c = rt::newCollection();
     for (int i = 0; i + 1 < pares.size(); i += 2) {
         auto r = rt::newCollection();
-        r->add(pares[i], QStringLiteral("CAMPO"));
-        r->add(pares[i + 1], QStringLiteral("DESCRIPCION"));
+        r->add(pares[i], k1);
+        r->add(pares[i + 1], k2);
         c->add(rt::Variant(r));
     }
     return c;
 }
-rt::CollectionRef orden(const QStringList& pares)
-{
-    auto c = rt::newCollection();
-    for (int i = 0; i + 1 < pares.size(); i += 2) {
-        auto r = rt::newCollection();
-        r->add(pares[i], QStringLiteral("CAMPO"));
-        r->add(pares[i + 1], QStringLiteral("TIPO_ORDEN"));
-        c->add(rt::Variant(r));
-    }
-    return c;
-}
+rt::CollectionRef campos(const QStringList& p) { return registros("CAMPO", "DESCRIPCION", p); }
+rt::CollectionRef orden(const QStringList& p) { return registros("CAMPO", "TIPO_ORDEN", p); }
 QStringList entradas(const rt::Collection& c)
 {
     QStringList r;
