@@ -176,6 +176,20 @@ TEST_F(ImpresionTest, AnchuraExcedidaYPaginaSinSitio)
     }
     EXPECT_TRUE(p->lines().empty());
     EXPECT_EQ(p->documents(), 0);
+    // A page with room for 22 lines or fewer: refused with a box, nothing printed.
+    struct PaginaCorta : prn::RecordingPrinter {
+        int pageHeight() const override { return lineHeight() * 22; }
+    };
+    auto corta = std::make_shared<PaginaCorta>();
+    prn::PrinterPtr anterior = prn::installedPrinter();
+    prn::installPrinter(corta);
+    form = ventana(QStringLiteral("F_ANCHA"));
+    cajas->clear();
+    auto c = motor();
+    EXPECT_FALSE(c->booImprimirListView(*form, lista));
+    prn::installPrinter(anterior);
+    EXPECT_EQ(cajas->count(), 1u);
+    EXPECT_TRUE(corta->lines().empty());
     // Line widths by paper and font.
     m->booLetraGrande = true;
     EXPECT_EQ(m->intAnchoLinea(), 152);
