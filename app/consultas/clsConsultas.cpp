@@ -215,7 +215,7 @@ bool clsConsultas::booInicializar(ui::Form& p_Form, ui::ListView& p_objListView)
             ok = false;
     });
     paso(false, [&] { ObtenerCamposOrdenarPor(); });
-    paso(false, [&] { LeerOrden(false); });
+    paso(false, [&] { LeerOrden(); });
     paso(true, [&] { ConfigurarListView(p_Form, p_objListView); });
     return ok;
 }
@@ -370,7 +370,7 @@ void clsConsultas::ObtenerCamposOrdenarPor()
     }
 }
 
-void clsConsultas::LeerOrden(bool)
+void clsConsultas::LeerOrden()
 {
     m_colOrden.clear();
     const QString seccion = QStringLiteral("Consultas_") + m_strNombreVentana;
@@ -416,7 +416,7 @@ void clsConsultas::OrdenarPor(ui::Form& p_Form, ui::ListView& p_objListView, std
         for (const rt::Variant& v : m_colCamposOrdenables)
             dialogo->CamposOrdenables->add(v);
     });
-    rt::ignoreErrors([&] { LeerOrden(true); });
+    rt::ignoreErrors([&] { LeerOrden(); });
     rt::ignoreErrors([&] {
         if (m_colOrden.isEmpty())
             return;

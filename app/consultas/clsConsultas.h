@@ -119,7 +119,7 @@ private:
     bool ComprobarCampos(ui::Form& p_Form);
     bool ExisteTabla();
     void ConfigurarListView(ui::Form& p_Form, ui::ListView& p_objListView);
-    void LeerOrden(bool p_booSoloNumeros);
+    void LeerOrden();
     void EscribirOrden(const QString& p_strSeccion);
     QString strSeccionINI(ui::Form& p_Form) const;
     QString strCarpetaINI() const;

@@ -122,8 +122,9 @@ std::unique_ptr<clsConsultas> MotorTest::motor(const QString& idioma, bool inici
     m->StrFicheroINI = QStringLiteral("TESVA_2003.INI");
     m->DtbEscritura = db::Database::open(datos->bde, false, true);
     m->DtbLectura = db::Database::open(datos->bdl, false, true);
-    if (inicializar)
+    if (inicializar) {
         EXPECT_TRUE(m->booInicializar(*form, lista));
+    }
     return m;
 }
 
