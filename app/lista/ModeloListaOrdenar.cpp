@@ -72,32 +72,75 @@ void ModeloListaOrdenar::Cargar(const rt::CollectionRef& colDefinicion, const rt
             }
         }
     }
-    if (booOrdenEstablecido && orden) {
-        for (const rt::Variant& v : *orden) {
+    if (booOrdenEstablecido && orden)
+        CargarOrden(orden);
+    ordenarDisponibles();
+}
+
+void ModeloListaOrdenar::CargarOrden(const rt::CollectionRef& orden)
+{
+    for (const rt::Variant& v : *orden) {
+        try {
+            auto e = v.as<rt::Collection>();
+            const QString campo = e->item(QStringLiteral("CAMPO")).toText();
+            const QString tipo = e->item(QStringLiteral("TIPO_ORDEN")).toText();
+            for (const rt::Variant& m : m_mapa) {
+                auto entrada = m.as<rt::Collection>();
+                if (entrada->item(QStringLiteral("CAMPO_BD")).toText() != campo)
+                    continue;
+                const QString caption = entrada->item(QStringLiteral("DESCRIPCION")).toText();
+                if (!caption.isEmpty())
+                    m_orden.push_back({caption, tipo == u"ASC" ? 1 : tipo == u"DESC" ? 2 : 0, false});
+                break;
+            }
+        } catch (...) {
+            aviso(QStringLiteral("Carga de Pantalla"));
+        }
+    }
+    for (const rt::Variant& m : m_mapa) {
+        const QString caption = m.as<rt::Collection>()->item(QStringLiteral("DESCRIPCION")).toText();
+        if (!caption.isEmpty() && localizar(m_orden, caption) < 0)
+            m_disponibles.push_back({caption, 0, false});
+    }
+}
+
+void ModeloListaOrdenar::CargarCampos(const rt::CollectionRef& camposOrdenables, const rt::CollectionRef& orden,
+                                      bool booOrdenEstablecido)
+{
+    m_camposOrdenables = camposOrdenables;
+    m_disponibles.clear();
+    m_orden.clear();
+    m_mapa.clear();
+    if (camposOrdenables) {
+        for (const rt::Variant& v : *camposOrdenables) {
             try {
-                auto e = v.as<rt::Collection>();
-                const QString campo = e->item(QStringLiteral("CAMPO")).toText();
-                const QString tipo = e->item(QStringLiteral("TIPO_ORDEN")).toText();
-                for (const rt::Variant& m : m_mapa) {
-                    auto entrada = m.as<rt::Collection>();
-                    if (entrada->item(QStringLiteral("CAMPO_BD")).toText() != campo)
-                        continue;
-                    const QString caption = entrada->item(QStringLiteral("DESCRIPCION")).toText();
-                    if (!caption.isEmpty())
-                        m_orden.push_back({caption, tipo == u"ASC" ? 1 : tipo == u"DESC" ? 2 : 0, false});
-                    break;
-                }
+                auto c = v.as<rt::Collection>();
+                const rt::Variant* d = c->find(QStringLiteral("DESCRIPCION"));
+                const QString caption = d ? d->toText() : QString();
+                auto entrada = rt::newCollection();
+                entrada->add(caption, QStringLiteral("DESCRIPCION"));
+                entrada->add(c->item(QStringLiteral("CAMPO")).toText(), QStringLiteral("CAMPO_BD"));
+                m_mapa.add(rt::Variant(entrada), caption);
+                if (!booOrdenEstablecido && !caption.isEmpty())
+                    m_disponibles.push_back({caption, 0, false});
             } catch (...) {
                 aviso(QStringLiteral("Carga de Pantalla"));
             }
         }
-        for (const rt::Variant& m : m_mapa) {
-            const QString caption = m.as<rt::Collection>()->item(QStringLiteral("DESCRIPCION")).toText();
-            if (!caption.isEmpty() && buscar(m_orden, caption) < 0)
-                m_disponibles.push_back({caption, 0, false});
-        }
     }
+    if (booOrdenEstablecido && orden)
+        CargarOrden(orden);
     ordenarDisponibles();
+}
+
+int ModeloListaOrdenar::localizar(const std::vector<Elemento>& lista, const QString& texto) const
+{
+    if (!booBusquedaExacta)
+        return buscar(lista, texto);
+    for (std::size_t i = 0; i < lista.size(); ++i)
+        if (lista[i].texto == texto)
+            return int(i);
+    return -1;
 }
 
 QStringList ModeloListaOrdenar::textosDisponibles() const
@@ -228,7 +271,7 @@ void ModeloListaOrdenar::BotonDerechoOrden()
 
 void ModeloListaOrdenar::SoltarEnDisponibles(const QString& texto)
 {
-    const int i = buscar(m_orden, texto);
+    const int i = localizar(m_orden, texto);
     if (i < 0)
         return;
     const QString propio = m_orden[std::size_t(i)].texto;
@@ -238,13 +281,13 @@ void ModeloListaOrdenar::SoltarEnDisponibles(const QString& texto)
 
 void ModeloListaOrdenar::SoltarEnOrden(const QString& texto, int destino)
 {
-    const int i = buscar(m_orden, texto);
+    const int i = localizar(m_orden, texto);
     if (i >= 0) {
         if (destino >= 0 && destino < int(m_orden.size()))
             ReordenarLista(i + 1, destino + 1);
         return;
     }
-    const int j = buscar(m_disponibles, texto);
+    const int j = localizar(m_disponibles, texto);
     if (j < 0)
         return;
     const QString propio = m_disponibles[std::size_t(j)].texto;

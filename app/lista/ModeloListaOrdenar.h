@@ -23,6 +23,12 @@ public:
     void Cargar(const rt::CollectionRef& colDefinicion, const rt::CollectionRef& camposOrdenables,
                 const rt::CollectionRef& orden, bool booOrdenEstablecido);
 
+    // The same from orderable fields given as records CAMPO (database name) and DESCRIPCION.
+    void CargarCampos(const rt::CollectionRef& camposOrdenables, const rt::CollectionRef& orden,
+                      bool booOrdenEstablecido);
+    // Look texts up exactly instead of by their beginning.
+    bool booBusquedaExacta = false;
+
     const std::vector<Elemento>& disponibles() const { return m_disponibles; }
     const std::vector<Elemento>& orden() const { return m_orden; }
     QStringList textosDisponibles() const;
@@ -57,6 +63,8 @@ public:
     static int buscar(const std::vector<Elemento>& lista, const QString& texto);
 
 private:
+    int localizar(const std::vector<Elemento>& lista, const QString& texto) const;
+    void CargarOrden(const rt::CollectionRef& orden);
     bool booCampoOrdenable(const QString& caption) const;
     void anadirDisponible(const QString& texto);
     void ordenarDisponibles();

@@ -76,7 +76,8 @@ bool isContainer(const QWidget* w)
 {
     const QMetaObject* mo = w->metaObject();
     return mo == &QWidget::staticMetaObject || mo == &QFrame::staticMetaObject || qobject_cast<const QGroupBox*>(w)
-        || qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w);
+        || qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w)
+        || w->property("container").toBool();
 }
 
 void collect(QObject* parent, std::vector<ControlPtr>& out)

@@ -3,7 +3,8 @@
 // ui::Control. A control is any widget or action below the window that carries an object name;
 // the dynamic property "index" (a whole number) makes it an element of a control array. The
 // system's own controls declare their by-name members as Qt properties, which take precedence
-// over the standard ones of the same name.
+// over the standard ones of the same name. A widget of a class of its own that holds controls
+// (a picture box) says so with the dynamic property "container" set to true.
 #include "Control.h"
 
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "BibliotecasPrograma.h"
 
+#include "FabricaConsultas.h"
 #include "FabricaImportacion.h"
 #include "VisorPrograma.h"
 
@@ -27,8 +28,9 @@ private:
 };
 } // namespace
 
-FabricaBibliotecasPrograma::FabricaBibliotecasPrograma(std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia)
-    : m_ventanasCopia(std::move(ventanasCopia))
+FabricaBibliotecasPrograma::FabricaBibliotecasPrograma(TESVA_MAIN& contexto,
+                                                       std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia)
+    : m_ctx(contexto), m_ventanasCopia(std::move(ventanasCopia))
 {
     prepararImportacion();
 }
@@ -46,4 +48,9 @@ std::unique_ptr<IGestorCopiaSeguridad> FabricaBibliotecasPrograma::crearCopiaSeg
 std::unique_ptr<IVisor> FabricaBibliotecasPrograma::crearVisor()
 {
     return std::make_unique<VisorPrograma>();
+}
+
+std::unique_ptr<IVentanaConsultas> FabricaBibliotecasPrograma::crearConsultas()
+{
+    return FabricaConsultas(m_ctx).crearConsultas();
 }

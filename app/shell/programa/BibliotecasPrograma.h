@@ -7,11 +7,14 @@
 class FabricaBibliotecasPrograma : public FabricaBibliotecas {
 public:
     // The backup windows are the Qt ones unless others are given (runs that ask nobody).
-    explicit FabricaBibliotecasPrograma(std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia = ventanasCopiaQt());
+    explicit FabricaBibliotecasPrograma(TESVA_MAIN& contexto,
+                                        std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia = ventanasCopiaQt());
     std::unique_ptr<IGestorCopiaSeguridad> crearCopiaSeguridad() override;
     std::unique_ptr<IGesImportacion> crearImportacion() override;
     std::unique_ptr<IVisor> crearVisor() override;
+    std::unique_ptr<IVentanaConsultas> crearConsultas() override;
 
 private:
+    TESVA_MAIN& m_ctx;
     std::shared_ptr<VentanasCopiaSeguridad> m_ventanasCopia;
 };

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     // function without its factory tells the user it is not available.
     DialogosInstalacionQt dialogos;
     Arranque arranque(contexto, dialogos);
-    arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>();
+    arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>(contexto);
     if (!arranque.Main())
         return 1;
     std::unique_ptr<Mdi> ventana = arranque.tomarVentanaPrincipal();

@@ -33,7 +33,7 @@ protected:
         EXPECT_TRUE(a.Main());
         ventanas->ruta = carpetas.file("copias/Copia.KDV");
         QDir().mkpath(carpetas.file("copias"));
-        mdi = std::make_unique<Mdi>(ctx, std::make_shared<FabricaBibliotecasPrograma>(ventanas));
+        mdi = std::make_unique<Mdi>(ctx, std::make_shared<FabricaBibliotecasPrograma>(ctx, ventanas));
         mdi->mostrarModal = [](QDialog&) {};
         mdi->Form_Load();
         cajas->clear();

@@ -1,0 +1,368 @@
+#include "F_CONSULTAS.h"
+
+#include "B_Utilidades_Comun.h"
+#include "TESVA_MAIN.h"
+#include "clsDefinicionPantalla.h"
+#include "clsGestorPantallas.h"
+#include "clsInterfazPantalla.h"
+#include "ctlTextBox.h"
+
+#include "forms/QtForm.h"
+#include "forms/Twips.h"
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+QRect tw(int l, int t, int w, int h)
+{
+    return {ui::twips::toPixels(l), ui::twips::toPixels(t), ui::twips::toPixels(w), ui::twips::toPixels(h)};
+}
+
+const QString kPantalla = QStringLiteral("F_CONSULTAS");
+
+// The declarant list as the engine fills it: entries added quietly, a selection that raises
+// the list's click.
+class ComboDeclarantes : public IComboConsultas {
+public:
+    ComboDeclarantes(QComboBox* c, std::function<void()> click) : m_c(c), m_click(std::move(click)) {}
+    void AddItem(const QString& texto) override
+    {
+        QSignalBlocker b(m_c);
+        m_c->addItem(texto);
+    }
+    int ListCount() const override { return m_c->count(); }
+    void setListIndex(int i) override
+    {
+        {
+            QSignalBlocker b(m_c);
+            m_c->setCurrentIndex(i);
+        }
+        m_click();
+    }
+
+private:
+    QComboBox* m_c;
+    std::function<void()> m_click;
+};
+} // namespace
+
+F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      m_ctx(std::move(contexto)),
+      m_control(m_ctx.entorno.ObtenerMensaje)
+{
+    setObjectName(kPantalla);
+    setWindowTitle(QStringLiteral("Consulta Declarados_"));
+    resize(ui::twips::toPixels(9495), ui::twips::toPixels(6420));
+
+    lbl[0] = new QLabel(QStringLiteral("Declarantes_"), this);
+    ui::setArrayElement(lbl[0], QStringLiteral("lbl"), 0);
+    lbl[0]->setGeometry(tw(90, 180, 1200, 285));
+    Cbo = new QComboBox(this);
+    ui::setArrayElement(Cbo, QStringLiteral("Cbo"), 0);
+    Cbo->setEditable(false);
+    Cbo->setGeometry(tw(1350, 135, 6540, 315));
+    connect(Cbo, &QComboBox::currentIndexChanged, this, [this] { Cbo_Click(); });
+    auto caja = [&](int i, QWidget* padre, QRect g) {
+        Txt[i] = new ctlTextBox(padre);
+        ui::setArrayElement(Txt[i], QStringLiteral("Txt"), i);
+        Txt[i]->setGeometry(g);
+        connect(Txt[i], &ctlTextBox::Change, this, [this] { Txt_Change(); });
+        connect(Txt[i], &ctlTextBox::LostFocus, this, [this] { Txt_LostFocus(); });
+    };
+    caja(0, this, tw(8145, 180, 870, 240));
+    const char* botones[5] = {"Buscar Ahora_", "Imprimir_", "Salir_", "Vaciar Campos_", "Ordenar por..._"};
+    const int alturas[5] = {540, 990, 3555, 1440, 1890};
+    for (int i = 0; i < 5; ++i) {
+        Cmd[i] = new QPushButton(QString::fromUtf8(botones[i]), this);
+        ui::setArrayElement(Cmd[i], QStringLiteral("Cmd"), i);
+        Cmd[i]->setGeometry(tw(8145, alturas[i], 1275, i == 2 ? 420 : 405));
+        Cmd[i]->setAutoDefault(false);
+        connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
+    }
+    Cmd[1]->setEnabled(false);
+    caja(9, this, tw(8145, 2475, 330, 240));
+    caja(10, this, tw(8145, 2745, 330, 240));
+    Txt[9]->setVisible(false);
+    Txt[10]->setVisible(false);
+
+    picf = new consultas::PictureBox(this);
+    ui::setArrayElement(picf, QStringLiteral("picf"), 0);
+    picf->setGeometry(tw(45, 540, 7980, 3435));
+    fra[0] = new QGroupBox(QStringLiteral("Datos de la consulta_"), picf);
+    ui::setArrayElement(fra[0], QStringLiteral("fra"), 0);
+    fra[0]->setGeometry(tw(45, 45, 7845, 1185));
+    lbl[1] = new QLabel(QStringLiteral("Datos de la consulta_"), fra[0]);
+    ui::setArrayElement(lbl[1], QStringLiteral("lbl"), 1);
+    lbl[1]->setGeometry(tw(120, 0, 3000, 240));
+    QFont negrita = lbl[1]->font();
+    negrita.setBold(true);
+    lbl[1]->setFont(negrita);
+    // The frame's own title is the heading: the label carries the same text.
+    lbl[1]->setVisible(false);
+    fra[0]->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    auto etiqueta = [](const char* t, QWidget* padre, QRect g) {
+        auto* l = new QLabel(QString::fromUtf8(t), padre);
+        l->setGeometry(g);
+        return l;
+    };
+    etiqueta("Apellidos y Nombre o Razón Social_", fra[0], tw(120, 300, 3200, 240));
+    caja(2, fra[0], tw(3400, 270, 4300, 285));
+    etiqueta("Ejercicio devengo_", fra[0], tw(120, 720, 1600, 240));
+    caja(1, fra[0], tw(1750, 690, 600, 285));
+    etiqueta("Representante_", fra[0], tw(3900, 720, 1400, 240));
+    const char* marcas[4] = {"Sí_", "No_", "Dinerario_", "En especie_"};
+    fra[1] = new QGroupBox(QString(), picf);
+    ui::setArrayElement(fra[1], QStringLiteral("fra"), 2);
+    fra[1]->setGeometry(tw(45, 1260, 7845, 1995));
+    for (int i = 0; i < 4; ++i) {
+        Chk[i] = new QCheckBox(QString::fromUtf8(marcas[i]), i < 2 ? fra[0] : fra[1]);
+        ui::setArrayElement(Chk[i], QStringLiteral("Chk"), i);
+        connect(Chk[i], &QCheckBox::stateChanged, this, [this, i] { Chk_Click(i); });
+    }
+    Chk[0]->setGeometry(tw(5350, 700, 800, 285));
+    Chk[1]->setGeometry(tw(6250, 700, 800, 285));
+    etiqueta("Desde_", fra[1], tw(3900, 150, 1500, 240));
+    etiqueta("Hasta_", fra[1], tw(5800, 150, 1500, 240));
+    etiqueta("Base Retenciones e Ingresos a cuenta_", fra[1], tw(120, 480, 3750, 240));
+    caja(4, fra[1], tw(3900, 450, 1700, 285));
+    caja(5, fra[1], tw(5800, 450, 1700, 285));
+    etiqueta("Retenciones e Ingresos a cuenta_", fra[1], tw(120, 840, 3750, 240));
+    caja(6, fra[1], tw(3900, 810, 1700, 285));
+    caja(7, fra[1], tw(5800, 810, 1700, 285));
+    etiqueta("% Retención_", fra[1], tw(120, 1200, 3750, 240));
+    caja(3, fra[1], tw(3900, 1170, 900, 285));
+    caja(8, fra[1], tw(5800, 1170, 900, 285));
+    etiqueta("Modalidad_", fra[1], tw(120, 1590, 1500, 240));
+    Chk[2]->setGeometry(tw(3900, 1560, 1500, 285));
+    Chk[3]->setGeometry(tw(5800, 1560, 1500, 285));
+
+    Lis = new consultas::ListView(this);
+    ui::setArrayElement(Lis, QStringLiteral("Lis"), 0);
+    Lis->setGeometry(tw(45, 4050, 9375, 1995));
+    connect(Lis->header(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (m_motor)
+            m_motor->OrdenarList(*m_form, m_lista, std::int16_t(c + 1));
+    });
+    m_lista.bind(Lis);
+    pic = new consultas::PictureBox(this);
+    ui::setArrayElement(pic, QStringLiteral("pic"), 1);
+    pic->setGeometry(tw(60, 6090, 9345, 315));
+    pic->setFrameShape(QFrame::Panel);
+    pic->setFrameShadow(QFrame::Sunken);
+    lblEstado = new QLabel(pic);
+    ui::setArrayElement(lblEstado, QStringLiteral("lblEstado"), 0);
+    lblEstado->move(ui::twips::toPixels(90), ui::twips::toPixels(30));
+    lblEstado->setMinimumWidth(ui::twips::toPixels(9000));
+
+    m_form = std::make_unique<ui::QtForm>(this);
+    m_motor = std::make_unique<clsConsultas>(m_ctx.entorno);
+}
+
+F_CONSULTAS::~F_CONSULTAS()
+{
+    // The controls outlive the engine while the window goes: they raise nothing more here.
+    for (QObject* o : std::initializer_list<QObject*>{Cbo, Chk[0], Chk[1], Chk[2], Chk[3], Lis->header()})
+        o->disconnect(this);
+    for (ctlTextBox* t : Txt)
+        t->disconnect(this);
+    rt::ignoreErrors([&] { m_motor.reset(); });
+}
+
+QString F_CONSULTAS::mensaje(const QString& tabla, int codigo) const
+{
+    return m_ctx.entorno.ObtenerMensaje ? m_ctx.entorno.ObtenerMensaje(tabla, codigo, m_strIdioma) : QString();
+}
+
+void F_CONSULTAS::Show()
+{
+    if (!m_booCargado) {
+        m_booCargado = true;
+        Form_Load();
+    }
+    if (m_booActivo)
+        showMaximized();
+}
+
+void F_CONSULTAS::Form_Load()
+{
+    m_booActivo = true;
+    m_booResultadoMostrado = false;
+    rt::ignoreErrors([&] {
+        if (m_ctx.objGestorPantallas && m_ctx.objGestorPantallas->Definiciones.contains(kPantalla))
+            m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(kPantalla)->booInicializarPantalla(
+                *m_form, m_strIdioma, false);
+    });
+    rt::ignoreErrors([&] {
+        if (m_ctx.objGestorPantallas && m_ctx.entorno.objGestorObjetos)
+            m_ctx.objGestorPantallas->InicializarInterfaz(*m_form, *m_ctx.entorno.objGestorObjetos, kPantalla,
+                                                         m_strIdioma);
+    });
+    CargarCombos();
+    clsConsultas& m = *m_motor;
+    m.strIdioma = m_strIdioma;
+    m.booApaisado = true;
+    m.strConsultaDatos = m_strIdioma == u"C" ? QStringLiteral("LST04_CAS") : QStringLiteral("LST04_EUS");
+    m.StrFicheroINI = TESVA_MAIN::kFicheroINI;
+    m.strTituloNumRegs = mensaje(QStringLiteral("LIS"), 2);
+    m.strTituloModelo = mensaje(QStringLiteral("LIS"), 3);
+    m.booDesarrollo = m_booDesarrollo;
+    m_control.strIdioma = m_strIdioma;
+    m.objControlConsultas = &m_control;
+    // A database that cannot be opened leaves no query to make: the user is told and the
+    // window closes, which ends the caller's wait.
+    const bool abiertas = rt::trap(windowTitle(), [&] {
+        m.DtbEscritura = db::Database::open(m_strBDEscritura, false, true);
+        m.DtbLectura = db::Database::open(m_strBDLectura, false, true);
+    });
+    if (!abiertas) {
+        m_booActivo = false;
+        close();
+        return;
+    }
+    if (!m.booInicializar(*m_form, m_lista))
+        rt::showBox(QStringLiteral("Error en la inicialización de la pantalla de consultas"), rt::BoxKind::Critical,
+                    windowTitle());
+}
+
+void F_CONSULTAS::CargarCombos()
+{
+    rt::trap(QStringLiteral("Cargar Combos"), [&] {
+        ComboDeclarantes combo(Cbo, [this] { Cbo_Click(); });
+        m_motor->booCargarCombo(combo, QStringLiteral("SELECT C020_NOMBRE, C010_NIF FROM LST01"),
+                                &m_colNifDeclarantes);
+    });
+}
+
+void F_CONSULTAS::Cbo_Click()
+{
+    rt::ignoreErrors([&] {
+        const int i = Cbo->currentIndex();
+        if (i < 0 || i >= m_colNifDeclarantes.count())
+            return;
+        const QString nif = m_colNifDeclarantes.item(i + 1).toText();
+        if (nif == Txt[0]->Text())
+            return;
+        Txt[0]->setText(nif);
+        Cmd[1]->setEnabled(false);
+    });
+}
+
+void F_CONSULTAS::Chk_Click(int i)
+{
+    rt::ignoreErrors([&] {
+        const int otro = i ^ 1;
+        ctlTextBox* destino = i < 2 ? Txt[9] : Txt[10];
+        static const char* valores[4] = {"S", "N", "1", "2"};
+        if (!Chk[i]->isChecked()) {
+            destino->setText(QString());
+            return;
+        }
+        if (Chk[otro]->isChecked())
+            Chk[otro]->setChecked(false);
+        destino->setText(QString::fromLatin1(valores[i]));
+    });
+}
+
+void F_CONSULTAS::Cmd_Click(int i)
+{
+    switch (i) {
+    case 0:
+        m_booResultadoMostrado = true;
+        m_motor->booCargarListView(*m_form, m_lista, -1);
+        m_lista.setBackground(QColor(255, 255, 255));
+        break;
+    case 1:
+        m_motor->strTituloImpreso =
+            mensaje(QStringLiteral("LIS"), 1) + u' ' + Txt[0]->Text() + u' ' + Cbo->currentText();
+        m_motor->booImprimirListView(*m_form, m_lista);
+        break;
+    case 2: close(); break;
+    case 3:
+        m_motor->VaciarCampos(*m_form, m_lista);
+        Cmd[1]->setEnabled(false);
+        m_lista.setBackground(QColor(255, 255, 192));
+        break;
+    case 4: m_motor->OrdenarPor(*m_form, m_lista, -1); break;
+    default: break;
+    }
+}
+
+void F_CONSULTAS::Txt_Change()
+{
+    if (!m_booCargandoPantalla)
+        m_booCriteriosModificados = true;
+    if (m_booResultadoMostrado) {
+        m_lista.setBackground(QColor(255, 255, 192));
+        m_booResultadoMostrado = false;
+    }
+    lblEstado->clear();
+    Cmd[1]->setEnabled(false);
+}
+
+void F_CONSULTAS::Txt_LostFocus()
+{
+    if (!m_booCriteriosModificados)
+        return;
+    rt::Collection datos;
+    PantallaAMemoria(datos);
+    MemoriaAPantalla(datos);
+}
+
+void F_CONSULTAS::PantallaAMemoria(rt::Collection& p_Datos)
+{
+    const QString titulo = QStringLiteral("PAN->MEM");
+    auto objeto = rt::newCollection();
+    rt::trap(titulo, [&] { m_motor->booNUEVO(QStringLiteral("CONSULTAS"), *objeto); });
+    rt::trap(titulo, [&] { p_Datos.add(rt::Variant(objeto), QStringLiteral("CONSULTAS")); });
+    rt::trap(titulo, [&] {
+        m_ctx.objGestorPantallas->Interfaces.object<clsInterfazPantalla>(kPantalla)->booPAN_MEM(
+            *m_form, p_Datos, *m_ctx.entorno.objGestorObjetos, m_strIdioma);
+    });
+}
+
+void F_CONSULTAS::MemoriaAPantalla(rt::Collection& p_Datos)
+{
+    m_booCargandoPantalla = true;
+    rt::trap(QStringLiteral("MEM->PAN"), [&] {
+        m_ctx.objGestorPantallas->Interfaces.object<clsInterfazPantalla>(kPantalla)->booMEM_PAN(
+            *m_form, p_Datos, *m_ctx.entorno.objGestorObjetos, m_strIdioma);
+    });
+    m_booCargandoPantalla = false;
+}
+
+void F_CONSULTAS::closeEvent(QCloseEvent* e)
+{
+    m_booActivo = false;
+    QWidget::closeEvent(e);
+}
+
+void F_CONSULTAS::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_motor && m_booActivo)
+        rt::ignoreErrors([&] { m_motor->Resize(*m_form); });
+}
+
+void F_CONSULTAS::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        rt::ignoreErrors([&] {
+            std::int16_t codigo = 13;
+            EnviarTecla_Tab(codigo);
+        });
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,262 @@
+// The query window and its order dialog, offscreen, over copies of the shipped databases.
+#include "Fixture.h"
+
+#include "F_CONSULTAS.h"
+#include "F_ORDENAR_CONSULTA.h"
+#include "clsGestorPantallas.h"
+#include "clsgestorObjetos.h"
+#include "ctlTextBox.h"
+#include "runtime/Keyboard.h"
+#include "ui/QtBoxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace consultas_test;
+
+namespace {
+const QString kNif = QStringLiteral("12345678Z");
+
+class VentanaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        datos = std::make_unique<Entorno>();
+        pantallas = std::make_shared<clsGestorPantallas>();
+        ASSERT_TRUE(pantallas->booCargarGestorPantallas(datos->lectura.get()));
+        objetos = std::make_shared<clsgestorObjetos>();
+        ASSERT_TRUE(objetos->booCargarGestorObjetos(*datos->lectura));
+    }
+    std::unique_ptr<F_CONSULTAS> abrir(const QString& idioma = QStringLiteral("C"), bool bdValida = true)
+    {
+        ContextoConsultas c;
+        c.entorno = datos->entorno();
+        c.entorno.objGestorObjetos = objetos;
+        c.objGestorPantallas = pantallas;
+        auto v = std::make_unique<F_CONSULTAS>(c);
+        v->strIdioma(idioma);
+        v->booDesarrollo(false);
+        v->strBDLectura(datos->bdl);
+        v->strBDEscritura(bdValida ? datos->bde : datos->bde + QStringLiteral(".no"));
+        v->Show();
+        return v;
+    }
+    void llenar()
+    {
+        datos->declarante(kNif, QStringLiteral("ALFA S.A."));
+        datos->declarante(QStringLiteral("99999999R"), QStringLiteral("BETA S.L."));
+        datos->perceptores(kNif, {{QStringLiteral("11111111H"), QStringLiteral("O'BRIEN JOHN"), "1234.56", "185.18"},
+                                  {QStringLiteral("22222222J"), QStringLiteral("ALONSO PEREZ ANA"), "-40", "0"},
+                                  {QStringLiteral("33333333P"), QStringLiteral("BAROJA MIGUEL"), "999", "149.85"}});
+    }
+    static void captura(QWidget& w, const QString& nombre)
+    {
+        w.grab().save(QDir::currentPath() + u'/' + nombre);
+    }
+    std::unique_ptr<Entorno> datos;
+    std::shared_ptr<clsGestorPantallas> pantallas;
+    std::shared_ptr<clsgestorObjetos> objetos;
+    rt::ScopedRecordingBoxes cajas;
+};
+} // namespace
+
+TEST_F(VentanaTest, CargaBusquedaYEstadosDeLaLista)
+{
+    llenar();
+    auto v = abrir();
+    ASSERT_TRUE(v->booActivo());
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
+    // The first declarant is chosen, its NIF is the hidden special criterion.
+    EXPECT_EQ(v->Cbo->count(), 2);
+    EXPECT_EQ(v->Txt[0]->Text(), kNif);
+    EXPECT_TRUE(v->Txt[0]->isHidden());
+    EXPECT_FALSE(v->Cmd[1]->isEnabled());
+    EXPECT_EQ(v->Cmd[0]->text(), QStringLiteral("Buscar ahora"));
+    EXPECT_EQ(v->lista().columnCount(), 7);
+    // Search.
+    v->Cmd_Click(0);
+    ASSERT_EQ(v->lista().count(), 3);
+    EXPECT_EQ(v->lista().background(), QColor(255, 255, 255));
+    EXPECT_TRUE(v->Cmd[1]->isEnabled());
+    EXPECT_TRUE(v->lblEstado->text().startsWith(QStringLiteral("Registros encontrados:3")));
+    captura(*v, QStringLiteral("consultas_ventana.png"));
+    // A criterion typed after the search: light yellow, no status, no print; the rows stay.
+    v->Txt[2]->setText(QStringLiteral("O'BRIEN"));
+    EXPECT_EQ(v->lista().background(), QColor(255, 255, 192));
+    EXPECT_TRUE(v->lblEstado->text().isEmpty());
+    EXPECT_FALSE(v->Cmd[1]->isEnabled());
+    EXPECT_EQ(v->lista().count(), 3);
+    v->Cmd_Click(0);
+    ASSERT_EQ(v->lista().count(), 1);
+    EXPECT_EQ(v->lista().cell(0, 1), QStringLiteral("O'BRIEN JOHN"));
+    // The same declarant again changes nothing; another one disables printing.
+    v->Cbo->setCurrentIndex(0);
+    EXPECT_TRUE(v->Cmd[1]->isEnabled());
+    v->Cbo->setCurrentIndex(1);
+    EXPECT_EQ(v->Txt[0]->Text(), QStringLiteral("99999999R"));
+    EXPECT_FALSE(v->Cmd[1]->isEnabled());
+    // Clear: criteria emptied except the special one, list empty and light yellow.
+    v->Cmd_Click(3);
+    EXPECT_TRUE(v->Txt[2]->Text().isEmpty());
+    EXPECT_EQ(v->Txt[0]->Text(), QStringLiteral("99999999R"));
+    EXPECT_EQ(v->lista().count(), 0);
+    EXPECT_EQ(v->lista().background(), QColor(255, 255, 192));
+    // A search after a clear is white even without rows (and says so).
+    v->Cmd_Click(0);
+    EXPECT_EQ(v->lista().background(), QColor(255, 255, 255));
+    EXPECT_EQ(cajas->last().text, QStringLiteral("No se ha encontrado ningún registro."));
+    // The close box ends the caller's wait like the close button.
+    v->close();
+    EXPECT_FALSE(v->booActivo());
+}
+
+TEST_F(VentanaTest, ParesDeCasillasYEnter)
+{
+    llenar();
+    auto v = abrir(QStringLiteral("E"));
+    EXPECT_EQ(v->Cmd[0]->text(), QStringLiteral("Bilatu orain"));
+    v->Chk[0]->setChecked(true);
+    EXPECT_EQ(v->Txt[9]->Text(), QStringLiteral("S"));
+    v->Chk[1]->setChecked(true);
+    EXPECT_FALSE(v->Chk[0]->isChecked());
+    EXPECT_EQ(v->Txt[9]->Text(), QStringLiteral("N"));
+    v->Chk[1]->setChecked(false);
+    EXPECT_TRUE(v->Txt[9]->Text().isEmpty());
+    v->Chk[3]->setChecked(true);
+    EXPECT_EQ(v->Txt[10]->Text(), QStringLiteral("2"));
+    v->Cmd_Click(0);
+    EXPECT_EQ(v->lista().count(), 0);
+    v->Chk[3]->setChecked(false);
+    v->Cmd_Click(0);
+    EXPECT_EQ(v->lista().count(), 3);
+    EXPECT_TRUE(v->lblEstado->text().startsWith(QStringLiteral("Aurkitutako erregistroak:3")));
+    // Enter moves the focus on, as Tab does.
+    rt::setTabKeySender([] { rt::focusNextControl(); });
+    QApplication::setActiveWindow(v.get());
+    v->Txt[2]->setFocus();
+    QWidget* antes = QApplication::focusWidget();
+    ASSERT_NE(antes, nullptr);
+    QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(antes, &intro);
+    EXPECT_NE(QApplication::focusWidget(), antes);
+}
+
+TEST_F(VentanaTest, BaseDeDatosQueNoAbreCierraLaVentana)
+{
+    llenar();
+    auto v = abrir(QStringLiteral("C"), false);
+    EXPECT_FALSE(v->booActivo());
+    EXPECT_GE(cajas->count(), 1u);
+    EXPECT_FALSE(v->isVisible());
+}
+
+// ---- Order dialog -----------------------------------------------------------------------
+
+namespace {
+// Records of two keyed texts from a flat list of value pairs.
+rt::CollectionRef registros(const QString& k1, const QString& k2, const QStringList& pares)
+{
+    auto c = rt::newCollection();
+    for (int i = 0; i + 1 < pares.size(); i += 2) {
+        auto r = rt::newCollection();
+        r->add(pares[i], k1);
+        r->add(pares[i + 1], k2);
+        c->add(rt::Variant(r));
+    }
+    return c;
+}
+rt::CollectionRef campos(const QStringList& p) { return registros("CAMPO", "DESCRIPCION", p); }
+rt::CollectionRef orden(const QStringList& p) { return registros("CAMPO", "TIPO_ORDEN", p); }
+QStringList entradas(const rt::Collection& c)
+{
+    QStringList r;
+    for (const rt::Variant& v : c) {
+        auto e = v.as<rt::Collection>();
+        r << e->item(QStringLiteral("CAMPO")).toText() + u' ' + e->item(QStringLiteral("TIPO_ORDEN")).toText();
+    }
+    return r;
+}
+void soltar(QTreeWidget* lista, const QString& texto, int fila)
+{
+    QMimeData mime;
+    mime.setText(texto);
+    const QPoint p = fila < 0 ? QPoint(5, lista->viewport()->height() - 2)
+                              : lista->visualItemRect(lista->topLevelItem(fila)).center();
+    QDragEnterEvent entra(p, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lista->viewport(), &entra);
+    QDragMoveEvent mueve(p, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lista->viewport(), &mueve);
+    QDropEvent e(QPointF(p), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lista->viewport(), &e);
+}
+} // namespace
+
+TEST_F(VentanaTest, DialogoDeOrdenCargaMueveYAcepta)
+{
+    F_ORDENAR_CONSULTA d(pantallas);
+    d.strIdioma = QStringLiteral("C");
+    d.CamposOrdenables = campos({"BASE", "Base", "BASE_RET", "Base retenciones", "NIF", "NIF", "NOM", "Nombre"});
+    const auto guardado = orden({"BASE_RET", "DESC", "NIF", "RARO", "NO_ESTA", "ASC"});
+    d.Orden = guardado;
+    d.booOrdenEstablecido = true;
+    d.CargarConsulta();
+    d.resize(d.size());
+    d.show();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Ordenar la consulta"));
+    EXPECT_EQ(d.cmdOrdenar[0]->text(), QStringLiteral("&Aceptar"));
+    // The unknown field is not shown, the unknown direction shows no mark, and "Base" stays
+    // available beside the ordered "Base retenciones".
+    EXPECT_EQ(d.modelo.textosOrden(), (QStringList{"Base retenciones", "NIF"}));
+    EXPECT_EQ(d.modelo.orden()[1].marca, 0);
+    EXPECT_EQ(d.modelo.textosDisponibles(), (QStringList{"Base", "Nombre"}));
+    // Dropping "Base" on the order list adds it at the end, ascending, wherever it lands.
+    soltar(d.lvOrden, QStringLiteral("Base"), 0);
+    EXPECT_EQ(d.modelo.textosOrden(), (QStringList{"Base retenciones", "NIF", "Base"}));
+    EXPECT_EQ(d.modelo.orden()[2].marca, 1);
+    // A second drop within the order list moves it to the place dropped on.
+    soltar(d.lvOrden, QStringLiteral("Base"), 0);
+    EXPECT_EQ(d.modelo.textosOrden(), (QStringList{"Base", "Base retenciones", "NIF"}));
+    // Dropped back on the available list.
+    soltar(d.lvCampos, QStringLiteral("NIF"), -1);
+    EXPECT_EQ(d.modelo.textosOrden(), (QStringList{"Base", "Base retenciones"}));
+    captura(d, QStringLiteral("consultas_orden.png"));
+    // Cancel leaves the caller's order as it was handed in.
+    d.cmdOrdenar[1]->click();
+    EXPECT_FALSE(d.booAceptar);
+    EXPECT_EQ(entradas(*guardado), (QStringList{"BASE_RET DESC", "NIF RARO", "NO_ESTA ASC"}));
+
+    F_ORDENAR_CONSULTA a(pantallas);
+    a.CamposOrdenables = d.CamposOrdenables;
+    a.Orden = orden({"BASE_RET", "DESC", "NO_ESTA", "ASC"});
+    a.booOrdenEstablecido = true;
+    a.CargarConsulta();
+    soltar(a.lvOrden, QStringLiteral("Base"), -1);
+    a.cmdOrdenar[0]->click();
+    EXPECT_TRUE(a.booAceptar);
+    EXPECT_EQ(entradas(*a.Orden), (QStringList{"BASE_RET DESC", "BASE ASC"}));
+}
+
+TEST(ModeloOrden, ReordenarLista)
+{
+    struct Caso {
+        int de, a;
+        QStringList esperado;
+    } casos[] = {{1, 3, {"a2", "a3", "a1", "a4"}}, {4, 2, {"a1", "a4", "a2", "a3"}}, {2, 2, {"a1", "a2", "a3", "a4"}}};
+    for (const Caso& c : casos) {
+        ModeloListaOrdenar m;
+        m.booBusquedaExacta = true;
+        m.elegirDireccion = [] { return 1; };
+        m.CargarCampos(campos({"A1", "a1", "A2", "a2", "A3", "a3", "A4", "a4"}), nullptr, false);
+        m.Mover(0);
+        m.ReordenarLista(c.de, c.a);
+        EXPECT_EQ(m.textosOrden(), c.esperado);
+    }
+}
