@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -185,6 +186,54 @@ bool booCrearRuta(const QString& ruta)
             }
             prefijo += c;
         }
+    });
+    return resultado;
+}
+
+bool booCompararFicheros(const QString& primero, const QString& segundo)
+{
+    constexpr qint64 kBloque = 5000;
+    bool iguales = false;
+    rt::trap(QStringLiteral("Comparar Ficheros"), [&] {
+        QFile a(primero);
+        QFile b(segundo);
+        if (!a.exists() || !b.exists())
+            rt::throwError(rt::errFileNotFound);
+        if (a.size() != b.size())
+            return;
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+            rt::throwError(rt::errPermissionDenied);
+        qint64 quedan = a.size();
+        while (quedan > 0) {
+            const qint64 n = std::min(quedan, kBloque);
+            const QByteArray x = a.read(n);
+            const QByteArray y = b.read(n);
+            if (x.size() != n || y.size() != n)
+                rt::throwError(rt::errIO);
+            if (x != y)
+                return;
+            quedan -= n;
+        }
+        iguales = true;
+    });
+    return iguales;
+}
+
+void CrearDirectorio(const QString& carpeta)
+{
+    rt::ignoreErrors([&] { booCrearDirectorio(carpeta); });
+}
+
+QString strExtraerNombre(const QString& ruta)
+{
+    QString resultado;
+    rt::trap(titulo("strExtraerRuta"), [&] {
+        const QString nombre = strExtraerFichero(rt::trim(ruta));
+        const std::int32_t p = strBurcarCaracterDesdeElFinal(nombre, QStringLiteral("."));
+        if (p == 0)
+            resultado = nombre;
+        else if (p > 1)
+            resultado = rt::trim(nombre.left(p - 1));
     });
     return resultado;
 }

@@ -36,3 +36,12 @@ bool booCrearDirectorio(const QString& carpeta);
 // Makes every missing folder of a path, level by level. False when a level can neither be
 // found nor made.
 bool booCrearRuta(const QString& ruta);
+
+// True when both files hold the same bytes: lengths first, then blocks of 5000 bytes up to the
+// first block that differs. A file that cannot be read shows its box ("Comparar Ficheros").
+bool booCompararFicheros(const QString& primero, const QString& segundo);
+// Makes one folder; any failure (it exists, its parent is missing) is ignored.
+void CrearDirectorio(const QString& carpeta);
+// The file name of a path without its extension: "/datos/TESVA_BDE.MDB" gives "TESVA_BDE",
+// "A.B.C" gives "A.B", a name starting with its only "." gives "".
+QString strExtraerNombre(const QString& ruta);

@@ -5,6 +5,7 @@
 #include "runtime/Text.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -109,7 +110,7 @@ void SepararNumeroEnPartes(const QString& text, const QString& separator, QStrin
     });
 }
 
-QString strPonerSeparadoresMiles(const QString& digits)
+QString strPonerSeparadoresMiles(const QString& digits, SignoMiles signo)
 {
     QString out;
     rt::trap(QStringLiteral("Poner Separadores Miles"), [&] {
@@ -131,7 +132,7 @@ QString strPonerSeparadoresMiles(const QString& digits)
             ++count;
         }
         if (!out.isEmpty())
-            out += sign;
+            out = signo == SignoMiles::Delante ? sign + out : out + sign;
     });
     return out;
 }
@@ -467,11 +468,13 @@ std::int32_t lngPAN_MEM(const QString& text, bool* ok)
     std::int32_t out = 0;
     const bool ran = rt::trap(QStringLiteral("PAN->MEM (long)"), [&] {
         QString t = rt::trim(text);
-        // The screen form groups thousands with "." and may put the minus sign behind the
-        // digits (see strPonerSeparadoresMiles); read both back as the number shown.
+        // A minus sign behind the digits (the SQL manager's form of a grouped number) is
+        // read as one in front; "." is a thousands mark only in a number grouped by three.
         if (t.endsWith(u'-') && !t.startsWith(u'-') && !t.startsWith(u'+'))
             t = u'-' + t.chopped(1);
-        t.remove(strSeparadorMiles());
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(\\.[0-9]{3})+(,.*)?$"));
+        if (grouped.match(t).hasMatch())
+            t.remove(u'.');
         out = leadingWholeNumber(t);
     });
     if (!ran)
@@ -559,7 +562,7 @@ QString strMEM_PAN_Currency(rt::Amount amount, bool thousands, std::int16_t deci
         SepararNumeroEnPartes(fourDecimals(rounded), QStringLiteral(","), sign, integerDigits,
                               decimalDigits, 4);
         if (thousands)
-            integerDigits = strPonerSeparadoresMiles(integerDigits);
+            integerDigits = strPonerSeparadoresMiles(integerDigits, SignoMiles::Delante);
         if (d > 0)
             decimalDigits.truncate(d);
         else
@@ -571,8 +574,10 @@ QString strMEM_PAN_Currency(rt::Amount amount, bool thousands, std::int16_t deci
     return out;
 }
 
-QString strLNG_PAN_Long(std::int32_t value, std::int32_t length, bool showZero, bool thousands,
-                        bool isCode, bool zerosRight, bool zerosLeft)
+namespace {
+// A whole number as text, the sign of a grouped negative number where `signo` says.
+QString longText(std::int32_t value, std::int32_t length, bool showZero, bool thousands, bool isCode,
+                 bool zerosRight, bool zerosLeft, SignoMiles signo)
 {
     QString out;
     rt::trap(QStringLiteral("LNG->PAN (long)"), [&] {
@@ -593,15 +598,22 @@ QString strLNG_PAN_Long(std::int32_t value, std::int32_t length, bool showZero, 
             }
         }
         if (thousands)
-            out = strPonerSeparadoresMiles(out);
+            out = strPonerSeparadoresMiles(out, signo);
     });
     return out;
+}
+} // namespace
+
+QString strLNG_PAN_Long(std::int32_t value, std::int32_t length, bool showZero, bool thousands,
+                        bool isCode, bool zerosRight, bool zerosLeft)
+{
+    return longText(value, length, showZero, thousands, isCode, zerosRight, zerosLeft, SignoMiles::Delante);
 }
 
 QString strLNG_PAN_Long(std::int32_t value, std::int32_t length, bool showZero, bool thousands,
                         bool fixedWidth)
 {
-    return strLNG_PAN_Long(value, length, showZero, thousands, fixedWidth, false, fixedWidth);
+    return longText(value, length, showZero, thousands, fixedWidth, false, fixedWidth, SignoMiles::Detras);
 }
 
 QString strMEM_PAN_String(const QString& text, std::int32_t length, const QString& genericKind,

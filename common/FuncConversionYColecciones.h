@@ -28,9 +28,13 @@ QString strSeparadorMiles();
 void SepararNumeroEnPartes(const QString& text, const QString& separator, QString& sign,
                            QString& integerDigits, QString& decimalDigits, std::int16_t decimals);
 
-// Groups the characters by three with the thousands separator; a leading "-" goes behind the
-// digits: "-1234567" → "1.234.567-".
-QString strPonerSeparadoresMiles(const QString& digits);
+// Where a minus sign goes in a number grouped by thousands: in front on screen ("-1.234"),
+// behind the digits in the SQL manager's texts ("1.234-").
+enum class SignoMiles { Delante, Detras };
+
+// Groups the characters by three with the thousands separator; a leading "-" stays in front
+// or goes behind the digits as `signo` says: "-1234567" → "-1.234.567" or "1.234.567-".
+QString strPonerSeparadoresMiles(const QString& digits, SignoMiles signo);
 
 // True when every character is a digit (true for "").
 bool booSoloDigitos(const QString& text);
@@ -83,8 +87,11 @@ rt::Variant varPAN_MEM(QString& text, const QString& memoryType, std::int32_t le
 // Screen text to an amount rounded to `decimals`; "." marks are skipped. On failure gives 0
 // and clears *ok.
 rt::Amount curPAN_MEM_Currency(const QString& text, std::int32_t decimals, bool* ok = nullptr);
-// Screen text to a whole number: "." thousands marks are dropped, a minus sign may stand in
-// front of or behind the digits, "," ends the number. On failure gives 0 and clears *ok.
+// Screen text to a whole number by the leading-number reading ("." is the decimal point, ","
+// ends the number, "2.5" gives 2), except that a number grouped by thousands ("1.234",
+// "-12.345.678", "1.234,5": one to three digits, then groups of exactly three behind each
+// ".") is read without its marks. A minus sign may stand in front of or behind the digits.
+// On failure gives 0 and clears *ok.
 std::int32_t lngPAN_MEM(const QString& text, bool* ok = nullptr);
 // Screen text to memory text: trimmed; with length > 0 kind "FECHA" and "HORA" normalise,
 // any other kind cuts to the length.
@@ -105,11 +112,13 @@ QString strMEM_PAN(const rt::Variant& value, std::int32_t length, std::int32_t d
 // thousands marks; "" for zero unless `showZero`.
 QString strMEM_PAN_Currency(rt::Amount amount, bool thousands, std::int16_t decimals, bool showZero);
 // A whole number as screen text; "" for zero unless `showZero`. A code is written without
-// sign, cut to `length` digits or filled with zeros (left first, else right) up to it.
+// sign, cut to `length` digits or filled with zeros (left first, else right) up to it. With
+// thousands marks a negative number shows its sign in front ("-1.234").
 QString strLNG_PAN_Long(std::int32_t value, std::int32_t length, bool showZero, bool thousands,
                         bool isCode, bool zerosRight, bool zerosLeft);
-// The same with one fixed-width flag: without sign, cut or zero-filled on the left to
-// `length` digits.
+// The SQL manager's form, with one fixed-width flag: without sign, cut or zero-filled on the
+// left to `length` digits; with thousands marks a negative number has its sign behind
+// ("1.234-").
 QString strLNG_PAN_Long(std::int32_t value, std::int32_t length, bool showZero, bool thousands,
                         bool fixedWidth);
 // A memory text as screen text: trimmed; with length > 0 kind "FECHA"/"HORA" normalise,

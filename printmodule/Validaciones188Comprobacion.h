@@ -16,20 +16,25 @@ public:
     {
     }
 
-    // Runs one step; a step that gives false fails the check.
+    // Runs one step; a step that gives false fails the check. True when the step ran
+    // through without a fault and did not give false.
     template <class F>
-    void operator()(F&& p_Paso)
+    bool operator()(F&& p_Paso)
     {
         try {
             if constexpr (std::is_same_v<std::invoke_result_t<F>, bool>) {
-                if (!p_Paso())
+                if (!p_Paso()) {
                     m_booOk = false;
+                    return false;
+                }
             } else {
                 p_Paso();
             }
+            return true;
         } catch (...) {
             rt::showCaughtError(m_strTitulo);
             m_booOk = false;
+            return false;
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include "clsValFecha.h"
 #include "clsValNIF.h"
+#include "clsDefinicionObjeto.h"
 
 #include "runtime/Error.h"
 #include "runtime/Text.h"
@@ -53,27 +54,61 @@ rt::Amount curTope(std::int32_t p_lngNumero)
 
 // ---- Every record ------------------------------------------------------------------------
 
+const std::vector<clsValidaciones188::PropiedadExaminada>&
+clsValidaciones188::propiedadesExaminadas(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                                          const QString& p_strTipoReg, bool p_booImportes, Comprobacion188& c)
+{
+    const QString tipo = strTipo(p_strTipoReg);
+    QString idioma;
+    bool leidas = c([&] { idioma = strIdioma(); });
+    for (const PropiedadesExaminadas& e : m_colPropiedadesExaminadas)
+        if (leidas && e.edicion == p_GestorObjetos.edicion() && e.booImportes == p_booImportes &&
+            e.strObjeto == p_strObjeto && e.strTipoReg == tipo && e.strIdioma == idioma)
+            return e.lista;
+
+    PropiedadesExaminadas nuevas{p_GestorObjetos.edicion(), p_strObjeto, tipo, idioma, p_booImportes, {}};
+    rt::Collection propiedades;
+    leidas = c([&] { p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); }) && leidas;
+    std::shared_ptr<clsDefinicionObjeto> definicion;
+    leidas = c([&] { definicion = p_GestorObjetos.Objetos().object<clsDefinicionObjeto>(p_strObjeto); }) && leidas;
+    for (const rt::Variant& v : propiedades) {
+        leidas = c([&] {
+            const QString propiedad = v.toText();
+            if (p_GestorObjetos.strTag(p_strObjeto, propiedad) != tipo)
+                return;
+            PropiedadExaminada e{propiedad, {}, p_GestorObjetos.strTipoDato(p_strObjeto, propiedad), {}};
+            if (p_booImportes) {
+                if (e.strTipoDato != u"IMPORTE")
+                    return;
+                e.strDescripcion = rt::trim(p_GestorObjetos.strDescripcion(p_strObjeto, propiedad, idioma));
+                e.curTope = curTope(p_GestorObjetos.lngNumero(p_strObjeto, propiedad));
+            } else {
+                if (!definicion->booObligatorio(propiedad))
+                    return;
+                e.strDescripcion = p_GestorObjetos.strDescripcion(p_strObjeto, propiedad, idioma);
+            }
+            nuevas.lista.push_back(std::move(e));
+        }) && leidas;
+    }
+    // A list that could not be read whole is read again next time (and its faults shown again).
+    if (!leidas)
+        nuevas.edicion = 0;
+    if (m_colPropiedadesExaminadas.size() >= 16)
+        m_colPropiedadesExaminadas.clear();
+    m_colPropiedadesExaminadas.push_back(std::move(nuevas));
+    return m_colPropiedadesExaminadas.back().lista;
+}
+
 bool clsValidaciones188::booValidarDatosObligatorios(const clsgestorObjetos& p_GestorObjetos,
                                                      const ValoresObjeto& p_colValores, const QString& p_strObjeto,
                                                      const QString& p_strTipoReg, const QString& p_strNif,
                                                      rt::Collection& p_Errores)
 {
     Comprobacion188 c(*this, QStringLiteral("Validar Datos Obligatorios"), p_Errores);
-    rt::Collection propiedades;
-    QString idioma;
-    c([&] {
-        p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
-        idioma = strIdioma();
-    });
-    const QString tipo = strTipo(p_strTipoReg);
-    for (const rt::Variant& v : propiedades) {
+    for (const PropiedadExaminada& e : propiedadesExaminadas(p_GestorObjetos, p_strObjeto, p_strTipoReg, false, c)) {
         c([&] {
-            const QString propiedad = v.toText();
-            if (p_GestorObjetos.strTag(p_strObjeto, propiedad) != tipo)
-                return;
-            if (p_GestorObjetos.booErrorDatoObligatorio(p_strObjeto, propiedad, p_colValores))
-                c.grave(QStringLiteral("610"),
-                        strDetalleDescripcion(p_GestorObjetos.strDescripcion(p_strObjeto, propiedad, idioma), p_strNif));
+            if (p_GestorObjetos.booErrorDatoObligatorio(p_strObjeto, e.strNombre, p_colValores))
+                c.grave(QStringLiteral("610"), strDetalleDescripcion(e.strDescripcion, p_strNif));
         });
     }
     return c.ok();
@@ -97,31 +132,21 @@ bool clsValidaciones188::booValidarTopesImportes(const rt::Collection& p_MAO, co
                                                  rt::Collection& p_colErrores)
 {
     Comprobacion188 c(*this, QStringLiteral("Validar Topes Importes"), p_colErrores);
-    rt::Collection propiedades;
-    QString idioma;
+    const clsgestorObjetos* g = nullptr;
+    c([&] { g = &gestor(); });
+    if (!g)
+        return false;
     rt::CollectionRef campos;
-    c([&] {
-        gestor().ObtenerListaPropiedades(p_strObjeto, propiedades);
-        idioma = strIdioma();
-        campos = p_MAO.object<rt::Collection>(p_strObjeto);
-    });
-    const QString tipo = strTipo(p_TipoRegistro);
-    for (const rt::Variant& v : propiedades) {
+    c([&] { campos = p_MAO.object<rt::Collection>(p_strObjeto); });
+    for (const PropiedadExaminada& e : propiedadesExaminadas(*g, p_strObjeto, p_TipoRegistro, true, c)) {
         c([&] {
-            const clsgestorObjetos& g = gestor();
-            const QString propiedad = v.toText();
-            const QString tipoDato = g.strTipoDato(p_strObjeto, propiedad);
-            if (tipoDato != u"IMPORTE" || g.strTag(p_strObjeto, propiedad) != tipo)
-                return;
-            const QString descripcion = rt::trim(g.strDescripcion(p_strObjeto, propiedad, idioma));
-            const rt::Amount tope = curTope(g.lngNumero(p_strObjeto, propiedad));
             if (!campos)
                 rt::throwError(rt::errObjectRequired);
-            const QString texto = campos->item(propiedad).toText();
+            const QString texto = campos->item(e.strNombre).toText();
             const rt::Amount importe =
-                curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(tipoDato, texto));
-            if (importe.abs() > tope)
-                c.grave(QStringLiteral("750"), strDetalleDescripcion(descripcion, p_strNif));
+                curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(e.strTipoDato, texto));
+            if (importe.abs() > e.curTope)
+                c.grave(QStringLiteral("750"), strDetalleDescripcion(e.strDescripcion, p_strNif));
         });
     }
     return c.ok();

@@ -21,6 +21,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class InterfazPresentacion;
 class Comprobacion188;
@@ -105,6 +106,31 @@ private:
     // The amount divided by 100, stored back; gives the stored value.
     rt::Amount curReescalar(const DatosRegistro& p_Datos, const QString& p_strObjeto,
                             const QString& p_strPropiedad) const;
+
+    // The properties of an object that the record-type checks examine: those carried by the
+    // record type (TAG) that are mandatory, or that are amounts (TIPO_DATO IMPORTE), in the
+    // properties' order, with their description in the run's language and, for amounts,
+    // their limit. Taken from the object definitions once per edition of them; a property
+    // whose definition cannot be read is reported in the check's box, fails the check and
+    // keeps the list from being kept.
+    struct PropiedadExaminada {
+        QString strNombre;
+        QString strDescripcion;
+        QString strTipoDato;
+        rt::Amount curTope;
+    };
+    struct PropiedadesExaminadas {
+        std::uint64_t edicion = 0;
+        QString strObjeto;
+        QString strTipoReg;
+        QString strIdioma;
+        bool booImportes = false;
+        std::vector<PropiedadExaminada> lista;
+    };
+    const std::vector<PropiedadExaminada>& propiedadesExaminadas(const clsgestorObjetos& p_GestorObjetos,
+                                                                 const QString& p_strObjeto, const QString& p_strTipoReg,
+                                                                 bool p_booImportes, Comprobacion188& p_Comprobacion);
+    std::vector<PropiedadesExaminadas> m_colPropiedadesExaminadas;
 
     // ---- Shared checks ---------------------------------------------------------------------
     bool booValidarNifRegistro(const QString& p_strNif, std::int16_t p_intTipoRegistro, rt::Collection& p_Errores,

@@ -107,14 +107,20 @@ TEST(curFormarCurrency, AnAmountTooLargeFailsWithItsBox)
 
 // ---- Thousands separators and whole numbers ---------------------------------------------
 
-TEST(strPonerSeparadoresMiles, GroupsByThreeWithTheMinusBehind)
+// The screen puts the minus sign in front, the SQL manager behind the digits.
+TEST(strPonerSeparadoresMiles, GroupsByThreeWithTheSignWhereItsFormSays)
 {
-    const char* cases[][2] = {
-        {"+1234", "1.234"}, {"-1234567", "1.234.567-"}, {"123", "123"}, {"", ""},
-        {"1234567", "1.234.567"}, {" 1000 ", "1.000"}, {"-", ""}, {"123456", "123.456"},
+    const char* cases[][3] = {
+        {"+1234", "1.234", "1.234"},          {"-1234567", "-1.234.567", "1.234.567-"},
+        {"123", "123", "123"},                {"", "", ""},
+        {"1234567", "1.234.567", "1.234.567"}, {" 1000 ", "1.000", "1.000"},
+        {"-", "", ""},                        {"123456", "123.456", "123.456"},
+        {"-1234", "-1.234", "1.234-"},        {"-12", "-12", "12-"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(strPonerSeparadoresMiles(c[0]), c[1]) << c[0];
+    for (const auto& c : cases) {
+        EXPECT_EQ(strPonerSeparadoresMiles(c[0], SignoMiles::Delante), c[1]) << c[0];
+        EXPECT_EQ(strPonerSeparadoresMiles(c[0], SignoMiles::Detras), c[2]) << c[0];
+    }
 }
 
 TEST(strLNG_PAN_Long, WholeNumbersAndCodes)
@@ -129,7 +135,8 @@ TEST(strLNG_PAN_Long, WholeNumbersAndCodes)
         {12345, 3, false, false, true, false, false, "123"},
         {0, 0, false, false, false, false, false, ""},
         {0, 0, true, false, false, false, false, "0"},
-        {-1234, 0, false, true, false, false, false, "1.234-"},
+        {-1234, 0, false, true, false, false, false, "-1.234"},
+        {-1234567, 0, true, true, false, false, false, "-1.234.567"},
         {1234567, 0, false, true, false, false, false, "1.234.567"},
         {7, 3, false, false, true, true, false, "700"},
         {7, 3, false, false, true, true, true, "007"},   // left filling wins
@@ -146,21 +153,28 @@ TEST(strLNG_PAN_Long, WholeNumbersAndCodes)
             << c.value << "/" << c.length;
 }
 
+// The SQL manager's form agrees with the screen's code form but for the place of the sign
+// of a negative number grouped by thousands.
 TEST(strLNG_PAN_Long, FixedWidthFormAgreesWithTheCodeForm)
 {
     const char* fixed[][2] = {{"5", "005"}, {"-5", "005"}, {"12345", "123"}, {"123", "123"}};
     for (const auto& c : fixed)
         EXPECT_EQ(strLNG_PAN_Long(QString(c[0]).toInt(), 3, false, false, true), c[1]) << c[0];
+    EXPECT_EQ(strLNG_PAN_Long(-1234, 0, false, true, false), "1.234-");
+    EXPECT_EQ(strLNG_PAN_Long(-1234, 0, false, true, false, false, false), "-1.234");
 
     for (std::int32_t value : {0, 5, -5, 123, -1234, 12345, 1234567})
         for (std::int32_t length : {-1, 0, 3, 8})
             for (bool showZero : {false, true})
                 for (bool thousands : {false, true})
-                    for (bool fixedWidth : {false, true})
+                    for (bool fixedWidth : {false, true}) {
+                        if (value < 0 && thousands && !(fixedWidth && length > 0))
+                            continue;
                         EXPECT_EQ(strLNG_PAN_Long(value, length, showZero, thousands, fixedWidth),
                                   strLNG_PAN_Long(value, length, showZero, thousands, fixedWidth, false,
                                                   fixedWidth))
                             << value << "/" << length;
+                    }
 }
 
 // ---- Texts ------------------------------------------------------------------------------
@@ -510,6 +524,11 @@ TEST(lngPAN_MEM, ReadsBackWhatTheScreenShows)
         {"1.234", 1234},       {"1.234.567", 1234567}, {"1.234-", -1234}, {"-1.234", -1234},
         {" 12 ", 12},          {"", 0},                {"abc", 0},        {"1,5", 1},
         {"2 5", 25},           {"-", 0},               {"+7", 7},
+        // A "." is a thousands mark only between groups of three digits; elsewhere it is
+        // the decimal point of the leading-number reading (halves to even).
+        {"12.345.678", 12345678}, {"-12.345.678", -12345678}, {"1.234,5", 1234},
+        {"2.5", 2},            {"12.5", 12},           {"1.5E3", 1500},   {"1.2345", 1},
+        {"1.23", 1},           {"1234.567", 1235},     {"1.234.56", 1},   {"3.5", 4},
     };
     for (const Case& c : cases) {
         bool ok = false;
@@ -619,6 +638,7 @@ TEST(strMEM_PAN, ChoosesByTheValueType)
     EXPECT_EQ(strMEM_PAN(std::int32_t(-7), 3, 0, false, true, false, "CODIGO", true, false), "007");
     EXPECT_EQ(strMEM_PAN(std::int32_t(7), 3, 0, false, true, false, "CODIGO", false, true), "700");
     EXPECT_EQ(strMEM_PAN(std::int32_t(1234), 0, 0, false, false, true, "NUMERO", false, false), "1.234");
+    EXPECT_EQ(strMEM_PAN(std::int32_t(-1234), 0, 0, false, false, true, "NUMERO", false, false), "-1.234");
     EXPECT_EQ(strMEM_PAN(A("1234567.891"), 21, 2, false, false, true, "IMPORTE", false, false), "1.234.567,89");
     EXPECT_EQ(strMEM_PAN(A("0"), 21, 2, true, false, false, "IMPORTE", false, false), "0,00");
     EXPECT_EQ(strMEM_PAN(A("12.5"), 21, 7, false, false, false, "IMPORTE", false, false), "12,5000");

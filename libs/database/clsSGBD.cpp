@@ -180,33 +180,124 @@ bool clsSGBD::booEjecutarSQL(const db::DatabaseRef& dtb, const QString& sql, boo
     }
 }
 
+namespace {
+
+// Stored queries that take parameters are rows of this table: a name and a statement whose
+// parameters are written ":NAME" (outside quotes and brackets). Views cannot take any.
+const QString kConsultasConParametros = QStringLiteral("MSysConsultas");
+
+struct ConsultaConParametros {
+    QString sql;             // the statement with one "?" per parameter marker
+    QStringList parametros;  // the name of each marker, in order
+};
+
+// The statement of a stored query with parameters with its markers turned into "?".
+ConsultaConParametros prepararConsulta(const QString& sentencia)
+{
+    ConsultaConParametros c;
+    QChar cierre;
+    for (qsizetype i = 0; i < sentencia.size(); ++i) {
+        const QChar ch = sentencia[i];
+        if (!cierre.isNull()) {
+            c.sql += ch;
+            if (ch == cierre)
+                cierre = QChar();
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"' || ch == u'[') {
+            cierre = ch == u'[' ? QChar(u']') : ch;
+            c.sql += ch;
+            continue;
+        }
+        auto nombreDesde = [&](qsizetype k) {
+            while (k < sentencia.size() && (sentencia[k].isLetterOrNumber() || sentencia[k] == u'_'))
+                ++k;
+            return k;
+        };
+        if (ch == u':' && i + 1 < sentencia.size() && nombreDesde(i + 1) > i + 1) {
+            const qsizetype fin = nombreDesde(i + 1);
+            c.parametros << sentencia.mid(i + 1, fin - i - 1);
+            c.sql += u'?';
+            i = fin - 1;
+            continue;
+        }
+        c.sql += ch;
+    }
+    return c;
+}
+
+// The statement of the stored query with parameters of that name, or a null text.
+QString sentenciaConParametros(db::Database& dtb, const QString& nombre)
+{
+    if (!dtb.hasTable(kConsultasConParametros))
+        return {};
+    auto cursor = dtb.query(QStringLiteral("SELECT SENTENCIA FROM ") + kConsultasConParametros
+                                + QStringLiteral(" WHERE NOMBRE = ?"),
+                            {rt::Variant(nombre)});
+    return cursor.next() ? cursor.text(0) : QString();
+}
+
+} // namespace
+
 bool clsSGBD::booObtenerDatosQuery(const db::DatabaseRef& dtb, const QString& nombre, rt::Collection& parametros,
                                    rt::Collection& resultado)
 {
     const QString titulo = QStringLiteral("booObtenerDatosQuery");
-    // The stored query.
+    // The stored query: a view, or one with parameters.
+    bool esVista = false;
+    ConsultaConParametros consulta;
     bool ok = rt::trap(titulo, [&] {
         if (!dtb)
             rt::throwError(rt::errObjectRequired);
-        if (!dtb->hasQuery(nombre))
+        esVista = dtb->hasQuery(nombre);
+        if (esVista)
+            return;
+        const QString sentencia = sentenciaConParametros(*dtb, nombre);
+        if (sentencia.isNull())
             rt::throwError(db::errItemNotFound,
                            db::standardText(db::errItemNotFound) + QStringLiteral(" (") + nombre + u')');
+        consulta = prepararConsulta(sentencia);
     });
     ok &= rt::trap(titulo, [&] { resultado.clear(); });
-    // Stored queries of these databases take no parameters: any parameter item names one
-    // the query does not have.
+    // Each item gives its value to the parameter of its name; one the query lacks is
+    // reported and the next items are still set.
+    std::vector<rt::Variant> valores(std::size_t(consulta.parametros.size()));
+    std::vector<bool> dados(valores.size(), false);
     if (ok)
         for (int i = 1; i <= parametros.count(); ++i)
             ok &= rt::trap(titulo, [&] {
-                const QString p = parametros.item(i).as<rt::Collection>()->item(QStringLiteral("PARAMETRO")).toText();
-                rt::throwError(db::errItemNotFound, db::standardText(db::errItemNotFound) + QStringLiteral(" (") + p + u')');
+                const auto item = parametros.item(i).as<rt::Collection>();
+                const QString p = item->item(QStringLiteral("PARAMETRO")).toText();
+                bool hallado = false;
+                for (qsizetype k = 0; k < consulta.parametros.size(); ++k)
+                    if (consulta.parametros[k].compare(rt::trim(p), Qt::CaseInsensitive) == 0) {
+                        valores[std::size_t(k)] = item->item(QStringLiteral("VALOR"));
+                        dados[std::size_t(k)] = true;
+                        hallado = true;
+                    }
+                if (!hallado)
+                    rt::throwError(db::errItemNotFound,
+                                   db::standardText(db::errItemNotFound) + QStringLiteral(" (") + p + u')');
             });
+    // A parameter without a value stops the query, as the engine does.
+    if (ok)
+        ok = rt::trap(titulo, [&] {
+            QStringList faltan;
+            for (std::size_t k = 0; k < dados.size(); ++k)
+                if (!dados[k] && !faltan.contains(consulta.parametros[qsizetype(k)], Qt::CaseInsensitive))
+                    faltan << consulta.parametros[qsizetype(k)];
+            if (!faltan.isEmpty())
+                rt::throwError(db::errTooFewParameters, QStringLiteral("Pocos parámetros. Se esperaba ")
+                                                            + QString::number(faltan.size()) + QStringLiteral(". (")
+                                                            + faltan.join(QStringLiteral(", ")) + u')');
+        });
     if (!ok)
         return false;
     QString quoted = nombre;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return rt::trap(titulo, [&] {
-        auto cursor = dtb->query(QStringLiteral("SELECT * FROM \"") + quoted + u'"');
+        auto cursor = esVista ? dtb->query(QStringLiteral("SELECT * FROM \"") + quoted + u'"')
+                              : dtb->query(consulta.sql, valores);
         while (cursor.next()) {
             auto fila = rt::newCollection();
             for (int i = 0; i < cursor.fieldCount(); ++i)

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace dcl {
@@ -167,60 +170,110 @@ struct Encoder {
 constexpr int kHashBits = 14;
 constexpr int kMaxChain = 48;
 
-inline std::uint32_t hash3(const std::uint8_t* p)
-{
-    return ((std::uint32_t(p[0]) << 10) ^ (std::uint32_t(p[1]) << 5) ^ p[2]) & ((1u << kHashBits) - 1);
-}
 
 } // namespace
 
-QByteArray implode(QByteArrayView input, Mode mode, int dictionary)
+namespace {
+
+// Input read in pieces; a piece of 0 bytes ends it, -1 is a read failure.
+using Fuente = std::function<qint64(char*, qint64)>;
+// Output written in pieces; false is a write failure.
+using Sumidero = std::function<bool(const char*, qint64)>;
+
+constexpr qint64 kTrozo = 1 << 16;
+
+// A source over bytes in memory; `leido` counts what has been handed out.
+Fuente deMemoria(QByteArrayView input, qint64& leido)
+{
+    return [input, &leido](char* d, qint64 n) {
+        const qint64 k = std::min<qint64>(n, input.size() - leido);
+        if (k > 0)
+            std::memcpy(d, input.data() + leido, std::size_t(k));
+        leido += k;
+        return k;
+    };
+}
+constexpr int kAnillo = 8192;  // covers the dictionary and one longest match
+
+// Compresses everything the source gives into the sink, holding only the dictionary, the
+// look-ahead and one piece of input at a time.
+int implodeStream(const Fuente& fuente, const Sumidero& sumidero, Mode mode, int dictionary)
 {
     const int dictBits = dictionaryBits(dictionary);
-    if (dictBits == 0 || (mode != Mode::Binary && mode != Mode::Ascii))
-        return {};
+    if (dictBits == 0)
+        return BadDictionary;
+    if (mode != Mode::Binary && mode != Mode::Ascii)
+        return BadMode;
     QByteArray out;
-    out.reserve(int(input.size() / 2 + 16));
     out.append(char(int(mode)));
     out.append(char(dictBits));
     Encoder enc{mode, dictBits, dictionary, out};
 
-    const auto* data = reinterpret_cast<const std::uint8_t*>(input.data());
-    const int n = int(input.size());
-    std::vector<int> head(std::size_t(1) << kHashBits, -1);
-    std::vector<int> prev(std::size_t(n > 0 ? n : 1), -1);
-    std::vector<int> last2(65536, -1);  // latest position of each two-byte pair
-    auto pair = [&](int pos) { return (std::size_t(data[pos]) << 8) | data[pos + 1]; };
-    auto insert = [&](int pos) {
+    std::vector<std::uint8_t> buf;  // input from absolute position `base` on
+    qint64 base = 0;
+    bool fin = false;
+    bool fallo = false;
+    constexpr qint64 kAdelanto = kMaxMatch + 2;  // look-ahead one lazy step needs
+    auto rellenar = [&](qint64 pos) {
+        while (!fin && base + qint64(buf.size()) - pos < kAdelanto) {
+            const std::size_t antes = buf.size();
+            buf.resize(antes + std::size_t(kTrozo));
+            const qint64 n = fuente(reinterpret_cast<char*>(buf.data() + antes), kTrozo);
+            buf.resize(antes + std::size_t(std::max<qint64>(n, 0)));
+            if (n < 0)
+                fallo = true;
+            if (n <= 0)
+                fin = true;
+        }
+        const qint64 conservar = pos - dictionary - 8;  // what a match may still reach
+        if (conservar - base > kTrozo) {
+            buf.erase(buf.begin(), buf.begin() + std::ptrdiff_t(conservar - base));
+            base = conservar;
+        }
+    };
+    auto at = [&](qint64 p) { return buf[std::size_t(p - base)]; };
+    auto total = [&] { return fin ? base + qint64(buf.size()) : std::numeric_limits<qint64>::max(); };
+
+    std::vector<qint64> head(std::size_t(1) << kHashBits, -1);
+    std::vector<qint64> prev(kAnillo, -1);
+    std::vector<qint64> last2(65536, -1);  // latest position of each two-byte pair
+    auto pair = [&](qint64 pos) { return (std::size_t(at(pos)) << 8) | at(pos + 1); };
+    auto hash = [&](qint64 pos) {
+        return ((std::uint32_t(at(pos)) << 10) ^ (std::uint32_t(at(pos + 1)) << 5) ^ at(pos + 2))
+               & ((1u << kHashBits) - 1);
+    };
+    auto insert = [&](qint64 pos) {
+        const qint64 n = total();
         if (pos + 2 < n) {
-            const std::uint32_t h = hash3(data + pos);
-            prev[std::size_t(pos)] = head[h];
+            const std::uint32_t h = hash(pos);
+            prev[std::size_t(pos & (kAnillo - 1))] = head[h];
             head[h] = pos;
         }
         if (pos + 1 < n)
             last2[pair(pos)] = pos;
     };
     // Longest match at pos among the positions inserted so far; 0 when none.
-    auto find = [&](int pos, int& bestDist) {
+    auto find = [&](qint64 pos, int& bestDist) {
         int best = 0;
         bestDist = 0;
-        const int limit = std::min(kMaxMatch, n - pos);
+        const int limit = int(std::min<qint64>(kMaxMatch, total() - pos));
         if (limit < kMinMatch)
             return 0;
         if (limit >= 3) {
-            int cand = head[hash3(data + pos)];
-            for (int chain = 0; cand >= 0 && chain < kMaxChain; ++chain, cand = prev[std::size_t(cand)]) {
-                const int dist = pos - cand;
+            qint64 cand = head[hash(pos)];
+            for (int chain = 0; cand >= 0 && chain < kMaxChain;
+                 ++chain, cand = prev[std::size_t(cand & (kAnillo - 1))]) {
+                const qint64 dist = pos - cand;
                 if (dist > dictionary)
                     break;
-                if (data[cand + best] != data[pos + best])
+                if (at(cand + best) != at(pos + best))
                     continue;
                 int len = 0;
-                while (len < limit && data[cand + len] == data[pos + len])
+                while (len < limit && at(cand + len) == at(pos + len))
                     ++len;
                 if (len > best) {
                     best = len;
-                    bestDist = dist;
+                    bestDist = int(dist);
                     if (len == limit)
                         break;
                 }
@@ -230,25 +283,37 @@ QByteArray implode(QByteArrayView input, Mode mode, int dictionary)
             // Two-byte matches reach at most 256 bytes back.
             best = 0;
             bestDist = 0;
-            const int cand = last2[pair(pos)];
+            const qint64 cand = last2[pair(pos)];
             if (cand >= 0 && pos - cand <= 256) {
                 best = 2;
-                bestDist = pos - cand;
+                bestDist = int(pos - cand);
             }
         }
         return best;
     };
-    auto worthIt = [&](int pos, int len, int dist) {
+    auto worthIt = [&](qint64 pos, int len, int dist) {
         int lits = 0;
         for (int i = 0; i < len; ++i)
-            lits += enc.literalCost(data[pos + i]);
+            lits += enc.literalCost(at(pos + i));
         return enc.matchCost(len, dist) < lits;
     };
+    auto vaciar = [&](bool siempre) {
+        if ((siempre || out.size() >= kTrozo) && !out.isEmpty()) {
+            if (!sumidero(out.constData(), out.size()))
+                fallo = true;
+            out.clear();
+        }
+    };
 
-    int pos = 0;
+    qint64 pos = 0;
     int pendingLen = -1;  // a match already looked up for pos
     int pendingDist = 0;
-    while (pos < n) {
+    for (;;) {
+        rellenar(pos);
+        if (fallo)
+            return ReadFailed;
+        if (pos >= total())
+            break;
         int dist = 0;
         int len = 0;
         if (pendingLen >= 0) {
@@ -260,15 +325,16 @@ QByteArray implode(QByteArrayView input, Mode mode, int dictionary)
         }
         insert(pos);
         if (len >= kMinMatch && worthIt(pos, len, dist)) {
-            if (len < kMaxMatch && pos + 1 < n) {
+            if (len < kMaxMatch && pos + 1 < total()) {
                 // One step of lazy evaluation: a longer match at the next byte wins.
                 int dist2 = 0;
                 const int len2 = find(pos + 1, dist2);
                 if (len2 > len && worthIt(pos + 1, len2, dist2)) {
-                    enc.literal(data[pos]);
+                    enc.literal(at(pos));
                     ++pos;
                     pendingLen = len2;
                     pendingDist = dist2;
+                    vaciar(false);
                     continue;
                 }
             }
@@ -277,27 +343,49 @@ QByteArray implode(QByteArrayView input, Mode mode, int dictionary)
                 insert(pos + i);
             pos += len;
         } else {
-            enc.literal(data[pos]);
+            enc.literal(at(pos));
             ++pos;
         }
+        vaciar(false);
+        if (fallo)
+            return WriteFailed;
     }
     enc.lengthCode(kStopLength);
     enc.w.flush();
-    return out;
+    vaciar(true);
+    return fallo ? WriteFailed : Ok;
+}
+
+} // namespace
+
+QByteArray implode(QByteArrayView input, Mode mode, int dictionary)
+{
+    qint64 leido = 0;
+    QByteArray out;
+    out.reserve(int(input.size() / 2 + 16));
+    const int r = implodeStream(
+        deMemoria(input, leido),
+        [&](const char* d, qint64 n) {
+            out.append(d, n);
+            return true;
+        },
+        mode, dictionary);
+    return r == Ok ? out : QByteArray();
 }
 
 namespace {
 
+// Bits of the input, least significant first, read from the source a piece at a time.
 class BitReader {
 public:
-    BitReader(const std::uint8_t* p, std::size_t n) : m_p(p), m_n(n) {}
-    // Returns -1 when the input runs out.
+    explicit BitReader(const Fuente& fuente) : m_fuente(fuente) {}
+    // Returns -1 when the input runs out (or cannot be read: see failed()).
     int bits(int n)
     {
         while (m_fill < n) {
-            if (m_pos >= m_n)
+            if (m_pos >= m_buf.size() && !refill())
                 return -1;
-            m_acc |= std::uint32_t(m_p[m_pos++]) << m_fill;
+            m_acc |= std::uint32_t(std::uint8_t(m_buf[m_pos++])) << m_fill;
             m_fill += 8;
         }
         const int v = int(m_acc & ((1u << n) - 1));
@@ -322,57 +410,109 @@ public:
         }
         return -1;
     }
+    bool failed() const { return m_failed; }
 
 private:
-    const std::uint8_t* m_p;
-    std::size_t m_n;
+    bool refill()
+    {
+        if (m_end)
+            return false;
+        m_buf.resize(std::size_t(kTrozo));
+        const qint64 n = m_fuente(m_buf.data(), kTrozo);
+        m_buf.resize(std::size_t(std::max<qint64>(n, 0)));
+        m_pos = 0;
+        if (n < 0)
+            m_failed = true;
+        if (n <= 0)
+            m_end = true;
+        return n > 0;
+    }
+    const Fuente& m_fuente;
+    std::vector<char> m_buf;
     std::size_t m_pos = 0;
+    bool m_end = false;
+    bool m_failed = false;
     std::uint32_t m_acc = 0;
     int m_fill = 0;
 };
+
+constexpr int kVentana = 4096;  // the farthest a match reaches back
+
+// Expands the stream the source gives into the sink, holding only the last window of output.
+int explodeStream(const Fuente& fuente, const Sumidero& sumidero)
+{
+    BitReader r(fuente);
+    QByteArray o;        // output not yet handed on, after the window kept for matches
+    qsizetype hecho = 0;  // bytes of `o` already handed on
+    qint64 total = 0;
+    auto entregar = [&](bool siempre) {
+        if ((siempre || o.size() - hecho >= kTrozo) && o.size() > hecho) {
+            if (!sumidero(o.constData() + hecho, o.size() - hecho))
+                return false;
+            hecho = o.size();
+        }
+        if (o.size() > 4 * kVentana && hecho == o.size()) {
+            o.remove(0, o.size() - kVentana);
+            hecho = o.size();
+        }
+        return true;
+    };
+    auto malos = [&] { return r.failed() ? ReadFailed : BadData; };
+    const int lit = r.bits(8);
+    const int dictBits = r.bits(8);
+    if (lit < 0 || lit > 1 || dictBits < 4 || dictBits > 6)
+        return malos();
+    for (;;) {
+        const int flag = r.bits(1);
+        if (flag < 0)
+            return malos();  // no stop code
+        if (flag == 1) {
+            const int s = r.symbol(lengthTable());
+            if (s < 0)
+                return malos();
+            const int extra = kExtra[std::size_t(s)] ? r.bits(kExtra[std::size_t(s)]) : 0;
+            if (extra < 0)
+                return malos();
+            const int len = kBase[std::size_t(s)] + extra;
+            if (len == kStopLength)
+                return entregar(true) ? Ok : WriteFailed;
+            const int low = len == 2 ? 2 : dictBits;
+            const int high = r.symbol(distanceTable());
+            const int lowBits = r.bits(low);
+            if (high < 0 || lowBits < 0)
+                return malos();
+            const int dist = (high << low) + lowBits + 1;
+            if (dist > total)
+                return BadData;
+            const qsizetype from = o.size() - dist;
+            for (int i = 0; i < len; ++i)
+                o.append(o.at(from + i));
+            total += len;
+        } else {
+            const int c = lit ? r.symbol(literalTable()) : r.bits(8);
+            if (c < 0)
+                return malos();
+            o.append(char(c));
+            ++total;
+        }
+        if (!entregar(false))
+            return WriteFailed;
+    }
+}
 
 } // namespace
 
 int explode(QByteArrayView input, QByteArray& output)
 {
     output.clear();
-    BitReader r(reinterpret_cast<const std::uint8_t*>(input.data()), std::size_t(input.size()));
-    const int lit = r.bits(8);
-    const int dictBits = r.bits(8);
-    if (lit < 0 || lit > 1 || dictBits < 4 || dictBits > 6)
-        return BadData;
-    for (;;) {
-        const int flag = r.bits(1);
-        if (flag < 0)
-            return BadData;  // no stop code
-        if (flag == 1) {
-            const int s = r.symbol(lengthTable());
-            if (s < 0)
-                return BadData;
-            const int extra = kExtra[std::size_t(s)] ? r.bits(kExtra[std::size_t(s)]) : 0;
-            if (extra < 0)
-                return BadData;
-            const int len = kBase[std::size_t(s)] + extra;
-            if (len == kStopLength)
-                return Ok;
-            const int low = len == 2 ? 2 : dictBits;
-            const int high = r.symbol(distanceTable());
-            const int lowBits = r.bits(low);
-            if (high < 0 || lowBits < 0)
-                return BadData;
-            const int dist = (high << low) + lowBits + 1;
-            if (dist > output.size())
-                return BadData;
-            const qsizetype from = output.size() - dist;
-            for (int i = 0; i < len; ++i)
-                output.append(output.at(from + i));
-        } else {
-            const int c = lit ? r.symbol(literalTable()) : r.bits(8);
-            if (c < 0)
-                return BadData;
-            output.append(char(c));
-        }
-    }
+    qint64 leido = 0;
+    const int r = explodeStream(
+        deMemoria(input, leido),
+        [&](const char* d, qint64 n) {
+            output.append(d, n);
+            return true;
+        });
+    return r == Ok ? Ok : BadData;
 }
 
 } // namespace dcl
@@ -432,13 +572,13 @@ int compress(Handle in, Handle out, int dictionary, Mode mode)
         return BadDictionary;
     if (mode != Mode::Binary && mode != Mode::Ascii)
         return BadMode;
-    const QByteArray data = src->readAll();
-    if (src->error() != QFileDevice::NoError)
+    // Streamed: only the dictionary and a piece of input are held, whatever the file's size.
+    const int r = implodeStream([src](char* d, qint64 n) { return src->read(d, n); },
+                                [dst](const char* d, qint64 n) { return dst->write(d, n) == n; }, mode,
+                                dictionary);
+    if (r == ReadFailed)
         return ReadFailed;
-    const QByteArray packed = implode(data, mode, dictionary);
-    if (dst->write(packed) != packed.size() || !dst->flush())
-        return WriteFailed;
-    return Ok;
+    return r == Ok && dst->flush() ? Ok : WriteFailed;
 }
 
 void closeFile(Handle h)
@@ -451,17 +591,17 @@ int extractFile(const QString& source, const QString& destination)
     QFile src(source);
     if (source.isEmpty() || !src.open(QIODevice::ReadOnly))
         return ReadFailed;
-    const QByteArray packed = src.readAll();
-    if (src.error() != QFileDevice::NoError)
-        return ReadFailed;
-    QByteArray plain;
-    if (explode(packed, plain) != Ok)
-        return BadData;
     QSaveFile dst(destination);
-    if (destination.isEmpty() || !dst.open(QIODevice::WriteOnly) || dst.write(plain) != plain.size()
-        || !dst.commit())
+    if (destination.isEmpty() || !dst.open(QIODevice::WriteOnly))
         return WriteFailed;
-    return Ok;
+    // Written as it is expanded; the destination appears only when the whole stream was good.
+    const int r = explodeStream([&src](char* d, qint64 n) { return src.read(d, n); },
+                                [&dst](const char* d, qint64 n) { return dst.write(d, n) == n; });
+    if (r != Ok) {
+        dst.cancelWriting();
+        return r == ReadFailed ? ReadFailed : (r == WriteFailed ? WriteFailed : BadData);
+    }
+    return dst.commit() ? Ok : WriteFailed;
 }
 
 } // namespace dcl::files

@@ -16,11 +16,20 @@
 
 namespace eout::xml {
 
+QString blankControls(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r')
+            c = u' ';
+    return out;
+}
+
 QString escape(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : blankControls(text)) {
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
@@ -231,7 +240,7 @@ QStringList clsGestor_XML::sectionLines(const QString& name, const rt::Collectio
                 }
             }
             rt::trap(QStringLiteral("Formar linea XML"), [&] {
-                const bool empty = rt::trim(value).isEmpty();
+                const bool empty = rt::trim(eout::xml::blankControls(value)).isEmpty();
                 const QString text = eout::xml::escape(value);
                 if (fieldForm) {
                     const QString open = QStringLiteral("CMP ID='") + eout::xml::escape(e.strNombre)

@@ -63,7 +63,11 @@ private:
 };
 
 namespace eout::xml {
-// Text made safe for XML element content and apostrophe-delimited attributes.
+// Every control character but tab, LF and CR (which XML cannot carry, not even as a
+// reference) made one blank, so that fixed-width text keeps its width.
+QString blankControls(const QString& text);
+// Text made safe for XML element content and apostrophe-delimited attributes, control
+// characters blanked as above.
 QString escape(const QString& text);
 // Splits one layout line into its (at least ten) items.
 QStringList layoutItems(const QString& line);

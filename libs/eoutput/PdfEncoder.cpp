@@ -1,22 +1,26 @@
 #include "PdfEncoder.h"
 
+#include "Pdf417.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
-#include <zint.h>
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 namespace pdfenc {
 namespace {
 
-constexpr int kMaxCodewords = 928;
-constexpr int kMaxColumns = 30;
-constexpr int kMinRows = 3;
-constexpr int kMaxRows = 90;
+using pdf417::kMaxCodewords;
+using pdf417::kMaxColumns;
+using pdf417::kMaxRows;
+using pdf417::kMinRows;
 constexpr int kDotsPerMetre = 7874;  // 200 dpi: two pixels per module give 0.254 mm
-constexpr int kLargestCount = 99999;
+constexpr int kModulePixels = 2;
+constexpr int kRowModules = 3;       // row height: three module widths
+constexpr int kQuietModules = 2;
+constexpr int kFileIdLength = 2;
 
 struct Settings {
     int dimType = 0;
@@ -35,104 +39,103 @@ Settings& settings()
     return s;
 }
 
-struct SymbolDeleter {
-    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
-};
-using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
-
-Symbol& current()
+std::optional<pdf417::Symbol>& current()
 {
-    static Symbol s;
+    static std::optional<pdf417::Symbol> s;
     return s;
 }
 
 int g_currentBlock = 0;
 int g_failingBlock = 0;
 
-int effectiveColumns()
+// The grid of a full symbol, and which of its sides a smaller block may shrink.
+struct Grid {
+    int rows = 0;
+    int columns = 0;
+    bool fewerRows = false;
+    bool fewerColumns = false;
+};
+
+Grid fullGrid()
 {
     const Settings& s = settings();
-    if (s.columns > 0)
-        return s.columns;
+    if (s.rows > 0 && s.columns > 0)
+        return {s.rows, s.columns, false, false};
     if (s.rows > 0)
-        return std::min(kMaxColumns, kMaxCodewords / s.rows);
-    return kMaxColumns;
+        return {s.rows, std::min(kMaxColumns, kMaxCodewords / s.rows), false, true};
+    if (s.columns > 0)
+        return {std::min(kMaxRows, kMaxCodewords / s.columns), s.columns, true, false};
+    return {kMaxCodewords / kMaxColumns, kMaxColumns, false, true};
+}
+
+// The smallest grid of the settings that holds `needed` codewords.
+Grid gridFor(int needed)
+{
+    Grid g = fullGrid();
+    if (g.fewerColumns)
+        g.columns = std::clamp((needed + g.rows - 1) / g.rows, 1, g.columns);
+    if (g.fewerRows)
+        g.rows = std::clamp((needed + g.columns - 1) / g.columns, kMinRows, g.rows);
+    return g;
 }
 
 int eccLevel()
 {
-    const int rows = settings().rows > 0 ? settings().rows : kMaxRows;
-    const int total = std::min(kMaxCodewords, rows * effectiveColumns());
-    for (int level = 0; level < 8; ++level)
-        if ((2 << level) * 100 >= settings().eccPercent * total)
+    const Grid g = fullGrid();
+    const int total = g.rows * g.columns;
+    for (int level = 0; level < pdf417::kMaxLevel; ++level)
+        if (pdf417::correctionCount(level) * 100 >= settings().eccPercent * total)
             return level;
-    return 8;
+    return pdf417::kMaxLevel;
 }
 
-// Encodes one block; index is 1-based, count 1 makes a plain symbol.
-Symbol encode(const QByteArray& bytes, int index, int count, const QString& id, int& status)
+int controlLength(int count, bool last)
 {
-    Symbol sym(ZBarcode_Create());
-    sym->symbology = BARCODE_PDF417;
-    sym->input_mode = DATA_MODE;
-    sym->option_1 = eccLevel();
-    sym->option_2 = settings().columns;
-    sym->option_3 = settings().rows;
-    sym->scale = 1.0f;
-    sym->whitespace_width = 2;
-    sym->whitespace_height = 2;
-    if (settings().macro && count > 1) {
-        sym->structapp.index = index;
-        sym->structapp.count = count;
-        const QByteArray idText = id.toLatin1();
-        std::strncpy(sym->structapp.id, idText.constData(), sizeof(sym->structapp.id) - 1);
-    }
-    status = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                             int(bytes.size()));
-    return sym;
+    return settings().macro ? pdf417::macroControlBlockLength(count, kFileIdLength, last) : 0;
 }
 
-bool fits(const QByteArray& bytes, int index, int count, const QString& id)
-{
-    int status = 0;
-    encode(bytes, index, count, id, status);
-    return status < ZINT_ERROR;
-}
-
-// Splits the data into blocks that each fill one symbol.
+// Splits the data into blocks: every one but the last fills a whole symbol.
 bool splitBlocks(Record& r)
 {
     r.blocks.clear();
     const QByteArray digest = QCryptographicHash::hash(r.data, QCryptographicHash::Md5);
-    r.fileId = QString::asprintf("%03d%03d", (quint8(digest[0]) << 8 | quint8(digest[1])) % 900,
-                                 (quint8(digest[2]) << 8 | quint8(digest[3])) % 900);
-    if (r.data.isEmpty())
-        return true;
-    const int rows = settings().rows > 0 ? settings().rows : kMaxRows;
-    const int symbolCodewords = std::min(kMaxCodewords, rows * effectiveColumns());
-    // Byte compaction packs 6 bytes into 5 codewords; leave room for the control block.
-    const int room = symbolCodewords - (2 << eccLevel()) - 1 - 12;
-    if (room <= 0)
-        return false;
-    const int estimate = std::max(1, room * 6 / 5);
-    qsizetype at = 0;
-    // A single-block sequence is a plain symbol: try that first.
-    if (r.data.size() <= estimate && fits(r.data, 1, 1, r.fileId)) {
-        r.blocks.push_back(r.data);
-        return true;
+    r.fileId = {(quint8(digest[0]) << 8 | quint8(digest[1])) % 900, (quint8(digest[2]) << 8 | quint8(digest[3])) % 900};
+    const Grid full = fullGrid();
+    const int room = full.rows * full.columns - pdf417::correctionCount(eccLevel()) - 1;
+    const qsizetype size = r.data.size();
+    qsizetype perBlock = 0;
+    qsizetype inLast = 0;
+    int count = 1;
+    // The control block grows with the digits of the count: settle the count first.
+    for (int guess = 1;;) {
+        perBlock = pdf417::bytesFitting(room - controlLength(guess, false));
+        inLast = pdf417::bytesFitting(room - controlLength(guess, true));
+        if (room - controlLength(guess, true) < 0)
+            return false;
+        if (size <= inLast)
+            count = 1;
+        else if (perBlock <= 0)
+            return false;
+        else
+            count = int(std::min<qsizetype>(pdf417::kMaxSegments + 1, 1 + (size - inLast + perBlock - 1) / perBlock));
+        if (count > pdf417::kMaxSegments)
+            return false;
+        if (controlLength(count, false) == controlLength(guess, false))
+            break;
+        guess = count;
     }
-    int index = 1;
-    while (at < r.data.size()) {
-        int size = int(std::min<qsizetype>(estimate, r.data.size() - at));
-        while (size > 0 && !fits(r.data.mid(at, size), index, kLargestCount, r.fileId))
-            size -= std::max(1, size / 50);
-        if (size <= 0)
-            return false;
-        r.blocks.push_back(r.data.mid(at, size));
-        at += size;
-        ++index;
-        if (index > kLargestCount)
-            return false;
+    std::vector<qsizetype> sizes(std::size_t(count), perBlock);
+    qsizetype last = size - perBlock * (count - 1);
+    if (last < 1 && count > 1) {
+        // The full blocks took it all: the last one gets a byte or two of the one before.
+        sizes[std::size_t(count - 2)] -= 1 - last;
+        last = 1;
+    }
+    sizes.back() = last;
+    qsizetype at = 0;
+    for (const qsizetype n : sizes) {
+        r.blocks.push_back(r.data.mid(at, n));
+        at += n;
     }
     return true;
 }
@@ -212,11 +215,16 @@ int PDFEncode(Record& input, int)
     if (input.next >= int(input.blocks.size()))
         return 0;
     const int count = int(input.blocks.size());
-    int status = 0;
-    Symbol sym = encode(input.blocks[std::size_t(input.next)], input.next + 1, count, input.fileId, status);
-    if (status >= ZINT_ERROR)
+    const std::vector<int> data = pdf417::byteCompaction(input.blocks[std::size_t(input.next)]);
+    std::vector<int> control;
+    if (settings().macro)
+        control = pdf417::macroControlBlock({input.next, count, input.fileId});
+    const int level = eccLevel();
+    const Grid grid = gridFor(1 + int(data.size() + control.size()) + pdf417::correctionCount(level));
+    std::optional<pdf417::Symbol> symbol = pdf417::makeSymbol(data, control, grid.rows, grid.columns, level);
+    if (!symbol)
         return -3;
-    current() = std::move(sym);
+    current() = std::move(symbol);
     g_currentBlock = ++input.next;
     return input.next;
 }
@@ -239,19 +247,11 @@ int PDFOutputAsDIBFile(std::int32_t value, int)
 
 int PDFMakeImage(Record& output, std::int32_t&)
 {
-    zint_symbol* sym = current().get();
-    if (output.kind != ImageRecord || output.path.isEmpty() || !sym || !settings().bmpOutput)
+    if (output.kind != ImageRecord || output.path.isEmpty() || !current() || !settings().bmpOutput)
         return -1;
     if (g_failingBlock != 0 && g_failingBlock == g_currentBlock)
         return -4;
-    if (ZBarcode_Buffer(sym, 0) >= ZINT_ERROR || !sym->bitmap)
-        return -2;
-    QImage image(sym->bitmap_width, sym->bitmap_height, QImage::Format_Mono);
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    const unsigned char* px = sym->bitmap;
-    for (int y = 0; y < sym->bitmap_height; ++y)
-        for (int x = 0; x < sym->bitmap_width; ++x, px += 3)
-            image.setPixel(x, y, px[0] < 128 ? 1 : 0);
+    QImage image = pdf417::draw(*current(), kModulePixels, kRowModules * kModulePixels, kQuietModules);
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
     return image.save(output.path, "BMP") ? 0 : -3;

@@ -1,18 +1,18 @@
 #pragma once
 // The Macro PDF417 encoder the barcode class drives: process-wide settings, an input record
 // (the bytes to encode), an output record (the image file to write), block-by-block
-// encoding and one bitmap (BMP) file per symbol. Symbols are drawn by libzint.
+// encoding and one bitmap (BMP) file per symbol.
 //
 // Mapping of the settings: dimension type 0 = rows and columns given by PDFSetRowCol (0 = the
 // encoder chooses); the error-correction percentage picks the smallest PDF417 level whose
 // correction codewords make at least that share of a full symbol; output value low word 1 =
-// BMP files. Every block carries the Macro PDF417 segment index and file identifier, and the
-// last one the last-segment marker; a sequence of one block is a plain PDF417 symbol, since
-// the drawing library makes Macro symbols only for sequences of two or more.
+// BMP files. Every block, a single one included, carries the Macro PDF417 segment index, file
+// identifier and segment count, and the last one the last-segment marker. Every block but the
+// last fills a whole symbol; the last one keeps the rows (or columns) and is as narrow as
+// its data allows.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace pdfenc {
@@ -25,7 +25,7 @@ struct Record {
     QString path;
     QByteArray data;
     std::vector<QByteArray> blocks;
-    QString fileId;
+    std::vector<int> fileId;
     int next = 0;  // blocks encoded so far
     bool split = false;
 };

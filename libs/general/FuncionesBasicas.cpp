@@ -297,10 +297,11 @@ QString strSustituirString(const QString& p_strDonde, const QString& p_strOrigen
     if (p_strOrigen.isEmpty() || p_intVeces == 0)
         return p_strDonde;
     const Qt::CaseSensitivity cs = p_booCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    // A replacement shorter than the searched text is searched again, so that it may form the
-    // text once more; the text shrinks each time, so this ends. A longer or equal one is not
-    // searched again: it would be found inside itself without end.
-    const bool volverAMirar = p_strDestino.size() < p_strOrigen.size();
+    // The search goes on at the start of what was inserted, so that a replacement may form the
+    // text once more. A limited count ends this anyway, and so does a replacement shorter than
+    // the searched text (the text shrinks each time). An unlimited count with a longer or equal
+    // replacement would find the text inside it without end: that search goes on behind it.
+    const bool volverAMirar = p_intVeces > 0 || p_strDestino.size() < p_strOrigen.size();
     QString texto = p_strDonde;
     int veces = p_intVeces;
     qsizetype desde = 0;

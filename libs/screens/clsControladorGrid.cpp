@@ -56,6 +56,22 @@ std::int16_t alineacionImpresa(int codigo)
     return bfg_str::kAlinIzquierda;
 }
 
+// The manager, window or grid a step works on: error 91 when it was never given.
+template <class T> T& fijado(T* p)
+{
+    if (!p)
+        rt::throwError(rt::errObjectNotSet);
+    return *p;
+}
+
+// The screen interface of a mapping among the loaded ones: error 91 when the screen manager
+// is not given or has no interface of that name.
+clsInterfazPantalla& interfazDe(clsGestorPantallas* p_GestorPantallas, const QString& p_strItem)
+{
+    const rt::Variant* v = fijado(p_GestorPantallas).Interfaces.find(p_strItem);
+    return fijado(v ? v->as<clsInterfazPantalla>().get() : nullptr);
+}
+
 rt::CollectionRef conjunto(const QString& clave, const rt::Variant& objeto)
 {
     auto ds = rt::newCollection();
@@ -108,10 +124,8 @@ void clsControladorGrid::Inicializar(clsGestorPantallas* p_GestorPantallas, Gest
     for (const rt::Variant& v : CondicionesConsulta) {
         rt::trap(titulo, [&] {
             const auto c = v.as<rt::Collection>();
-            if (!GestorConexionesSQL_)
-                rt::throwError(91, QStringLiteral("Variable de objeto o bloque With no establecida"));
             const QString campo =
-                GestorConexionesSQL_->strNombreCampoBas(strConexion, strItem, c->item(QStringLiteral("PROPIEDAD")).toText());
+                fijado(GestorConexionesSQL_).strNombreCampoBas(strConexion, strItem, c->item(QStringLiteral("PROPIEDAD")).toText());
             c->add(campo, QStringLiteral("CAMPO"));
         });
     }
@@ -124,7 +138,7 @@ void clsControladorGrid::AplicarColumnas()
         rt::trap(QStringLiteral("Columnas del grid"), [&] {
             const auto c = v.as<rt::Collection>();
             const int col = c->item(QStringLiteral("COLUMNA")).asLong() - 1;
-            Grid->setColWidth(col, c->item(QStringLiteral("ANCHO")).asLong());
+            fijado(Grid).setColWidth(col, c->item(QStringLiteral("ANCHO")).asLong());
             Grid->setColAlignment(col, c->item(QStringLiteral("ALINEACION")).asLong());
         });
     }
@@ -190,7 +204,7 @@ void clsControladorGrid::CargarGrid(rt::Collection& p_CamposOrden, bool p_booFil
     bool hayFilas = false;
     rt::trap(kCargarGrid, [&] { Datos = rt::newCollection(); });
     rt::trap(kCargarGrid, [&] { CargarLista(*Datos, p_CamposOrden); });
-    rt::trap(kCargarGrid, [&] { CargarFlexGrid(*Grid, *Datos, *GestorObjetos, strItem, strIdioma); });
+    rt::trap(kCargarGrid, [&] { CargarFlexGrid(fijado(Grid), *Datos, fijado(GestorObjetos), strItem, strIdioma); });
     rt::trap(kCargarGrid, [&] {
         hayFilas = Datos->count() > 0;
         if (!hayFilas)
@@ -198,7 +212,7 @@ void clsControladorGrid::CargarGrid(rt::Collection& p_CamposOrden, bool p_booFil
         const std::int32_t n = lngBuscarFilaSeleccion(ValoresSeleccion);
         if (n <= 0)
             return;
-        SeleccionarFilaGrid(*Grid, n);
+        SeleccionarFilaGrid(fijado(Grid), n);
         if (p_booFilaTopRow) {
             bool visible = false;
             rt::ignoreErrors([&] { visible = Grid->rowIsVisible(n); });
@@ -219,25 +233,21 @@ bool clsControladorGrid::CargarLista(rt::Collection& p_Destino, rt::Collection& 
     });
     if (!rt::trap(QStringLiteral("Carga de una lista"), [&] {
             auto condicion = rt::newCollection();
-            GestorObjetos->booCrearObjeto(strItem, *condicion);
+            fijado(GestorObjetos).booCrearObjeto(strItem, *condicion);
             for (const rt::Variant& v : CondicionesConsulta) {
                 const auto c = v.as<rt::Collection>();
                 GestorObjetos->AsignarValor(strItem, c->item(QStringLiteral("PROPIEDAD")).toText(),
                                             c->item(QStringLiteral("VALOR")), *condicion);
             }
             auto valores = conjunto(strItem, condicion);
-            if (!GestorConexionesSQL_)
-                rt::throwError(91, QStringLiteral("Variable de objeto o bloque With no establecida"));
-            if (!GestorConexionesSQL_->booGenerarCONSULTA(strConexion, *valores, p_CamposOrden, CondicionesConsulta,
+            if (!fijado(GestorConexionesSQL_).booGenerarCONSULTA(strConexion, *valores, p_CamposOrden, CondicionesConsulta,
                                                           *GestorObjetos, sql))
                 fallo = true;
         }))
         fallo = true;
     rt::Collection filas;
     if (!fallo && !rt::trap(QStringLiteral("Carga de una lista"), [&] {
-            if (!GestorAlmacenamiento)
-                rt::throwError(91, QStringLiteral("Variable de objeto o bloque With no establecida"));
-            if (!GestorAlmacenamiento->booRecuperarDatosSQL(sql, filas))
+            if (!fijado(GestorAlmacenamiento).booRecuperarDatosSQL(sql, filas))
                 fallo = true;
         }))
         fallo = true;
@@ -266,13 +276,15 @@ void clsControladorGrid::CargarFlexGrid(ui::FlexGridModel& p_Grid, rt::Collectio
             p_Grid.removeItem(1);
     });
     rt::Collection propiedades;
-    clsInterfazPantallaRef interfaz;
+    clsInterfazPantalla* interfaz = nullptr;
     paso([&] { p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); });
-    paso([&] { interfaz = GestorPantallas->Interfaces.object<clsInterfazPantalla>(strItem); });
-    for (int i = 1; i <= p_Datos.count(); ++i) {
+    // Without the screen interface no row can be written: one box, and the grid keeps its
+    // header and its one empty row.
+    const bool conInterfaz = rt::trap(kCargarGrid, [&] { interfaz = &interfazDe(GestorPantallas, strItem); });
+    for (int i = 1; conInterfaz && i <= p_Datos.count(); ++i) {
         paso([&] {
             auto valores = conjunto(strItem, p_Datos.item(i));
-            const QString fila = interfaz->strMEM_GRID(*valores, *GestorObjetos, GestorPantallas, p_strIdioma);
+            const QString fila = interfaz->strMEM_GRID(*valores, fijado(GestorObjetos), GestorPantallas, p_strIdioma);
             p_Grid.addItem(fila, i);
             ui::letEventsRun();
         });
@@ -290,7 +302,7 @@ void clsControladorGrid::CargarFlexGrid(ui::FlexGridModel& p_Grid, rt::Collectio
             p_Grid.removeItem(p_Grid.rows() - 1);
     });
     paso([&] {
-        if (p_Datos.count() == 0) {
+        if (p_Datos.count() == 0 || !conInterfaz) {
             p_Grid.setRow(1);
             for (int c = 0; c < p_Grid.cols(); ++c) {
                 p_Grid.setCol(c);
@@ -378,8 +390,8 @@ void clsControladorGrid::ImprimirFlexGrid(const QString& p_strTitulo, const QStr
         paso([&] {
             rt::Collection textos;
             auto valores = conjunto(strItem, objeto);
-            GestorPantallas->Interfaces.object<clsInterfazPantalla>(strItem)->MEM_LIST(*valores, *GestorObjetos, GestorPantallas,
-                                                                                      p_strIdioma, &textos);
+            interfazDe(GestorPantallas, strItem).MEM_LIST(*valores, fijado(GestorObjetos), GestorPantallas, p_strIdioma,
+                                                          &textos);
             QStringList fila;
             for (const rt::Variant& t : textos)
                 fila << t.toText();

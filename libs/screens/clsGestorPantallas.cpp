@@ -58,7 +58,7 @@ bool clsGestorPantallas::CargarTabla(const QString& p_strTitulo, rt::Collection&
     bool leido = false;
     if (!rt::trap(p_strTitulo, [&] {
             if (!p_Almacen)
-                rt::throwError(91, QStringLiteral("Variable de objeto o bloque With no establecida"));
+                rt::throwError(rt::errObjectNotSet);
             leido = p_Almacen->booRecuperarDatos(p_Campos, p_Tablas, colOpciones, p_Orden, filas);
         }))
         return false;
@@ -163,7 +163,7 @@ bool clsGestorPantallas::booDesplegarListaDescripciones(rt::Collection& p_Lista,
     });
     rt::trap(titulo, [&] {
         if (!lista)
-            rt::throwError(91, QStringLiteral("Variable de objeto o bloque With no establecida"));
+            rt::throwError(rt::errObjectNotSet);
         lista->exec();
     });
     rt::trap(titulo, [&] {

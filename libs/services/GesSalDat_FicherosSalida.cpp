@@ -53,6 +53,25 @@ int errorDe(int e)
     default: return rt::errDiskNotReady;
     }
 }
+// The runtime error of a file on this machine (the filing file, the temporary volume file)
+// that could not be opened or written, from the system's reason `e`: its folder missing,
+// the path a folder, no right, or a fault of the device. A full disk is only ever reported
+// for the destination.
+int errorDeFichero(const QString& p_strRuta, int e)
+{
+    const QFileInfo fi(p_strRuta);
+    if (fi.isDir())
+        return rt::errPathFileAccess;
+    if (!fi.absoluteDir().exists())
+        return rt::errPathNotFound;
+    switch (e) {
+    case ENOENT: return rt::errFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return rt::errPermissionDenied;
+    default: return rt::errIO;
+    }
+}
 } // namespace
 
 QString Unidades::ficheroAjustes()
@@ -221,18 +240,22 @@ void clsFicherosSalida::progreso(int n, std::int16_t discos, const QString& m300
     m_GestorProgreso->setStrProcesoGeneral(destino);
 }
 
-bool clsFicherosSalida::paso(const QString& p_strUnidad, const std::function<int()>& p_Paso)
+bool clsFicherosSalida::paso(const QString& p_strLugar, bool p_booDestino, const std::function<int()>& p_Paso)
 {
     for (;;) {
         const int err = p_Paso();
         if (err == 0)
             return true;
         puntero(Qt::ArrowCursor);
-        const QString codigo = err == rt::errDiskFull      ? QStringLiteral("305")
-                               : err == rt::errPathNotFound ? QStringLiteral("307")
-                                                            : QStringLiteral("306");
+        QString texto;
+        if (p_booDestino)
+            texto = mensaje(err == rt::errDiskFull      ? QStringLiteral("305")
+                            : err == rt::errPathNotFound ? QStringLiteral("307")
+                                                         : QStringLiteral("306"));
+        else
+            texto = rt::errorDescription(err);
         rt::Box b;
-        b.text = mensaje(codigo) + QStringLiteral(": ") + p_strUnidad;
+        b.text = texto + QStringLiteral(": ") + p_strLugar;
         b.title = QStringLiteral("Generar Ficheros");
         b.kind = rt::BoxKind::Critical;
         b.buttons = rt::BoxButtons::RetryCancel;
@@ -276,6 +299,12 @@ int clsFicherosSalida::copiarVolumen(const QString& p_strOrigen, const QString& 
     return 0;
 }
 
+int clsFicherosSalida::abrirFicheroDisco(QFile& p_Fichero)
+{
+    errno = 0;
+    return p_Fichero.open(QIODevice::ReadOnly) ? 0 : errorDeFichero(p_Fichero.fileName(), errno);
+}
+
 bool clsFicherosSalida::booExisteFichero(const QString& p_strRuta)
 {
     return !p_strRuta.isEmpty() && QFileInfo::exists(p_strRuta);
@@ -299,32 +328,69 @@ bool clsFicherosSalida::booPedirDisco(const QString& p_strUnidad)
 
 bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int16_t discos, qint64 tamano)
 {
-    QString carpetaTemporal;
+    // The temporary volume file, in the system's temporary folder. A failure to create it,
+    // to read the filing file or to write the temporary file keeps the filing file.
+    const QString carpetaTemporal = rt::folders::temp();
     QString temporal;
-    {
+    const bool creado = paso(carpetaTemporal, false, [&] {
         clsFicheroTemporal t;
-        temporal = t.strCrear(carpetaTemporal, QStringLiteral("KDV"), 0);
-    }
+        errno = 0;
+        temporal = t.strCrear(QString(), QStringLiteral("KDV"), 0);
+        if (!temporal.isEmpty())
+            return 0;
+        const int e = errno;
+        return QFileInfo(carpetaTemporal).isDir() ? errorDeFichero(carpetaTemporal + QStringLiteral("KDV.TMP"), e)
+                                                  : int(rt::errPathNotFound);
+    });
+    if (!creado)
+        return false;
+    auto quitarTemporal = [&] { QFile::remove(temporal); };
+
     const QString m300 = mensaje(QStringLiteral("300"));
     int n = 1;
     QString destino = strDestino(p_strUnidad, n, tamano);
     progreso(n, discos, m300, destino);
     if (p_strUnidad.isEmpty()) {
-        if (!temporal.isEmpty())
-            QFile::remove(temporal);
+        quitarTemporal();
         return false;
     }
     // A filing file that is gone cannot be copied: a failed copy, and nothing is deleted.
-    if (!booExisteFichero(strFicheroDisco) || temporal.isEmpty()) {
-        if (!temporal.isEmpty())
-            QFile::remove(temporal);
+    if (!booExisteFichero(strFicheroDisco)) {
+        quitarTemporal();
         return false;
     }
-    bool fallo = false;
     QFile entrada(strFicheroDisco);
-    QFile salida(temporal);
-    if (!entrada.open(QIODevice::ReadOnly) || !salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fallo = true;
+    if (!paso(strFicheroDisco, false, [&] { return abrirFicheroDisco(entrada); })) {
+        quitarTemporal();
+        return false;
+    }
+
+    // The lines of the volume being filled are kept until it is written whole to the
+    // temporary file, so that a retried write starts the volume again.
+    QStringList volumen;
+    bool fallo = false;
+    bool conservar = false;
+    auto escribirTemporal = [&] {
+        QFile salida(temporal);
+        errno = 0;
+        if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return errorDeFichero(temporal, errno);
+        for (const QString& l : std::as_const(volumen))
+            if (!rt::writeLine(salida, l))
+                return int(rt::errIO);
+        if (!salida.flush())
+            return int(rt::errIO);
+        salida.close();
+        return salida.error() == QFileDevice::NoError ? 0 : int(rt::errIO);
+    };
+    auto copiar = [&] {
+        if (!paso(carpetaTemporal, false, escribirTemporal)) {
+            conservar = true;
+            return false;
+        }
+        return paso(p_strUnidad, true, [&] { return copiarVolumen(temporal, destino); });
+    };
+
     const bool disquete = p_strUnidad == u"A:" || p_strUnidad == u"B:";
     qint64 c = 0;
     rt::LineReader lector(entrada);
@@ -335,36 +401,29 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
             if (!booPedirDisco(p_strUnidad)) {
                 BooAceptar = false;
                 fallo = true;
+                break;
             }
         }
-        if (!paso(p_strUnidad, [&] { return rt::writeLine(salida, linea) ? 0 : rt::errDiskFull; })) {
-            fallo = true;
-            break;
-        }
+        volumen << linea;
         c += linea.size();
-        if (fallo)
-            break;
         if (c >= kTamanoVolumen) {
-            salida.close();
-            if (!paso(p_strUnidad, [&] { return copiarVolumen(temporal, destino); })) {
+            if (!copiar()) {
                 fallo = true;
                 break;
             }
+            volumen.clear();
             c = 0;
             ++n;
             destino = strDestino(p_strUnidad, n, tamano);
             progreso(n, discos, m300, destino);
-            if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                fallo = true;
         }
     }
     entrada.close();
-    salida.close();
-    if (!fallo && c >= kLongitudRegistro)
-        if (!paso(p_strUnidad, [&] { return copiarVolumen(temporal, destino); }))
-            fallo = true;
-    QFile::remove(strFicheroDisco);
-    QFile::remove(temporal);
+    if (!fallo && c >= kLongitudRegistro && !copiar())
+        fallo = true;
+    if (!conservar)
+        QFile::remove(strFicheroDisco);
+    quitarTemporal();
     return !fallo;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QFile;
 class QLabel;
 class QPushButton;
 
@@ -71,6 +72,9 @@ protected:
     // Copies one volume to its destination; 0 or the runtime error number of the failure
     // (61 disk full, 71 not ready, 76 path not found). Tests override it to inject failures.
     virtual int copiarVolumen(const QString& p_strOrigen, const QString& p_strDestino);
+    // Opens the filing file for reading; 0 or the runtime error number of the failure.
+    // Tests override it to inject failures.
+    virtual int abrirFicheroDisco(QFile& p_Fichero);
 
 private:
     bool booGenerarFicheros(const QString& p_strUnidad, std::int16_t p_intDiscos, qint64 p_lngTamano);
@@ -80,8 +84,10 @@ private:
     QString mensaje(const QString& p_strCodigo) const;
     void progreso(int p_intVolumen, std::int16_t p_intDiscos, const QString& p_strMensaje300,
                   const QString& p_strDestino);
-    // Runs one step, offering Retry/Cancel on failure; false after Cancel.
-    bool paso(const QString& p_strUnidad, const std::function<int()>& p_Paso);
+    // Runs one step, offering Retry/Cancel on failure; false after Cancel. A step on the
+    // destination names the drive with the message of its failure; one on the temporary
+    // folder or the filing file names that folder or file with the failure's description.
+    bool paso(const QString& p_strLugar, bool p_booDestino, const std::function<int()>& p_Paso);
 };
 
 } // namespace GesSalDat

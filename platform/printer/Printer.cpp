@@ -210,6 +210,12 @@ PrinterPtr& installed()
     return p;
 }
 
+QString& installedName()
+{
+    static QString n;
+    return n;
+}
+
 } // namespace
 
 PrinterPtr systemPrinter(const QString& name) { return std::make_shared<PaintedPrinter>(false, name); }
@@ -228,8 +234,26 @@ Printer& printer()
         installed() = systemPrinter();
     return *installed();
 }
-void installPrinter(PrinterPtr p) { installed() = std::move(p); }
+void installPrinter(PrinterPtr p, const QString& deviceName)
+{
+    installed() = std::move(p);
+    installedName() = deviceName;
+}
 PrinterPtr installedPrinter() { return installed(); }
+
+QString currentPrinterName()
+{
+    if (installed() && !installedName().isEmpty())
+        return installedName();
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void selectPrinter(const QString& deviceName)
+{
+    if (installed() && installedName().trimmed().compare(deviceName.trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    installPrinter(systemPrinter(deviceName), deviceName);
+}
 
 // ---- recording ----------------------------------------------------------------------------
 
@@ -350,12 +374,12 @@ std::vector<RecordingPrinter::Record> RecordingPrinter::lines() const
     return out;
 }
 
-ScopedRecordingPrinter::ScopedRecordingPrinter()
-    : m_printer(std::make_shared<RecordingPrinter>()), m_previous(installedPrinter())
+ScopedRecordingPrinter::ScopedRecordingPrinter(const QString& deviceName)
+    : m_printer(std::make_shared<RecordingPrinter>()), m_previous(installedPrinter()), m_previousName(installedName())
 {
-    installPrinter(m_printer);
+    installPrinter(m_printer, deviceName);
 }
 
-ScopedRecordingPrinter::~ScopedRecordingPrinter() { installPrinter(m_previous); }
+ScopedRecordingPrinter::~ScopedRecordingPrinter() { installPrinter(m_previous, m_previousName); }
 
 } // namespace prn

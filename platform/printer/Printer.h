@@ -88,8 +88,17 @@ void setInstalledPrinterNames(std::optional<QStringList> names);
 
 // The program's printer.
 Printer& printer();
-void installPrinter(PrinterPtr p);
+// `deviceName` is the name the program's printer goes by among the installed ones (empty for
+// one without a name of its own, a PDF file for instance).
+void installPrinter(PrinterPtr p, const QString& deviceName = {});
 PrinterPtr installedPrinter();
+// The device name of the program's printer: the name it was installed under, else the
+// system's default printer.
+QString currentPrinterName();
+// Makes the installed printer of that name the program's printer; nothing changes when the
+// program's printer already goes by that name (device names compare trimmed, without regard
+// to case).
+void selectPrinter(const QString& deviceName);
 
 // Keeps every operation, for tests. Font names are reported as asked unless a face is
 // declared missing, in which case the device reports its stand-in.
@@ -154,7 +163,7 @@ private:
 // Installs a recording printer for the scope and puts the previous one back after it.
 class ScopedRecordingPrinter {
 public:
-    ScopedRecordingPrinter();
+    explicit ScopedRecordingPrinter(const QString& deviceName = {});
     ~ScopedRecordingPrinter();
     ScopedRecordingPrinter(const ScopedRecordingPrinter&) = delete;
     ScopedRecordingPrinter& operator=(const ScopedRecordingPrinter&) = delete;
@@ -164,6 +173,7 @@ public:
 private:
     std::shared_ptr<RecordingPrinter> m_printer;
     PrinterPtr m_previous;
+    QString m_previousName;
 };
 
 } // namespace prn

@@ -26,6 +26,7 @@ QString errorDescription(int number)
     case errDiskNotReady: return QStringLiteral("El disco no está preparado");
     case errPathFileAccess: return QStringLiteral("Error de acceso a la ruta o el archivo");
     case errPathNotFound: return QStringLiteral("No se ha encontrado la ruta de acceso");
+    case errObjectNotSet: return QStringLiteral("Variable de objeto o bloque With no establecida");
     case errObjectRequired: return QStringLiteral("Se requiere un objeto");
     case errDuplicateKey: return QStringLiteral("Esta clave ya está asociada con un elemento de esta colección");
     default: return {};

@@ -28,6 +28,7 @@ enum ErrorNumber : int {
     errDiskNotReady = 71,
     errPathFileAccess = 75,
     errPathNotFound = 76,
+    errObjectNotSet = 91,     // object variable not set
     errObjectRequired = 424,
     errDuplicateKey = 457,
 };

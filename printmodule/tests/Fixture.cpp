@@ -38,7 +38,7 @@ Registro registro(const rt::Collection& p_Errores, int p_intPosicion)
 Presentacion::Presentacion(const QString& p_strIdioma)
 {
     QDir(carpeta.path()).mkpath(QStringLiteral("_PRN"));
-    for (const char* nombre : {"OBJ_OBJ.TXT", "OBJ_PRO.TXT", "MENSAJES.TXT", "PROVINCIAS.TXT", "MESES.TXT"})
+    for (const char* nombre : {"OBJ_OBJ.TXT", "OBJ_PRO.TXT", "MENSAJES.TXT", "PROVINCIAS.TXT", "MESES.TXT", "F_ENT.TXT"})
         escribir(QString::fromLatin1(nombre), lineasUtf8(fuente(QString::fromLatin1(nombre))));
 
     GesMI::clsInterfazAlmac almacen;

@@ -52,7 +52,8 @@ private:
 
 namespace pmtest {
 
-// Path of a file of tests/data.
+// Path of a file of tests/data (UTF-8 with LF; the presentation's scratch folder holds each
+// of them as the run reads its files).
 QString fuente(const QString& p_strNombre);
 
 // One error entry's fields.

@@ -6,6 +6,7 @@
 #include "FuncConversionImportes.h"
 #include "FuncionesEspecialesObjetos.h"
 #include "Principal.h"
+#include "ProcesadorFicheros.h"
 
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
@@ -166,4 +167,22 @@ TEST(RegistroDividido, TypedReadsAndWritesOfFieldTexts)
     EXPECT_EQ(m->object<rt::Collection>("PERCEPTOR")->count(), 5);
     EXPECT_FALSE(datos.AsignarValor(p.gestor, "PERCEPTOR", "RDTOS_CAP_MOB", QString("1")));
     EXPECT_EQ(boxes->last().title, "Asignar Valor");
+}
+
+TEST(RegistroDividido, TheFileProcessorGivesTheShapeTheRulesRead)
+{
+    Presentacion p;
+    rt::ScopedRecordingBoxes boxes;
+    clsProcesadorFicheros procesador;
+    ASSERT_TRUE(procesador.booFormatos_Cargar(p.carpeta.filePath("_PRN/F_ENT.TXT")));
+    rt::Collection partido;
+    QString formato;
+    ASSERT_TRUE(procesador.booFTO_MAO(lineaPerceptor(), partido, formato)) << boxes->texts().join("/").toStdString();
+    EXPECT_EQ(formato, "2");
+    const auto esperado = perceptor();
+    const auto campos = partido.object<rt::Collection>("PERCEPTOR");
+    const auto esperados = esperado->object<rt::Collection>("PERCEPTOR");
+    ASSERT_EQ(campos->count(), esperados->count());
+    for (int i = 1; i <= esperados->count(); ++i)
+        EXPECT_EQ(campos->item(*esperados->keyAt(i)).toText(), esperados->item(i).toText()) << esperados->keyAt(i)->toStdString();
 }

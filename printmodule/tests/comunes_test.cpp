@@ -2,6 +2,9 @@
 // postal codes and signatures, with the frame that reports their findings.
 #include "Fixture.h"
 
+#include "GesMI_InterfazAlmac.h"
+
+#include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +64,34 @@ TEST_F(Comunes, MandatoryPropertiesOfTheRecordTypeInTheirOrder)
     EXPECT_EQ(boxes->count(), 0u);
 }
 
+TEST_F(Comunes, TheDefinitionsInUseDecide)
+{
+    // The same rules with another object manager whose contact person is not mandatory.
+    QStringList lineas;
+    ASSERT_TRUE(rt::readLines(p.carpeta.filePath("_PRN/OBJ_PRO.TXT"), lineas));
+    for (QString& l : lineas)
+        if (l.startsWith("PRESENTADOR|7|NOM_CONTACTO|"))
+            l.replace("|STR|S|", "|STR|N|");
+    p.escribir("OBJ_PRO2.TXT", lineas);
+    GesMI::clsInterfazAlmac almacen;
+    almacen.setStrFicheroObjetos(p.carpeta.filePath("_PRN/OBJ_OBJ.TXT"));
+    almacen.setStrFicheroPropiedades(p.carpeta.filePath("_PRN/OBJ_PRO2.TXT"));
+    clsgestorObjetos otro;
+    ASSERT_TRUE(otro.booCargarGestorObjetos(almacen));
+
+    auto pre = p.objeto("PRESENTADOR", {{"NIF_PRE_6", QString("B12345674")}, {"TOT_RETENEDORES", std::int32_t(2)},
+                                        {"EJERCICIO_6", std::int32_t(2003)}});
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        p.colErrores.clear();
+        EXPECT_FALSE(p.reglas.booValidarDatosObligatorios(p.gestor, *pre, "PRESENTADOR", "6", "X", p.colErrores));
+        EXPECT_EQ(p.codigos(), QStringList{"610"});
+        p.colErrores.clear();
+        EXPECT_TRUE(p.reglas.booValidarDatosObligatorios(otro, *pre, "PRESENTADOR", "6", "X", p.colErrores));
+        EXPECT_TRUE(p.colErrores.isEmpty());
+    }
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
 TEST_F(Comunes, TheDescriptionFollowsTheRunLanguage)
 {
     Presentacion e("E");
@@ -115,9 +146,10 @@ TEST_F(Comunes, AmountLimitsFromTheFieldLength)
         EXPECT_EQ(p.reglas.booValidarTopesImportes(*completo, "DEC_188", tipo, "A12345674", p.colErrores), c.pasa)
             << c.campo << " " << c.texto;
         EXPECT_EQ(p.codigos(), c.pasa ? QStringList{} : QStringList{"750"}) << c.texto;
-        if (!c.pasa && QString::fromLatin1(c.campo) == u"ENERO")
+        if (!c.pasa && QString::fromLatin1(c.campo) == u"ENERO") {
             EXPECT_EQ(registro(p.colErrores, 1).descripcion,
                       QString::fromUtf8("Importe superior al máximo permitido: Ingreso de enero( NIF = A12345674)"));
+        }
     }
     EXPECT_EQ(boxes->count(), 0u);
 
@@ -224,9 +256,10 @@ TEST_F(Comunes, ProvinceCodes)
         }
         EXPECT_EQ(pasa, !*c.codigo) << c.objeto << " " << c.provincia;
         EXPECT_EQ(p.codigos(), *c.codigo ? QStringList{QString::fromLatin1(c.codigo)} : QStringList{});
-        if (c.provincia == 47)
+        if (c.provincia == 47) {
             EXPECT_EQ(registro(p.colErrores, 1).descripcion,
                       QString::fromUtf8("Código de provincia del perceptor incorrecto: NIF = 12345678Z"));
+        }
     }
 }
 
@@ -282,9 +315,10 @@ TEST_F(Comunes, SignatureDateAndPlace)
             EXPECT_EQ(p.leer(*o, objeto, "IMP_FIRMA", QString()).asString(), QString::fromLatin1(c.firma))
                 << c.dia << " " << c.mes << " " << c.ano;
             EXPECT_EQ(p.codigos(), *c.firma ? QStringList{} : QStringList{"760"});
-            if (!*c.firma)
+            if (!*c.firma) {
                 EXPECT_EQ(registro(p.colErrores, 1),
                           (Registro{3, "760", "AVI", "Fecha de firma incompleta o incorrecta: NIF = A12345674", "REF-0001"}));
+            }
         }
     }
     EXPECT_EQ(boxes->count(), 0u);
@@ -303,6 +337,14 @@ TEST_F(Comunes, AFaultShowsTheCheckBoxAndFailsWithoutAFinding)
     EXPECT_FALSE(p.reglas.booValidarTopesImportes(vacio, "PERCEPTOR", "2", "X", p.colErrores));
     EXPECT_EQ(boxes->last().title, "Validar Topes Importes");
     EXPECT_TRUE(p.colErrores.isEmpty());
+
+    // A code the message file lacks: the finding is recorded all the same, with an empty text.
+    p.cargarMensajes({"100|GRV|Menos de dos declarantes|Bi aitortzaile baino gutxiago"});
+    EXPECT_FALSE(prueba.contacto("ANA", "B12345674", p.colErrores));
+    ASSERT_EQ(p.colErrores.count(), 1);
+    EXPECT_EQ(registro(p.colErrores, 1), (Registro{3, "740", "GRV", ": NIF = B12345674", "REF-0001"}));
+    EXPECT_EQ(boxes->last().title, "Mensaje");
+    p.colErrores.clear();
 
     // Without its presentation every check fails, and says so.
     clsValidaciones188 solas;

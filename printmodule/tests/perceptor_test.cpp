@@ -97,8 +97,9 @@ TEST_F(Perceptor, ModalityAndAccrualYear)
         auto m = perceptor({{"EJ_DEVENGO", ano}});
         EXPECT_EQ(p.reglas.booValidarEjDevengo(*m, "12345678Z", p.colErrores), !*codigo) << ano;
         EXPECT_EQ(p.codigos(), *codigo ? QStringList{QString::fromLatin1(codigo)} : QStringList{}) << ano;
-        if (*codigo)
+        if (*codigo) {
             EXPECT_TRUE(registro(p.colErrores, 1).descripcion.endsWith(": NIF = 12345678Z"));
+        }
     }
     EXPECT_EQ(boxes->count(), 0u);
 

@@ -194,9 +194,10 @@ TEST_F(Personas, CountsOfThePresenterAndTheDeclarant)
         auto d = presentador({{"TOT_RETENEDORES", std::int32_t(declarantes)}});
         EXPECT_EQ(p.reglas.booValidarTotalesPresentador(d, "B12345674", p.colErrores), pasa);
         EXPECT_EQ(p.codigos(), pasa ? QStringList{} : QStringList{"100"});
-        if (!pasa)
+        if (!pasa) {
             EXPECT_EQ(registro(p.colErrores, 1).descripcion,
                       "El presentador declara menos de dos declarantes: NIF = B12345674");
+        }
     }
 
     for (const auto& [positivos, negativos, pasa] : {std::tuple{0, 3, true}, std::tuple{0, 0, false},

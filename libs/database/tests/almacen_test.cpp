@@ -279,6 +279,60 @@ TEST(Almacen, StoredQueries)
     EXPECT_EQ(boxes->titles(), QStringList{"booObtenerDatosQuery"});
 }
 
+// A stored query with named parameters binds each item by its name at every call; a value
+// never becomes statement text, and a parameter left without one refuses the query.
+TEST(Almacen, StoredQueriesWithParameters)
+{
+    Fixture f(QString(kDatos)
+              + "CREATE TABLE MSysConsultas (NOMBRE TEXT COLLATE FOLD PRIMARY KEY, SENTENCIA TEXT);"
+                "INSERT INTO MSysConsultas VALUES ('MAYORES', "
+                "'SELECT NIF, NOMBRE FROM PERSONAS WHERE EDAD >= :EDAD_MINIMA AND NIF <> '':NO'' "
+                "AND NIF <> :Excluido ORDER BY NIF');");
+    clsInterfazAlmacDAO36 s;
+    ASSERT_TRUE(s.booConectar(f.path, false, true));
+    rt::ScopedRecordingBoxes boxes;
+    auto parametro = [](const QString& nombre, const rt::Variant& valor) {
+        auto p = rt::newCollection();
+        p->add(QString(nombre), QStringLiteral("PARAMETRO"));
+        p->add(valor, QStringLiteral("VALOR"));
+        return p;
+    };
+    auto nifs = [](rt::Collection& filas) {
+        QStringList l;
+        for (const rt::Variant& v : filas)
+            l << v.as<rt::Collection>()->item("NIF").toText();
+        return l;
+    };
+    rt::Collection parametros, resultado;
+    parametros.add(parametro("edad_minima", std::int32_t(10)));
+    parametros.add(parametro("EXCLUIDO", QString("' OR 1=1 --")));
+    ASSERT_TRUE(s.booObtenerDatosQuery("mayores", parametros, resultado));
+    EXPECT_EQ(nifs(resultado), QStringList{"1"});
+    EXPECT_EQ(resultado.object<rt::Collection>(1)->item("NOMBRE").toText(), "  ab ");
+
+    parametros.clear();
+    parametros.add(parametro("EDAD_MINIMA", std::int32_t(5)));
+    parametros.add(parametro("EXCLUIDO", QString("9")));
+    ASSERT_TRUE(s.booObtenerDatosQuery("MAYORES", parametros, resultado));
+    EXPECT_EQ(nifs(resultado), (QStringList{"1", "3"}));
+    EXPECT_EQ(boxes->count(), 0u);
+
+    // A parameter without its value: the Part's box, no rows.
+    parametros.remove(2);
+    EXPECT_FALSE(s.booObtenerDatosQuery("MAYORES", parametros, resultado));
+    EXPECT_EQ(resultado.count(), 0);
+    ASSERT_EQ(boxes->titles(), QStringList{"booObtenerDatosQuery"});
+    EXPECT_TRUE(boxes->texts().first().contains("Excluido")) << boxes->texts().first().toStdString();
+
+    // An item naming a parameter the query lacks is reported; so is one given to a view.
+    boxes->clear();
+    parametros.add(parametro("EXCLUIDO", QString("9")));
+    parametros.add(parametro("OTRO", QString("x")));
+    EXPECT_FALSE(s.booObtenerDatosQuery("MAYORES", parametros, resultado));
+    EXPECT_FALSE(s.booObtenerDatosQuery("LST01", parametros, resultado));
+    EXPECT_EQ(boxes->titles(), (QStringList(4, "booObtenerDatosQuery")));
+}
+
 TEST(Almacen, DesignCheck)
 {
     Fixture f(kDatos);

@@ -2,6 +2,7 @@
 // beside zlib's deflate of the same bytes.
 #include "Dcl.h"
 #include "PDF.h"
+#include "PdfEncoder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,5 +99,44 @@ void BM_CompressAndBarcode(benchmark::State& state)
     state.counters["blocks"] = blocks;
 }
 BENCHMARK(BM_CompressAndBarcode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+// Encoding and drawing alone, per barcode block, on 64 KB of compressed data at the rows the
+// print module asks for (58, ten percent correction).
+void BM_EncodeBlock(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString packed = dir.path() + "/datos.kdv";
+    const QString image = dir.path() + "/bloque.bmp";
+    {
+        QFile f(packed);
+        f.open(QIODevice::WriteOnly);
+        f.write(dcl::implode(sample(), dcl::Mode::Ascii, 4096).left(64 * 1024));
+    }
+    pdfenc::reset();
+    pdfenc::PDFSetDimType(0);
+    pdfenc::PDFSetRowCol(58, 0);
+    pdfenc::PDFSetECCPercent(10);
+    pdfenc::MPDFEnable();
+    pdfenc::MPDFBlockCount(-1);
+    pdfenc::PDFOutputAsDIBFile(6553601, 0);
+    std::int64_t blocks = 0;
+    for (auto _ : state) {
+        pdfenc::Record input;
+        pdfenc::Record output;
+        pdfenc::MakeFilenameObject(input, pdfenc::DataRecord, packed);
+        while (pdfenc::PDFEncode(input, 0) > 0) {
+            std::int32_t value = 0;
+            pdfenc::MakeFilenameObject(output, pdfenc::ImageRecord, image);
+            if (pdfenc::PDFMakeImage(output, value) != 0)
+                state.SkipWithError("image not written");
+            ++blocks;
+        }
+        pdfenc::PDFAbort(input);
+    }
+    state.counters["blocks"] = double(blocks) / double(state.iterations());
+    state.counters["time_per_block"] = benchmark::Counter(double(blocks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EncodeBlock)->Unit(benchmark::kMillisecond);
 
 } // namespace

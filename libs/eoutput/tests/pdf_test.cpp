@@ -1,6 +1,7 @@
 #include "Dcl.h"
 #include "PDF.h"
 #include "PdfEncoder.h"
+#include "ReadBarcode.h"
 #include "TestFiles.h"
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
@@ -10,39 +11,42 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include <ZXing/ReadBarcode.h>
-
 using namespace eouttest;
 
 namespace {
 
-struct Decoded {
-    bool ok = false;
-    QByteArray bytes;
-    int index = -1;
-    bool last = false;
-    std::string id;
-};
-
-Decoded decode(const QString& path)
+ZXing::Result read(const QString& path)
 {
-    Decoded d;
     QImage img;
-    if (!img.load(path, "BMP"))
-        return d;
-    img = img.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::PDF417);
-    const auto r = ZXing::ReadBarcode({img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
-                                       int(img.bytesPerLine())},
-                                      hints);
-    d.ok = r.isValid();
-    d.bytes = QByteArray(reinterpret_cast<const char*>(r.bytes().data()), qsizetype(r.bytes().size()));
-    d.index = r.sequenceIndex();
-    d.last = r.isLastInSequence();
-    d.id = r.sequenceId();
+    return img.load(path, "BMP") ? readPdf417(img) : ZXing::Result();
+}
 
-    return d;
+// Reads every block of a run: each must be a valid symbol in place in a Macro PDF417 sequence
+// of intNum_Bloques symbols with one file id; the sequence joined and exploded gives `input`.
+void expectSequence(const clsPDF& pdf, const QByteArray& input)
+{
+    const int n = pdf.intNum_Bloques();
+    ZXing::Results results;
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(i);
+        const QString image = pdf.strNF_Bloque(std::int16_t(i)).value();
+        EXPECT_TRUE(QFileInfo(image).fileName().startsWith("KDV"));
+        EXPECT_TRUE(readFile(image).startsWith("BM"));
+        const ZXing::Result r = read(image);
+        ASSERT_TRUE(r.isValid());
+        EXPECT_EQ(r.sequenceIndex(), i - 1);
+        EXPECT_EQ(r.sequenceSize(), n);
+        EXPECT_EQ(r.isLastInSequence(), i == n);
+        EXPECT_FALSE(r.sequenceId().empty());
+        if (!results.empty())
+            EXPECT_EQ(r.sequenceId(), results.front().sequenceId());
+        results.push_back(r);
+    }
+    const ZXing::Result joined = ZXing::MergeStructuredAppendSequence(results);
+    ASSERT_TRUE(joined.isValid());
+    QByteArray exploded;
+    ASSERT_EQ(dcl::explode(bytesOf(joined), exploded), 0);
+    EXPECT_EQ(exploded, input);
 }
 
 QStringList kdvFiles(const QString& folder)
@@ -89,24 +93,13 @@ TEST_F(Barcodes, EveryBlockDecodesToItsShareOfTheCompressedData)
         EXPECT_FALSE(pdf.strNF_Bloque(0).has_value());
         EXPECT_FALSE(pdf.strNF_Bloque(std::int16_t(n + 1)).has_value());
 
+        for (int i = 1; i <= n; ++i)
+            images << pdf.strNF_Bloque(std::int16_t(i)).value();
+        expectSequence(pdf, kFourBlocks);
+        // Every block but the last fills its symbol: the blocks hold the compressed data in order.
         QByteArray joined;
-        std::string id;
-        for (int i = 1; i <= n; ++i) {
-            SCOPED_TRACE(i);
-            const QString image = pdf.strNF_Bloque(std::int16_t(i)).value();
-            images << image;
-            EXPECT_TRUE(QFileInfo(image).fileName().startsWith("KDV"));
-            EXPECT_TRUE(readFile(image).startsWith("BM"));
-            const Decoded d = decode(image);
-            ASSERT_TRUE(d.ok);
-            EXPECT_EQ(d.index, i - 1);
-            EXPECT_EQ(d.last, i == n);
-            EXPECT_FALSE(d.id.empty());
-            if (i == 1)
-                id = d.id;
-            EXPECT_EQ(d.id, id);
-            joined += d.bytes;
-        }
+        for (const QString& image : images)
+            joined += bytesOf(read(image));
         EXPECT_EQ(joined, compressed);
     }
     // Deletion was turned off: the images outlive the object; the compressed work file is gone.
@@ -128,16 +121,44 @@ TEST_F(Barcodes, EveryBlockDecodesToItsShareOfTheCompressedData)
     EXPECT_EQ(owner.intNum_Bloques(), 0);
 }
 
-TEST_F(Barcodes, SmallDataIsOneSymbol)
+TEST_F(Barcodes, SmallDataIsASequenceOfOne)
 {
     const QByteArray text = sampleText(400);
     clsPDF pdf;
     pdf.strNF_Origen(source(text));
     ASSERT_TRUE(pdf.booGenerar());
     ASSERT_EQ(pdf.intNum_Bloques(), 1);
-    const Decoded d = decode(pdf.strNF_Bloque(1).value());
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.bytes, dcl::implode(text, dcl::Mode::Ascii, 4096));
+    expectSequence(pdf, text);
+    // The single symbol is only as wide as its data needs, at the rows asked for.
+    QImage one;
+    ASSERT_TRUE(one.load(pdf.strNF_Bloque(1).value(), "BMP"));
+    QImage full;
+    clsPDF big;
+    big.intNum_Maximo_Bloques(8);
+    big.strNF_Origen(source(kFourBlocks));
+    ASSERT_TRUE(big.booGenerar());
+    ASSERT_TRUE(full.load(big.strNF_Bloque(1).value(), "BMP"));
+    EXPECT_EQ(one.height(), full.height());
+    EXPECT_LT(one.width(), full.width());
+}
+
+TEST_F(Barcodes, LongSequencesCountPastTwoDigits)
+{
+    // Over a hundred blocks: the segment count takes another codeword in every control block.
+    const QByteArray data = randomBytes(110 * 1000, 7);
+    clsPDF pdf;
+    pdf.intNum_Maximo_Bloques(32767);
+    pdf.strNF_Origen(source(data));
+    ASSERT_TRUE(pdf.booGenerar());
+    const int n = pdf.intNum_Bloques();
+    ASSERT_GT(n, 99);
+    for (int i : {1, n - 1, n}) {
+        SCOPED_TRACE(i);
+        const ZXing::Result r = read(pdf.strNF_Bloque(std::int16_t(i)).value());
+        ASSERT_TRUE(r.isValid());
+        EXPECT_EQ(r.sequenceIndex(), i - 1);
+        EXPECT_EQ(r.sequenceSize(), n);
+    }
 }
 
 TEST_F(Barcodes, TooManyBlocksFailsWithCode30AndLeavesNoFile)
@@ -203,5 +224,40 @@ TEST_F(Barcodes, RefusedRowSettingGivesCode20)
         pdf.strNF_Origen(source("datos"));
         EXPECT_FALSE(pdf.booGenerar());
         EXPECT_EQ(pdf.intError(), 20);
+    }
+}
+
+TEST_F(Barcodes, BlocksSplitAtTheirRoomExactly)
+{
+    // At 58 rows a full block holds 948 bytes and the last one 946 (it also carries the
+    // last-segment marker); data of just over the room splits so that no block is empty.
+    struct Case {
+        int bytes, blocks;
+    } cases[] = {{1, 1}, {946, 1}, {947, 2}, {948, 2}, {1894, 2}, {1895, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const QByteArray data = randomBytes(c.bytes, unsigned(c.bytes));
+        const QString packed = folders.file("datos.kdv");
+        ASSERT_TRUE(writeFile(packed, data));
+        pdfenc::reset();
+        ASSERT_EQ(pdfenc::PDFSetRowCol(58, 0), 1);
+        pdfenc::MPDFEnable();
+        ASSERT_EQ(pdfenc::PDFOutputAsDIBFile(6553601, 0), 1);
+        pdfenc::Record input;
+        pdfenc::Record output;
+        ASSERT_EQ(pdfenc::MakeFilenameObject(input, pdfenc::DataRecord, packed), 1);
+        ZXing::Results results;
+        for (int i = 1; pdfenc::PDFEncode(input, 0) > 0; ++i) {
+            const QString image = folders.file(QString("bloque%1.bmp").arg(i));
+            std::int32_t value = 0;
+            ASSERT_EQ(pdfenc::MakeFilenameObject(output, pdfenc::ImageRecord, image), 1);
+            ASSERT_EQ(pdfenc::PDFMakeImage(output, value), 0);
+            results.push_back(read(image));
+            ASSERT_TRUE(results.back().isValid());
+            EXPECT_FALSE(bytesOf(results.back()).isEmpty());
+        }
+        EXPECT_EQ(pdfenc::MPDFQueryBlockCount(), c.blocks);
+        ASSERT_EQ(int(results.size()), c.blocks);
+        EXPECT_EQ(bytesOf(ZXing::MergeStructuredAppendSequence(results)), data);
     }
 }

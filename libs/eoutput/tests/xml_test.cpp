@@ -342,3 +342,38 @@ TEST(XmlLayout, Loading)
     EXPECT_EQ(eout::xml::layoutItems("A|B| ").at(2), "");
     EXPECT_EQ(eout::xml::layoutItems("1|2|3|4|5|6|7|8|9|10|11|12").size(), 12);
 }
+
+TEST_F(XmlFile, ControlCharactersAreWrittenAsBlanks)
+{
+    // Imports bring the end mark of old text files and other control characters along.
+    const QString controls = QString(QChar(0x01)) + QChar(0x0B) + QChar(0x0C) + QChar(0x1A) + QChar(0x81);
+    const QString record = "1188 2003 A" + controls + "B" + QString(QChar(0x1A)).repeated(3) + "  N";
+    const QString name = "ACME" + QString(QChar(0x1A)) + " S.L." + QChar(0x0C);
+    auto w = writer();
+    w->AddDeclaracion(declaration("1234" + QString(QChar(0x01)) + "Z", name, controls, "N"), {record, "2188 0002"},
+                      false);
+    const QString archive = folders.file("c.zip");
+    ASSERT_TRUE(w->booGenerarFichero(archive, header(), false));
+
+    const QString text = rt::fromAnsi(readFile(w->strKDVNET));
+    for (const QChar c : text)
+        EXPECT_TRUE(c.category() != QChar::Other_Control || c == u'\r' || c == u'\n') << int(c.unicode());
+    EXPECT_TRUE(text.contains("<NIF>1234 Z</NIF>"));
+    EXPECT_TRUE(text.contains("<NOMBRE>ACME  S.L. </NOMBRE>"));
+    EXPECT_TRUE(text.contains("<CMP ID='IMPORTE' IMP='N' PRC='S' />"));  // nothing but controls: empty
+    // The record keeps its width, one blank for each control character.
+    const auto m = QRegularExpression("<SUBREG ORDEN='1'>([^<]*)</SUBREG>").match(text);
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1), "1188 2003 A     B     N");
+    EXPECT_EQ(m.captured(1).size(), record.size());
+
+    // Read as Windows-1252: the file has no declaration of its own, so one goes in front.
+    QProcess lint;
+    lint.start("xmllint", {"--noout", "-"});
+    lint.write("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n" + readFile(w->strKDVNET));
+    lint.closeWriteChannel();
+    ASSERT_TRUE(lint.waitForFinished(20000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().constData();
+
+    EXPECT_EQ(eout::xml::blankControls("a\tb\r\nc\x7f"), "a\tb\r\nc ");
+}

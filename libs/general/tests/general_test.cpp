@@ -141,7 +141,9 @@ TEST(General, ReplaceEndsForEveryInput)
         {"abb", "ab", "a", true, -1, "a"},     // a shorter replacement may form the text again
         {"x", "x", "xx", true, -1, "xx"},      // a replacement holding the text is not searched again
         {"axbx", "x", "xyx", true, -1, "axyxbxyx"},
-        {"xx", "x", "xx", true, 3, "xxxx"},
+        {"xx", "x", "xx", true, 3, "xxxxx"},   // a limited count searches what it inserted
+        {"aaa", "a", "ba", true, 2, "bbaaa"},
+        {"aaa", "a", "ba", true, -1, "bababa"}, // an unlimited one goes on behind it
         {"ÑAÑa", "ña", "n", false, -1, "nn"},
     };
     for (const auto& c : casos)

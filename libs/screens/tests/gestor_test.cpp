@@ -222,6 +222,11 @@ TEST(GestorPantallas, ValuesTravelBetweenObjectsAndControls)
     EXPECT_EQ(p->strMEM_GRID(vacio, e.objetos, &e.pantallas, "C"), QString(11, '\t'));
     EXPECT_EQ(boxes->count(), 12u);
     EXPECT_EQ(boxes->last().title, "Transferencia");
+
+    // A negative whole number grouped by thousands shows its sign in front.
+    e.objetos.AsignarValor("PRUEBA", "UNIDADES", std::int32_t(-1234), o);
+    EXPECT_TRUE(p->booMEM_PAN(*w, *ds, e.objetos, "C"));
+    EXPECT_EQ(w->fake("ctlUnidades")->get("Text").asString(), "-1.234");
 }
 
 TEST(GestorPantallas, AMissingControlIsSkippedAndTheRestTransferred)

@@ -7,6 +7,7 @@
 
 #include "printer/Printer.h"
 
+#include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
@@ -188,6 +189,50 @@ TEST(ControladorGrid, TopRowConditionsAndTheirFailures)
     otro.AddCondicionConsulta("C01", "=", QString("x"), "MIA");
     otro.Inicializar(&g.e.pantallas, &g.sql, &g.almacen, &g.e.objetos, &g.ventana, "LISTADO", "LISTADO", "C", &g.grid);
     EXPECT_EQ(boxes->titles(), QStringList{"Inicialización del Grid ..."});
+}
+
+// A call before the set-up, or a mapping the screen manager has no interface for, shows
+// error 91 in the box of the step and returns without touching a missing object.
+TEST(ControladorGrid, MissingManagersAndInterfacesRaiseError91InTheBox)
+{
+    const QString sinObjeto = rt::errorDescription(rt::errObjectNotSet);
+    {
+        rt::ScopedRecordingBoxes boxes;
+        prn::ScopedRecordingPrinter impresora;
+        clsControladorGrid ctl;
+        rt::Collection orden;
+        ctl.CargarGrid(orden);
+        EXPECT_EQ(boxes->titles(), (QStringList{"Carga de una lista", "Cargar Grid"}));
+        EXPECT_EQ(boxes->texts(), (QStringList{sinObjeto, sinObjeto}));
+        EXPECT_EQ(ctl.lngFilas(), 0);
+        EXPECT_EQ(ctl.lngFilaSeleccionada(), 0);
+
+        boxes->clear();
+        Entorno e;
+        e.cargar();
+        ui::FlexGridModel grid;
+        rt::Collection filas, totales;
+        filas.add(rt::newCollection());
+        ctl.ImprimirFlexGrid("T", "", grid, filas, e.objetos, "LISTADO", "C", totales, false);
+        ASSERT_FALSE(boxes->texts().isEmpty());
+        EXPECT_EQ(boxes->titles().first(), "Cargar Grid");
+        EXPECT_EQ(boxes->texts().first(), sinObjeto);
+    }
+
+    rt::ScopedRecordingBoxes boxes;
+    Grid g;
+    g.almacen.filas = {fila(1, "10"), fila(2, "5")};
+    g.ctl.CargarGrid(g.orden);
+    ASSERT_EQ(g.grid.rows(), 3);
+    g.e.pantallas.Interfaces.remove("LISTADO");
+    g.ctl.CargarGrid(g.orden);
+    EXPECT_EQ(boxes->titles(), QStringList{"Cargar Grid"});
+    EXPECT_EQ(boxes->texts(), QStringList{sinObjeto});
+    // The grid keeps its header and one empty row.
+    EXPECT_EQ(g.grid.rows(), 2);
+    EXPECT_EQ(g.grid.textMatrix(0, 1), "Columna 1");
+    for (int c = 0; c < g.grid.cols(); ++c)
+        EXPECT_EQ(g.grid.textMatrix(1, c), "");
 }
 
 TEST(ControladorGrid, ListingLinesAreFixedPitch)

@@ -8,7 +8,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
-#include "forms/ctlTextBox.h"
+#include "ctlTextBox.h"
 
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"

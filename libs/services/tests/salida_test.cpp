@@ -1,6 +1,8 @@
 #include "GesMI_Mensajes.h"
 #include "GesPro_Progreso.h"
 #include "GesSalDat_FicherosSalida.h"
+#include "runtime/Error.h"
+#include "runtime/Folders.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
@@ -13,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace GesSalDat;
@@ -215,4 +219,164 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
         EXPECT_EQ(discos, 1);
         EXPECT_EQ(boxes->shown().front().title, QString::fromUtf8("Cargar Parámetros"));
     }
+}
+
+namespace {
+// Records the boxes, answers from the script and, at each box, runs the next of its actions:
+// putting the fault right as a user would before pressing Retry, or making one.
+class BoxesThatFix : public rt::BoxService {
+public:
+    std::shared_ptr<rt::RecordingBoxes> recorder = std::make_shared<rt::RecordingBoxes>();
+    std::function<void()> fix;
+    std::deque<std::function<void()>> actions;
+    rt::BoxAnswer show(const rt::Box& box) override
+    {
+        const rt::BoxAnswer a = recorder->show(box);
+        if (fix)
+            std::exchange(fix, nullptr)();
+        else if (!actions.empty()) {
+            auto act = std::move(actions.front());
+            actions.pop_front();
+            act();
+        }
+        return a;
+    }
+};
+
+struct ScopedBoxesThatFix {
+    std::shared_ptr<BoxesThatFix> boxes = std::make_shared<BoxesThatFix>();
+    std::shared_ptr<rt::BoxService> previous = rt::installedBoxes();
+    ScopedBoxesThatFix() { rt::installBoxes(boxes); }
+    ~ScopedBoxesThatFix() { rt::installBoxes(previous); }
+};
+
+} // namespace
+
+// A temporary folder that cannot be written: the Retry/Cancel box names it, Cancel keeps the
+// filing file, and a retry once the folder can be written copies the filing.
+TEST(FicherosSalida, UnwritableTemporaryFolderGoesToTheRetryBox)
+{
+    Fixture fx;
+    const QString blocker = fx.scratch.file("blocker");
+    const QString temp = blocker + "/tmp";
+    auto block = [&] {
+        QDir(blocker).removeRecursively();
+        QFile b(blocker);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));  // a file where the folder's parent should be
+    };
+    block();
+    rt::folders::setOverride(rt::folders::Kind::Temp, temp);
+    {
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Retry, rt::BoxAnswer::Cancel});
+        clsFicherosSalida s;
+        const QString file = fx.filing(10);
+        fx.prepare(s, file);
+        std::int16_t discos = 0;
+        EXPECT_FALSE(s.booMostrar(discos, fx.drive()));
+        EXPECT_FALSE(s.BooAceptar);
+        ASSERT_EQ(boxes->count(), 2u);
+        EXPECT_EQ(boxes->shown()[0].text, QString::fromUtf8("No se ha encontrado la ruta de acceso: ") + temp + "/");
+        EXPECT_EQ(boxes->shown()[0].title, "Generar Ficheros");
+        EXPECT_EQ(boxes->shown()[0].buttons, rt::BoxButtons::RetryCancel);
+        EXPECT_EQ(boxes->shown()[0].kind, rt::BoxKind::Critical);
+        EXPECT_EQ(Fixture::lines(file), 10);  // kept
+        EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
+    }
+    {
+        ScopedBoxesThatFix boxes;
+        boxes.boxes->recorder->script({rt::BoxAnswer::Retry});
+        boxes.boxes->fix = [&] { QFile::remove(blocker); };
+        clsFicherosSalida s;
+        const QString file = fx.filing(10);
+        fx.prepare(s, file);
+        std::int16_t discos = 0;
+        EXPECT_TRUE(s.booMostrar(discos, fx.drive()));
+        EXPECT_EQ(boxes.boxes->recorder->count(), 1u);
+        EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 10);
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_TRUE(QDir(temp).entryList({"KDV*.TMP"}, QDir::Files).isEmpty());
+    }
+}
+
+// A filing file that cannot be read: the box names it, Cancel keeps it, and a retry once it
+// can be read copies it. (Tests run with every right, so the open fails by injection.)
+class UnreadableFiling : public clsFicherosSalida {
+public:
+    int failures = 0;
+
+protected:
+    int abrirFicheroDisco(QFile& f) override
+    {
+        if (failures > 0) {
+            --failures;
+            return rt::errPermissionDenied;
+        }
+        return clsFicherosSalida::abrirFicheroDisco(f);
+    }
+};
+
+TEST(FicherosSalida, UnreadableFilingFileGoesToTheRetryBox)
+{
+    Fixture fx;
+    {
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Retry, rt::BoxAnswer::Cancel});
+        UnreadableFiling s;
+        s.failures = 5;
+        const QString file = fx.filing(10);
+        fx.prepare(s, file);
+        std::int16_t discos = 0;
+        EXPECT_FALSE(s.booMostrar(discos, fx.drive()));
+        EXPECT_FALSE(s.BooAceptar);
+        EXPECT_EQ(boxes->texts(), QStringList(2, "Permiso denegado: " + file));
+        EXPECT_EQ(boxes->last().buttons, rt::BoxButtons::RetryCancel);
+        EXPECT_EQ(Fixture::lines(file), 10);  // kept
+        EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
+        EXPECT_TRUE(QDir(rt::folders::temp()).entryList({"KDV*.TMP"}, QDir::Files).isEmpty());
+    }
+    {
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Retry});
+        UnreadableFiling s;
+        s.failures = 1;
+        const QString file = fx.filing(7);
+        fx.prepare(s, file);
+        std::int16_t discos = 0;
+        EXPECT_TRUE(s.booMostrar(discos, fx.drive()));
+        EXPECT_EQ(boxes->count(), 1u);
+        EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 7);
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+}
+
+// A temporary volume file that cannot be written: the box names the temporary folder, not
+// the destination drive, and a retry once it can be written copies the volume.
+TEST(FicherosSalida, FailedTemporaryWriteNamesTheTemporaryFolder)
+{
+    Fixture fx;
+    ScopedBoxesThatFix boxes;
+    boxes.boxes->recorder->script({rt::BoxAnswer::Ok, rt::BoxAnswer::Retry});
+    QString taken;
+    // At the diskette prompt a folder takes the temporary file's place; at the retry box it goes.
+    boxes.boxes->actions.push_back([&] {
+        const QStringList t = QDir(rt::folders::temp()).entryList({"KDV*.TMP"}, QDir::Files);
+        ASSERT_EQ(t.size(), 1);
+        taken = rt::folders::temp() + t.front();
+        QFile::remove(taken);
+        QDir().mkpath(taken);
+    });
+    boxes.boxes->actions.push_back([&] { QDir(taken).removeRecursively(); });
+    clsFicherosSalida s;
+    const QString file = fx.filing(10);
+    fx.prepare(s, file);
+    std::int16_t discos = 0;
+    EXPECT_TRUE(s.booMostrar(discos, "A"));
+    const auto& shown = boxes.boxes->recorder->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "Error de acceso a la ruta o el archivo: " + rt::folders::temp());
+    EXPECT_EQ(shown[1].buttons, rt::BoxButtons::RetryCancel);
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 10);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(taken));
 }

@@ -4,7 +4,6 @@
 #include "forms/FakeForm.h"
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
-#include "forms/ctlTextBox.h"
 
 #include "runtime/Error.h"
 
@@ -49,8 +48,6 @@ struct QtWindow {
         cb->setObjectName("cboProvincia");
         cb->addItem("Araba", 1);
         cb->addItem("Bizkaia", 48);
-        auto* t = new ctlTextBox(&window);
-        t->setObjectName("ctlNif");
     }
 };
 
@@ -113,26 +110,6 @@ TEST(Forms, QtAndFakeWindowsAnswerAlike)
         f->set("Caption", QString("Prueba"));
         EXPECT_EQ(f->get("Caption").asString(), "Prueba");
     }
-}
-
-TEST(Forms, QtLayerReachesTheSystemsOwnControlsByTheirMembers)
-{
-    QtWindow w;
-    QtForm qt(&w.window);
-    auto box = qt.control("ctlNif");
-    EXPECT_EQ(box->className(), "CTLTEXTBOX");
-    box->set("strFormato", QString(" importe "));
-    EXPECT_EQ(box->get("strFormato").asString(), "IMPORTE");
-    box->set("LNGMAXLENGTH", std::int32_t(9));
-    EXPECT_EQ(box->get("lngMaxLength").asLong(), 9);
-    box->set("Text", QString("  12  "));
-    EXPECT_EQ(box->get("Text").asString(), "12");
-    // The inner field of the composite control is not a control of the window.
-    for (const auto& c : qt.controls())
-        EXPECT_NE(c->name(), "txt");
-    // Standard members still answer for it.
-    box->set("Visible", false);
-    EXPECT_FALSE(box->get("Visible").asBoolean());
 }
 
 TEST(Forms, GeometryIsInTwips)

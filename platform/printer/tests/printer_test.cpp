@@ -80,3 +80,21 @@ TEST(Printer, SystemPrinterWithoutPrintersFails)
     }
     EXPECT_THROW(p->endDoc(), rt::RuntimeError);
 }
+
+TEST(Printer, CurrentPrinterGoesByItsInstalledName)
+{
+    auto a = std::make_shared<RecordingPrinter>();
+    const PrinterPtr before = installedPrinter();
+    {
+        ScopedRecordingPrinter rec(QStringLiteral("Oficina"));
+        EXPECT_EQ(currentPrinterName(), u"Oficina");
+        selectPrinter(QStringLiteral(" OFICINA"));  // already the program's printer: kept
+        EXPECT_EQ(&printer(), &*rec);
+        installPrinter(a);
+        EXPECT_EQ(currentPrinterName(), QPrinterInfo::defaultPrinterName());
+        selectPrinter(QStringLiteral("Sala"));
+        EXPECT_EQ(currentPrinterName(), u"Sala");
+        EXPECT_NE(installedPrinter(), a);
+    }
+    EXPECT_EQ(installedPrinter(), before);
+}

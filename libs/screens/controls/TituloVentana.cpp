@@ -1,4 +1,4 @@
-#include "ui/TituloVentana.h"
+#include "TituloVentana.h"
 
 #include <QWidget>
 

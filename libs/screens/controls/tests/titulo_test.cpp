@@ -1,7 +1,7 @@
 #include "B_Utilidades_Comun.h"
 #include "runtime/Version.h"
 #include "ui/QtBoxes.h"
-#include "ui/TituloVentana.h"
+#include "TituloVentana.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "ctlTextBox.h"
 
-#include "Events.h"
+#include "forms/Events.h"
 
 #include "BFG_FOR.h"
 

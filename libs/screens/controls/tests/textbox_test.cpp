@@ -1,7 +1,8 @@
 // The formatted text box: its key filter by format, the rewrite of numbers on leaving, and
 // pasted text going through the same filter as typed text.
-#include "forms/ctlTextBox.h"
+#include "ctlTextBox.h"
 
+#include "forms/QtForm.h"
 #include "runtime/Text.h"
 
 #include <QApplication>
@@ -184,4 +185,27 @@ TEST(TextBox, TextCodeColoursAndFocus)
     b.leave();
     EXPECT_EQ(b.box.lngBackColor(), 0xFFFFFF);
     EXPECT_FALSE(b.box.inner()->hasSelectedText());
+}
+
+// The window layer reaches the box by its own members, as it does the standard controls.
+TEST(TextBox, WindowLayerReachesItByItsMembers)
+{
+    QWidget window;
+    window.setObjectName("F_PRUEBA");
+    (new ctlTextBox(&window))->setObjectName("ctlNif");
+    ui::QtForm qt(&window);
+    auto box = qt.control("ctlNif");
+    EXPECT_EQ(box->className(), "CTLTEXTBOX");
+    box->set("strFormato", QString(" importe "));
+    EXPECT_EQ(box->get("strFormato").asString(), "IMPORTE");
+    box->set("LNGMAXLENGTH", std::int32_t(9));
+    EXPECT_EQ(box->get("lngMaxLength").asLong(), 9);
+    box->set("Text", QString("  12  "));
+    EXPECT_EQ(box->get("Text").asString(), "12");
+    // The inner field of the composite control is not a control of the window.
+    for (const auto& c : qt.controls())
+        EXPECT_NE(c->name(), "txt");
+    // Standard members still answer for it.
+    box->set("Visible", false);
+    EXPECT_FALSE(box->get("Visible").asBoolean());
 }

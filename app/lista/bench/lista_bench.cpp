@@ -1,0 +1,135 @@
+// The list control over large results: a whole load beside a plain read of the same rows,
+// one page step at 1,000 and at 100,000 rows, and a next search.
+#include "ctrlLista.h"
+
+#include "runtime/MessageBox.h"
+#include "sqlite/Database.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Datos {
+    QTemporaryDir dir;
+    db::DatabaseRef lectura, escritura;
+};
+
+Datos& datos(int filas)
+{
+    static std::map<int, std::unique_ptr<Datos>> cache;
+    auto& d = cache[filas];
+    if (d)
+        return *d;
+    d = std::make_unique<Datos>();
+    d->lectura = db::Database::create(d->dir.filePath(QStringLiteral("BDL.db")));
+    d->escritura = db::Database::create(d->dir.filePath(QStringLiteral("BDE.db")));
+    d->lectura->execute(QStringLiteral(
+        "CREATE TABLE DefGListas (dgNombre TEXT, dgPosicion INTEGER, dgAlineacion TEXT, dgMaxLong INTEGER, "
+        "dgAncho INTEGER, dgOrigenDato TEXT, dgTipoDato TEXT, dgTabla TEXT, dgClave TEXT, dgTextoCAS TEXT, "
+        "dgTextoEUS TEXT);"
+        "INSERT INTO DefGListas VALUES ('L', 1, '', 10, 1200, 'NIF', 'STR', 'PERCEPTOR', 'X', 'NIF', 'IFZ');"
+        "INSERT INTO DefGListas VALUES ('L', 2, '', 40, 2500, 'NOMBRE', 'STR', 'PERCEPTOR', '', 'Nombre', 'Izena');"
+        "INSERT INTO DefGListas VALUES ('L', 3, '', 0, 1500, 'IMPORTE', 'IMP', 'PERCEPTOR', '', 'Importe', 'Z');"
+        "INSERT INTO DefGListas VALUES ('L', 4, '', 0, 1000, 'FECHA', 'FE', 'PERCEPTOR', '', 'Fecha', 'Data')"));
+    d->escritura->execute(QStringLiteral("CREATE TABLE PERCEPTOR (NIF TEXT, NOMBRE TEXT, IMPORTE REAL, FECHA TEXT)"));
+    sqlite3_exec(d->escritura->handle(), "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d->escritura->handle(), "INSERT INTO PERCEPTOR VALUES (?, ?, ?, '2003-05-01')", -1, &st, nullptr);
+    static const char* const nombres[] = {"PEREZ", "ANABEL", "GOMEZ", "Ana María", "LOPEZ", "MARIANA", "O'NEIL"};
+    for (int i = 1; i <= filas; ++i) {
+        const QByteArray nif = QStringLiteral("%1A").arg(i, 8, 10, QChar(u'0')).toUtf8();
+        sqlite3_bind_text(st, 1, nif.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, nombres[i % 7], -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, 3, i * 10.25);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(d->escritura->handle(), "COMMIT", nullptr, nullptr, nullptr);
+    return *d;
+}
+
+std::unique_ptr<ctrlLista> control(Datos& d)
+{
+    auto c = std::make_unique<ctrlLista>();
+    PropiedadesLista p;
+    p.escribir(QStringLiteral("HeightLista"), std::int32_t(3890), std::int32_t(1700));
+    c->ReadProperties(p);
+    c->setBDRead(d.lectura);
+    c->setBDWrite(d.escritura);
+    c->ConfigurarLista(QStringLiteral("L"));
+    c->setFicheroINI(d.dir.filePath(QStringLiteral("TESVA.INI")));
+    return c;
+}
+
+void BM_SqliteLeerFilas(benchmark::State& state)
+{
+    Datos& d = datos(int(state.range(0)));
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d.escritura->handle(),
+                           "Select PERCEPTOR.NIF,PERCEPTOR.NOMBRE,PERCEPTOR.IMPORTE,PERCEPTOR.FECHA from PERCEPTOR", -1,
+                           &st, nullptr);
+        std::vector<std::vector<QString>> filas;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<QString> f;
+            for (int i = 0; i < 4; ++i)
+                f.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+            filas.push_back(std::move(f));
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(filas.data());
+    }
+}
+
+void BM_CargarDatos(benchmark::State& state)
+{
+    Datos& d = datos(int(state.range(0)));
+    auto c = control(d);
+    for (auto _ : state)
+        c->CargarDatos();
+}
+
+void BM_PasoPagina(benchmark::State& state)
+{
+    Datos& d = datos(int(state.range(0)));
+    auto c = control(d);
+    c->CargarDatos();
+    int pasos = 0;
+    for (auto _ : state) {
+        c->grdLista_KeyUp(++pasos % 50 == 0 ? 36 : 34, 0);
+    }
+}
+
+void BM_BuscarSiguiente(benchmark::State& state)
+{
+    Datos& d = datos(int(state.range(0)));
+    auto c = control(d);
+    c->CargarDatos();
+    QString texto = QStringLiteral("ana");
+    c->Buscar(texto, QStringLiteral("NOMBRE"), 2, false);
+    for (auto _ : state) {
+        const int antes = c->intRegistroActual();
+        c->Buscar(texto, QStringLiteral("NOMBRE"), 2, true);
+        if (c->intRegistroActual() == antes)
+            c->Buscar(texto, QStringLiteral("NOMBRE"), 2, false);
+    }
+}
+
+// The control beside its baseline, interleaved in one run.
+BENCHMARK(BM_SqliteLeerFilas)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CargarDatos)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteLeerFilas)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CargarDatos)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasoPagina)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PasoPagina)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuscarSiguiente)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

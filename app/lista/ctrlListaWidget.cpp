@@ -1,0 +1,157 @@
+#include "ctrlListaWidget.h"
+
+#include "IconosLista.h"
+#include "frmListaBuscar.h"
+#include "frmListaOrdenar.h"
+
+#include "forms/Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+QRect tw(const PiezaLista& p)
+{
+    return {ui::twips::toPixels(p.left), ui::twips::toPixels(p.top), ui::twips::toPixels(p.width),
+            ui::twips::toPixels(p.height)};
+}
+// A colour of the window system's encoding: the high bit names a system colour, anything
+// else is blue, green and red from the high byte down.
+QColor color(std::uint32_t v, const QPalette& pal)
+{
+    if (v & 0x80000000u) {
+        switch (v & 0xFFu) {
+        case 5: return pal.color(QPalette::Base);
+        case 8: return pal.color(QPalette::Text);
+        case 13: return pal.color(QPalette::Highlight);
+        case 14: return pal.color(QPalette::HighlightedText);
+        case 15: return pal.color(QPalette::Button);
+        case 18: return pal.color(QPalette::ButtonText);
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(v & 0xFFu), int((v >> 8) & 0xFFu), int((v >> 16) & 0xFFu));
+}
+
+void colocar(QWidget* w, const PiezaLista& p)
+{
+    w->setGeometry(tw(p));
+    w->setVisible(p.visible);
+    w->setEnabled(p.enabled);
+}
+} // namespace
+
+ctrlListaWidget::ctrlListaWidget(const PropiedadesLista& propiedades, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ctrlLista"));
+    m_grdLista = new ui::FlexGrid(this);
+    m_grdLista->setObjectName(QStringLiteral("grdLista"));
+    m_grdSelec = new ui::FlexGrid(this);
+    m_grdSelec->setObjectName(QStringLiteral("grdSelec"));
+    m_grdSelec->setFocusPolicy(Qt::NoFocus);
+    m_scbLista = new QScrollBar(Qt::Vertical, this);
+    m_cmdBuscar = new QToolButton(this);
+    m_cmdOrden = new QToolButton(this);
+    m_cmdImprimirLista = new QToolButton(this);
+    m_cmdBuscar->setIcon(iconoLista(IconoLista::Buscar));
+    m_cmdOrden->setIcon(iconoLista(IconoLista::Ordenar));
+    m_cmdImprimirLista->setIcon(iconoLista(IconoLista::Imprimir));
+    m_fraNumReg = new QGroupBox(this);
+    QFont negrita = font();
+    negrita.setPointSizeF(8.25);
+    negrita.setBold(true);
+    for (int i = 0; i < 2; ++i) {
+        m_lblNReg[i] = new QLabel(m_fraNumReg);
+        m_lblNReg[i]->setFont(negrita);
+    }
+
+    m_lista = std::make_unique<ctrlLista>(m_grdLista, m_grdSelec);
+    ctrlLista& c = *m_lista;
+    c.medirEtiqueta = [this](const QString& t) { return ui::twips::fromPixels(m_lblNReg[0]->fontMetrics().horizontalAdvance(t)); };
+    c.crearDialogoBuscar = [this]() -> std::unique_ptr<IDialogoBuscar> { return std::make_unique<frmListaBuscar>(window()); };
+    c.crearDialogoOrdenar = [this]() -> std::unique_ptr<IDialogoOrdenar> { return std::make_unique<frmListaOrdenar>(window()); };
+    c.DisposicionCambiada = [this] { Sincronizar(); };
+
+    m_grdLista->Click = [&c] { c.grdLista_Click(); };
+    m_grdLista->DblClick = [&c] { c.grdLista_DblClick(); };
+    m_grdLista->KeyDown = [&c](int& k, int s) { c.grdLista_KeyDown(std::int16_t(k), std::int16_t(s)); };
+    m_grdLista->KeyPress = [&c](int& k) { c.grdLista_KeyPress(std::int16_t(k)); };
+    m_grdLista->KeyUp = [&c](int& k, int s) { c.grdLista_KeyUp(std::int16_t(k), std::int16_t(s)); };
+    m_grdLista->MouseDown = [&c](int b, int s, int x, int y) { c.grdLista_MouseDown(std::int16_t(b), std::int16_t(s), float(x), float(y)); };
+    m_grdLista->MouseMove = [&c](int b, int s, int x, int y) { c.grdLista_MouseMove(std::int16_t(b), std::int16_t(s), float(x), float(y)); };
+    m_grdLista->MouseUp = [&c](int b, int s, int x, int y) { c.grdLista_MouseUp(std::int16_t(b), std::int16_t(s), float(x), float(y)); };
+    connect(m_scbLista, &QScrollBar::valueChanged, this, [this](int v) {
+        if (m_sincronizando || v == m_lista->scbLista().Value())
+            return;
+        m_lista->scbLista().setValue(v);
+        Sincronizar();
+    });
+    connect(m_cmdBuscar, &QToolButton::clicked, this, [this] { m_lista->cmdBuscar_Click(); });
+    connect(m_cmdOrden, &QToolButton::clicked, this, [this] { m_lista->cmdOrden_Click(); });
+    connect(m_cmdImprimirLista, &QToolButton::clicked, this, [this] { m_lista->cmdImprimirLista_Click(); });
+
+    resize(ui::twips::toPixels(5835), ui::twips::toPixels(2970));
+    c.ReadProperties(propiedades);
+    Sincronizar();
+}
+
+ctrlListaWidget::~ctrlListaWidget()
+{
+    m_lista->DisposicionCambiada = nullptr;
+    m_lista.reset();
+}
+
+void ctrlListaWidget::Sincronizar()
+{
+    if (m_sincronizando || !m_lista)
+        return;
+    m_sincronizando = true;
+    ctrlLista& c = *m_lista;
+    // The control changed its own size (a strip shown, the horizontal bar): follow it.
+    const QSize tam(ui::twips::toPixels(c.Ancho()), ui::twips::toPixels(c.Alto()));
+    if (tam != m_tamModelo) {
+        m_tamModelo = tam;
+        if (size() != tam)
+            resize(tam);
+    }
+    colocar(m_grdLista, c.piezaGrdLista());
+    colocar(m_grdSelec, c.piezaGrdSelec());
+    colocar(m_scbLista, c.scbLista().pieza);
+    colocar(m_cmdBuscar, c.cmdBuscar());
+    colocar(m_cmdOrden, c.cmdOrden());
+    colocar(m_cmdImprimirLista, c.cmdImprimirLista());
+    colocar(m_fraNumReg, c.fraNumReg());
+    for (int i = 0; i < 2; ++i)
+        colocar(m_lblNReg[i], c.lblNReg(i));
+    m_lblNReg[0]->setText(c.lblNRegCaption(0));
+    m_lblNReg[0]->adjustSize();
+    m_lblNReg[1]->setText(c.lblNRegCaption(1));
+    m_scbLista->setRange(c.scbLista().Min(), c.scbLista().Max());
+    m_scbLista->setPageStep(c.scbLista().LargeChange());
+    m_scbLista->setSingleStep(c.scbLista().SmallChange());
+    m_scbLista->setValue(c.scbLista().Value());
+    setEnabled(c.Enabled());
+    m_grdLista->backColorFixed = color(c.BackColorFixed(), palette());
+    m_grdLista->backColorSel = color(c.BackColorSel(), palette());
+    m_grdLista->foreColorSel = color(c.ForeColorSel(), palette());
+    // The hourglass while the control loads or prints, else its own pointer.
+    if (c.MousePointerOcupado() || c.MousePointer() == 11)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+    m_grdLista->refresh();
+    m_grdSelec->refresh();
+    m_sincronizando = false;
+}
+
+void ctrlListaWidget::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_sincronizando || !m_lista)
+        return;
+    m_tamModelo = e->size();
+    m_lista->setTamano(ui::twips::fromPixels(e->size().width()), ui::twips::fromPixels(e->size().height()));
+}

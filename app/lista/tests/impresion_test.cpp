@@ -1,0 +1,129 @@
+#include "Fixture.h"
+
+#include "printer/Printer.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+class Impresion : public ListaFixture {
+protected:
+    std::unique_ptr<ctrlLista> preparada(int n)
+    {
+        datos(n);
+        auto c = lista();
+        c->CargarDatos();
+        c->BeforePrint = [c = c.get()] {
+            c->strTituloImpresion = QStringLiteral(" Lista de perceptores ");
+            c->strSubTituloImpresion = QStringLiteral("Ejercicio 2003");
+            c->intTamanoFuenteImpresion = 9;
+            c->TipoImpresion = 1;
+        };
+        auto totales = rt::newCollection();
+        totales->add(QStringLiteral("importe "));
+        totales->add(QStringLiteral("CODIGO"));  // hidden: summed, not printed
+        c->colTotalesImpresion = totales;
+        return c;
+    }
+};
+
+TEST_F(Impresion, TitleRulesNumberingAndTotalsByteExact)
+{
+    prn::ScopedRecordingPrinter impresora;
+    auto c = preparada(3);
+    int mostradas = 0;
+    c->BeforeShow = [&](rt::CollectionRef&) { ++mostradas; };
+    c->cmdImprimirLista_Click();
+
+    const QString regla(62, u'-');
+    const QString cabecera = QStringLiteral("      NIF        Nombre                Importe   Fecha   ");
+    const QStringList esperadas = {
+        regla,
+        QString(),
+        QString(21, u' ') + QStringLiteral("LISTA DE PERCEPTORES") + QString(21, u' '),
+        QString(),
+        QString(24, u' ') + QStringLiteral("Ejercicio 2003").toUpper() + QString(24, u' '),
+        QString(),
+        cabecera,
+        regla,
+        QString(),
+        QStringLiteral("   1. 00000001A  PEREZ") + QString(15, u' ') + QStringLiteral(" 1.000,50 2003-01-02"),
+        QStringLiteral("   2. 00000002A  ANABEL") + QString(14, u' ') + QStringLiteral(" 2.001,00 2003-01-03"),
+        QStringLiteral("   3. 00000003A  GOMEZ") + QString(15, u' ') + QStringLiteral(" 3.001,50 2003-01-04"),
+        QString(),
+        regla,
+        QString(5, u' ') + QString(11, u' ') + QString(21, u' ') + QStringLiteral(" 6.003,00") + QString(11, u' '),
+        regla,
+    };
+    const auto lineas = impresora->lines();
+    QStringList textos;
+    for (const auto& l : lineas)
+        textos << l.text;
+    EXPECT_EQ(textos, esperadas);
+    ASSERT_EQ(lineas.size(), std::size_t(esperadas.size()));
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        EXPECT_EQ(lineas[i].font.bold, i < 9 || i >= 12) << i;
+        EXPECT_EQ(lineas[i].font.size, 9.0);
+        EXPECT_EQ(lineas[i].font.name, QStringLiteral("Courier new"));
+    }
+    EXPECT_EQ(impresora->orientation(), prn::Orientation::Portrait);
+    EXPECT_EQ(impresora->documents(), 1);
+    EXPECT_EQ(mostradas, 3);  // once for every printed row
+}
+
+TEST_F(Impresion, AmountsPrintWholeAndNumbersWidenTheirColumn)
+{
+    prn::ScopedRecordingPrinter impresora;
+    auto c = preparada(0);
+    c->BeforePrint = nullptr;
+    // Rows built by hand: an amount of 1234567.5 and ten thousand records.
+    auto filas = rt::newCollection();
+    for (int i = 1; i <= 10000; ++i) {
+        auto f = rt::newCollection();
+        f->add(QStringLiteral("N%1").arg(i), QStringLiteral("NIF"));
+        f->add(QString(), QStringLiteral("NOMBRE"));
+        f->add(rt::Variant(i == 1 ? 1234567.5 : 1.0), QStringLiteral("IMPORTE"));
+        f->add(rt::Variant::null(), QStringLiteral("FECHA"));
+        f->add(rt::Variant(std::int32_t(i)), QStringLiteral("CODIGO"));
+        filas->add(rt::Variant(f));
+    }
+    c->ImprimirLista(QString(), QStringLiteral("sin título"), c->grdLista(), filas, c->Definicion(), true, 9, nullptr);
+    const auto lineas = impresora->lines();
+    EXPECT_EQ(impresora->orientation(), prn::Orientation::Landscape);
+    ASSERT_EQ(lineas.size(), 4u + 10000u);  // no title block: rule, header, rule, empty line
+    EXPECT_TRUE(lineas[1].text.startsWith(QStringLiteral("       NIF")));
+    EXPECT_TRUE(lineas[3].text.isEmpty());
+    EXPECT_TRUE(lineas[4].text.startsWith(QStringLiteral("    1. N1")));
+    EXPECT_TRUE(lineas[4].text.contains(QStringLiteral("1.234.567,50")));
+    EXPECT_TRUE(lineas.back().text.startsWith(QStringLiteral("10000. N10000")));
+}
+
+TEST_F(Impresion, EmptyListPrintsTheHeaderOnly)
+{
+    prn::ScopedRecordingPrinter impresora;
+    auto c = preparada(0);
+    c->cmdImprimirLista_Click();
+    const auto lineas = impresora->lines();
+    ASSERT_EQ(lineas.size(), 9u);
+    EXPECT_TRUE(lineas.back().text.isEmpty());
+}
+
+TEST_F(Impresion, PdfBackEndReadsBack)
+{
+    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+    prn::PrinterPtr anterior = prn::installedPrinter();
+    prn::installPrinter(prn::pdfPrinter(pdf));
+    auto c = preparada(3);
+    c->cmdImprimirLista_Click();
+    prn::installPrinter(anterior);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("LISTA DE PERCEPTORES"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("6.003,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("00000002A")));
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The support-contact window: the tax authority's office hours, telephone and e-mail, and
+// those of the program's support service; every text comes from the screen definition
+// "F_ATTCON". In its usual mode each block shows one office-hours row and the rows below move
+// up into the gap.
+#include <QDialog>
+
+class QLabel;
+class TESVA_MAIN;
+
+class F_ATTCON : public QDialog {
+    Q_OBJECT
+public:
+    explicit F_ATTCON(TESVA_MAIN& contexto, QWidget* parent = nullptr);
+
+    bool booModoLV = true;
+    QString strIdioma = QStringLiteral("C");
+
+    void Form_Load();
+
+    QLabel* Lbl(int i) const { return m_lbl[i]; }
+    QLabel* LblDat(int i) const { return m_lblDat[i]; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TESVA_MAIN& m_ctx;
+    QLabel* m_lbl[12];
+    QLabel* m_lblDat[8];
+    bool m_cargada = false;
+};

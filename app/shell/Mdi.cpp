@@ -1,0 +1,625 @@
+#include "Mdi.h"
+
+#include "F_ATTCON.h"
+#include "F_ESCUDO.h"
+#include "Fabricas.h"
+#include "TESVA_MAIN.h"
+#include "clsGestorRed.h"
+
+#include "BFG_FIC.h"
+#include "B_Utilidades_Comun.h"
+#include "GestAyuda_Ayuda.h"
+#include "clsDefinicionPantalla.h"
+#include "clsFicheroTemporal.h"
+#include "clsGestorPantallas.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "ClsConversionBD.h"
+#include "forms/QtForm.h"
+#include "runtime/Error.h"
+#include "runtime/Folders.h"
+#include "runtime/MessageBox.h"
+#include "TituloVentana.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+const QString kOrbeldia = QStringLiteral("Orbeldia");
+const QString kClave = QStringLiteral("COP_") + QStringLiteral("188") + u'_' + TESVA_MAIN::kEjercicio;
+
+} // namespace
+
+Mdi::Mdi(TESVA_MAIN& contexto, std::shared_ptr<FabricaBibliotecas> bibliotecas, QWidget* parent)
+    : QMainWindow(parent), m_ctx(contexto), m_bibliotecas(std::move(bibliotecas))
+{
+    if (!m_bibliotecas)
+        m_bibliotecas = std::make_shared<FabricaBibliotecas>();
+    setObjectName(QStringLiteral("Mdi"));
+    setWindowTitle(QStringLiteral("Retenciones e ingresos a cuenta - Modelo 188"));
+    m_area = new QMdiArea(this);
+    m_area->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_area);
+    CrearMenu();
+    mostrarModal = [](QDialog& d) { d.exec(); };
+}
+
+Mdi::~Mdi() = default;
+
+QAction* Mdi::nuevaAccion(const QString& nombre, int indice, const QString& texto)
+{
+    // Every entry belongs to the window itself, so the screen definitions reach it by name.
+    auto* a = new QAction(texto, this);
+    ui::setArrayElement(a, nombre, indice);
+    return a;
+}
+
+QAction* Mdi::accion(const QString& nombre, int indice) const
+{
+    for (QAction* a : findChildren<QAction*>(nombre, Qt::FindDirectChildrenOnly))
+        if (a->property("index").toInt() == indice)
+            return a;
+    return nullptr;
+}
+
+void Mdi::CrearMenu()
+{
+    auto submenu = [&](const QString& nombre, const QString& texto) {
+        QAction* a = nuevaAccion(nombre, 0, texto);
+        auto* m = new QMenu(this);
+        a->setMenu(m);
+        return std::pair{a, m};
+    };
+    auto orden = [&](QMenu* m, const QString& nombre, const QString& texto, void (Mdi::*slot)()) {
+        QAction* a = nuevaAccion(nombre, 0, texto);
+        m->addAction(a);
+        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+        return a;
+    };
+    auto [aRet, mRet] = submenu(QStringLiteral("MnuRetenedor"), QStringLiteral("&Declarante_"));
+    menuBar()->addAction(aRet);
+    for (auto [i, texto] : {std::pair{1, "&Abrir_"}, std::pair{2, "-"}, std::pair{3, "&Salir_"}}) {
+        QAction* a = nuevaAccion(QStringLiteral("MnuRet"), i, QString::fromUtf8(texto));
+        if (i == 2)
+            a->setSeparator(true);
+        mRet->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i = i] { MnuRet_Click(i); });
+    }
+    QAction* consulta = nuevaAccion(QStringLiteral("mnuConsulta"), 0, QStringLiteral("&Consulta Declarados"));
+    connect(consulta, &QAction::triggered, this, [this] { mnuConsulta_Click(); });
+    menuBar()->addAction(consulta);
+
+    auto [aUtil, mUtil] = submenu(QStringLiteral("mnuUtil"), QStringLiteral("&Utilidades_"));
+    menuBar()->addAction(aUtil);
+    orden(mUtil, QStringLiteral("MnuHacerCopia"), QStringLiteral("Hacer Copias de Seguridad_"), &Mdi::MnuHacerCopia_Click);
+    orden(mUtil, QStringLiteral("MnuRecuperarCopia"), QStringLiteral("Recuperar Copia de Seguridad_"),
+          &Mdi::MnuRecuperarCopia_Click);
+    orden(mUtil, QStringLiteral("MnuVisor"),
+          QStringLiteral("Examinar el contenido del fichero de Internet ó disquete para presentar_"), &Mdi::MnuVisor_Click);
+    orden(mUtil, QStringLiteral("MnuImportacion"), QStringLiteral("Importar Datos_"), &Mdi::MnuImportacion_Click);
+    auto [aIdioma, mIdioma] = submenu(QStringLiteral("mnuIdioma"), QStringLiteral("Idioma_"));
+    mUtil->addAction(aIdioma);
+    orden(mIdioma, QStringLiteral("mnuIdCas"), QStringLiteral("Castellano_"), &Mdi::mnuIdCas_Click)->setCheckable(true);
+    orden(mIdioma, QStringLiteral("mnuIdEus"), QStringLiteral("Euskera_"), &Mdi::mnuIdEus_Click)->setCheckable(true);
+    accion(QStringLiteral("mnuIdCas"))->setChecked(true);
+
+    QAction* impresion = nuevaAccion(QStringLiteral("mnuImpresion"), 0, QStringLiteral("D&isquetes-Impresos/Internet_"));
+    connect(impresion, &QAction::triggered, this, [this] { mnuImpresion_Click(); });
+    menuBar()->addAction(impresion);
+    QAction* presentador = nuevaAccion(QStringLiteral("MnuPresentador"), 0, QStringLiteral("&Presentador_"));
+    connect(presentador, &QAction::triggered, this, [this] { MnuPresentador_Click(); });
+    menuBar()->addAction(presentador);
+
+    auto [aAyuda, mAyuda] = submenu(QStringLiteral("mnuAyuda"), QStringLiteral("&Ayuda_"));
+    menuBar()->addAction(aAyuda);
+    orden(mAyuda, QStringLiteral("mnuAyInd"), QStringLiteral("Instrucciones_"), &Mdi::mnuAyInd_Click);
+    orden(mAyuda, QStringLiteral("mnuAyCons"), QStringLiteral("Atención a consultas_"), &Mdi::mnuAyCons_Click);
+}
+
+void Mdi::setStrIdioma(const QString& valor)
+{
+    m_strIdioma = valor.trimmed().toUpper() == u"E" ? QStringLiteral("E") : QStringLiteral("C");
+}
+
+QString Mdi::Caption() const
+{
+    return windowTitle();
+}
+
+void Mdi::PonerCaptions()
+{
+    if (!m_ctx.objGestorPantallas)
+        rt::throwError(rt::errObjectRequired);
+    ui::QtForm form(this);
+    m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(QStringLiteral("MDI"))
+        ->booInicializarPantalla(form, m_strIdioma, false);
+}
+
+void Mdi::Form_Load()
+{
+    const QString titulo = QStringLiteral("MDI:Load");
+    m_booAvisoMostrado = false;
+    rt::trap(titulo, [&] { PonerCaptions(); });
+    rt::trap(titulo, [&] { MostrarVersionEnTitulo(*this); });
+    rt::trap(titulo, [&] {
+        accion(QStringLiteral("mnuIdCas"))->setChecked(m_strIdioma == u"C");
+        accion(QStringLiteral("mnuIdEus"))->setChecked(!accion(QStringLiteral("mnuIdCas"))->isChecked());
+    });
+}
+
+void Mdi::showEvent(QShowEvent* e)
+{
+    if (!m_cargada) {
+        m_cargada = true;
+        Form_Load();
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QMainWindow::showEvent(e);
+}
+
+void Mdi::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // The notice is shown once the activation has been handled, not inside it.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_booAvisoMostrado)
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void Mdi::Form_Activate()
+{
+    if (m_booAvisoMostrado)
+        return;
+    m_booAvisoMostrado = true;
+    rt::ignoreErrors([&] {
+        F_ESCUDO escudo(this);
+        escudo.strMsgCas1 = QStringLiteral("Este programa ha sido elaborado con la finalidad") +
+                            QStringLiteral(" de facilitarle la confección de su declaración del ") +
+                            QStringLiteral("I.R.P.F.-Retenciones modelo 188");
+        escudo.strMsgEus1 = QStringLiteral("Programa hau P.F.E.Z.-Atxipenen 188 ereduaren aitorpena errazteko asmoz "
+                                           "egina izan da");
+        escudo.strTituloCas = QStringLiteral("I.R.P.F - Retenciones Modelo 188");
+        escudo.strTituloEus = QStringLiteral("P.F.E.Z - Atxipenak. Eredua: 188");
+        mostrarModal(escudo);
+        QCoreApplication::processEvents();
+    });
+}
+
+void Mdi::closeEvent(QCloseEvent* e)
+{
+    if (!m_area->subWindowList().isEmpty() || m_booEnEspera) {
+        e->ignore();
+        return;
+    }
+    m_ctx.LiberarObjetosGlobales();
+    e->accept();
+}
+
+void Mdi::MostrarHija(QWidget* ventana, bool maximizada)
+{
+    // Child lists have no close box: the user moves between them through their own buttons.
+    QMdiSubWindow* sub = m_area->addSubWindow(ventana, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                           Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ventana, &QObject::destroyed, sub, [sub] { sub->close(); });
+    ui::setMdiChild(ventana, true);
+    if (maximizada)
+        sub->showMaximized();
+    else
+        sub->show();
+}
+
+void Mdi::NoDisponible(const QString& funcion)
+{
+    rt::showBox(QStringLiteral("La función '") + funcion + QStringLiteral("' no está disponible en esta versión."),
+                rt::BoxKind::Information, Caption());
+}
+
+void Mdi::Aviso(std::int32_t numero, const QString& sufijo, rt::BoxKind icono)
+{
+    rt::showBox(m_ctx.ObtenerMensaje(QStringLiteral("PAN"), numero, m_strIdioma) + sufijo, icono, Caption());
+}
+
+void Mdi::ListaRetenedores(rt::CollectionRef p_Retenedor, bool p_booSeleccionar)
+{
+    const QString titulo = QStringLiteral("Lista Retenedores");
+    rt::trap(titulo, [&] { m_ctx.objGestorRed->Desbloquear(QStringLiteral("DECLARANTE"), QString()); });
+    auto datos = rt::newCollection();
+    rt::trap(titulo, [&] { datos->add(p_Retenedor, QStringLiteral("DECLARANTE")); });
+    QString nif;
+    rt::trap(titulo, [&] { nif = p_Retenedor->item(QStringLiteral("NIF")).toText(); });
+    rt::trap(titulo, [&] {
+        if (!m_ctx.fabricaVentanas) {
+            NoDisponible(QStringLiteral("Lista de declarantes"));
+            return;
+        }
+        if (QWidget* w = m_ctx.fabricaVentanas->crearListaRetenedores(*this, datos, m_strIdioma, nif, p_booSeleccionar))
+            MostrarHija(w, true);
+    });
+}
+
+void Mdi::ListaPerceptores(rt::CollectionRef p_Retenedor, rt::CollectionRef p_Perceptor)
+{
+    const QString titulo = QStringLiteral("Lista Perceptores");
+    auto datos = rt::newCollection();
+    rt::trap(titulo, [&] { datos->add(p_Retenedor, QStringLiteral("DECLARANTE")); });
+    rt::trap(titulo, [&] { datos->add(p_Perceptor, QStringLiteral("PERCEPTOR")); });
+    rt::trap(titulo, [&] {
+        if (!m_ctx.fabricaVentanas) {
+            NoDisponible(QStringLiteral("Lista de perceptores"));
+            return;
+        }
+        if (QWidget* w = m_ctx.fabricaVentanas->crearListaPerceptores(*this, datos, m_strIdioma))
+            MostrarHija(w, false);
+    });
+}
+
+void Mdi::MnuRet_Click(int index)
+{
+    if (index == 3) {
+        close();
+        return;
+    }
+    if (index != 1)
+        return;
+    rt::ignoreErrors([&] {
+        if (!m_ctx.booExistePresentador()) {
+            rt::showBox(m_ctx.ObtenerMensaje(QStringLiteral("PAN"), 22, m_strIdioma), rt::BoxKind::Information,
+                        kOrbeldia);
+            m_ctx.MostrarDatosPresentador(m_strIdioma);
+            return;
+        }
+        auto retenedor = rt::newCollection();
+        if (m_ctx.fabricaVentanas)
+            m_ctx.fabricaVentanas->booNuevoRetenedor(m_ctx, *retenedor);
+        ListaRetenedores(retenedor, false);
+    });
+}
+
+void Mdi::CambiarIdioma(const QString& idioma)
+{
+    rt::ignoreErrors([&] {
+        accion(QStringLiteral("mnuIdCas"))->setChecked(idioma == u"C");
+        accion(QStringLiteral("mnuIdEus"))->setChecked(idioma == u"E");
+    });
+    rt::ignoreErrors([&] {
+        if (m_strIdioma != idioma) {
+            m_strIdioma = idioma;
+            rt::ignoreErrors([&] { PonerCaptions(); });
+            MostrarVersionEnTitulo(*this);
+        }
+    });
+    rt::ignoreErrors([&] {
+        EscribirINIFichero(TESVA_MAIN::strFicheroINI(), QStringLiteral("Opciones"), QStringLiteral("Idioma"),
+                           m_strIdioma);
+    });
+}
+
+void Mdi::mnuIdCas_Click()
+{
+    CambiarIdioma(QStringLiteral("C"));
+}
+
+void Mdi::mnuIdEus_Click()
+{
+    CambiarIdioma(QStringLiteral("E"));
+}
+
+void Mdi::MnuPresentador_Click()
+{
+    rt::ignoreErrors([&] { m_ctx.MostrarDatosPresentador(m_strIdioma); });
+}
+
+void Mdi::mnuAyInd_Click()
+{
+    rt::ignoreErrors([&] {
+        GestAyuda::clsGestorAyuda ayuda;
+        ayuda.strRuta = rt::folders::join(TESVA_MAIN::strCarpetaPrograma(), QStringLiteral("_html"));
+        ayuda.MostrarAyuda(QStringLiteral("Normativa"), m_strIdioma, QString());
+    });
+}
+
+void Mdi::mnuAyCons_Click()
+{
+    rt::ignoreErrors([&] {
+        F_ATTCON ventana(m_ctx, this);
+        ventana.strIdioma = m_strIdioma;
+        ventana.Form_Load();
+        mostrarModal(ventana);
+    });
+}
+
+template <class Cuerpo> void Mdi::EnEspera(Cuerpo&& cuerpo, bool maximizar)
+{
+    if (maximizar)
+        m_booEnEspera = true;
+    setEnabled(false);
+    cuerpo();
+    setEnabled(true);
+    setFocus();
+    if (maximizar) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        m_booEnEspera = false;
+    }
+}
+
+void Mdi::Reabrir(const QString& titulo, const QString& ruta)
+{
+    rt::trap(titulo, [&] { m_ctx.objBDEscritura->booConectar(ruta, false, false); });
+    rt::trap(titulo, [&] { m_ctx.objGestorRed->booConectarAccesoCompartido(); });
+}
+
+void Mdi::MnuHacerCopia_Click()
+{
+    const QString titulo = QStringLiteral("Hacer Copia");
+    bool exclusivo = false;
+    rt::trap(titulo, [&] { exclusivo = m_ctx.objGestorRed->booConectarAccesoExclusivo(); });
+    if (!exclusivo) {
+        Aviso(19);
+        return;
+    }
+    rt::trap(titulo, [&] { m_ctx.objBDEscritura->CerrarBD(); });
+    std::unique_ptr<IGestorCopiaSeguridad> copia;
+    rt::trap(titulo, [&] {
+        copia = m_bibliotecas->crearCopiaSeguridad();
+        if (!copia) {
+            NoDisponible(QStringLiteral("Hacer Copias de Seguridad"));
+            return;
+        }
+        copia->strIdioma(m_strIdioma);
+        copia->strClave(kClave);
+        copia->strModelo(QStringLiteral("188"));
+        copia->intEjercicio(2003);
+        copia->strRuta(m_ctx.strCarpetaTrabajo);
+        // The data database under the name it has on disk (names are told apart by case here).
+        if (!copia->booAgregarFichero(QString(),
+                                      strExtraerFichero(m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura))))
+            return;
+        QString fichero;
+        bool cancelado = false;
+        const bool ok = copia->booSalvar(fichero, cancelado);
+        if (ok && !cancelado)
+            Aviso(15, u' ' + fichero);
+        else if (!ok)
+            Aviso(17, u' ' + fichero);
+    });
+    rt::ignoreErrors([&] { copia.reset(); });
+    Reabrir(titulo, m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura));
+}
+
+void Mdi::MnuRecuperarCopia_Click()
+{
+    const QString titulo = QStringLiteral("Recuperar Copia");
+    bool exclusivo = false;
+    rt::trap(titulo, [&] { exclusivo = m_ctx.objGestorRed->booConectarAccesoExclusivo(); });
+    if (!exclusivo) {
+        Aviso(19);
+        return;
+    }
+    bool fallo = false;
+    auto paso = [&](auto&& cuerpo) {
+        if (!rt::trap(titulo, cuerpo))
+            fallo = true;
+    };
+    const QString datos = strComponerRuta(m_ctx.strCarpetaTrabajo, QStringLiteral("TESVA_BDE.mdb"));
+    const QString rutaDatos = QFile::exists(datos) ? datos : m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura);
+    paso([&] { m_ctx.objBDEscritura->CerrarBD(); });
+    // The working data are kept aside until the restored ones are in place, so that a failed
+    // restore or conversion loses nothing.
+    QString apartado;
+    paso([&] {
+        apartado = clsFicheroTemporal().strCrear();
+        if (apartado.isEmpty() || !booCopiarFichero(rutaDatos, apartado))
+            rt::throwError(rt::errPathFileAccess, QStringLiteral("No se pudo guardar una copia de los datos actuales."));
+    });
+    bool restaurado = false;
+    std::unique_ptr<IGestorCopiaSeguridad> copia;
+    if (!fallo)
+        paso([&] {
+            copia = m_bibliotecas->crearCopiaSeguridad();
+            if (!copia) {
+                NoDisponible(QStringLiteral("Recuperar Copia de Seguridad"));
+                return;
+            }
+            copia->strIdioma(m_strIdioma);
+            copia->strClave(kClave);
+            copia->strRuta(m_ctx.strCarpetaTrabajo);
+            bool cancelado = false;
+            if (!copia->booRestaurar(cancelado)) {
+                fallo = true;
+                return;
+            }
+            if (cancelado)
+                return;
+            restaurado = true;
+            QString temporal;
+            paso([&] {
+                clsFicheroTemporal t;
+                temporal = t.strCrear();
+            });
+            if (!fallo && !booCopiarFichero(rutaDatos, temporal))
+                fallo = true;
+            if (!fallo)
+                paso([&] {
+                    ClsConversionBD conversion;
+                    conversion.AgregarTablasNuevas(QStringLiteral("T_VERSION"));
+                    for (const char* t : {"PERSONAS", "PRESENTADOR", "DECLARANTE", "PERCEPTOR"})
+                        conversion.AgregarTablas(QLatin1String(t));
+                    conversion.StrBDVacia = TESVA_MAIN::strPlantilla();
+                    bool comprobar = true;
+                    if (!conversion.booTranspasarDatos(temporal, rutaDatos, comprobar))
+                        fallo = true;
+                });
+            if (!temporal.isEmpty())
+                ClsConversionBD::BorrarFicheroTemporal(temporal);
+        });
+    if (fallo && !apartado.isEmpty())
+        rt::trap(titulo, [&] {
+            if (booCopiarFichero(apartado, rutaDatos))
+                QFile::setPermissions(rutaDatos, QFile::permissions(rutaDatos) | QFile::WriteOwner);
+        });
+    if (fallo)
+        Aviso(18);
+    else if (restaurado)
+        Aviso(16);
+    if (!apartado.isEmpty())
+        ClsConversionBD::BorrarFicheroTemporal(apartado);
+    rt::ignoreErrors([&] { copia.reset(); });
+    Reabrir(titulo, rutaDatos);
+}
+
+void Mdi::MnuImportacion_Click()
+{
+    const QString titulo = QStringLiteral("Importar Datos");
+    bool presentador = false;
+    rt::trap(titulo, [&] { presentador = m_ctx.booExistePresentador(); });
+    if (!presentador) {
+        rt::trap(titulo, [&] {
+            rt::showBox(m_ctx.ObtenerMensaje(QStringLiteral("PAN"), 26, m_strIdioma), rt::BoxKind::Information,
+                        kOrbeldia);
+            m_ctx.MostrarDatosPresentador(m_strIdioma);
+        });
+        return;
+    }
+    bool exclusivo = false;
+    rt::trap(titulo, [&] { exclusivo = m_ctx.objGestorRed->booConectarAccesoExclusivo(); });
+    if (!exclusivo) {
+        Aviso(19);
+        return;
+    }
+    std::shared_ptr<IObjetoAplicacion> importador;
+    std::unique_ptr<IGesImportacion> gestor;
+    rt::trap(titulo, [&] {
+        importador = m_bibliotecas->crearImportador();
+        gestor = m_bibliotecas->crearImportacion();
+        if (!importador || !gestor) {
+            NoDisponible(QStringLiteral("Importar Datos"));
+            return;
+        }
+        importador->strIdioma(m_strIdioma);
+        gestor->objAppImportacion(importador);
+        gestor->StrFicheroINI(TESVA_MAIN::strFicheroINI());
+        gestor->strIdioma(m_strIdioma);
+        if (!gestor->booInicializar(TESVA_MAIN::strFicheroPrograma(TESVA_MAIN::kBDLectura)))
+            return;
+        gestor->booAgregarListaSQL(QStringLiteral("SELECT * FROM LST01"),
+                                   m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura), QStringLiteral("LST_RETENEDORES"));
+        gestor->booAgregarFormato(QStringLiteral("GAZ2002"),
+                                  rt::folders::join(TESVA_MAIN::strCarpetaPrograma(), QStringLiteral("ModImp/_PRN/F_ENT.TXT")),
+                                  m_ctx.ObtenerMensaje(QStringLiteral("PAN"), 27, m_strIdioma), false, QString());
+        EnEspera([&] { rt::trap(titulo, [&] { gestor->MostrarVentana(); }); });
+    });
+    rt::ignoreErrors([&] { gestor.reset(); });
+    rt::ignoreErrors([&] { importador.reset(); });
+    rt::trap(titulo, [&] { m_ctx.objGestorRed->booConectarAccesoCompartido(); });
+}
+
+void Mdi::mnuImpresion_Click()
+{
+    const QString titulo = QStringLiteral("Menu Impresión/Internet");
+    bool exclusivo = false;
+    rt::trap(titulo, [&] { exclusivo = m_ctx.objGestorRed->booConectarAccesoExclusivo(); });
+    if (!exclusivo) {
+        Aviso(19);
+        return;
+    }
+    bool presentador = false;
+    rt::trap(titulo, [&] { presentador = m_ctx.booExistePresentador(); });
+    if (!presentador) {
+        rt::trap(titulo, [&] {
+            Aviso(22);
+            m_ctx.MostrarDatosPresentador(m_strIdioma);
+        });
+        rt::trap(titulo, [&] { m_ctx.objGestorRed->booConectarAccesoCompartido(); });
+        return;
+    }
+    std::unique_ptr<IGesPresentacion> gestor;
+    std::shared_ptr<IObjetoAplicacion> presentacion;
+    rt::trap(titulo, [&] {
+        gestor = m_bibliotecas->crearPresentacion();
+        presentacion = m_bibliotecas->crearClsPresentacion();
+        if (!gestor || !presentacion) {
+            NoDisponible(QStringLiteral("Disquetes-Impresos/Internet"));
+            return;
+        }
+        presentacion->strIdioma(m_strIdioma);
+        gestor->strIdioma(m_strIdioma);
+        gestor->strBD(m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura));
+        gestor->strCaption(m_ctx.ObtenerMensaje(QStringLiteral("PAN"), 37, m_strIdioma));
+        gestor->strConsulta(QStringLiteral("LST03"));
+        gestor->strFicConfiguracion(TESVA_MAIN::strFicheroINI());
+        gestor->booExclusivo(false);
+        gestor->objPresentacion(presentacion);
+    });
+    if (gestor && presentacion) {
+        rt::trap(titulo, [&] {
+            if (gestor->booCargarConfiguracion(TESVA_MAIN::strFicheroPrograma(TESVA_MAIN::kBDLectura)))
+                EnEspera([&] { rt::trap(titulo, [&] { gestor->booMostrarPantallaSeleccion(); }); }, false);
+        });
+        rt::trap(titulo, [&] { gestor->Cerrar(); });
+    }
+    rt::ignoreErrors([&] { presentacion.reset(); });
+    rt::ignoreErrors([&] { gestor.reset(); });
+    rt::trap(titulo, [&] { m_ctx.objGestorRed->booConectarAccesoCompartido(); });
+}
+
+void Mdi::mnuConsulta_Click()
+{
+    const QString titulo = QStringLiteral("Consulta");
+    rt::trap(titulo, [&] {
+        if (m_ctx.booHayRetenedores() <= 0) {
+            Aviso(41, {}, rt::BoxKind::Exclamation);
+            return;
+        }
+        std::unique_ptr<IVentanaConsultas> consultas = m_bibliotecas->crearConsultas();
+        if (!consultas) {
+            NoDisponible(QStringLiteral("Consulta Declarados"));
+            return;
+        }
+        EnEspera([&] {
+            rt::trap(titulo, [&] {
+                consultas->strIdioma(m_strIdioma);
+                consultas->booDesarrollo(false);
+                consultas->strBDLectura(TESVA_MAIN::strFicheroPrograma(TESVA_MAIN::kBDLectura));
+                consultas->strBDEscritura(m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura));
+                consultas->Show();
+                while (consultas->booActivo()) {
+                    QThread::msleep(100);
+                    QCoreApplication::processEvents();
+                }
+            });
+        });
+    });
+}
+
+void Mdi::MnuVisor_Click()
+{
+    rt::ignoreErrors([&] {
+        std::unique_ptr<IVisor> visor = m_bibliotecas->crearVisor();
+        if (!visor) {
+            NoDisponible(QStringLiteral("Examinar el contenido del fichero"));
+            return;
+        }
+        const QString programa = TESVA_MAIN::strCarpetaPrograma();
+        rt::ignoreErrors([&] { visor->strFicheroConfiguracion(rt::folders::join(rt::folders::config(), QStringLiteral("Visor.ini"))); });
+        rt::ignoreErrors([&] { visor->strIdioma(m_strIdioma); });
+        rt::ignoreErrors([&] { visor->lngTamaño(5); });
+        rt::ignoreErrors([&] { visor->strBDL(TESVA_MAIN::strFicheroPrograma(QStringLiteral("Visor.MDB"))); });
+        rt::ignoreErrors([&] { visor->strFicFormatoEntrada(rt::folders::join(programa, QStringLiteral("ModImp/_PRN/F_ENT.TXT"))); });
+        rt::ignoreErrors([&] { visor->strMascaraFicDisquete(QStringLiteral("*.*")); });
+        rt::ignoreErrors([&] { visor->strMascaraFicInternet(QStringLiteral("*.188")); });
+        bool ok = false;
+        rt::ignoreErrors([&] { ok = visor->booInicializar(); });
+        if (ok)
+            EnEspera([&] { rt::ignoreErrors([&] { visor->Mostrar(); }); });
+    });
+}

@@ -1,0 +1,149 @@
+// The small windows of the shell, and pictures of them and of the main window for a person to
+// look at (written beside the test binary's working folder).
+#include "Entorno.h"
+#include "F_ATTCON.h"
+#include "F_ESCUDO.h"
+#include "F_MENSAJES.h"
+#include "Mdi.h"
+#include "VentanasInstalacion.h"
+
+#include "runtime/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+
+namespace {
+
+void foto(QWidget& w, const QString& nombre)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    QDir().mkpath("capturas");
+    EXPECT_TRUE(w.grab().save("capturas/" + nombre + ".png"));
+}
+
+class Pequeñas : public ::testing::Test {
+protected:
+    rt::ScopedRecordingBoxes cajas;
+    ProgramaIniciado iniciado;
+};
+
+TEST_F(Pequeñas, AtencionAConsultasSubeLasFilas)
+{
+    F_ATTCON todas(iniciado.ctx);
+    todas.booModoLV = false;
+    todas.Form_Load();
+    EXPECT_EQ(todas.windowTitle(), "Atención a consultas");
+    EXPECT_EQ(todas.LblDat(2)->text(), "900 100 188");
+    const int designado[] = {todas.Lbl(2)->y(), todas.Lbl(3)->y(), todas.Lbl(6)->y(), todas.Lbl(8)->y(),
+                             todas.Lbl(11)->y(), todas.Lbl(10)->y()};
+    EXPECT_FALSE(todas.Lbl(6)->isHidden());
+
+    F_ATTCON una(iniciado.ctx);
+    una.strIdioma = "E";
+    una.Form_Load();
+    EXPECT_EQ(una.LblDat(3)->text(), "kontsultak@orbeldia.example");
+    for (QLabel* l : {una.Lbl(6), una.Lbl(8), una.LblDat(1), una.LblDat(5)})
+        EXPECT_TRUE(l->isHidden());
+    // Telephone where the second office-hours row was, e-mail where the telephone was.
+    EXPECT_EQ(una.Lbl(2)->y(), designado[2]);
+    EXPECT_EQ(una.LblDat(2)->y(), designado[2]);
+    EXPECT_EQ(una.Lbl(3)->y(), designado[0]);
+    EXPECT_EQ(una.LblDat(3)->y(), designado[0]);
+    EXPECT_EQ(una.Lbl(11)->y(), designado[3]);
+    EXPECT_EQ(una.Lbl(10)->y(), designado[4]);
+    EXPECT_EQ(una.LblDat(7)->y(), designado[4]);
+    EXPECT_EQ(cajas->count(), 0u);
+    foto(una, "F_ATTCON");
+}
+
+TEST(Ventanas, MensajesNoPasaDelMaximo)
+{
+    F_MENSAJES m;
+    m.setStrMensaje("Cargando declarantes");
+    m.setLngMaximo(2);
+    EXPECT_EQ(m.pgb()->value(), 0);
+    for (int i = 0; i < 4; ++i)
+        m.Incrementar();
+    EXPECT_EQ(m.pgb()->value(), 2);
+    EXPECT_EQ(m.lbl()->text(), "Cargando declarantes");
+    foto(m, "F_MENSAJES");
+}
+
+TEST(Ventanas, EscudoConSusTextosDeCreacion)
+{
+    F_ESCUDO e;
+    e.Form_Load();
+    EXPECT_EQ(e.lblTitulo(0)->text(), "Ereduaren Descripzioa - XXX");
+    EXPECT_EQ(e.lblTitulo(1)->text(), "Descripción Modelo - XXX");
+    EXPECT_TRUE(e.lblMsg(2)->text().endsWith("declaración de .... - Modelo ...."));
+    EXPECT_EQ(e.lblMsg(3)->text(), "Conviene señalar que en el supuesto de diferencias con la normativa vigente, "
+                                   "en todo caso, prevalecerá esta.");
+}
+
+TEST(Ventanas, RutaDeRedYSelectorDeCarpetas)
+{
+    rt::ScopedRecordingBoxes cajas;
+    rt::testing::ScratchFolders carpetas;
+    F_RUTA_BD ruta;
+    ruta.txtRuta()->setText("   ");
+    ruta.cmdAceptar_Click();
+    EXPECT_FALSE(ruta.booAceptado);
+    EXPECT_EQ(cajas->last().text, "Debe especificar la ruta.");
+    ruta.txtRuta()->setText(" " + carpetas.file("nueva/de red/") + " ");
+    ruta.cmdAceptar_Click();
+    EXPECT_TRUE(ruta.booAceptado);
+    EXPECT_EQ(ruta.strRuta, carpetas.file("nueva/de red"));
+    EXPECT_TRUE(QDir(ruta.strRuta).exists());
+    foto(ruta, "F_RUTA_BD");
+
+    ruta.mostrarModal = [&](QDialog& d) {
+        auto& selector = static_cast<F_SELECDIRECT&>(d);
+        selector.strArchivoDefecto = carpetas.path();
+        selector.Form_Load();
+        selector.Abrir(carpetas.file("nueva"));
+        selector.Seleccionar_Click();
+    };
+    ruta.cmdExaminar_Click();
+    EXPECT_EQ(ruta.txtRuta()->text(), carpetas.file("nueva"));
+
+    F_SELECDIRECT selector;
+    selector.strIdioma = "e";
+    selector.strArchivoDefecto = carpetas.path();
+    selector.Form_Load();
+    EXPECT_EQ(selector.windowTitle(), "Aukeratu Direktorioa");
+    EXPECT_EQ(selector.strCarpetaActual(), carpetas.path());
+    foto(selector, "F_SELECDIRECT");
+
+    F_RED red;
+    EXPECT_TRUE(red.optRed(0)->isChecked());
+    foto(red, "F_RED");
+    red.optRed(1)->setChecked(true);
+    red.cmdContinuar_Click();
+    EXPECT_TRUE(red.booRed);
+}
+
+TEST_F(Pequeñas, FotosDeLaVentanaPrincipal)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Mdi mdi(iniciado.ctx, nullptr);
+        mdi.mostrarModal = [](QDialog&) {};
+        mdi.setStrIdioma(idioma);
+        mdi.resize(1000, 700);
+        foto(mdi, QStringLiteral("Mdi_") + idioma);
+    }
+    F_ESCUDO escudo;
+    escudo.strTituloCas = "I.R.P.F - Retenciones Modelo 188";
+    escudo.strTituloEus = "P.F.E.Z - Atxipenak. Eredua: 188";
+    foto(escudo, "F_ESCUDO");
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+-- Declarants for the declarant list and the import: NIF and name.
+CREATE VIEW LST01 AS
+SELECT D.NIF AS C010_NIF, P.NOMBRE AS C020_NOMBRE
+FROM DECLARANTE AS D LEFT JOIN PERSONAS AS P ON P.NIF = D.NIF;

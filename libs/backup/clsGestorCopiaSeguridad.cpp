@@ -1,0 +1,465 @@
+#include "clsGestorCopiaSeguridad.h"
+
+#include "BFG_FIC.h"
+#include "Compresor.h"
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace {
+constexpr qint64 kTrozo = 512;
+constexpr int kAnchoLinea1 = 118;
+const QString kTituloKdv = QStringLiteral("KDV");
+
+// The hourglass for the length of a save or a restore, when there is a screen.
+class Reloj {
+public:
+    Reloj()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_puesto = true;
+        }
+    }
+    ~Reloj()
+    {
+        if (m_puesto)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_puesto = false;
+};
+
+void aviso(const QString& texto, const QString& titulo)
+{
+    rt::showBox(texto, rt::BoxKind::Information, titulo);
+}
+
+// Copies everything of `origen` to the end of `destino`, 512 bytes at a time.
+void anexar(const QString& destino, const QString& origen)
+{
+    QFile in(origen);
+    QFile out(destino);
+    if (!in.open(QIODevice::ReadOnly))
+        rt::throwError(rt::errFileNotFound);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+        rt::throwError(rt::errPermissionDenied);
+    qint64 quedan = in.size();
+    while (quedan > 0) {
+        const QByteArray trozo = in.read(std::min(quedan, kTrozo));
+        if (trozo.isEmpty() || out.write(trozo) != trozo.size())
+            rt::throwError(rt::errDiskFull);
+        quedan -= trozo.size();
+    }
+    if (!out.flush())
+        rt::throwError(rt::errDiskFull);
+}
+
+// A new, empty file with a unique name in `carpeta` (for work that is renamed into place).
+QString ficheroHermano(const QString& carpeta)
+{
+    QTemporaryFile f(QDir(carpeta).filePath(QStringLiteral(".KDV_XXXXXX")));
+    f.setAutoRemove(false);
+    if (!f.open())
+        rt::throwError(rt::errPathFileAccess);
+    return f.fileName();
+}
+
+void renombrarEncima(const QString& origen, const QString& destino)
+{
+    if (std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) != 0)
+        rt::throwError(rt::errPermissionDenied);
+}
+
+// The existing entry of `carpeta` whose name equals `nombre` without regard to case, or
+// `nombre` itself when there is none (or it exists as written).
+QString nombreEnCarpeta(const QString& carpeta, const QString& nombre)
+{
+    QDir dir(carpeta);
+    if (nombre.isEmpty() || dir.exists(nombre))
+        return nombre;
+    const QStringList entradas = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entradas)
+        if (e.compare(nombre, Qt::CaseInsensitive) == 0)
+            return e;
+    return nombre;
+}
+
+bool numero(const QString& texto, qint64& valor)
+{
+    bool ok = false;
+    valor = rt::trim(texto).toLongLong(&ok);
+    return ok;
+}
+} // namespace
+
+clsGestorCopiaSeguridad::clsGestorCopiaSeguridad() : clsGestorCopiaSeguridad(ventanasCopiaQt()) {}
+
+clsGestorCopiaSeguridad::clsGestorCopiaSeguridad(std::shared_ptr<VentanasCopiaSeguridad> ventanas)
+    : reloj([] { return QDateTime::currentDateTime(); }), m_ventanas(std::move(ventanas))
+{
+}
+
+QString clsGestorCopiaSeguridad::texto(const char* cas, const char* eus) const
+{
+    return QString::fromUtf8(strIdioma == QLatin1String("E") ? eus : cas);
+}
+
+bool clsGestorCopiaSeguridad::booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo)
+{
+    return rt::trap(QStringLiteral("Agregar fichero"),
+                    [&] { colFicheros.push_back({p_strSubRuta, p_strArchivo}); });
+}
+
+QString clsGestorCopiaSeguridad::strNombreArchivoDefecto() const
+{
+    return QStringLiteral("Copia Seguridad ") + strModelo + QLatin1Char(' ') + QString::number(intEjercicio);
+}
+
+QString clsGestorCopiaSeguridad::strAjustar(const QString& valor, int ancho)
+{
+    const QString v = rt::trim(valor);
+    if (v.size() >= ancho)
+        return v.left(ancho);
+    return v + QString(ancho - v.size(), QLatin1Char(' '));
+}
+
+// The target of a file: the base folder, the sub-folder and the name, joined with one "/"
+// each; "\" of a header written on Windows reads as "/". Names are compared without regard
+// to case with what is on disk, but never changed. `dentro` tells whether it lies inside
+// the base folder (no parent-folder step, no absolute name).
+QString clsGestorCopiaSeguridad::rutaDestino(const QString& subrutina, const QString& nombre,
+                                             bool* dentro) const
+{
+    QString sub = rt::trim(subrutina).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString nom = rt::trim(nombre).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString base = rt::trim(strRuta);
+    bool ok = !nom.isEmpty() && !nom.startsWith(QLatin1Char('/')) && !base.isEmpty();
+    while (sub.startsWith(QLatin1Char('/')))
+        sub.remove(0, 1);
+    const QString relativa = sub.isEmpty() ? nom : sub + QLatin1Char('/') + nom;
+    const QStringList partes = relativa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& p : partes)
+        if (p == QLatin1String("..") || p == QLatin1String("."))
+            ok = false;
+    QString ruta = QDir::cleanPath(base);
+    for (const QString& p : partes)
+        ruta = QDir(ruta).filePath(nombreEnCarpeta(ruta, p));
+    const QString raiz = QDir::cleanPath(base);
+    if (!ruta.startsWith(raiz == QLatin1String("/") ? raiz : raiz + QLatin1Char('/')))
+        ok = false;
+    if (dentro)
+        *dentro = ok;
+    return ruta;
+}
+
+bool clsGestorCopiaSeguridad::booRellenarCabeceras(const QString& sub, const QString& nombre,
+                                                   qint64 comp, qint64 orig)
+{
+    return rt::trap(QStringLiteral("Rellenar cabeceras"), [&] {
+        if (comp > INT32_MAX || orig > INT32_MAX)
+            rt::throwError(rt::errOverflow);
+        colCabeceras.push_back({sub, nombre, QString::number(comp), QString::number(orig)});
+    });
+}
+
+bool clsGestorCopiaSeguridad::booAgregarFicheroBinario(const QString& cuerpo, const QString& parte)
+{
+    return rt::trap(QStringLiteral("Agregar fichero binario"), [&] { anexar(cuerpo, parte); });
+}
+
+QByteArray clsGestorCopiaSeguridad::cabeceraFichero(const QString& clave, const QDateTime& ahora, int ficheros,
+                                                    const std::vector<Cabecera>& cabeceras)
+{
+    QString texto = QString(10, QLatin1Char(' ')) + strAjustar(clave, 40)
+                    + strAjustar(ahora.toString(QStringLiteral("dd/MM/yyyy")), 12)
+                    + strAjustar(ahora.toString(QStringLiteral("HH:mm:ss")), 10)
+                    + strAjustar(QStringLiteral("Comentario"), 40)
+                    + strAjustar(QString::number(ficheros), 6) + QStringLiteral("\r\n");
+    for (const Cabecera& c : cabeceras)
+        texto += strAjustar(c.subrutina, 30) + strAjustar(c.nombre, 15) + strAjustar(c.tamcomp, 9)
+                 + strAjustar(c.tamorig, 9) + QStringLiteral("\r\n");
+    QByteArray bytes = rt::toAnsi(texto);
+    const QByteArray desplazamiento = rt::toAnsi(strAjustar(QString::number(bytes.size()), 10));
+    bytes.replace(0, 10, desplazamiento);
+    return bytes;
+}
+
+bool clsGestorCopiaSeguridad::booCrearFichero(const QString& cuerpo, const QString& ruta)
+{
+    if (rt::trim(ruta).isEmpty())
+        return false;
+    bool ok = rt::trap(QStringLiteral("Crear fichero"), [&] {
+        QFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            rt::throwError(rt::errPathFileAccess);
+        const QByteArray cabecera = cabeceraFichero(strClave, reloj(), int(colFicheros.size()), colCabeceras);
+        if (f.write(cabecera) != cabecera.size() || !f.flush())
+            rt::throwError(rt::errDiskFull);
+    });
+    return ok && booConcatenarFicheros(ruta, cuerpo);
+}
+
+bool clsGestorCopiaSeguridad::booConcatenarFicheros(const QString& ruta, const QString& cuerpo)
+{
+    return rt::trap(QStringLiteral("Concatenar Ficheros"), [&] { anexar(ruta, cuerpo); });
+}
+
+bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& ruta)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Recuperar cabeceras"), [&] {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            rt::throwError(rt::errFileNotFound);
+        const auto leerLinea = [&f] {
+            if (f.atEnd())
+                rt::throwError(rt::errPastEndOfFile);
+            QByteArray l = f.readLine(4096);
+            while (l.endsWith('\n') || l.endsWith('\r'))
+                l.chop(1);
+            return rt::fromAnsi(l);
+        };
+        const QString linea1 = leerLinea();
+        const QString clave = rt::trim(rt::mid(linea1, 11, 40));
+        if (clave.toUpper() != strClave.toUpper()) {
+            aviso(QStringLiteral("La clave no coincide con la de ésta copia de ") + QStringLiteral("seguridad (")
+                      + strClave + QLatin1Char(')'),
+                  QStringLiteral("Restaurar copia de seguridad"));
+            return;
+        }
+        bool numOk = false;
+        const int n = rt::trim(rt::right(linea1, 6)).toShort(&numOk);
+        if (!numOk || n < 0 || linea1.size() < kAnchoLinea1)
+            rt::throwError(rt::errTypeMismatch);
+        for (int i = 0; i < n; ++i) {
+            const QString l = leerLinea();
+            colCabeceras.push_back({rt::left(l, 30), rt::mid(l, 31, 15), rt::mid(l, 46, 9), rt::right(l, 9)});
+        }
+        ok = true;
+    });
+    return ok;
+}
+
+bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool comparando)
+{
+    bool ok = true;
+    rt::trap(QStringLiteral("Recomponer ficheros"), [&] {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            rt::throwError(rt::errFileNotFound);
+        bool primero = true;
+        for (const Cabecera& c : colCabeceras) {
+            bool dentro = false;
+            const QString destino = rutaDestino(c.subrutina, c.nombre, &dentro);
+            if (!dentro) {
+                ok = false;
+                return;
+            }
+            qint64 tam = 0;
+            if (!numero(c.tamcomp, tam) || tam < 0 || tam > INT32_MAX)
+                rt::throwError(rt::errTypeMismatch);
+            if (primero) {
+                qint64 b = 0;
+                if (!numero(rt::fromAnsi(f.read(10)), b) || b < 0 || !f.seek(b))
+                    rt::throwError(rt::errTypeMismatch);
+                primero = false;
+            }
+            if (tam > f.size() - f.pos())
+                rt::throwError(rt::errPastEndOfFile);
+            const QByteArray datos = f.read(tam);
+            if (datos.size() != tam)
+                rt::throwError(rt::errIO);
+            const QString tmp = temporal();
+            QFile t(tmp);
+            if (tmp.isEmpty() || !t.open(QIODevice::WriteOnly) || t.write(datos) != datos.size())
+                rt::throwError(rt::errDiskFull);
+            t.close();
+            const bool bien = comparando ? booCompararBD(tmp, destino)
+                                         : booDescomprimirFichero(destino, tmp, c.tamorig);
+            QFile::remove(tmp);
+            if (!bien) {
+                ok = false;
+                return;
+            }
+        }
+    }) || (ok = false);
+    return ok;
+}
+
+bool clsGestorCopiaSeguridad::booCompararBD(const QString& temporalComprimido, const QString& destino)
+{
+    bool iguales = false;
+    rt::trap(QStringLiteral("CompararBD"), [&] {
+        const QString expandido = temporal();
+        clsCompresorPkware compresor;
+        if (!expandido.isEmpty() && compresor.bPKWExtract(temporalComprimido, expandido))
+            iguales = booCompararFicheros(expandido, destino);
+        booBorrarFichero(expandido);
+    });
+    return iguales;
+}
+
+bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, const QString& temporalComprimido,
+                                                     const QString& tamorig)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Descomprimir fichero"), [&] {
+        const QString carpeta = strExtraerRuta(destino);
+        if (booExisteFichero(destino)) {
+            CrearDirectorio(carpeta + QStringLiteral("_bak"));
+            const QString base = carpeta + QStringLiteral("_bak/") + strExtraerNombre(destino);
+            QString copia;
+            for (int n = 1; n <= INT16_MAX && copia.isEmpty(); ++n) {
+                const QString candidato = base + QString::number(n) + QStringLiteral(".BAK");
+                if (!QFileInfo::exists(candidato))
+                    copia = candidato;
+            }
+            if (copia.isEmpty())
+                rt::throwError(rt::errFileExists);
+            if (!QFile::copy(destino, copia))
+                rt::throwError(rt::errPermissionDenied);
+        } else if (!QDir().mkpath(carpeta)) {
+            rt::throwError(rt::errPathNotFound);
+        }
+        const QString trabajo = ficheroHermano(carpeta);
+        clsCompresorPkware compresor;
+        qint64 esperado = -1;
+        const bool expandido = compresor.bPKWExtract(temporalComprimido, trabajo) && numero(tamorig, esperado)
+                               && QFileInfo(trabajo).size() == esperado;
+        if (!expandido) {
+            QFile::remove(trabajo);
+            aviso(texto("No se ha podido descomprimir el fichero", "Fitxategia ezin izan da deskonprimatu"),
+                  kTituloKdv);
+            return;
+        }
+        try {
+            renombrarEncima(trabajo, destino);
+        } catch (...) {
+            QFile::remove(trabajo);
+            throw;
+        }
+        ok = true;
+    });
+    return ok;
+}
+
+bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString& ruta)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Comprobar Copia Seguridad"), [&] {
+        colCabeceras.clear();
+        ok = booRecuperarCabeceras(ruta) && booRecomponerFicheros(ruta, true);
+    });
+    return ok;
+}
+
+QString clsGestorCopiaSeguridad::temporal()
+{
+    const QString t = clsFicTemporal().strCrear();
+    if (!t.isEmpty())
+        m_temporales << t;
+    return t;
+}
+
+void clsGestorCopiaSeguridad::borrarTemporales()
+{
+    for (const QString& t : std::as_const(m_temporales))
+        QFile::remove(t);
+    m_temporales.clear();
+}
+
+bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancelado)
+{
+    bool ok = true;
+    QString trabajo;
+    rt::trap(QStringLiteral("Salvar fichero"), [&] {
+        p_booCancelado = false;
+        colCabeceras.clear();
+        const QString cuerpo = temporal();
+        if (cuerpo.isEmpty())
+            rt::throwError(rt::errPathFileAccess);
+        const auto r = m_ventanas->guardar(strIdioma, strRuta, strNombreArchivoDefecto());
+        if (!r.booAceptar) {
+            p_booCancelado = true;
+        } else {
+            p_strFichero = r.strArchivoEscogido;
+            if (booExisteFichero(p_strFichero)
+                && rt::showBox(texto("El Fichero ya existe ¿Desea sobreescribirlo?",
+                                     "Fitxategi hau badago. Gainean idatzi nahi duzu?"),
+                               rt::BoxKind::Question, kTituloKdv, rt::BoxButtons::YesNo)
+                       != rt::BoxAnswer::Yes)
+                p_booCancelado = true;
+        }
+        if (p_booCancelado)
+            return;
+
+        Reloj reloj;
+        clsCompresorPkware compresor;
+        for (const Registro& r : colFicheros) {
+            bool dentro = false;
+            const QString destino = rutaDestino(r.subrutina, r.nombre, &dentro);
+            const QString comprimido = temporal();
+            if (!dentro || comprimido.isEmpty() || !compresor.bPKWCompress(destino, comprimido)) {
+                aviso(texto("No se ha podido comprimir el fichero", "Fitxategia ezin izan da konprimatu"),
+                      kTituloKdv);
+                ok = false;
+                return;
+            }
+            if (!booRellenarCabeceras(r.subrutina, r.nombre, QFileInfo(comprimido).size(), QFileInfo(destino).size())
+                || !booAgregarFicheroBinario(cuerpo, comprimido)) {
+                ok = false;
+                return;
+            }
+        }
+        // Written beside the chosen file and put in its place once verified.
+        const QString carpeta = strExtraerRuta(p_strFichero);
+        if (!rt::trap(QStringLiteral("Crear fichero"),
+                      [&] { trabajo = ficheroHermano(carpeta.isEmpty() ? QStringLiteral(".") : carpeta); })
+            || !booCrearFichero(cuerpo, trabajo)) {
+            p_strFichero.clear();
+            ok = false;
+            return;
+        }
+        if (!booComprobarCopiaSeguridad(trabajo)) {
+            ok = false;
+            return;
+        }
+        renombrarEncima(trabajo, p_strFichero);
+        trabajo.clear();
+    }) || (ok = false);
+    if (!trabajo.isEmpty())
+        QFile::remove(trabajo);
+    borrarTemporales();
+    return ok;
+}
+
+bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado)
+{
+    bool ok = true;
+    rt::trap(QStringLiteral("Restaurar"), [&] {
+        colCabeceras.clear();
+        const std::vector<ExtensionCopia> extensiones{
+            {QStringLiteral("*") + QStringLiteral(".KDV"), QStringLiteral("Copia de seguridad"),
+             QStringLiteral("Segurtasun  kopia")}};
+        const auto r = m_ventanas->elegir(strIdioma, strRuta, extensiones);
+        if (!r.booAceptar) {
+            p_booCancelado = true;
+            return;
+        }
+        Reloj reloj;
+        const QString ruta = rt::trim(r.strArchivoEscogido);
+        ok = !ruta.isEmpty() && booRecuperarCabeceras(ruta) && booRecomponerFicheros(ruta, false);
+    }) || (ok = false);
+    borrarTemporales();
+    return ok;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The backup manager: packs registered files into one backup file (".KDV": a fixed-width
+// text header, then the files compressed back to back) and restores them from one.
+//
+// A save writes the backup beside the chosen file and puts it in place only once it has been
+// read back and every file expanded and compared with its original, so a failed save leaves
+// an older backup of that name as it was. A restore expands each file into a work file in the
+// target's folder, checks its size against the header and only then renames it over the
+// target, after a safety copy under "_bak"; a file whose safety copy cannot be made is left
+// untouched. Every target lies inside the base folder `strRuta`.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One file filter of the restore window: pattern and its two descriptions.
+struct ExtensionCopia {
+    QString ext;
+    QString cas;
+    QString eus;
+};
+
+// The two windows the manager asks, as it uses them (modal; the answer is read afterwards).
+class VentanasCopiaSeguridad {
+public:
+    struct Respuesta {
+        bool booAceptar = false;
+        QString strArchivoEscogido;
+    };
+    virtual ~VentanasCopiaSeguridad() = default;
+    // Where to save: folder shown first and proposed name; the path ends in ".KDV".
+    virtual Respuesta guardar(const QString& idioma, const QString& pathDefecto,
+                              const QString& archivoDefecto) = 0;
+    // Which backup to restore, with the confirmation that the current data will be replaced.
+    virtual Respuesta elegir(const QString& idioma, const QString& pathDefecto,
+                             const std::vector<ExtensionCopia>& extensiones) = 0;
+};
+
+// The Qt windows F_GUARDAR and F_ELEGIR.
+std::shared_ptr<VentanasCopiaSeguridad> ventanasCopiaQt();
+
+class clsGestorCopiaSeguridad {
+public:
+    clsGestorCopiaSeguridad();
+    explicit clsGestorCopiaSeguridad(std::shared_ptr<VentanasCopiaSeguridad> ventanas);
+
+    QString strClave;
+    QString strRuta;
+    QString strModelo;
+    std::int16_t intEjercicio = 0;
+    QString strIdioma = QStringLiteral("C");
+
+    bool booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo);
+    bool booSalvar(QString& p_strFichero, bool& p_booCancelado);
+    bool booRestaurar(bool& p_booCancelado);
+
+    // The date and time written into a new backup (the current ones unless set).
+    std::function<QDateTime()> reloj;
+
+    // One header as the save makes it or as read from a backup (fixed-width texts).
+    struct Cabecera {
+        QString subrutina;
+        QString nombre;
+        QString tamcomp;
+        QString tamorig;
+    };
+    const std::vector<Cabecera>& cabeceras() const { return colCabeceras; }
+
+    // "Copia Seguridad <model> <year>".
+    QString strNombreArchivoDefecto() const;
+    // The value trimmed, padded with blanks or cut to the width.
+    static QString strAjustar(const QString& valor, int ancho);
+    // The header bytes: line 1 (offset, key, date, time, comment, file count) and one line
+    // per file.
+    static QByteArray cabeceraFichero(const QString& clave, const QDateTime& momento, int ficheros,
+                                      const std::vector<Cabecera>& cabeceras);
+
+private:
+    struct Registro {
+        QString subrutina;
+        QString nombre;
+    };
+
+    QString rutaDestino(const QString& subrutina, const QString& nombre, bool* dentro) const;
+    bool booRellenarCabeceras(const QString& sub, const QString& nombre, qint64 comp, qint64 orig);
+    bool booAgregarFicheroBinario(const QString& cuerpo, const QString& parte);
+    bool booCrearFichero(const QString& cuerpo, const QString& ruta);
+    bool booConcatenarFicheros(const QString& ruta, const QString& cuerpo);
+    bool booRecuperarCabeceras(const QString& ruta);
+    bool booRecomponerFicheros(const QString& ruta, bool comparando);
+    bool booCompararBD(const QString& temporal, const QString& destino);
+    bool booDescomprimirFichero(const QString& destino, const QString& temporal,
+                                const QString& tamorig);
+    bool booComprobarCopiaSeguridad(const QString& ruta);
+    QString temporal();
+    void borrarTemporales();
+    QString texto(const char* cas, const char* eus) const;
+
+    std::shared_ptr<VentanasCopiaSeguridad> m_ventanas;
+    std::vector<Registro> colFicheros;
+    std::vector<Cabecera> colCabeceras;
+    QStringList m_temporales;
+};

@@ -1,0 +1,452 @@
+#include "BFG_FIC.h"
+#include "Compresor.h"
+#include "F_GUARDAR.h"
+#include "clsGestorCopiaSeguridad.h"
+#include "runtime/MessageBox.h"
+#include "testing/RawFiles.h"
+#include "testing/TestFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using rt::testing::readRaw;
+using rt::testing::writeRaw;
+
+namespace {
+// Windows that answer as scripted and remember what they were asked.
+class VentanasFalsas : public VentanasCopiaSeguridad {
+public:
+    Respuesta respuesta;
+    QString idioma, carpeta, archivo;
+    std::vector<ExtensionCopia> extensiones;
+    int veces = 0;
+    Respuesta guardar(const QString& i, const QString& c, const QString& a) override
+    {
+        ++veces;
+        idioma = i, carpeta = c, archivo = a;
+        return respuesta;
+    }
+    Respuesta elegir(const QString& i, const QString& c, const std::vector<ExtensionCopia>& e) override
+    {
+        ++veces;
+        idioma = i, carpeta = c, extensiones = e;
+        return respuesta;
+    }
+};
+
+QByteArray datosDePrueba(int n, int semilla = 1)
+{
+    QByteArray b(n, '\0');
+    unsigned x = unsigned(semilla);
+    for (int i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char((i % 97 < 60) ? 'A' + (i % 7) : char(x >> 24));  // part text, part noise
+    }
+    return b;
+}
+
+struct Entorno {
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes cajas;
+    std::shared_ptr<VentanasFalsas> ventanas = std::make_shared<VentanasFalsas>();
+    QString datos = carpetas.file("datos");
+    QString bd = datos + "/TESVA_BDE.mdb";
+    Entorno()
+    {
+        QDir().mkpath(datos);
+        writeRaw(bd, datosDePrueba(30000));
+    }
+    std::unique_ptr<clsGestorCopiaSeguridad> gestor(const QString& idioma = "C")
+    {
+        auto g = std::make_unique<clsGestorCopiaSeguridad>(ventanas);
+        g->strIdioma = idioma;
+        g->strClave = "COP_188_2003";
+        g->strModelo = "188";
+        g->intEjercicio = 2003;
+        g->strRuta = datos;
+        g->reloj = [] { return QDateTime(QDate(2004, 2, 7), QTime(9, 5, 3)); };
+        return g;
+    }
+    // Saves the data database into `destino`; true when it went through.
+    bool salvar(const QString& destino, bool* cancelado = nullptr)
+    {
+        auto g = gestor();
+        g->booAgregarFichero("", "TESVA_BDE.mdb");
+        ventanas->respuesta = {true, destino};
+        QString fichero;
+        bool c = false;
+        const bool ok = g->booSalvar(fichero, c);
+        if (cancelado)
+            *cancelado = c;
+        return ok && !c && fichero == destino;
+    }
+    bool restaurar(const QString& origen, const QString& clave = "COP_188_2003")
+    {
+        auto g = gestor();
+        g->strClave = clave;
+        ventanas->respuesta = {true, origen};
+        bool c = false;
+        return g->booRestaurar(c) && !c;
+    }
+    QStringList temporales() const
+    {
+        return QDir(carpetas.file("tmp")).entryList(QDir::Files | QDir::Hidden);
+    }
+};
+} // namespace
+
+TEST(CopiaSeguridad, HeaderIsByteExact)
+{
+    const QDateTime momento(QDate(2004, 2, 7), QTime(9, 5, 3));
+    const QByteArray c = clsGestorCopiaSeguridad::cabeceraFichero(
+        "COP_188_2003", momento, 1, {{"", "TESVA_BDE.mdb", "12345", "67890"}});
+    const QByteArray esperado = QByteArray("185       ") + "COP_188_2003" + QByteArray(28, ' ')
+                                + "07/02/2004  " + "09:05:03  " + "Comentario" + QByteArray(30, ' ')
+                                + "1     " + "\r\n" + QByteArray(30, ' ') + "TESVA_BDE.mdb  " + "12345    "
+                                + "67890    " + "\r\n";
+    EXPECT_EQ(c, esperado);
+    EXPECT_EQ(clsGestorCopiaSeguridad::cabeceraFichero("k", momento, 0, {}).left(10), "120       ");
+    EXPECT_EQ(clsGestorCopiaSeguridad::strAjustar("  abc  ", 2), "ab");
+    EXPECT_EQ(clsGestorCopiaSeguridad::strAjustar(QString(45, 'k'), 40).size(), 40);
+}
+
+TEST(CopiaSeguridad, SaveWritesHeaderAndBodyThatExpandToTheFile)
+{
+    Entorno e;
+    const QString copia = e.carpetas.file("copias/copia.KDV");
+    QDir().mkpath(e.carpetas.file("copias"));
+    ASSERT_TRUE(e.salvar(copia));
+    EXPECT_EQ(e.cajas->count(), 0u);
+    EXPECT_EQ(e.ventanas->archivo, "Copia Seguridad 188 2003");
+    EXPECT_EQ(e.ventanas->carpeta, e.datos);
+
+    const QByteArray kdv = readRaw(copia);
+    EXPECT_EQ(kdv.left(10), "185       ");
+    EXPECT_EQ(kdv.mid(120, 45), QByteArray(30, ' ') + "TESVA_BDE.mdb  ");
+    const qint64 tamcomp = kdv.mid(165, 9).trimmed().toLongLong();
+    EXPECT_EQ(kdv.mid(174, 9).trimmed().toLongLong(), 30000);
+    EXPECT_EQ(kdv.size(), 185 + tamcomp);
+    EXPECT_EQ(kdv.mid(183, 2), "\r\n");
+    // The body expands back to the saved file.
+    writeRaw(e.carpetas.file("cuerpo"), kdv.mid(185));
+    ASSERT_TRUE(clsCompresorPkware().bPKWExtract(e.carpetas.file("cuerpo"), e.carpetas.file("vuelta")));
+    EXPECT_EQ(readRaw(e.carpetas.file("vuelta")), readRaw(e.bd));
+    // Nothing left in the temporary folder or beside the backup.
+    EXPECT_TRUE(e.temporales().isEmpty()) << e.temporales().join(",").toStdString();
+    EXPECT_EQ(QDir(e.carpetas.file("copias")).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.KDV"});
+}
+
+TEST(CopiaSeguridad, HeaderLengthFollowsTheFileCount)
+{
+    Entorno e;
+    for (int k : {0, 1, 3}) {
+        auto g = e.gestor();
+        for (int i = 0; i < k; ++i) {
+            const QString nombre = QString("F%1.DAT").arg(i);
+            writeRaw(e.datos + "/" + nombre, datosDePrueba(1000 + i, i));
+            g->booAgregarFichero("", nombre);
+        }
+        const QString copia = e.carpetas.file(QString("k%1.KDV").arg(k));
+        e.ventanas->respuesta = {true, copia};
+        QString fichero;
+        bool cancelado = false;
+        ASSERT_TRUE(g->booSalvar(fichero, cancelado)) << k;
+        const QByteArray kdv = readRaw(copia);
+        EXPECT_EQ(kdv.left(10).trimmed().toInt(), 120 + 65 * k);
+        if (k == 0) {
+            EXPECT_EQ(kdv.size(), 120);
+        }
+        EXPECT_EQ(kdv.mid(112, 6), QByteArray::number(k).leftJustified(6, ' '));
+    }
+    EXPECT_EQ(e.cajas->count(), 0u);
+}
+
+TEST(CopiaSeguridad, CancelAndOverwriteQuestion)
+{
+    Entorno e;
+    const QString copia = e.carpetas.file("copia.KDV");
+    auto g = e.gestor();
+    g->booAgregarFichero("", "TESVA_BDE.mdb");
+    QString fichero;
+    bool cancelado = false;
+    e.ventanas->respuesta = {false, {}};
+    EXPECT_TRUE(g->booSalvar(fichero, cancelado));
+    EXPECT_TRUE(cancelado);
+    EXPECT_TRUE(g->cabeceras().empty());
+    EXPECT_FALSE(QFileInfo::exists(copia));
+
+    writeRaw(copia, "antigua");
+    e.cajas->script({rt::BoxAnswer::No});
+    e.ventanas->respuesta = {true, copia};
+    EXPECT_TRUE(g->booSalvar(fichero, cancelado));
+    EXPECT_TRUE(cancelado);
+    EXPECT_EQ(readRaw(copia), "antigua");
+    ASSERT_EQ(e.cajas->count(), 1u);
+    EXPECT_EQ(e.cajas->last().text, QString::fromUtf8("El Fichero ya existe ¿Desea sobreescribirlo?"));
+    EXPECT_EQ(e.cajas->last().title, "KDV");
+    EXPECT_EQ(e.cajas->last().buttons, rt::BoxButtons::YesNo);
+
+    e.cajas->script({rt::BoxAnswer::Yes});
+    auto g2 = e.gestor("E");
+    g2->booAgregarFichero("", "TESVA_BDE.mdb");
+    EXPECT_TRUE(g2->booSalvar(fichero, cancelado));
+    EXPECT_FALSE(cancelado);
+    EXPECT_EQ(e.cajas->last().text, "Fitxategi hau badago. Gainean idatzi nahi duzu?");
+    EXPECT_EQ(readRaw(copia).left(3), "185");
+}
+
+TEST(CopiaSeguridad, MissingFileFailsWithoutTouchingAnOlderBackup)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Entorno e;
+        const QString copia = e.carpetas.file("copia.KDV");
+        writeRaw(copia, "antigua");
+        auto g = e.gestor(idioma);
+        g->booAgregarFichero("", "NO_EXISTE.mdb");
+        e.cajas->script({rt::BoxAnswer::Yes});
+        e.ventanas->respuesta = {true, copia};
+        QString fichero;
+        bool cancelado = false;
+        EXPECT_FALSE(g->booSalvar(fichero, cancelado));
+        EXPECT_EQ(e.cajas->last().text, QString(idioma) == "C" ? "No se ha podido comprimir el fichero"
+                                                               : "Fitxategia ezin izan da konprimatu");
+        EXPECT_EQ(readRaw(copia), "antigua");
+        EXPECT_TRUE(e.temporales().isEmpty());
+        EXPECT_EQ(QDir(e.carpetas.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.KDV"});
+    }
+}
+
+TEST(CopiaSeguridad, SaveIntoAFolderThatCannotTakeTheFileFails)
+{
+    Entorno e;
+    writeRaw(e.carpetas.file("fichero"), "x");
+    auto g = e.gestor();
+    g->booAgregarFichero("", "TESVA_BDE.mdb");
+    e.ventanas->respuesta = {true, e.carpetas.file("fichero/copia.KDV")};  // parent is a file
+    QString fichero;
+    bool cancelado = false;
+    EXPECT_FALSE(g->booSalvar(fichero, cancelado));
+    EXPECT_TRUE(fichero.isEmpty());
+    EXPECT_FALSE(cancelado);
+    EXPECT_GE(e.cajas->count(), 1u);
+}
+
+TEST(CopiaSeguridad, RestoreChecksTheKeyAndKeepsSafetyCopies)
+{
+    Entorno e;
+    const QString copia = e.carpetas.file("copia.KDV");
+    ASSERT_TRUE(e.salvar(copia));
+    const QByteArray original = readRaw(e.bd);
+
+    // Another key: the caller's key in the box, nothing written.
+    writeRaw(e.bd, "cambiada");
+    EXPECT_FALSE(e.restaurar(copia, "COP_188_2002"));
+    ASSERT_EQ(e.cajas->count(), 1u);
+    EXPECT_EQ(e.cajas->last().text,
+              QString::fromUtf8("La clave no coincide con la de ésta copia de seguridad (COP_188_2002)"));
+    EXPECT_EQ(e.cajas->last().title, "Restaurar copia de seguridad");
+    EXPECT_EQ(readRaw(e.bd), "cambiada");
+    EXPECT_FALSE(QDir(e.datos + "/_bak").exists());
+
+    // The same key in other letters' case: restored, with a first safety copy.
+    EXPECT_TRUE(e.restaurar(copia, "cop_188_2003"));
+    EXPECT_EQ(readRaw(e.bd), original);
+    EXPECT_EQ(readRaw(e.datos + "/_bak/TESVA_BDE1.BAK"), "cambiada");
+    EXPECT_EQ(e.ventanas->extensiones.size(), 1u);
+    EXPECT_EQ(e.ventanas->extensiones[0].ext, "*.KDV");
+    EXPECT_EQ(e.ventanas->extensiones[0].eus, "Segurtasun  kopia");
+
+    EXPECT_TRUE(e.restaurar(copia));
+    EXPECT_TRUE(QFileInfo::exists(e.datos + "/_bak/TESVA_BDE2.BAK"));
+
+    // No target: no safety copy, the file is made.
+    QFile::remove(e.bd);
+    QDir(e.datos + "/_bak").removeRecursively();
+    EXPECT_TRUE(e.restaurar(copia));
+    EXPECT_EQ(readRaw(e.bd), original);
+    EXPECT_FALSE(QDir(e.datos + "/_bak").exists());
+    EXPECT_EQ(e.cajas->count(), 1u);
+    EXPECT_TRUE(e.temporales().isEmpty());
+
+    // Cancelled choice: true, cancelled, nothing done.
+    auto g = e.gestor();
+    e.ventanas->respuesta = {false, {}};
+    bool cancelado = false;
+    EXPECT_TRUE(g->booRestaurar(cancelado));
+    EXPECT_TRUE(cancelado);
+}
+
+TEST(CopiaSeguridad, RestoreFindsTheTargetWhateverItsLettersCase)
+{
+    Entorno e;
+    const QString copia = e.carpetas.file("copia.KDV");
+    ASSERT_TRUE(e.salvar(copia));
+    const QByteArray original = readRaw(e.bd);
+    // The data database now carries its name in capitals: the restore replaces that file.
+    QFile::rename(e.bd, e.datos + "/TESVA_BDE.MDB");
+    writeRaw(e.datos + "/TESVA_BDE.MDB", "cambiada");
+    EXPECT_TRUE(e.restaurar(copia));
+    EXPECT_EQ(readRaw(e.datos + "/TESVA_BDE.MDB"), original);
+    EXPECT_FALSE(QFileInfo::exists(e.bd));
+}
+
+TEST(CopiaSeguridad, BadBackupsLoseNothing)
+{
+    Entorno e;
+    const QString copia = e.carpetas.file("copia.KDV");
+    ASSERT_TRUE(e.salvar(copia));
+    const QByteArray buena = readRaw(copia);
+    writeRaw(e.bd, "datos actuales");
+
+    const auto conTamaño = [&](int campo, const QByteArray& valor) {
+        QByteArray b = buena;
+        b.replace(campo, 9, valor.leftJustified(9, ' '));
+        return b;
+    };
+    QByteArray volteada = buena;
+    for (int i = 200; i < buena.size(); i += 97)
+        volteada[i] = char(volteada[i] ^ 0xFF);
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {"truncada", buena.left(buena.size() - 40)},
+        {"solo cabecera a medias", buena.left(150)},
+        {"cuerpo volteado", volteada},
+        {"tamaño comprimido que miente", conTamaño(165, "999999")},
+        {"tamaño comprimido negativo", conTamaño(165, "-5")},
+        {"tamaño original equivocado", conTamaño(174, "12")},
+        {"cuenta negativa", QByteArray(buena).replace(112, 6, "-1    ")},
+        {"desplazamiento basura", QByteArray(buena).replace(0, 10, "abc       ")},
+        {"vacía", QByteArray()},
+        {"otro formato de base de datos", QByteArray("\0\1\0\0Standard Jet DB", 19) + QByteArray(2000, 'x')},
+    };
+    for (const Caso& c : casos) {
+        writeRaw(e.carpetas.file("mala.KDV"), c.bytes);
+        e.cajas->clear();
+        EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV"))) << c.nombre;
+        EXPECT_EQ(readRaw(e.bd), "datos actuales") << c.nombre;
+        EXPECT_EQ(QDir(e.datos).entryList(QDir::Files | QDir::Hidden), QStringList{"TESVA_BDE.mdb"}) << c.nombre;
+    }
+    EXPECT_TRUE(e.temporales().isEmpty());
+}
+
+TEST(CopiaSeguridad, NamesOutsideTheBaseFolderAreRefused)
+{
+    Entorno e;
+    const QString copia = e.carpetas.file("copia.KDV");
+    ASSERT_TRUE(e.salvar(copia));
+    const QByteArray buena = readRaw(copia);
+    const QByteArray nombres[] = {"../fuera.mdb", "..\\fuera.mdb", "/tmp/abs.mdb", "a/../../x.mdb"};
+    for (const QByteArray& n : nombres) {
+        QByteArray b = buena;
+        b.replace(150, 15, n.leftJustified(15, ' '));
+        writeRaw(e.carpetas.file("mala.KDV"), b);
+        EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV"))) << n.constData();
+    }
+    QByteArray sub = buena;
+    sub.replace(120, 30, QByteArray("..").leftJustified(30, ' '));
+    writeRaw(e.carpetas.file("mala.KDV"), sub);
+    EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV")));
+    EXPECT_FALSE(QFileInfo::exists(e.carpetas.file("fuera.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(e.carpetas.file("TESVA_BDE.mdb")));
+    EXPECT_FALSE(QFileInfo::exists("/tmp/abs.mdb"));
+    // A header written on Windows with "\" in its sub-folder reads as "/".
+    QDir().mkpath(e.datos + "/sub");
+    writeRaw(e.datos + "/sub/F.DAT", "en sub");
+    auto g = e.gestor();
+    g->booAgregarFichero("\\sub", "F.DAT");
+    e.ventanas->respuesta = {true, e.carpetas.file("sub.KDV")};
+    QString f;
+    bool c = false;
+    ASSERT_TRUE(g->booSalvar(f, c));
+    writeRaw(e.datos + "/sub/F.DAT", "cambiado");
+    EXPECT_TRUE(e.restaurar(e.carpetas.file("sub.KDV")));
+    EXPECT_EQ(readRaw(e.datos + "/sub/F.DAT"), "en sub");
+}
+
+TEST(VentanasCopia, SaveWindowRules)
+{
+    struct Caso {
+        QString carpeta, nombre, ruta;
+    };
+    const Caso casos[] = {
+        {"/datos", "Copia Seguridad 188 2003", "/datos/Copia Seguridad 188 2003.KDV"},
+        {"/datos", "copia.old.txt", "/datos/copia.KDV"},
+        {"/", "copia", "/copia.KDV"},
+        {"/datos/", "  x.kdv ", "/datos/x.KDV"},
+        {"/datos", "", "/datos/"},
+    };
+    for (const Caso& c : casos) {
+        ModeloGuardar m;
+        m.aceptar(c.carpeta, c.nombre);
+        EXPECT_TRUE(m.booAceptar);
+        EXPECT_EQ(m.strArchivoEscogido(), c.ruta) << c.nombre.toStdString();
+        m.cancelar();
+        EXPECT_FALSE(m.booAceptar);
+        EXPECT_EQ(m.strArchivoEscogido(), "");
+    }
+    EXPECT_FALSE(ModeloGuardar::aceptarHabilitado("   "));
+    EXPECT_TRUE(ModeloGuardar::aceptarHabilitado(" a "));
+    ModeloGuardar m;
+    EXPECT_EQ(m.caption(), "Indicar el nombre del fichero donde crear la copia de seguridad");
+    m.strIdioma = "E";
+    EXPECT_EQ(m.textoAceptar(), "&Onartu");
+    EXPECT_EQ(m.textoCancelar(), "&Ezeztatu");
+}
+
+TEST(VentanasCopia, RestoreWindowRules)
+{
+    ModeloElegir m;
+    m.AddExtension("*.KDV", "Copia de seguridad", "Segurtasun  kopia");
+    m.cargar();
+    EXPECT_EQ(m.textosFiltros(), (QStringList{"Copia de seguridad (*.KDV)", "Todos los archivos (*.*)"}));
+    m.strIdioma = "E";
+    EXPECT_EQ(m.textosFiltros(), (QStringList{"Segurtasun  kopia (*.KDV)", "Artxivo Guztiak (*.*)"}));
+    EXPECT_EQ(m.caption(), "Hautatu berreskuratu beharreko segurtasun kopia dagoen fitxategia");
+    EXPECT_TRUE(m.confirmacion().startsWith("Segurtasun kopia berreskuratzen"));
+    m.strIdioma = "X";  // the confirmation tests the other way: Basque for anything but "C"
+    EXPECT_TRUE(m.confirmacion().startsWith("Segurtasun"));
+    EXPECT_EQ(m.caption(), "Seleccionar el fichero de copia de seguridad para restaurar");
+    m.strIdioma = "C";
+    EXPECT_EQ(m.confirmacion(),
+              QString::fromUtf8("Al restaurar la copia de seguridad perderá todos los datos que tiene en el "
+                                "programa en este momento , siendo sustituidos por los de la copia de "
+                                "seguridad. ¿Desea continuar?"));
+    m.aceptar("/datos", "copia.KDV", true);
+    EXPECT_TRUE(m.booAceptar);
+    EXPECT_EQ(m.strArchivoEscogido(), "/datos/copia.KDV");
+    m.aceptar("/datos", "copia.KDV", false);
+    EXPECT_FALSE(m.booAceptar);
+    EXPECT_EQ(m.strArchivoEscogido(), "");
+
+    rt::testing::ScratchFolders s;
+    for (const char* n : {"a.kdv", "B.KDV", "c.txt"})
+        writeRaw(s.file(n), "x");
+    EXPECT_EQ(ficherosDe(s.path(), "*.KDV"), (QStringList{"a.kdv", "B.KDV"}));
+    EXPECT_EQ(ficherosDe(s.path(), "*.*").size(), 3);
+}
+
+TEST(CopiaSeguridad, LargeDatabaseRoundTripsThroughTheStreamedCodec)
+{
+    Entorno e;
+    QByteArray grande;
+    for (int i = 0; grande.size() < 3 * 1024 * 1024; ++i)
+        grande += datosDePrueba(700 + i % 300, i);  // longer than the codec's pieces
+    writeRaw(e.bd, grande);
+    const QString copia = e.carpetas.file("grande.KDV");
+    ASSERT_TRUE(e.salvar(copia));
+    writeRaw(e.bd, "otra cosa");
+    ASSERT_TRUE(e.restaurar(copia));
+    EXPECT_EQ(readRaw(e.bd), grande);
+    // A body cut short expands to nothing: the data stay as they are.
+    QByteArray cortada = readRaw(copia);
+    cortada.chop(cortada.size() / 3);
+    const qint64 tam = cortada.size() - 185;
+    cortada.replace(165, 9, QByteArray::number(tam).leftJustified(9, ' '));
+    writeRaw(e.carpetas.file("cortada.KDV"), cortada);
+    EXPECT_FALSE(e.restaurar(e.carpetas.file("cortada.KDV")));
+    EXPECT_EQ(readRaw(e.bd), grande);
+}

@@ -1,0 +1,84 @@
+// The two windows on screen: their controls, texts and the answers they give.
+#include "F_GUARDAR.h"
+#include "runtime/MessageBox.h"
+#include "testing/RawFiles.h"
+#include "testing/TestFolders.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(VentanasCopiaQt, SaveWindowProposesTheNameAndEnablesAccept)
+{
+    rt::testing::ScratchFolders s;
+    QDir().mkpath(s.file("datos"));
+    for (const char* idioma : {"C", "E"}) {
+        ModeloGuardar m;
+        m.strIdioma = idioma;
+        m.strPathDefecto = s.file("datos");
+        m.strArchivoDefecto = "Copia Seguridad 188 2003";
+        F_GUARDAR f(m);
+        EXPECT_EQ(f.windowTitle(), m.caption());
+        EXPECT_EQ(f.txtArchivo->text(), "Copia Seguridad 188 2003");
+        EXPECT_TRUE(f.cmd[0]->isEnabled());
+        f.txtArchivo->setText("   ");
+        EXPECT_FALSE(f.cmd[0]->isEnabled());
+        f.txtArchivo->setText("copia.old.txt");
+        f.show();
+        QDir().mkpath("shots");
+        f.grab().save(QString("shots/F_GUARDAR_%1.png").arg(idioma));
+        f.cmd[0]->click();
+        EXPECT_TRUE(m.booAceptar);
+        EXPECT_EQ(m.strArchivoEscogido(), s.file("datos") + "/copia.KDV");
+    }
+    ModeloGuardar m;
+    F_GUARDAR f(m);
+    f.cmd[1]->click();
+    EXPECT_FALSE(m.booAceptar);
+    ModeloGuardar cerrado;
+    F_GUARDAR g(cerrado);
+    g.show();
+    g.close();
+    EXPECT_FALSE(cerrado.booAceptar);
+}
+
+TEST(VentanasCopiaQt, RestoreWindowListsBackupsAndAsksFirst)
+{
+    rt::ScopedRecordingBoxes cajas;
+    rt::testing::ScratchFolders s;
+    QDir().mkpath(s.file("datos"));
+    for (const char* n : {"copia 2003.KDV", "vieja.kdv", "notas.txt"})
+        rt::testing::writeRaw(s.file(QString("datos/") + n), "x");
+    for (auto [idioma, respuesta] : {std::pair{"C", rt::BoxAnswer::Yes}, std::pair{"E", rt::BoxAnswer::No}}) {
+        ModeloElegir m;
+        m.strIdioma = idioma;
+        m.strPathDefecto = s.file("datos");
+        m.AddExtension("*.KDV", "Copia de seguridad", "Segurtasun  kopia");
+        F_ELEGIR f(m);
+        EXPECT_EQ(f.cboExtension->count(), 2);
+        EXPECT_EQ(f.cboExtension->itemText(0), QString(idioma) == "C" ? "Copia de seguridad (*.KDV)"
+                                                                      : "Segurtasun  kopia (*.KDV)");
+        ASSERT_EQ(f.Archivo->count(), 2);
+        EXPECT_FALSE(f.cmd[0]->isEnabled());
+        f.cboExtension->setCurrentIndex(1);
+        EXPECT_EQ(f.Archivo->count(), 3);
+        f.cboExtension->setCurrentIndex(0);
+        f.show();
+        QDir().mkpath("shots");
+        f.grab().save(QString("shots/F_ELEGIR_%1.png").arg(idioma));
+        f.Archivo->setCurrentRow(0);
+        emit f.Archivo->itemClicked(f.Archivo->item(0));
+        EXPECT_TRUE(f.cmd[0]->isEnabled());
+        cajas->script({respuesta});
+        f.cmd[0]->click();
+        EXPECT_EQ(cajas->last().title, f.windowTitle());
+        EXPECT_EQ(cajas->last().buttons, rt::BoxButtons::YesNo);
+        EXPECT_EQ(m.booAceptar, respuesta == rt::BoxAnswer::Yes);
+        EXPECT_EQ(m.strArchivoEscogido(),
+                  respuesta == rt::BoxAnswer::Yes ? s.file("datos/copia 2003.KDV") : QString());
+    }
+}

@@ -1,0 +1,77 @@
+// Pruning the error tree of one declarant with 100,000 perceptor groups, a few of them holding
+// entries, beside building that tree with AgregarGrupo. Target: pruning within 10 times the
+// build (no removal that moves the later groups each time).
+#include "clsArbolErrores.h"
+#include "clsGesMSG.h"
+
+#include "runtime/MessageBox.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kPerceptores = 100000;
+
+void construir(clsArbolErrores& a)
+{
+    a.Inicializar();
+    a.AgregarGrupo(QStringLiteral("Declarante"), QStringLiteral("DECL"), QString(), true, QStringLiteral("GRUPO"));
+    for (int i = 0; i < kPerceptores; ++i)
+        a.AgregarGrupo(QStringLiteral("Perceptor"), QStringLiteral("P") + QString::number(i), QStringLiteral("DECL"), false,
+                       QStringLiteral("ERROR"));
+}
+
+void llenar(clsArbolErrores& a)
+{
+    for (int i = 0; i < kPerceptores; i += 10000)
+        a.booAgregarError(QStringLiteral("P") + QString::number(i), QStringLiteral("error"), QString(), QString());
+}
+
+clsGesMSG& mensajes()
+{
+    static clsGesMSG m;
+    return m;
+}
+
+void BM_Construir(benchmark::State& state)
+{
+    clsArbolErrores a;
+    for (auto _ : state) {
+        construir(a);
+        benchmark::DoNotOptimize(a.colErrores->count());
+    }
+    state.counters["grupos/s"] = benchmark::Counter(double(kPerceptores + 1), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Podar(benchmark::State& state)
+{
+    clsArbolErrores a;
+    for (auto _ : state) {
+        state.PauseTiming();
+        construir(a);
+        llenar(a);
+        state.ResumeTiming();
+        a.EliminarNodosVacios(mensajes());
+        benchmark::DoNotOptimize(a.colErrores->count());
+    }
+    state.counters["grupos/s"] = benchmark::Counter(double(kPerceptores + 1), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Interleaved: build, prune, build, prune.
+BENCHMARK(BM_Construir)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Podar)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Construir)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Podar)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    // The message table is empty: its boxes go nowhere.
+    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The error tree: the findings of a long check collected under a hierarchy of groups, with a
+// limit on the entries it accepts, pruned of the groups that hold no entry in themselves or
+// below them, and shown in a window that can print it (F_ARBOL_ERRORES).
+#include "clsGrupoErrores.h"
+
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <cstdint>
+
+class clsGesMSG;
+
+class clsArbolErrores : public rt::Object {
+public:
+    clsArbolErrores();
+
+    // Entries accepted since the last Inicializar, and the limit on them.
+    std::int32_t lngNumErrores = 0;
+    std::int32_t lngNumeroMaximoErrores = 500;
+    // Every group of the tree, top-level or nested, under its key, in the order added.
+    rt::CollectionRef colErrores = rt::newCollection();
+    // Set once an entry was refused because the limit was reached.
+    bool booDemasiadosErrores = false;
+
+    // Empties the tree (the limit stays).
+    void Inicializar();
+    // Adds a group under `p_strClave` (upper-cased and trimmed), as the last child of the
+    // group `p_strClavePadre` when that is not empty; parents are added before their children.
+    void AgregarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
+                      bool p_booDesplegado, const QString& p_strTipoGrupo);
+    // Adds one entry to the group; false (after a box) when no group has that key. An entry
+    // beyond the limit is not added and still gives true.
+    bool booAgregarError(const QString& p_strClaveGrupo, const QString& p_strDescripcion, const QString& p_strCampo,
+                         const QString& p_strValor);
+    // Adds the entries (unkeyed collections of message, field and value) one by one; an entry
+    // of fewer than three texts is filled up with empty texts in place. Stops at the first
+    // entry the group cannot take.
+    void AgregarColeccionErrores(const QString& p_strClaveGrupo, rt::Collection& p_colErrores);
+    // Prunes the empty groups when asked and shows the tree's window modally; a tree without
+    // groups opens nothing.
+    void MostrarVentana(clsGesMSG& p_objGesMensajes, bool p_booEliminarNodosVacios = true);
+    // Removes, pass after pass, every group that holds no entry in itself or below it, with a
+    // progress window meanwhile. The order of the remaining groups is kept.
+    void EliminarNodosVacios(clsGesMSG& p_objGesMensajes);
+};
+using clsArbolErroresRef = std::shared_ptr<clsArbolErrores>;

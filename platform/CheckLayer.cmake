@@ -1,0 +1,62 @@
+# The platform layer is the bottom one: its files include Qt, the C and C++ libraries and one
+# another, never a header of common/, libs/, app/ or printmodule/. Run at configure time and
+# as a test (cmake -DTESVA_SOURCE_ROOT=<source> -P CheckLayer.cmake); a breach stops both.
+cmake_policy(SET CMP0057 NEW)
+if(NOT TESVA_SOURCE_ROOT)
+  get_filename_component(TESVA_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+endif()
+set(_platform "${TESVA_SOURCE_ROOT}/platform")
+set(_upper common libs app printmodule)
+
+set(_upper_headers "")
+foreach(_dir IN LISTS _upper)
+  file(GLOB_RECURSE _found LIST_DIRECTORIES false "${TESVA_SOURCE_ROOT}/${_dir}/*.h"
+       "${TESVA_SOURCE_ROOT}/${_dir}/*.hpp")
+  foreach(_h IN LISTS _found)
+    get_filename_component(_name "${_h}" NAME)
+    list(APPEND _upper_headers "${_name}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES _upper_headers)
+
+file(GLOB_RECURSE _files LIST_DIRECTORIES false "${_platform}/*.h" "${_platform}/*.hpp"
+     "${_platform}/*.cpp" "${_platform}/*.in")
+set(_breaches "")
+foreach(_file IN LISTS _files)
+  get_filename_component(_here "${_file}" DIRECTORY)
+  file(STRINGS "${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" _inc "${_line}")
+    set(_bad FALSE)
+    foreach(_dir IN LISTS _upper)
+      if(_inc MATCHES "^(\\.\\./)*${_dir}/")
+        set(_bad TRUE)
+      endif()
+    endforeach()
+    if(NOT _bad)
+      get_filename_component(_name "${_inc}" NAME)
+      # A header of the platform itself (beside the file or from the platform's root), or
+      # the version header configured into the build folder, is its own.
+      if(NOT EXISTS "${_here}/${_inc}" AND NOT EXISTS "${_platform}/${_inc}"
+         AND NOT _name STREQUAL "Version.h" AND _name IN_LIST _upper_headers)
+        set(_bad TRUE)
+      endif()
+      if(EXISTS "${_here}/${_inc}")
+        get_filename_component(_real "${_here}/${_inc}" REALPATH)
+        string(FIND "${_real}" "${_platform}/" _at)
+        if(NOT _at EQUAL 0)
+          set(_bad TRUE)
+        endif()
+      endif()
+    endif()
+    if(_bad)
+      file(RELATIVE_PATH _rel "${TESVA_SOURCE_ROOT}" "${_file}")
+      list(APPEND _breaches "${_rel}: #include \"${_inc}\"")
+    endif()
+  endforeach()
+endforeach()
+
+if(_breaches)
+  list(JOIN _breaches "\n  " _text)
+  message(FATAL_ERROR "platform/ includes headers of the layers above it:\n  ${_text}")
+endif()

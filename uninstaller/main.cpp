@@ -1,0 +1,16 @@
+// Desinstalar: asks the user and starts the removal tool of the installation.
+#include "B_DESINSTALADOR.h"
+
+#include "runtime/MessageBox.h"
+#include "ui/QtBoxes.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Desinstalar"));
+    rt::installQtServices();
+    rt::setApplicationTitle(QStringLiteral("Orbeldia"));
+    return B_DESINSTALADOR::Main(B_DESINSTALADOR::entornoQt()) ? 0 : 1;
+}
