@@ -75,9 +75,7 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
         p_Progreso.setStrProcesoEnCurso(strMensaje(QStringLiteral("840")) + u' ' + QString::number(numero()));
     };
     // A run that ends without its outputs leaves a grave record before its last message.
-    auto noCompletada = [&](const QString& ref) {
-        Coleccionar(kCodigoNoCompletada, QStringLiteral("GRV"), numero(), ref, errores, QString());
-    };
+    auto noCompletada = [&](const QString& ref) { ColeccionarNoCompletada(numero(), ref, errores); };
 
     // ---- A. Preparation ------------------------------------------------------------------
     paso([&] { datos = m_Parametros->strParametro(QStringLiteral("F_DATOS")); });

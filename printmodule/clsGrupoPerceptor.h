@@ -24,6 +24,8 @@ public:
     bool booValidar(const QString& p_strRegistro, rt::Collection& p_colErrores);
 
 private:
+    friend class PruebaGrupoPerceptor;
+
     bool booValidarRegistro(rt::Collection& p_MAO, rt::Collection& p_colErrores);
     bool booAcumularDatosPerceptor(rt::Collection& p_MAO);
 };

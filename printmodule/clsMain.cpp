@@ -212,8 +212,22 @@ void clsMain::GrabarInicioFallido()
             m_booMensajesCargados = m_GestorMensajes->booCargarTabla();
         }
         rt::Collection errores;
-        Coleccionar(kCodigoNoCompletada, QStringLiteral("GRV"), 0, QString(), errores, QString());
-        for (int i = 1; i <= errores.count(); ++i)
-            m_GestorErrores->booGrabarError(*errores.object<rt::Collection>(i));
+        ColeccionarNoCompletada(0, QString(), errores);
+        m_GestorErrores->booGrabarError(*errores.object<rt::Collection>(1));
+    });
+}
+
+void clsMain::ColeccionarNoCompletada(std::int16_t p_intNumero, const QString& p_strReferencia,
+                                      rt::Collection& p_colErrores)
+{
+    Coleccionar(kCodigoNoCompletada, QStringLiteral("GRV"), p_intNumero, p_strReferencia, p_colErrores, QString());
+    // An entry without text would leave no record in the error file: the message table
+    // lacks the message, or could not be read.
+    rt::ignoreErrors([&] {
+        rt::Variant& descripcion = p_colErrores.object<rt::Collection>(p_colErrores.count())->itemRef(QStringLiteral("DESCRIPCION"));
+        if (!rt::trim(descripcion.toText()).isEmpty())
+            return;
+        const bool euskera = rt::ucase(rt::trim(m_Parametros->strParametro(QStringLiteral("IDIOMA")))) == u"E";
+        descripcion = euskera ? QStringLiteral("Aurkezpena ez da osatu") : QStringLiteral("La presentación no se ha completado");
     });
 }

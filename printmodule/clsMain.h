@@ -74,6 +74,8 @@ private:
     bool booLeerFicheroDatos(InterfazProgreso& p_Progreso);
     // After a failed start-up with the error layout loaded: the grave record alone.
     void GrabarInicioFallido();
+    // Collects the grave record of a run that did not produce its outputs.
+    void ColeccionarNoCompletada(std::int16_t p_intNumero, const QString& p_strReferencia, rt::Collection& p_colErrores);
     QString strRutaPrograma(const QString& p_strRelativa) const;
     QString strRutaDatos(const QString& p_strNombre) const;
     void Coleccionar(const QString& p_strCodigo, const QString& p_strTipo, std::int16_t p_intNumero,

@@ -239,13 +239,15 @@ ConfiguracionEjecucion Entorno::configuracion(const QString& p_strLineaComandos)
 
 bool Entorno::ejecutar()
 {
-    return ejecutar(ficheroParametros());
+    return ejecutar(booSinArgumento ? QString() : ficheroParametros());
 }
 
 bool Entorno::ejecutar(const QString& p_strLineaComandos)
 {
     clsMain driver(configuracion(p_strLineaComandos));
     driver.objSalidas = &salidas;
+    if (antes)
+        antes(driver);
     const bool r = driver.booRealizarDeclaraciones(progreso);
     booCompletada = driver.booCompletada();
     return r;

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -113,6 +114,10 @@ public:
     SalidasFalsas salidas;
     ProgresoFalso progreso;
     bool booCompletada = false;
+    // Run on the driver before the job (to script the parameter window, for instance).
+    std::function<void(clsMain&)> antes;
+    // Started without an argument: the parameter window asks.
+    bool booSinArgumento = false;
     TextosHost::Version version{1, 0, 0};
 
 private:

@@ -126,3 +126,73 @@ INSTANTIATE_TEST_SUITE_P(Casos, Bucle, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
+
+namespace {
+
+TEST(Bucle, SinElMensajeDelRegistroGraveEsteLlevaSuPropioTexto)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    QStringList mensajes;
+    QFile f(fuente(QStringLiteral("_PRN/MENSAJES.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        if (!l.startsWith(u"815|"))
+            mensajes << l;
+    e.escribirDefinicion(QStringLiteral("MENSAJES.TXT"), mensajes);
+    e.ejecutar();
+    EXPECT_EQ(e.leer(e.ficheroErrores()), esperado(QStringLiteral("vacio.TXT"), e.ficheroDatos()));
+}
+
+} // namespace
+
+namespace {
+
+// A declarant whose name carries the OEM code of "ñ" (CP850 byte A4).
+QByteArray conEnheOem()
+{
+    QByteArray datos;
+    QString uno = declarante1();
+    uno.replace(QStringLiteral("EMPRESA EJEMPLO SA"), QStringLiteral("PE#A SA           "));
+    for (const QString& l : {uno, declarante8(1, "100000", "15000"), perceptor()}) {
+        QByteArray b = rt::toAnsi(l);
+        b.replace('#', '\xA4');
+        datos += b + "\r\n";
+    }
+    return datos;
+}
+
+TEST(Bucle, CaracteresAsciiSeLeenDesdeLaPaginaOem)
+{
+    const std::pair<const char*, const char*> casos[] = {{"ascii", "PEÑA SA"}, {"ASCII", "PEÑA SA"}, {"ANSI", "PE A SA"}};
+    for (const auto& [tipo, nombre] : casos) {
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"TIPO_CARACTERES", tipo}});
+        e.escribirDatosBytes(conEnheOem());
+        e.ejecutar();
+        EXPECT_TRUE(e.booCompletada) << tipo;
+        ASSERT_FALSE(e.salidas.registros.isEmpty());
+        EXPECT_EQ(e.salidas.registros[0].mid(17, 7), QString::fromUtf8(nombre)) << tipo;
+    }
+}
+
+TEST(Bucle, ProgresoPorPesosDeRegistro)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    e.escribirDatos(unaDeclaracion());
+    e.ejecutar();
+    const double longitud = double(QFile(e.ficheroDatos()).size());
+    auto pct = [&](double peso) { return rt::Amount::fromInt(std::int64_t(rt::roundHalfEven(peso * 100 / longitud))); };
+    const std::vector<rt::Amount> esperados{rt::Amount(), pct(250), pct(250 + 371 + 3 * 250), rt::Amount(),
+                                            rt::Amount::fromInt(50)};
+    EXPECT_EQ(e.progreso.progresos, esperados);
+    EXPECT_EQ(e.progreso.enCurso,
+              (QStringList{"Validando la declaración 1", "Validando la declaración 1", "Grabando el fichero de errores ..."}));
+    EXPECT_EQ(e.progreso.general, (QStringList{"Declaración D000000000001"}));
+    EXPECT_EQ(e.progreso.mostrado, 1);
+    EXPECT_EQ(e.progreso.strIdioma, QStringLiteral("C"));
+}
+
+} // namespace
