@@ -21,15 +21,20 @@ bool booCopiarFichero(const QString& p_strOrigen, const QString& p_strDestino)
     return ok;
 }
 
-bool AgregarRegistro(const QString& p_strFichero, const QString& p_strTexto)
+bool AnexoRegistros::booAgregar(const QString& p_strTexto)
 {
     return rt::trap(QStringLiteral("Agregar Registro "), [&] {
-        QFile f(p_strFichero);
-        if (p_strFichero.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!m_Fichero.isOpen() &&
+            (m_Fichero.fileName().isEmpty() || !m_Fichero.open(QIODevice::WriteOnly | QIODevice::Append)))
             rt::throwError(rt::errPathFileAccess);
-        if (!rt::writeLine(f, p_strTexto))
+        if (!rt::writeLine(m_Fichero, p_strTexto) || !m_Fichero.flush())
             rt::throwError(rt::errIO);
     });
+}
+
+bool AgregarRegistro(const QString& p_strFichero, const QString& p_strTexto)
+{
+    return AnexoRegistros(p_strFichero).booAgregar(p_strTexto);
 }
 
 bool AgregarFichero(const QString& p_strOrigen, const QString& p_strDestino)

@@ -1,5 +1,6 @@
 #pragma once
 // The print module's start-up procedure and its three file procedures.
+#include <QFile>
 #include <QString>
 
 namespace Principal {
@@ -17,5 +18,18 @@ bool AgregarFichero(const QString& p_strOrigen, const QString& p_strDestino);
 // Appends the text and CR LF (Windows-1252) to the file, creating it when missing. A
 // failure shows the box "Agregar Registro " and gives false.
 bool AgregarRegistro(const QString& p_strFichero, const QString& p_strTexto);
+
+// A text file that receives lines one at a time, as AgregarRegistro appends them, kept open
+// between lines; each line reaches the file before the call returns.
+class AnexoRegistros {
+public:
+    explicit AnexoRegistros(const QString& p_strFichero) : m_Fichero(p_strFichero) {}
+    // The line and CR LF; a failure shows the box "Agregar Registro " and gives false.
+    bool booAgregar(const QString& p_strTexto);
+    void Cerrar() { m_Fichero.close(); }
+
+private:
+    QFile m_Fichero;
+};
 
 } // namespace Principal

@@ -89,10 +89,18 @@ void clsDeclaracion::CrearFicherosTemporales()
         clsFicheroTemporal pdf;
         strFicheroPDF = pdf.strCrear(QString(), QStringLiteral("KDP"), 0);
     });
+    m_Disco = std::make_unique<Principal::AnexoRegistros>(strFicheroDisco);
+    m_PDF = std::make_unique<Principal::AnexoRegistros>(strFicheroPDF);
 }
 
 void clsDeclaracion::EliminarFicherosTemporales()
 {
+    rt::ignoreErrors([&] {
+        if (m_Disco)
+            m_Disco->Cerrar();
+        if (m_PDF)
+            m_PDF->Cerrar();
+    });
     rt::ignoreErrors([&] {
         if (!strFicheroDisco.isEmpty())
             booBorrarFichero(strFicheroDisco);
@@ -132,13 +140,13 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
             return fic.booFTO_AsignarValor(linea, QStringLiteral("0000"), QStringLiteral("EJ_DEVENGO"), QString(), 0);
         });
     }
-    hacer([&] { return Principal::AgregarRegistro(strFicheroDisco, linea); });
+    hacer([&] { return m_Disco->booAgregar(linea); });
     if (ok) {
         hacer([&] {
             QString registroPDF;
             if (!p.objSalidas || !p.objSalidas->booCalcularRegistroPDF(*this, linea, p_strTipo, registroPDF))
                 return false;
-            return Principal::AgregarRegistro(strFicheroPDF, TextosHost::strCadena_HOST_OEM(registroPDF));
+            return m_PDF->booAgregar(TextosHost::strCadena_HOST_OEM(registroPDF));
         });
     }
     return ok;

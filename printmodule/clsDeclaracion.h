@@ -2,6 +2,7 @@
 // One declarant's return inside a presentation: its declarant records, its perceptor group
 // and two temporary files, the diskette records ("KDD") and the barcode records ("KDP").
 #include "clsGrupoPerceptor.h"
+#include "PrincipalFicheros.h"
 #include "RegistrosPersonas.h"
 
 #include "runtime/Collection.h"
@@ -44,5 +45,9 @@ public:
     bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo);
 
 private:
+    // The two temporary files, open for appending while the declaration saves records.
+    std::unique_ptr<Principal::AnexoRegistros> m_Disco;
+    std::unique_ptr<Principal::AnexoRegistros> m_PDF;
+
     QString strLeerTexto(const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strTitulo);
 };
