@@ -237,10 +237,10 @@ TEST(Importes, ConversionesSinDependerDelSistema)
     };
     for (const auto& [v, miles, dec, cero, r] : textos)
         EXPECT_EQ(strMEM_PAN_Currency(A(v), miles, std::int16_t(dec), cero), QString::fromLatin1(r)) << v;
-    EXPECT_EQ(strPonerSeparadoresMiles(QStringLiteral("1234567")), QStringLiteral("1.234.567"));
-    EXPECT_EQ(strPonerSeparadoresMiles(QStringLiteral("-1234")), QStringLiteral("1.234-"));
-    EXPECT_EQ(strPonerSeparadoresMiles(QStringLiteral("123")), QStringLiteral("123"));
-    EXPECT_EQ(strPonerSeparadoresMiles(QString()), QString());
+    EXPECT_EQ(strPonerSeparadoresMiles(QStringLiteral("1234567"), SignoMiles::Detras), QStringLiteral("1.234.567"));
+    EXPECT_EQ(strPonerSeparadoresMiles(QStringLiteral("-1234"), SignoMiles::Detras), QStringLiteral("1.234-"));
+    EXPECT_EQ(strPonerSeparadoresMiles(QStringLiteral("123"), SignoMiles::Detras), QStringLiteral("123"));
+    EXPECT_EQ(strPonerSeparadoresMiles(QString(), SignoMiles::Detras), QString());
 
     EXPECT_EQ(curMAO_MEM_Currency(QStringLiteral("1234.567")), A("1234.57"));
     EXPECT_EQ(curMAO_MEM_Currency(QStringLiteral("1234,5")), A("1234.50"));
