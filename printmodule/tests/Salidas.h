@@ -45,7 +45,7 @@ struct Perceptor {
 // One declaration: declarant NIF and name, perceptors.
 struct Declaracion {
     QString strNif = QStringLiteral("B12345674");
-    QString strNombre = QStringLiteral("EMPRESA EJEMPLO SA");
+    QString strNombre = QStringLiteral("Construcciones Ibáñez, S.A.");
     QString strReferencia = QStringLiteral("D00000001");
     int intCP = 48001;
     std::vector<Perceptor> perceptores;

@@ -82,7 +82,7 @@ TEST(Ejecucion, LaDeclaracionDeEjemploTerminaConSusSalidas)
     const QStringList pdf = e.ficherosPDF();
     ASSERT_EQ(pdf.size(), 3);
     const QString administracion = textoPDF(pdf[0]);
-    EXPECT_TRUE(administracion.contains(QStringLiteral("EMPRESA EJEMPLO SA")));
+    EXPECT_TRUE(administracion.contains(QStringLiteral("CONSTRUCCIONES IBAÑEZ, S.A.")));
     EXPECT_TRUE(administracion.contains(QStringLiteral("123,45")));
     EXPECT_TRUE(administracion.contains(QStringLiteral("500,00")));
     EXPECT_TRUE(administracion.contains(QStringLiteral("18,52")));
@@ -92,7 +92,7 @@ TEST(Ejecucion, LaDeclaracionDeEjemploTerminaConSusSalidas)
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("1/1")));
     EXPECT_TRUE(etiqueta.contains(QStringLiteral("CLGRAN VIA 12,48001,BIL")));
     const QString interesado = textoPDF(pdf[2]);
-    EXPECT_TRUE(interesado.contains(QStringLiteral("EMPRESA EJEMPLO SA")));
+    EXPECT_TRUE(interesado.contains(QStringLiteral("CONSTRUCCIONES IBAÑEZ, S.A.")));
     EXPECT_FALSE(interesado.contains(QStringLiteral("Códigos de barras")));
 
     // The barcode images were deleted after printing, and no work file is left.
@@ -131,7 +131,7 @@ TEST(Ejecucion, LosCodigosDeBarrasImpresosDanElRegistroPDF)
 
     QList<QByteArray> lineas = rt::splitLines(explotado);
     ASSERT_EQ(lineas.size(), 4);
-    EXPECT_TRUE(lineas[0].startsWith("11882003B12345674EMPRESA EJEMPLO SA"));
+    EXPECT_TRUE(lineas[0].startsWith("11882003B12345674CONSTRUCCIONES IBA\xA5" "EZ, S.A."));
     // The perceptor names folded to capitals, Ñ in the OEM code page (165).
     EXPECT_TRUE(lineas[1].startsWith("212345678Z         MU\xA5OZ PEREZ, JOSE"));
     EXPECT_TRUE(lineas[2].contains("IBA\xA5" "EZ \xA5U\xA5" "EZ ANA"));
