@@ -22,8 +22,8 @@ bool clsSalidas::booObtenerFicheroDisquette()
     const QString titulo = QStringLiteral("Obtener fichero disquette");
     rt::trap(titulo, [&] {
         clsPresentacion& p = presentacion();
-        const clsProcesadorFicheros& fic = *p.objProcesadorFicheros;
         if (!p.objPresentador->colRegistros.isEmpty()) {
+            const clsProcesadorFicheros& fic = *p.objProcesadorFicheros;
             const QString origen = ValoresDatos::strLeer(p.clsGestorObjetos(), p.colOtros, QStringLiteral("OTROS"),
                                                          QStringLiteral("ORIGEN_FICHERO"));
             QString linea = p.objPresentador->colRegistros.front();
