@@ -69,11 +69,11 @@ public:
     void Mostrar() override {}
     void setStrProcesoEnCurso(const QString& v) override { enCurso << v; }
     void setStrProcesoGeneral(const QString& v) override { general << v; }
-    bool booCancelado() override { return ++lecturas >= cancelarEnLectura && cancelarEnLectura > 0; }
+    bool booCancelado() override { return cancelarSi && cancelarSi(); }
     void DoEvents() override {}
 
-    int cancelarEnLectura = 0;
-    int lecturas = 0;
+    // The user's cancel, as the window would read it now.
+    std::function<bool()> cancelarSi;
     std::vector<rt::Amount> progresos;
     QStringList enCurso, general;
 };

@@ -18,6 +18,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace pmsal;
 
 namespace {
@@ -60,6 +63,35 @@ QByteArray sinSello(QByteArray p_Fichero)
     if (i > 13)
         p_Fichero.replace(i - 13 - 51, 13, QByteArray(13, '#'));
     return p_Fichero;
+}
+
+// Reads every PDF417 symbol of the barcode page of the run's administration exemplar: each
+// in place in one Macro PDF417 sequence (the control block even on a single symbol); the
+// sequence joined and exploded into p_Explotado. Gives the number of symbols.
+int leerSimbolos(const Entorno& e, QByteArray& p_Explotado)
+{
+    const QImage imagen = pagina(e.ficherosPDF().value(0), 2, e.carpetas.path());
+    EXPECT_FALSE(imagen.isNull());
+    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::PDF417);
+    ZXing::Results simbolos = ZXing::ReadBarcodes(
+        {gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum, int(gris.bytesPerLine())}, hints);
+    const int n = int(simbolos.size());
+    std::vector<bool> vistos(std::size_t(n), false);
+    for (const ZXing::Result& s : simbolos) {
+        EXPECT_EQ(s.sequenceSize(), n);
+        EXPECT_EQ(s.sequenceId(), simbolos.front().sequenceId());
+        EXPECT_FALSE(s.sequenceId().empty());
+        EXPECT_EQ(s.isLastInSequence(), s.sequenceIndex() == n - 1);
+        if (s.sequenceIndex() >= 0 && s.sequenceIndex() < n)
+            vistos[std::size_t(s.sequenceIndex())] = true;
+    }
+    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), true), n);
+    const ZXing::Result unido = ZXing::MergeStructuredAppendSequence(simbolos);
+    p_Explotado.clear();
+    EXPECT_EQ(dcl::explode(eouttest::bytesOf(unido), p_Explotado), 0);
+    return n;
 }
 
 } // namespace
@@ -110,23 +142,8 @@ TEST(Ejecucion, LosCodigosDeBarrasImpresosDanElRegistroPDF)
     const QByteArray kdvpdf = e.leer(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt"));
     ASSERT_FALSE(kdvpdf.isEmpty());
 
-    const QImage imagen = pagina(e.ficherosPDF().value(0), 2, e.carpetas.path());
-    ASSERT_FALSE(imagen.isNull());
-    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::PDF417);
-    ZXing::Results simbolos = ZXing::ReadBarcodes(
-        {gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum, int(gris.bytesPerLine())}, hints);
-    ASSERT_EQ(simbolos.size(), 1u);
-    const ZXing::Result& s = simbolos.front();
-    // Even a single symbol carries the control block of a sequence.
-    EXPECT_EQ(s.sequenceIndex(), 0);
-    EXPECT_EQ(s.sequenceSize(), 1);
-    EXPECT_TRUE(s.isLastInSequence());
-    EXPECT_FALSE(s.sequenceId().empty());
-    const ZXing::Result unido = ZXing::MergeStructuredAppendSequence(simbolos);
     QByteArray explotado;
-    ASSERT_EQ(dcl::explode(eouttest::bytesOf(unido), explotado), 0);
+    ASSERT_EQ(leerSimbolos(e, explotado), 1);
     EXPECT_EQ(explotado, kdvpdf);
 
     QList<QByteArray> lineas = rt::splitLines(explotado);
@@ -156,6 +173,35 @@ TEST(Ejecucion, LosCodigosDeBarrasImpresosDanElRegistroPDF)
     EXPECT_EQ(pdf.lngFTO_ExtraerCampo(l2, QStringLiteral("EJ_DEVENGO"), QString(), 0), 0);
     EXPECT_EQ(pdf.strFTO_ExtraerCampo(l1, QStringLiteral("ORIGEN_FICHERO"), QString(), 0), QStringLiteral("M"));
     EXPECT_EQ(pdf.strFTO_ExtraerCampo(l1, QStringLiteral("SELLO"), QString(), 0), QStringLiteral("KDV 994895999"));
+}
+
+// A declaration whose barcode takes several symbols: they decode in segment order to the
+// barcode record file.
+TEST(Ejecucion, VariosSimbolosSeUnenEnOrden)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    Declaracion d = declaracionEjemplo();
+    std::mt19937 azar(11);
+    for (int i = 0; i < 60; ++i) {
+        QString nombre;
+        for (int palabra = 0; palabra < 3; ++palabra) {
+            for (int k = 0; k < 8; ++k)
+                nombre += QChar(u'A' + int(azar() % 26));
+            nombre += u' ';
+        }
+        d.perceptores.push_back({nif(30000000 + i * 11), nombre.trimmed(), 20000, 20000, false, 1500, 3000});
+    }
+    e.escribirDatos(lineasDatos({d}, false));
+    e.escribirParametros({{"COPIASINTERESADO", "0"}});
+    ASSERT_TRUE(e.ejecutar());
+    EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
+    QByteArray explotado;
+    const int n = leerSimbolos(e, explotado);
+    EXPECT_GT(n, 1);
+    EXPECT_LE(n, 8);
+    EXPECT_EQ(explotado, e.leer(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
+    EXPECT_EQ(rt::splitLines(explotado).size(), 64);
 }
 
 // The built program, run offscreen on the same parameter file, ends with 0 and writes the

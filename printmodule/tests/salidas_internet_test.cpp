@@ -35,6 +35,7 @@ std::vector<Declaracion> declaraciones(int p_intNumero)
         x.strNif = nif(50000000 + i);
         x.strNombre = QStringLiteral("DECLARANTE %1 SL").arg(i + 1);
         x.strReferencia = QStringLiteral("D%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+        x.intCP = 1008;
         const QString nombre = QStringLiteral("GARCIA LOPEZ ") + QChar(u'A' + i % 26) + QChar(u'A' + i / 26);
         x.perceptores = {{nif(60000000 + i), nombre, 10000, 10000, false, 1500, 1500}};
         d.push_back(x);
@@ -138,6 +139,12 @@ TEST(Internet, VeintiseisBloquesComoMucho)
             EXPECT_TRUE(xml.contains(QStringLiteral("<PRESRET>X</PRESRET>")));
             EXPECT_TRUE(xml.contains(QStringLiteral("<NIFP>") + nif(11111111) + QStringLiteral("</NIFP>")));
             EXPECT_TRUE(xml.contains(QStringLiteral("<IDENTIFICADOR>AURKEZLEA / PRESENTADOR</IDENTIFICADOR>")));
+            EXPECT_TRUE(xml.contains(QStringLiteral("<TOTALPERC>25</TOTALPERC>")));
+            // The presenter is its own contact: its telephone in every declaration block.
+            EXPECT_EQ(xml.count(QStringLiteral("<TELEFONOP>944000000</TELEFONOP>")), 25);
+            EXPECT_EQ(xml.count(QStringLiteral("<TELEFONO>944123456</TELEFONO>")), 25);
+            EXPECT_EQ(xml.count(QStringLiteral("<PRESRET>X</PRESRET>")), 25);
+            EXPECT_EQ(xml.count(QStringLiteral("<CP>01008</CP>")), 25);
             EXPECT_TRUE(QFile::exists(e.ficheroInternet()));
             EXPECT_EQ(e.ficherosPDF().size(), 1);
         } else {
@@ -147,4 +154,19 @@ TEST(Internet, VeintiseisBloquesComoMucho)
             EXPECT_TRUE(e.ficherosPDF().isEmpty());
         }
     }
+}
+
+// A cancel read just before the sheet: the file is written, no sheet is printed, and the run
+// still ends produced.
+TEST(Internet, SinHojaTrasCancelar)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    e.escribirParametros({{"FICHEROINTERNET", e.ficheroInternet()}});
+    const QString generando = QStringLiteral("Generando los datos Internet de la declaración");
+    e.progreso.cancelarSi = [&] { return !e.progreso.enCurso.isEmpty() && e.progreso.enCurso.last() == generando; };
+    e.ejecutar();
+    EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
+    EXPECT_TRUE(QFile::exists(e.ficheroInternet()));
+    EXPECT_TRUE(e.ficherosPDF().isEmpty());
 }
