@@ -48,6 +48,10 @@ struct Declaracion {
     QString strNombre = QStringLiteral("Construcciones Ibáñez, S.A.");
     QString strReferencia = QStringLiteral("D00000001");
     int intCP = 48001;
+    QString strComplementaria;
+    QString strSustitutiva;
+    // The contact person; the declarant itself when empty.
+    QString strContacto;
     std::vector<Perceptor> perceptores;
 };
 

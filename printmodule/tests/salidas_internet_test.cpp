@@ -170,3 +170,35 @@ TEST(Internet, SinHojaTrasCancelar)
     EXPECT_TRUE(QFile::exists(e.ficheroInternet()));
     EXPECT_TRUE(e.ficherosPDF().isEmpty());
 }
+
+// The marks of a complementary or substitutive declaration and the telephone of a declarant
+// whose contact is someone else, in the block and on the sheet's source values.
+TEST(Internet, MarcasDeLaDeclaracionYTelefono)
+{
+    struct Caso {
+        const char* complementaria;
+        const char* sustitutiva;
+        const char* contacto;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"c", "", "", {"<COMPLEMENTARIA>X</COMPLEMENTARIA>", "<SUSTITUTIVA />", "<TELEFONO>944123456</TELEFONO>"}},
+        {"", "S", "ANA LOPEZ GARCIA", {"<COMPLEMENTARIA />", "<SUSTITUTIVA>X</SUSTITUTIVA>", "<TELEFONO />"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sustitutiva);
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"FICHEROINTERNET", e.ficheroInternet()}});
+        Declaracion d = declaracionEjemplo();
+        d.strComplementaria = QString::fromLatin1(c.complementaria);
+        d.strSustitutiva = QString::fromLatin1(c.sustitutiva);
+        d.strContacto = QString::fromLatin1(c.contacto);
+        e.escribirDatos(lineasDatos({d}, false));
+        e.ejecutar();
+        EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
+        const QString xml = rt::fromAnsi(e.leer(e.carpetaDatos() + QStringLiteral("/KDVNET.TXT")));
+        for (const QString& x : c.esperado)
+            EXPECT_TRUE(xml.contains(x)) << x.toStdString();
+    }
+}
