@@ -2,7 +2,9 @@
 // digest, the sheet, and the block limit.
 #include "Salidas.h"
 
+#include "GestorXML.h"
 #include "KdvMD5.h"
+#include "clsPresentacion.h"
 
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
@@ -200,5 +202,63 @@ TEST(Internet, MarcasDeLaDeclaracionYTelefono)
         const QString xml = rt::fromAnsi(e.leer(e.carpetaDatos() + QStringLiteral("/KDVNET.TXT")));
         for (const QString& x : c.esperado)
             EXPECT_TRUE(xml.contains(x)) << x.toStdString();
+    }
+}
+
+namespace {
+
+// The outputs with the XML manager's size limit changed once the driver has set its own.
+class SalidasConLimite : public clsSalidas {
+public:
+    using clsSalidas::clsSalidas;
+    bool booObtenerInternet(clsPresentacion& p_Presentacion, rt::Collection& p_colErrores) override
+    {
+        limiteDelPrograma = p_Presentacion.objGestorXML->lngMaxTamaño;
+        bloquesDelPrograma = p_Presentacion.objGestorXML->lngMaxDeclaraciones;
+        if (limite > 0)
+            p_Presentacion.objGestorXML->lngMaxTamaño = limite;
+        return clsSalidas::booObtenerInternet(p_Presentacion, p_colErrores);
+    }
+    std::int32_t limite = 0;
+    std::int32_t limiteDelPrograma = 0;
+    std::int32_t bloquesDelPrograma = 0;
+};
+
+} // namespace
+
+// The program allows 26 blocks and 5,000,000 bytes; an archive over the limit is deleted
+// with 920, a file that cannot be written gives 930; neither prints the sheet.
+TEST(Internet, FalloDelFicheroComoMensajeGrave)
+{
+    struct Caso {
+        std::int32_t limite;  // 0: the program's; -1: half the archive of a first run
+        bool carpetaInexistente;
+        const char* codigo;
+    };
+    qint64 tamano = 0;
+    for (const Caso& c : {Caso{0, false, ""}, Caso{-1, false, "920 GRV"}, Caso{0, true, "930 GRV"}}) {
+        SCOPED_TRACE(c.codigo);
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        const QString fichero =
+            c.carpetaInexistente ? e.carpetas.file(QStringLiteral("no/existe/SALIDA.188")) : e.ficheroInternet();
+        e.escribirParametros({{"FICHEROINTERNET", fichero}});
+        SalidasConLimite salidas(e.carpetaDatos());
+        salidas.limite = c.limite < 0 ? std::int32_t(tamano / 2) : c.limite;
+        clsMain driver(e.configuracion());
+        driver.objSalidas = &salidas;
+        driver.booRealizarDeclaraciones(e.progreso);
+        EXPECT_EQ(salidas.limiteDelPrograma, 5000000);
+        EXPECT_EQ(salidas.bloquesDelPrograma, 26);
+        if (!*c.codigo) {
+            EXPECT_TRUE(driver.booCompletada());
+            tamano = QFileInfo(fichero).size();
+            EXPECT_GT(tamano, 100);
+            continue;
+        }
+        EXPECT_FALSE(driver.booCompletada());
+        EXPECT_TRUE(e.codigos().contains(QString::fromLatin1(c.codigo))) << e.codigos().join(u',').toStdString();
+        EXPECT_FALSE(QFile::exists(fichero));
+        EXPECT_TRUE(e.ficherosPDF().isEmpty());
     }
 }
