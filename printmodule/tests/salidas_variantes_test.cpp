@@ -188,3 +188,31 @@ TEST(Variantes, CodigoDeBarrasDemasiadoGrande)
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
 }
+
+// A diskette file over one diskette: numbered volumes and one label per diskette, 1/2 and
+// 2/2, each a step of 50. (Its barcode does not fit the form, so the run itself fails.)
+TEST(Variantes, DosDisquetesDosEtiquetas)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    Declaracion d = declaracionEjemplo();
+    d.perceptores.clear();
+    for (int i = 0; i < 5700; ++i)
+        d.perceptores.push_back({nif(10000000 + i), QStringLiteral("GARCIA LOPEZ JUAN"), 10000, 10000, false, 1500, 1500});
+    e.escribirDatos(lineasDatos({d}, false));
+    e.escribirParametros({{"COPIASINTERESADO", "0"}});
+    e.ejecutar();
+    EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), (QStringList{"SE2003.001", "SE2003.002"}));
+    const QStringList pdf = e.ficherosPDF();
+    ASSERT_EQ(pdf.size(), 2);
+    EXPECT_EQ(titulo(pdf[1]), kEtq);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf[1], QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString etiquetas = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(etiquetas.contains(QStringLiteral("1/2")));
+    EXPECT_TRUE(etiquetas.contains(QStringLiteral("2/2")));
+    // The records of the filing file: the declarant's and the perceptors'.
+    EXPECT_EQ(etiquetas.count(QRegularExpression(QStringLiteral("\\b5\\.?701\\b"))), 2) << etiquetas.toStdString();
+    EXPECT_TRUE(contiene(progresos(e.progreso), {0, 0, 50, 100})) << ::testing::PrintToString(progresos(e.progreso));
+}
