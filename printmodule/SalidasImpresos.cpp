@@ -2,7 +2,6 @@
 // declaration with their barcodes and the diskette labels.
 #include "clsSalidas.h"
 
-#include "FuncConversionObjetos.h"
 #include "ObjetosPresentacion.h"
 #include "TextosHost.h"
 #include "ValoresDatos.h"
@@ -31,31 +30,22 @@ QString strTitulo(bool p_booAdministracion)
                                : QStringLiteral("Modelo 188. Ejemplar Interesado");
 }
 
-// A postal code in five digits, "" for 0.
-QString strCodigoPostal(std::int32_t p_lngCP)
+} // namespace
+
+QString clsSalidas::strCodigoPostal(std::int32_t p_lngCP)
 {
     return p_lngCP == 0 ? QString() : QStringLiteral("%1").arg(p_lngCP, 5, 10, QLatin1Char('0'));
 }
 
-} // namespace
-
-namespace SalidasComun {
-
-// Writes the province name of the person's PROVINCIA_COD into its PROVINCIA when the list
-// has the code.
-void AsignarProvincia(clsPresentacion& p_Presentacion, rt::Collection& p_colDatos, const QString& p_strObjeto)
+void clsSalidas::AsignarProvincia(rt::Collection& p_colDatos, const QString& p_strObjeto) const
 {
-    const clsgestorObjetos& g = p_Presentacion.clsGestorObjetos();
+    clsPresentacion& p = presentacion();
+    const clsgestorObjetos& g = p.clsGestorObjetos();
     const std::int32_t codigo = ValoresDatos::lngLeer(g, p_colDatos, p_strObjeto, QStringLiteral("PROVINCIA_COD"));
     QString nombre;
-    if (p_Presentacion.clsProvincias().booObtenerDescripcion(QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')),
-                                                              nombre))
+    if (p.clsProvincias().booObtenerDescripcion(QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')), nombre))
         ValoresDatos::booAsignar(g, p_colDatos, p_strObjeto, QStringLiteral("PROVINCIA"), nombre);
 }
-
-QString strCodigoPostal(std::int32_t p_lngCP) { return ::strCodigoPostal(p_lngCP); }
-
-} // namespace SalidasComun
 
 namespace {
 
@@ -111,7 +101,7 @@ bool clsSalidas::booImprimirPresentador(bool p_booAdministracion)
             ValoresDatos::booAsignar(g, datos, kDec188, QStringLiteral("EJ_ADMON"), p_booAdministracion ? "X" : "");
             ValoresDatos::booAsignar(g, datos, kDec188, QStringLiteral("EJ_INTERESADO"), p_booAdministracion ? "" : "X");
         });
-        paso([&] { SalidasComun::AsignarProvincia(p, presentador, kPresentador); });
+        paso([&] { AsignarProvincia(presentador, kPresentador); });
         paso([&] {
             ValoresDatos::booAsignar(g, datos, kDec188, QStringLiteral("IMP_FIRMA"),
                                      ValoresDatos::strLeer(g, presentador, kPresentador, QStringLiteral("IMP_FIRMA")));

@@ -23,11 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace SalidasComun {
-void AsignarProvincia(clsPresentacion& p_Presentacion, rt::Collection& p_colDatos, const QString& p_strObjeto);
-QString strCodigoPostal(std::int32_t p_lngCP);
-} // namespace SalidasComun
-
 namespace {
 
 const QString kInternet = QStringLiteral("INTERNET");
@@ -204,8 +199,8 @@ bool clsSalidas::booCalculosXML(bool p_booPresentador, rt::Collection& p_colDato
             if (!e.isEmpty())
                 elementos << e;
         asignar("XML_ELEMS_DOMI_DECL", elementos.join(u' '));
-        asignar("XML_CP", SalidasComun::strCodigoPostal(ValoresDatos::lngLeer(g, p_colDatos, persona, QStringLiteral("CP"))));
-        SalidasComun::AsignarProvincia(p, p_colDatos, persona);
+        asignar("XML_CP", strCodigoPostal(ValoresDatos::lngLeer(g, p_colDatos, persona, QStringLiteral("CP"))));
+        AsignarProvincia(p_colDatos, persona);
         const rt::Collection& presentador = p.objPresentador->colValores;
         if (p_booPresentador) {
             asignar("XML_PRESIND", QString());

@@ -71,12 +71,17 @@ public:
 
     // Rounds 100 / p_dblUnidades to the nearest whole number, halves to even; 0 for no unit.
     static std::int32_t lngIncremento(double p_dblUnidades);
+    // A postal code in five digits, "" for 0.
+    static QString strCodigoPostal(std::int32_t p_lngCP);
 
 private:
     clsPresentacion& presentacion() const;
     QString strParametro(const QString& p_strNombre) const;
     // The data set of the first declaration's declarant.
     rt::Collection& colPrimerDeclarante() const;
+    // The province name of the person's PROVINCIA_COD into its PROVINCIA, when the list has
+    // the code.
+    void AsignarProvincia(rt::Collection& p_colDatos, const QString& p_strObjeto) const;
 
     QString m_strCarpetaDatos;
     clsPresentacion* m_Presentacion = nullptr;
