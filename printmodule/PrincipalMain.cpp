@@ -30,7 +30,8 @@ int Main(const QString& p_strLineaComandos)
 
 bool SalidasNoDisponibles::booSeleccionarUnidad(clsPresentacion&, bool& p_booAceptado)
 {
-    p_booAceptado = false;
+    // The drive is not what failed: the file could not be written.
+    p_booAceptado = true;
     rt::showBox(QStringLiteral("Este programa no produce el fichero de soporte ni los impresos."),
                 rt::BoxKind::Information, QStringLiteral("Seleccionar Unidad"));
     return false;

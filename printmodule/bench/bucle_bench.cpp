@@ -9,7 +9,6 @@
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -82,12 +81,3 @@ void BucleFrenteALecturaSimple(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BucleFrenteALecturaSimple)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

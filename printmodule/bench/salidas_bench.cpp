@@ -13,7 +13,6 @@
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -90,12 +89,3 @@ void DisqueteFrenteACopiaSimple(benchmark::State& state)
 } // namespace
 
 BENCHMARK(DisqueteFrenteACopiaSimple)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

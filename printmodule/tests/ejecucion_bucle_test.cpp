@@ -18,6 +18,17 @@ QStringList unaDeclaracion()
     return {declarante1(), declarante8(3, "300000", "45000"), perceptor(), perceptor(), perceptor()};
 }
 
+// A presenter and two declarations (three perceptors and one).
+QStringList colectiva()
+{
+    QStringList l{presentador0(4), presentador6(2)};
+    l << unaDeclaracion();
+    l << declarante1(QStringLiteral("A58818501"))
+      << declarante8(1, "100000", "15000", QStringLiteral("A58818501"), QStringLiteral("D000000000002"))
+      << perceptor({{"NIF_DEC", "A58818501"}});
+    return l;
+}
+
 struct Caso {
     const char* nombre;
     std::function<void(Entorno&)> preparar;
@@ -28,6 +39,7 @@ struct Caso {
 
 const Caso kCasos[] = {
     {"vacio", [](Entorno&) {}, "vacio.TXT", false, ""},
+    {"vacio_en_euskera", [](Entorno& e) { e.escribirParametros({{"IDIOMA", "E"}}); }, "vacio_euskera.TXT", false, ""},
     {"una_declaracion", [](Entorno& e) { e.escribirDatos(unaDeclaracion()); }, "una_declaracion.TXT", true,
      "unidad,salidas"},
     {"lineas_en_blanco",
@@ -39,6 +51,17 @@ const Caso kCasos[] = {
          e.escribirDatos(l);
      },
      "una_declaracion.TXT", true, "unidad,salidas"},
+    {"colectiva", [](Entorno& e) { e.escribirDatos(colectiva()); }, "colectiva.TXT", true,
+     "unidad,salidas con presentador"},
+    {"colectiva_con_otro_total",
+     [](Entorno& e) {
+         QStringList l = colectiva();
+         l[0] = presentador0(5);
+         e.escribirDatos(l);
+     },
+     "colectiva_otro_total.TXT", false, ""},
+    {"presentador_fuera_de_orden", [](Entorno& e) { e.escribirDatos({presentador6(2), presentador0(4)}); },
+     "presentador_fuera_de_orden.TXT", false, ""},
     {"adicional_antes_de_declarante", [](Entorno& e) { e.escribirDatos({declarante8(1, "100000", "15000")}); },
      "adicional_antes.TXT", false, ""},
     {"perceptor_tras_declarante", [](Entorno& e) { e.escribirDatos({declarante1(), perceptor()}); },
@@ -100,9 +123,14 @@ const Caso kCasos[] = {
      "cancelado.TXT", false, ""},
 };
 
+void PrintTo(const Caso& p_Caso, std::ostream* p_Salida)
+{
+    *p_Salida << p_Caso.nombre;
+}
+
 class Bucle : public ::testing::TestWithParam<Caso> {};
 
-TEST_P(Bucle, DejaSuFicheroDeErrores)
+TEST_P(Bucle, LeavesItsErrorFile)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -129,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Bucle, ::testing::ValuesIn(kCasos),
 
 namespace {
 
-TEST(Bucle, SinElMensajeDelRegistroGraveEsteLlevaSuPropioTexto)
+TEST(Bucle, TheGraveRecordKeepsATextWhenItsMessageIsMissing)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -162,7 +190,7 @@ QByteArray conEnheOem()
     return datos;
 }
 
-TEST(Bucle, CaracteresAsciiSeLeenDesdeLaPaginaOem)
+TEST(Bucle, AsciiLinesAreReadFromTheOemPage)
 {
     const std::pair<const char*, const char*> casos[] = {{"ascii", "PEÑA SA"}, {"ASCII", "PEÑA SA"}, {"ANSI", "PE A SA"}};
     for (const auto& [tipo, nombre] : casos) {
@@ -177,7 +205,7 @@ TEST(Bucle, CaracteresAsciiSeLeenDesdeLaPaginaOem)
     }
 }
 
-TEST(Bucle, ProgresoPorPesosDeRegistro)
+TEST(Bucle, ProgressByRecordWeights)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -193,6 +221,30 @@ TEST(Bucle, ProgresoPorPesosDeRegistro)
     EXPECT_EQ(e.progreso.general, (QStringList{"Declaración D000000000001"}));
     EXPECT_EQ(e.progreso.mostrado, 1);
     EXPECT_EQ(e.progreso.strIdioma, QStringLiteral("C"));
+    EXPECT_EQ(e.progreso.eventos, 0);
+
+    // Window events run when a declarant closes the declaration before it.
+    Entorno dos;
+    QStringList l = unaDeclaracion();
+    l << l;
+    dos.escribirDatos(l);
+    dos.ejecutar();
+    EXPECT_EQ(dos.progreso.eventos, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Bucle, AMissingDataFileShowsItsBoxesAndCountsAsEmpty)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    QFile::remove(e.ficheroDatos());
+    e.ejecutar();
+    EXPECT_EQ(e.leer(e.ficheroErrores()), esperado(QStringLiteral("vacio.TXT"), e.ficheroDatos()));
+    EXPECT_EQ(cajas->titles(), (QStringList{"Leer Fichero de Datos", "Leer Fichero de Datos"}));
+    EXPECT_FALSE(e.booCompletada);
 }
 
 } // namespace

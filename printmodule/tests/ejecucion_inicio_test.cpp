@@ -7,6 +7,7 @@
 #include "ClsProcesadorImpresion.h"
 #include "GesMI_Parametros.h"
 #include "GesMI_VentanaParametros.h"
+#include "PrincipalFicheros.h"
 
 #include "runtime/MessageBox.h"
 
@@ -50,9 +51,14 @@ const Fallo kFallos[] = {
     {"provincias", [](Entorno& e) { quitar(e, "PROVINCIAS.TXT"); }, Errores::SoloGrave},
 };
 
+void PrintTo(const Fallo& p_Fallo, std::ostream* p_Salida)
+{
+    *p_Salida << p_Fallo.nombre;
+}
+
 class InicioFallido : public ::testing::TestWithParam<Fallo> {};
 
-TEST_P(InicioFallido, TerminaSinLeerNiCopiar)
+TEST_P(InicioFallido, EndsWithoutReadingOrCopying)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -80,7 +86,7 @@ TEST_P(InicioFallido, TerminaSinLeerNiCopiar)
 INSTANTIATE_TEST_SUITE_P(Pasos, InicioFallido, ::testing::ValuesIn(kFallos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(Inicio, SinMensajesElRegistroGraveLlevaSuPropioTexto)
+TEST(Inicio, WithoutMessagesTheGraveRecordKeepsItsOwnText)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -89,7 +95,7 @@ TEST(Inicio, SinMensajesElRegistroGraveLlevaSuPropioTexto)
     EXPECT_EQ(e.leer(e.ficheroErrores()), esperado(QStringLiteral("inicio_fallido.TXT"), {}));
 }
 
-TEST(Inicio, ParametrosNoValidosMuestranFicheroIni)
+TEST(Inicio, InvalidParametersShowFicheroIni)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -105,7 +111,7 @@ TEST(Inicio, ParametrosNoValidosMuestranFicheroIni)
     EXPECT_FALSE(cajas->last().text.isEmpty());
 }
 
-TEST(Inicio, UnBuenInicioRenuevaLasCopiasYBorraElFicheroDeErroresAnterior)
+TEST(Inicio, AGoodStartRefreshesTheCopiesAndDropsTheOldErrorFile)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -126,7 +132,7 @@ TEST(Inicio, UnBuenInicioRenuevaLasCopiasYBorraElFicheroDeErroresAnterior)
     EXPECT_TRUE(cajas->texts().isEmpty()) << cajas->texts().join(u'\n').toStdString();
 }
 
-TEST(Inicio, MarcaDeBorradorSoloConRevision)
+TEST(Inicio, DraftWatermarkOnlyWithARevision)
 {
     Entorno e;
     for (int revision : {0, 1, 7}) {
@@ -137,6 +143,38 @@ TEST(Inicio, MarcaDeBorradorSoloConRevision)
         else
             EXPECT_EQ(driver.procesadorImpresion().strBorradorWMF, e.carpetaPrograma() + QStringLiteral("/_WMF/XWBORRAD.BMP"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Inicio, FileProcedures)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    const QString origen = e.carpetas.file(QStringLiteral("origen.txt"));
+    const QString destino = e.carpetas.file(QStringLiteral("destino.txt"));
+    const QString vacio = e.carpetas.file(QStringLiteral("vacio.txt"));
+    QFile(vacio).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(Principal::AgregarFichero(vacio, destino));
+    EXPECT_FALSE(QFile::exists(destino));
+    EXPECT_FALSE(Principal::AgregarFichero(e.carpetas.file(QStringLiteral("no_existe.txt")), destino));
+
+    ASSERT_TRUE(Principal::AgregarRegistro(origen, QStringLiteral("uno")));
+    ASSERT_TRUE(Principal::AgregarRegistro(origen, QStringLiteral("dos ñ")));
+    EXPECT_TRUE(Principal::AgregarFichero(origen, destino));
+    EXPECT_TRUE(Principal::AgregarFichero(origen, destino));
+    EXPECT_EQ(e.leer(destino), QByteArray("uno\r\ndos \xF1\r\nuno\r\ndos \xF1\r\n"));
+
+    EXPECT_TRUE(Principal::booCopiarFichero(origen, destino));
+    EXPECT_EQ(e.leer(destino), e.leer(origen));
+    EXPECT_FALSE(Principal::booCopiarFichero(e.carpetas.file(QStringLiteral("no_existe.txt")), destino));
+    EXPECT_TRUE(cajas->texts().isEmpty());
+
+    EXPECT_FALSE(Principal::AgregarRegistro(e.carpetas.file(QStringLiteral("no/hay/carpeta.txt")), QStringLiteral("x")));
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().title, QStringLiteral("Agregar Registro "));
 }
 
 } // namespace

@@ -123,7 +123,7 @@ protected:
     rt::Collection colErrores;
 };
 
-TEST_F(Presentacion, AyudasDeObjetos)
+TEST_F(Presentacion, ObjectHelpers)
 {
     using namespace FuncionesEspecialesObjetos;
     rt::Collection datos;
@@ -163,7 +163,7 @@ TEST_F(Presentacion, AyudasDeObjetos)
     EXPECT_TRUE(mac.contains(QStringLiteral("K_16")));
 }
 
-TEST_F(Presentacion, DireccionParaEtiquetas)
+TEST_F(Presentacion, LabelAddresses)
 {
     struct Caso {
         const char *siglas, *via;
@@ -196,7 +196,7 @@ TEST_F(Presentacion, DireccionParaEtiquetas)
     EXPECT_EQ(FuncionesEspecialesObjetos::strCalcularDireccionParaEtiquetas(p, false), QStringLiteral("AVSOL,48001"));
 }
 
-TEST_F(Presentacion, ValoresPorDefectoYTotales)
+TEST_F(Presentacion, DefaultsAndTotals)
 {
     EXPECT_EQ(ValoresDatos::strLeer(objetos, p.colOtros, QStringLiteral("OTROS"), QStringLiteral("ORIGEN_FICHERO")),
               QStringLiteral("M"));
@@ -227,7 +227,7 @@ TEST_F(Presentacion, ValoresPorDefectoYTotales)
               QStringLiteral("Y"));
 }
 
-TEST_F(Presentacion, ComprobacionesDeLaPresentacionEnSuOrden)
+TEST_F(Presentacion, PresentationChecksInTheirOrder)
 {
     rt::Collection& presentador = p.objPresentador->colValores;
     poner(presentador, "PRESENTADOR", "NIF_PRE_0", QStringLiteral("12345678Z"));
@@ -253,7 +253,7 @@ TEST_F(Presentacion, ComprobacionesDeLaPresentacionEnSuOrden)
     EXPECT_TRUE(colErrores.isEmpty());
 }
 
-TEST_F(Presentacion, PersonaDeContacto)
+TEST_F(Presentacion, ContactPerson)
 {
     rt::Collection& presentador = ValoresDatos::objeto(p.objPresentador->colValores, QStringLiteral("PRESENTADOR"));
     objetos.AsignarValor(QStringLiteral("PRESENTADOR"), QStringLiteral("NOMBRE_PRE"), QStringLiteral("Garcia Lopez Juan"), presentador);
@@ -270,7 +270,7 @@ TEST_F(Presentacion, PersonaDeContacto)
     EXPECT_EQ(telefono, QStringLiteral("sin tocar"));
 }
 
-TEST_F(Presentacion, OrdenDeLosRegistrosDelPresentadorYDelDeclarante)
+TEST_F(Presentacion, OrderOfThePresentersAndDeclarantsRecords)
 {
     bool obligatorios = true;
     clsPresentador& pre = *p.objPresentador;
@@ -305,7 +305,7 @@ TEST_F(Presentacion, OrdenDeLosRegistrosDelPresentadorYDelDeclarante)
     EXPECT_EQ(d2.strReferencia(), QStringLiteral("D000000000001"));
 }
 
-TEST_F(Presentacion, DatosObligatoriosSoloLimpianSuIndicador)
+TEST_F(Presentacion, MissingMandatoryDataOnlyClearTheirFlag)
 {
     bool obligatorios = true;
     clsDeclaracion& d = nuevaDeclaracion();
@@ -324,7 +324,7 @@ TEST_F(Presentacion, DatosObligatoriosSoloLimpianSuIndicador)
     EXPECT_EQ(codigos(), (QStringList{"110"}));
 }
 
-TEST_F(Presentacion, ResumenContraGrupoDePerceptoresEnSuOrden)
+TEST_F(Presentacion, SummaryAgainstThePerceptorGroupInOrder)
 {
     clsDeclaracion& d = declaracion(QStringLiteral("B12345674"), QStringLiteral("300000"), QStringLiteral("45000"), 3);
     clsGrupoPerceptor& g = *d.objGrupoPerceptor;
@@ -347,7 +347,7 @@ TEST_F(Presentacion, ResumenContraGrupoDePerceptoresEnSuOrden)
     EXPECT_EQ(codigos(), (QStringList{"560", "550", "570", "590", "580"}));
 }
 
-TEST_F(Presentacion, ImportesEnLaMismaUnidad)
+TEST_F(Presentacion, AmountsInTheSameUnit)
 {
     clsDeclaracion& d = declaracion(QStringLiteral("B12345674"), QStringLiteral("12345"), QStringLiteral("1852"));
     clsGrupoPerceptor& g = *d.objGrupoPerceptor;
@@ -363,7 +363,7 @@ TEST_F(Presentacion, ImportesEnLaMismaUnidad)
               A("123.45"));
 }
 
-TEST_F(Presentacion, GrupoDePerceptores)
+TEST_F(Presentacion, PerceptorGroup)
 {
     clsDeclaracion& d = declaracion(QStringLiteral("B12345674"));
     clsGrupoPerceptor& g = *d.objGrupoPerceptor;
@@ -396,13 +396,18 @@ TEST_F(Presentacion, GrupoDePerceptores)
     EXPECT_TRUE(codigos().contains(QStringLiteral("230")));
     EXPECT_EQ(nuevo.lngTotalPerceptores_Pos, 1);
     EXPECT_EQ(nuevo.curBaseRIC_Pos, A("1000"));
+    // Every check of the line runs: mandatory data of the split record among them.
+    colErrores.clear();
+    EXPECT_FALSE(nuevo.booValidar(perceptor({{"NOM_PER_2", ""}, {"EJERCICIO", "2002"}}), colErrores));
+    EXPECT_TRUE(codigos().contains(QStringLiteral("610"))) << codigos().join(u',').toStdString();
+    EXPECT_TRUE(codigos().contains(QStringLiteral("110"))) << codigos().join(u',').toStdString();
     // A line of another layout is neither checked nor counted.
     colErrores.clear();
     EXPECT_TRUE(nuevo.booValidar(declarante1(), colErrores));
     EXPECT_TRUE(colErrores.isEmpty());
 }
 
-TEST_F(Presentacion, RegistrosGuardadosYFicherosTemporales)
+TEST_F(Presentacion, SavedRecordsAndTemporaryFiles)
 {
     clsDeclaracion& d = declaracion(QStringLiteral("B12345674"));
     EXPECT_TRUE(QFile::exists(d.strFicheroDisco));

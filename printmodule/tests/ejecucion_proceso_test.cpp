@@ -2,8 +2,13 @@
 // one the same run leaves in process (the start message's date aside), and it exits non-zero.
 #include "Ejecucion.h"
 
+#include "GesPro_Progreso.h"
+#include "PrincipalFicheros.h"
+
+#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -21,7 +26,7 @@ QByteArray sinFecha(QByteArray p_Errores)
     return p_Errores;
 }
 
-TEST(Proceso, ElProgramaDejaElFicheroDeErroresDelBucleYTerminaConError)
+TEST(Proceso, TheProgramLeavesTheLoopsErrorFileAndExitsNonZero)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
@@ -41,6 +46,37 @@ TEST(Proceso, ElProgramaDejaElFicheroDeErroresDelBucleYTerminaConError)
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(programa.exitCode(), 0);
     EXPECT_EQ(sinFecha(e.leer(e.ficheroErrores())), sinFecha(enProceso));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Proceso, MainWithoutOutputOperationsNeverEndsProduced)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    rt::folders::setOverride(rt::folders::Kind::Program, e.carpetas.file(QStringLiteral("programa")));
+    e.escribirDatos({declarante1(), declarante8(1, "100000", "15000"), perceptor()});
+    EXPECT_EQ(Principal::Main(e.ficheroParametros()), 1);
+    rt::folders::setOverride(rt::folders::Kind::Program, QString());
+    const QStringList codigos = e.codigos();
+    ASSERT_GE(codigos.size(), 3);
+    EXPECT_EQ(codigos.mid(codigos.size() - 2), (QStringList{"815", "800"}));
+    EXPECT_FALSE(codigos.contains(QStringLiteral("820")));
+    EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVERR.TXT")));
+    EXPECT_EQ(cajas->titles(), (QStringList{"Seleccionar Unidad"}));
+}
+
+TEST(Proceso, TheProgressWindowPassesTheUsersCancelOn)
+{
+    ProgresoVentana v;
+    v.setStrIdioma(QStringLiteral("C"));
+    v.setCurProgreso(rt::Amount::fromInt(40));
+    EXPECT_EQ(v.curProgreso(), rt::Amount::fromInt(40));
+    EXPECT_FALSE(v.booCancelado());
+    v.gestor().ventana().booCancelado = true;
+    EXPECT_TRUE(v.booCancelado());
 }
 
 } // namespace

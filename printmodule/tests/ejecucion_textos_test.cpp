@@ -64,7 +64,7 @@ int plegado(int c)
     return ' ';
 }
 
-TEST(TextosHost, LaTablaEnteraDelPlegado)
+TEST(TextosHost, TheWholeFoldTable)
 {
     for (int c = 0; c < 256; ++c) {
         EXPECT_EQ(TextosHost::tablaHost()[std::size_t(c)], plegado(c)) << c;
@@ -76,7 +76,7 @@ TEST(TextosHost, LaTablaEnteraDelPlegado)
     }
 }
 
-TEST(TextosHost, PlegadoDeTextosConservaLaLongitud)
+TEST(TextosHost, FoldedTextsKeepTheirLength)
 {
     const std::pair<const char*, const char*> casos[] = {
         {"el año", "EL AÑO"},      {"façade", "FACADE"},          {"€ £ ¥ ß Ø", "E L Ñ B 0"},
@@ -95,7 +95,7 @@ TEST(TextosHost, PlegadoDeTextosConservaLaLongitud)
     EXPECT_EQ(t, QStringLiteral("AÑO"));
 }
 
-TEST(TextosHost, Version)
+TEST(TextosHost, VersionText)
 {
     rt::ScopedRecordingBoxes cajas;
     QTemporaryDir d;
@@ -112,7 +112,7 @@ TEST(TextosHost, Version)
     EXPECT_EQ(TextosHost::strVersion(sinKdv, QStringLiteral("   "), {2, 3, 0}), QStringLiteral("V2.3 2"));
 }
 
-TEST(TextosHost, ExtensionesYRutasAcortadas)
+TEST(TextosHost, ExtensionsAndShortenedPaths)
 {
     rt::ScopedRecordingBoxes cajas;
     const std::pair<const char*, const char*> extensiones[] = {
@@ -143,7 +143,7 @@ TEST(TextosHost, ExtensionesYRutasAcortadas)
     EXPECT_THROW(TextosHost::strAcortarRuta(QString(), 10), rt::RuntimeError);
 }
 
-TEST(Sello, FormaConRelojYAzarFijos)
+TEST(Sello, ShapeWithAFixedClockAndRandomSource)
 {
     const auto reloj = [] { return QDateTime(QDate(2004, 1, 15), QTime(10, 20, 30)); };
     clsReferencia par(reloj, [] { return 0.25; });
@@ -171,7 +171,7 @@ TEST(Sello, FormaConRelojYAzarFijos)
     }
 }
 
-TEST(ListaDescripciones, ReglasDeCarga)
+TEST(ListaDescripciones, LoadRules)
 {
     rt::ScopedRecordingBoxes cajas;
     QTemporaryDir d;
@@ -204,7 +204,7 @@ TEST(ListaDescripciones, ReglasDeCarga)
     EXPECT_FALSE(l.booObtenerDescripcion(QStringLiteral("01"), t));
 }
 
-TEST(Importes, ConversionesSinDependerDelSistema)
+TEST(Importes, ConversionsIndependentOfTheSystem)
 {
     rt::ScopedRecordingBoxes cajas;
     QString s, e, d;
