@@ -21,3 +21,12 @@ QString strLeerValorINI(const QString& fichero, const QString& seccion, const QS
     }
     return resultado;
 }
+
+void EscribirValorINI(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor)
+{
+    try {
+        rt::ini::writeString(fichero, seccion, clave, valor);
+    } catch (...) {
+        rt::showBox(rt::currentError().description, rt::BoxKind::None, QString());
+    }
+}

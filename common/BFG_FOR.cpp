@@ -251,3 +251,108 @@ double curFic_VAL(const QString& text, const QString& code)
     });
     return out;
 }
+
+QString strCurrencyVAL_BAS(rt::Amount amount, const QString& code)
+{
+    QString out;
+    rt::trap(title("strCurrencyVAL_BAS"), [&] {
+        const QString t = rt::trim(curBAS_VAL(rt::trim(amount.toString()), code).toString());
+        out = strFormalizarValorBaseDatos(t);
+    });
+    return out;
+}
+
+QString StrValorPantalla(const QString& sign, const QString& integerDigits, const QString& decimalDigits,
+                         std::int16_t decimals, bool thousands)
+{
+    QString out;
+    rt::trap(title("StrValorPantalla"), [&] {
+        const QString s = sign == u"-" ? sign : QString();
+        QString entero = rt::trim(integerDigits);
+        if (entero.isEmpty())
+            entero = QStringLiteral("0");
+        entero = strEliminarCerosIzquierda(entero);
+        const bool enteroCero = rt::val(entero) == 0;
+        const QString conMiles = thousands ? strIncorporarSeparadoresDeMiles(entero, QStringLiteral(".")) : entero;
+        if (decimals > 0) {
+            QString dec = rt::trim(decimalDigits);
+            if (dec.isEmpty())
+                dec = QStringLiteral("0");
+            dec = strEliminarCerosDerecha(dec);
+            if (enteroCero && rt::val(dec) == 0)
+                return;
+            if (dec.size() > decimals)
+                dec = dec.left(decimals);
+            else
+                dec += QString(decimals - dec.size(), u'0');
+            out = s + conMiles + u',' + dec;
+        } else if (!enteroCero) {
+            out = s + conMiles;
+        }
+    });
+    return out;
+}
+
+QString strIncorporarSeparadoresDeMiles(const QString& text, const QString& separator)
+{
+    QString out;
+    rt::trap(title("strIncorporarSeparadoresDeMiles"), [&] {
+        const QString t = rt::trim(text);
+        int contados = 0;
+        for (qsizetype i = t.size() - 1; i >= 0; --i) {
+            if (contados > 0 && contados % 3 == 0)
+                out.prepend(separator);
+            out.prepend(t[i]);
+            ++contados;
+        }
+    });
+    return out;
+}
+
+QString strCurrencyBAS_PAN(const QString& value, const QString& code)
+{
+    // The amount read and rounded by its code, then written as StrValorPantalla writes the
+    // parts of its database text: sign, integer digits with thousands marks, "," and the
+    // decimals; "" for zero. Written straight from the amount, as a list loads thousands.
+    QString out;
+    rt::trap(title("strCurrencyBAS_PAN"), [&] {
+        const rt::Amount amount = curBAS_VAL(value, code);
+        const std::int64_t raw = amount.raw() < 0 ? -amount.raw() : amount.raw();
+        const std::int64_t units = raw / rt::Amount::Scale;
+        const std::int64_t fraction = raw % rt::Amount::Scale;
+        const bool noDecimals = code == u"P";
+        if (units == 0 && (noDecimals || fraction == 0))
+            return;
+        if (amount.isNegative())
+            out += u'-';
+        out += strIncorporarSeparadoresDeMiles(QString::number(units), QStringLiteral("."));
+        if (!noDecimals) {
+            // Cut, not rounded, to two decimals.
+            const int cents = int(fraction / 100);
+            out += u',';
+            out += QChar(u'0' + cents / 10);
+            out += QChar(u'0' + cents % 10);
+        }
+    });
+    return out;
+}
+
+QString strCurrencyVAL_PAN(rt::Amount importe, const QString& codigo)
+{
+    QString out;
+    rt::trap(title("strCurrencyVAL_PAN"), [&] {
+        const std::int64_t raw = importe.raw();
+        if (raw == 0)
+            return;
+        const bool sinDecimales = codigo == QLatin1String("P");
+        const std::uint64_t magnitud = raw < 0 ? std::uint64_t(-(raw + 1)) + 1 : std::uint64_t(raw);
+        const std::uint64_t paso = sinDecimales ? 10000 : 100;  // of the amount's 1/10000 units
+        const std::uint64_t redondeado = (magnitud + paso / 2) / paso;
+        const std::uint64_t entero = sinDecimales ? redondeado : redondeado / 100;
+        QString grupos = strIncorporarSeparadoresDeMiles(QString::number(entero), QStringLiteral("."));
+        if (!sinDecimales)
+            grupos += QLatin1Char(',') + QString::number(redondeado % 100).rightJustified(2, QLatin1Char('0'));
+        out = (raw < 0 ? QStringLiteral("-") : QString()) + grupos;
+    });
+    return out;
+}

@@ -45,3 +45,23 @@ rt::Amount curBAS_VAL(const QString& text, const QString& code);
 QString insertarseparadordecimales(const QString& text, const QString& separator, std::int16_t count);
 // A fixed-format file amount ("E": two implied decimals) as a real number.
 double curFic_VAL(const QString& text, const QString& code);
+
+// ---- Amounts on screen ------------------------------------------------------------------
+
+// An amount as database text: rounded by `code` ("E" cents, others whole units), then
+// "-" for a negative value, integer digits and "." with the decimals when they are not zero.
+QString strCurrencyVAL_BAS(rt::Amount amount, const QString& code);
+// Sign ("-" kept, anything else dropped), integer and decimal digits as screen text with
+// `decimals` decimals (cut, not rounded) and "." thousands marks when asked; "" when the
+// number is zero.
+QString StrValorPantalla(const QString& sign, const QString& integerDigits, const QString& decimalDigits,
+                         std::int16_t decimals, bool thousands);
+// Puts `separator` in front of every third character from the right (trimmed text).
+QString strIncorporarSeparadoresDeMiles(const QString& text, const QString& separator);
+// A database amount text (either decimal separator) as screen text: "1234.5" → "1.234,50";
+// "" for an amount that rounds to zero.
+QString strCurrencyBAS_PAN(const QString& value, const QString& code);
+
+// The screen text of an amount: "-" in front when negative, "." between groups of three
+// digits, "," and two decimals (no decimals with the code "P"); a zero amount gives "".
+QString strCurrencyVAL_PAN(rt::Amount importe, const QString& codigo);

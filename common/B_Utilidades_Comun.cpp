@@ -8,6 +8,9 @@
 #include "runtime/Text.h"
 #include "runtime/Version.h"
 
+#include <QFileInfo>
+#include <QProcess>
+
 namespace {
 const QString kTituloINI = QStringLiteral("Leer INI");
 
@@ -98,5 +101,65 @@ void MostrarVersionEnTitulo(ITituloVentana& ventana)
         ventana.setTitulo(ventana.strTitulo() +
                           utilidades_comun::strTextoVersion(TESVA_VERSION_MAJOR, TESVA_VERSION_MINOR,
                                                             TESVA_VERSION_REVISION));
+    });
+}
+
+namespace {
+bool esperarSinLimite(QProcess& proceso) { return proceso.waitForFinished(-1); }
+utilidades_comun::EsperaProceso g_espera = esperarSinLimite;
+
+// Program and arguments of a command line (see booLanzarProceso).
+QStringList trocearComando(const QString& comando)
+{
+    if (comando.startsWith(u'"'))
+        return QProcess::splitCommand(comando);
+    for (qsizetype i = 0; i <= comando.size(); ++i) {
+        if (i < comando.size() && comando.at(i) != u' ')
+            continue;
+        const QString programa = comando.left(i);
+        const QFileInfo info(programa);
+        if (info.exists() && info.isFile()) {
+            const QString resto = rt::trim(comando.mid(i));
+            return resto.isEmpty() ? QStringList{programa} : QStringList{programa, resto};
+        }
+    }
+    return QProcess::splitCommand(comando);
+}
+} // namespace
+
+void utilidades_comun::setEsperaProceso(EsperaProceso espera) { g_espera = espera ? espera : esperarSinLimite; }
+
+bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida)
+{
+    const QString titulo = QStringLiteral("booLanzarProceso");
+    const QString linea = rt::trim(comando);
+    if (linea.isEmpty())
+        return true;
+    return rt::trap(titulo, [&] {
+        QStringList partes = trocearComando(linea);
+        if (partes.isEmpty())
+            rt::throwError(rt::errFileNotFound);
+        const QString programa = partes.takeFirst();
+        if (!esperar) {
+            qint64 pid = 0;
+            if (!QProcess::startDetached(programa, partes, QString(), &pid) || pid == 0)
+                rt::throwError(rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound) + QStringLiteral(": ") + programa);
+            return;
+        }
+        QProcess proceso;
+        proceso.setProcessChannelMode(QProcess::ForwardedChannels);
+        proceso.start(programa, partes);
+        if (!proceso.waitForStarted(-1))
+            rt::throwError(rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound) + QStringLiteral(": ") + programa);
+        if (!g_espera(proceso)) {
+            proceso.kill();
+            proceso.waitForFinished(5000);
+            rt::throwError(rt::errPermissionDenied,
+                           QStringLiteral("No se pudo esperar al final del proceso: ") + programa);
+        }
+        if (codigoSalida)
+            *codigoSalida = proceso.exitCode();
+        if (proceso.exitStatus() != QProcess::NormalExit)
+            rt::throwError(rt::errInvalidCall, QStringLiteral("El proceso terminó de forma anormal: ") + programa);
     });
 }

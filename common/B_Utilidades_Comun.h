@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+class QProcess;
+
 // Anything whose caption can be read and written (a window's title).
 class ITituloVentana {
 public:
@@ -40,3 +42,18 @@ QString strIzquierda(const QString& texto, std::int32_t n);
 void EnviarTecla_Tab(std::int16_t& codigoTecla);
 // Appends the program version to the caption.
 void MostrarVersionEnTitulo(ITituloVentana& ventana);
+
+// Starts a command line as a new process, without a shell: a program path that holds blanks
+// is taken as the longest leading part of the line that names an existing file, the rest of
+// the line as its one argument (a line that starts with a quote is split at quotes and
+// blanks). With `esperar` it blocks until the process ends, keeping its exit code in
+// `codigoSalida`. True when the line is blank, or when the process started and, if waited
+// for, ended normally; a program that cannot be started, a wait that cannot be made or a
+// crash give false after a box titled "booLanzarProceso".
+bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida = nullptr);
+
+namespace utilidades_comun {
+// How a started process is waited for; true when it ended. Tests replace it.
+using EsperaProceso = bool (*)(QProcess&);
+void setEsperaProceso(EsperaProceso espera);
+} // namespace utilidades_comun

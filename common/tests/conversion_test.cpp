@@ -1,4 +1,5 @@
 // Value conversions between database text, memory value and screen text.
+#include "BFG_FOR.h"
 #include "FuncConversionYColecciones.h"
 
 #include "runtime/MessageBox.h"
@@ -683,3 +684,14 @@ TEST(strMEM_PAN, MemoryValuesSurviveAScreenRoundTrip)
 } // namespace screen
 
 } // namespace
+
+TEST(BFG_FOR, CurrencyScreenText)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"1234.56", "1.234,56"}, {"-0.5", "-0,50"}, {"0", ""}, {"0.01", "0,01"},
+        {"1234567.5", "1.234.567,50"}, {"999.995", "1.000,00"}, {"12", "12,00"},
+    };
+    for (const auto& [valor, texto] : casos)
+        EXPECT_EQ(strCurrencyVAL_PAN(*rt::Amount::parse(valor), "E"), texto) << valor;
+    EXPECT_EQ(strCurrencyVAL_PAN(*rt::Amount::parse("-1234.56"), "P"), "-1.235");
+}

@@ -5,12 +5,11 @@
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "ui/Hourglass.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -18,26 +17,6 @@ namespace {
 constexpr qint64 kTrozo = 512;
 constexpr int kAnchoLinea1 = 118;
 const QString kTituloKdv = QStringLiteral("KDV");
-
-// The hourglass for the length of a save or a restore, when there is a screen.
-class Reloj {
-public:
-    Reloj()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_puesto = true;
-        }
-    }
-    ~Reloj()
-    {
-        if (m_puesto)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_puesto = false;
-};
 
 void aviso(const QString& texto, const QString& titulo)
 {
@@ -403,7 +382,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
         if (p_booCancelado)
             return;
 
-        Reloj reloj;
+        ui::HourglassScope reloj;
         clsCompresorPkware compresor;
         for (const Registro& r : colFicheros) {
             bool dentro = false;
@@ -456,7 +435,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado)
             p_booCancelado = true;
             return;
         }
-        Reloj reloj;
+        ui::HourglassScope reloj;
         const QString ruta = rt::trim(r.strArchivoEscogido);
         ok = !ruta.isEmpty() && booRecuperarCabeceras(ruta) && booRecomponerFicheros(ruta, false);
     }) || (ok = false);

@@ -9,13 +9,19 @@
 bool booBAS_CargarColeccion(const db::DatabaseRef& database, rt::Collection& coleccion,
                             const QString& sql, std::int32_t maximo)
 {
+    return booBAS_CargarColeccion(database, coleccion, sql, {}, maximo);
+}
+
+bool booBAS_CargarColeccion(const db::DatabaseRef& database, rt::Collection& coleccion,
+                            const QString& sql, const std::vector<rt::Variant>& valores, std::int32_t maximo)
+{
     const QString titulo = QStringLiteral("booBAS_CargarColeccion");
     bool ok = rt::trap(titulo, [&] { VaciarColeccion(coleccion); });
     std::optional<db::Cursor> cursor;
     if (!rt::trap(titulo, [&] {
             if (!database)
                 rt::throwError(rt::errObjectRequired);
-            cursor.emplace(database->query(sql));
+            cursor.emplace(valores.empty() ? database->query(sql) : database->query(sql, valores));
         }))
         return false;
     QStringList claves;

@@ -1,6 +1,8 @@
 #include "FormatosPersonalizados.h"
 
 #include "BFG_FINI.h"
+
+#include "BFG_FINI.h"
 #include "DescripcionFormatos.h"
 #include "ProcesadorFicheros.h"
 #include "runtime/Error.h"
@@ -12,22 +14,7 @@
 #include <cmath>
 #include <functional>
 
-namespace fileproc {
-
-void EscribirValorINI(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor)
-{
-    try {
-        rt::ini::writeString(fichero, seccion, clave, valor);
-    } catch (...) {
-        rt::showBox(rt::currentError().description, rt::BoxKind::None, QString());
-    }
-}
-
-} // namespace fileproc
-
 namespace {
-
-using fileproc::EscribirValorINI;
 
 const QString kNUM = QStringLiteral("NUM");
 const QString kTXT = QStringLiteral("TXT");

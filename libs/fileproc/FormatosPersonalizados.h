@@ -10,12 +10,6 @@
 
 class clsProcesadorFicheros;
 
-namespace fileproc {
-// The profile write of the file processor: the write's own result is not looked at; an
-// error on the way shows a plain box with its description.
-void EscribirValorINI(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor);
-} // namespace fileproc
-
 class clsFPCampo : public rt::Object {
 public:
     QString strNombre;

@@ -1,5 +1,6 @@
 // TESVA_2003, the main program: starts up and lives as long as its main window.
 #include "Arranque.h"
+#include "BibliotecasPrograma.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
 #include "VentanasInstalacion.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     // function without its factory tells the user it is not available.
     DialogosInstalacionQt dialogos;
     Arranque arranque(contexto, dialogos);
+    arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>();
     if (!arranque.Main())
         return 1;
     std::unique_ptr<Mdi> ventana = arranque.tomarVentanaPrincipal();

@@ -7,7 +7,7 @@ INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
 ('M_ORDENAR', '&Ordenar por...', '&Honela ordenatu...'),
 ('M_SEL_TODAS', 'Seleccionar &todas', '&Guztiak hautatu'),
 ('M_LISTA', 'Imprimir &lista', '&Zerrenda inprimatu'),
-('M_TODOS', '(Todos)', '(Guztiak)'),
+('(TODOS)', '(Todos)', '(Guztiak)'),
 ('M_TRANSMISION', 'Preparando la presentación...', 'Aurkezpena prestatzen...'),
 ('M_LISTA_ERRORES', 'Relación de errores', 'Akatsen zerrenda'),
 ('M_ESPERE', 'Espere, por favor...', 'Itxaron, mesedez...'),

@@ -12,6 +12,6 @@ INSERT INTO VISOR_MENSAJES (TAG, DES_CAS, DES_EUS) VALUES
 ('M_CANCELAR', 'Cancelar', 'Utzi'),
 ('M_VACIADO_PANTALLA', 'Vaciando la pantalla...', 'Pantaila husten...'),
 ('M_ESPERE', 'Espere, por favor...', 'Itxaron, mesedez...'),
-('M_ERR_TREE', 'El fichero no contiene registros que se puedan mostrar.', 'Fitxategiak ez du erakutsi daitekeen erregistrorik.'),
+('M_ERR_TREE', 'Seleccione en el árbol el registro que quiere ver.', 'Hautatu zuhaitzean ikusi nahi duzun erregistroa.'),
 ('M_FRM_DATOF', 'Datos del registro', 'Erregistroaren datuak'),
-('M_FRM_DATOF_LBL', 'Campos del registro seleccionado', 'Hautatutako erregistroaren eremuak');
+('M_FRM_DATOF_LBL', 'Longitud del registro: ', 'Erregistroaren luzera: ');

@@ -32,7 +32,7 @@ const std::vector<Tabla>& tablas()
                              "dgClave,dgTextoCAS,dgTextoEUS"},
         {kBdl, "PRESENTACION_CAMPOS", "CAMPO,TIPO,LONGITUD,ALINEACION,DES_CAS,DES_EUS,VISIBLE,ORDENABLE,ORDEN_INICIAL,"
                                       "CAMPO_TABLA_CAS,CAMPO_TABLA_EUS,TIT_CAS,TIT_EUS,FORMATEO,ORDEN"},
-        {kBdl, "PRESENTACION_COMBOS", "NOMBRE,CAMPO_CODIGO,CAMPO_DESCRIPCION,OPCION_TODOS,ANCHURA,ORDEN"},
+        {kBdl, "PRESENTACION_COMBOS", "NOMBRE,DES_CAS,DES_EUS,CAMPO_CODIGO,CAMPO_DESCRIPCION,OPCION_TODOS,ANCHURA,ORDEN"},
         {kBdl, "PRESENTACION_MENSAJES", "CODIGO,DES_CAS,DES_EUS"},
         {kBdl, "IMPORTACION_ENTIDADES", "ENTIDAD,DES_CAS,DES_EUS,DES_PLURAL_CAS,DES_PLURAL_EUS,PADRE,LISTA_MSG_CAS,"
                                         "LISTA_MSG_EUS,LISTA_CODIGO,LISTA_CAMPO,TIPO_REGISTRO,RECHAZO_CAS,RECHAZO_EUS,"
@@ -102,7 +102,7 @@ const std::vector<Rotulo>& rotulos()
         for (const char* m : {"MnuRetenedor", "mnuConsulta", "mnuUtil", "MnuHacerCopia", "MnuRecuperarCopia", "MnuVisor",
                               "MnuImportacion", "mnuIdioma", "mnuIdCas", "mnuIdEus", "mnuImpresion", "MnuPresentador",
                               "mnuAyuda", "mnuAyInd", "mnuAyCons"})
-            v.push_back({"MDI", m, {-1}});
+            v.push_back({"MDI", m, {0}});  // each entry is element 0 of a one-element array
         v.push_back({"MDI", "MnuRet", {1, 2, 3}});
         v.push_back({"F_ATTCON", "Lbl", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}});
         v.push_back({"F_ATTCON", "LblDat", {0, 1, 2, 3, 4, 5, 6, 7}});
@@ -134,7 +134,7 @@ const std::vector<Codigo>& codigos()
                               "M_CARGA_ERRORES", "M_ESPERE", "M_FORMA_PAGO", "M_FORM_ORDEN", "M_FP_SELUNA", "M_GENERANDO_INFORME",
                               "M_IMPRESO_NUMERO", "M_IMPRESO_TITULO", "M_IMPRIMIR", "M_IMPRIMIR_LISTA", "M_INTERNET",
                               "M_KORVENTA_AVISO", "M_KORVENTA_CHECK", "M_KORVENTA_PREGUNTA", "M_LISTA_DISP", "M_LISTA_ORDEN",
-                              "M_MENSAJE1", "M_MENSAJE2", "M_MENTITULO", "M_MENTITULO2", "M_SELECCIONAR_TODAS", "M_TECLAS"})
+                              "M_MENSAJE1", "M_MENSAJE2", "M_MENTITULO", "M_MENTITULO2", "M_SELECCIONAR_TODAS", "M_TECLAS", "(TODOS)"})
             v.push_back({kBdl, "PRESENTACION_MENSAJES", "CODIGO", m});
         for (const char* m : {"M_ANTERIOR", "M_AVISO_IMPORTAR", "M_BUSCAR", "M_BYTES", "M_CANCELAR", "M_CAPTION", "M_CONFIGURACION",
                               "M_CONFIRMAR", "M_CORRECTOS", "M_DATIMP", "M_DESCARGA", "M_ERRONEOS", "M_ERROR_ASOCIAR",

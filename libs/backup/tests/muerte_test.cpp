@@ -36,6 +36,16 @@ clsGestorCopiaSeguridad gestor(const QString& ruta, const std::shared_ptr<Ventan
     return g;
 }
 
+// Saves the data database of `ruta` into the windows' path.
+bool salvar(const QString& ruta, const std::shared_ptr<VentanasFijas>& v)
+{
+    auto g = gestor(ruta, v);
+    g.booAgregarFichero("", "TESVA_BDE.mdb");
+    QString f;
+    bool c = false;
+    return g.booSalvar(f, c);
+}
+
 // Runs `trabajo` in a child process killed after `micros` microseconds (or at its end).
 void matarDurante(int micros, const std::function<void()>& trabajo)
 {
@@ -62,24 +72,14 @@ TEST(CopiaSeguridadMuerte, KilledSaveLeavesTheOlderBackupWhole)
     v->ruta = s.file("copia.KDV");
 
     writeRaw(datosDir + "/TESVA_BDE.mdb", datos(400000, 1));
-    {
-        auto g = gestor(datosDir, v);
-        g.booAgregarFichero("", "TESVA_BDE.mdb");
-        QString f;
-        bool c = false;
-        ASSERT_TRUE(g.booSalvar(f, c));
-    }
+    ASSERT_TRUE(salvar(datosDir, v));
     const QByteArray vieja = readRaw(v->ruta);
     writeRaw(datosDir + "/TESVA_BDE.mdb", datos(400000, 2));
     QByteArray nueva;
     for (int paso = 0; paso < 12; ++paso) {
         matarDurante(paso * 4000, [&] {
-            auto g = gestor(datosDir, v);
-            g.booAgregarFichero("", "TESVA_BDE.mdb");
-            QString f;
-            bool c = false;
             static_cast<rt::RecordingBoxes&>(rt::boxes()).script({rt::BoxAnswer::Yes});
-            g.booSalvar(f, c);
+            salvar(datosDir, v);
         });
         const QByteArray ahora = readRaw(v->ruta);
         if (ahora != vieja) {
@@ -105,13 +105,7 @@ TEST(CopiaSeguridadMuerte, KilledRestoreLeavesTheOldOrTheRestoredDatabase)
     v->ruta = s.file("copia.KDV");
     const QByteArray guardada = datos(600000, 3);
     writeRaw(datosDir + "/TESVA_BDE.mdb", guardada);
-    {
-        auto g = gestor(datosDir, v);
-        g.booAgregarFichero("", "TESVA_BDE.mdb");
-        QString f;
-        bool c = false;
-        ASSERT_TRUE(g.booSalvar(f, c));
-    }
+    ASSERT_TRUE(salvar(datosDir, v));
     const QByteArray actual = datos(500000, 4);
     for (int paso = 0; paso < 12; ++paso) {
         writeRaw(datosDir + "/TESVA_BDE.mdb", actual);

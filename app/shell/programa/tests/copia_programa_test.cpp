@@ -1,0 +1,153 @@
+// Backup and restore through the main window's commands, over the shipped program folder:
+// what is restored is what was saved, and a bad backup leaves the data as they were.
+#include "../tests/Entorno.h"
+#include "BibliotecasPrograma.h"
+#include "Mdi.h"
+#include "TESVA_MAIN.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "runtime/Folders.h"
+#include "runtime/MessageBox.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+class VentanasFijas : public VentanasCopiaSeguridad {
+public:
+    QString ruta;
+    Respuesta guardar(const QString&, const QString&, const QString&) override { return {true, ruta}; }
+    Respuesta elegir(const QString&, const QString&, const std::vector<ExtensionCopia>&) override
+    {
+        return {true, ruta};
+    }
+};
+
+class ProgramaReal : public ::testing::Test {
+protected:
+    ProgramaReal()
+    {
+        rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_FOLDER));
+        shelltest::ArranqueSinVentana a(ctx, dialogos);
+        EXPECT_TRUE(a.Main());
+        ventanas->ruta = carpetas.file("copias/Copia.KDV");
+        QDir().mkpath(carpetas.file("copias"));
+        mdi = std::make_unique<Mdi>(ctx, std::make_shared<FabricaBibliotecasPrograma>(ventanas));
+        mdi->mostrarModal = [](QDialog&) {};
+        mdi->Form_Load();
+        cajas->clear();
+    }
+    void sql(const QString& s) { ASSERT_TRUE(ctx.objBDEscritura->booEjecutarSQL(s, true, true)) << s.toStdString(); }
+    // Every row of the data tables, in key order.
+    QStringList tablas()
+    {
+        QStringList filas;
+        for (const char* t : {"PERSONAS", "DECLARANTE", "PERCEPTOR", "PRESENTADOR"}) {
+            rt::Collection r;
+            ctx.objBDEscritura->booRecuperarDatosSQL(QString("SELECT * FROM %1 ORDER BY 1, 2").arg(t), r);
+            for (int i = 1; i <= r.count(); ++i) {
+                QStringList v;
+                const auto f = r.object<rt::Collection>(i);
+                for (int k = 1; k <= f->count(); ++k)
+                    v << f->item(k).toText();
+                filas << QString(t) + ":" + v.join('|');
+            }
+        }
+        return filas;
+    }
+    QString bde() const { return ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura); }
+
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes cajas;
+    shelltest::SoloLocal dialogos;
+    TESVA_MAIN ctx;
+    std::shared_ptr<VentanasFijas> ventanas = std::make_shared<VentanasFijas>();
+    std::unique_ptr<Mdi> mdi;
+};
+} // namespace
+
+TEST_F(ProgramaReal, SaveChangeRestoreGivesTheSavedTablesBack)
+{
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EMPRESA UNO SA')");
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'PEREZ PEREZ ANA')");
+    sql("INSERT INTO DECLARANTE (NIF, EJERCICIO) VALUES ('B12345674', 2003)");
+    sql("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, RDTOS_CAP_MOB, RET_IC) "
+        "VALUES (1, 'B12345674', '12345678Z', 0, 1234.56, 185.18)");
+    const QStringList guardadas = tablas();
+
+    mdi->MnuHacerCopia_Click();
+    ASSERT_TRUE(QFile::exists(ventanas->ruta)) << cajas->texts().join(" / ").toStdString();
+    EXPECT_EQ(cajas->count(), 1u);  // "copy made"
+
+    sql("UPDATE PERCEPTOR SET RDTOS_CAP_MOB = 99, RET_IC = 1");
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('87654321X', 'OTRO')");
+    ASSERT_NE(tablas(), guardadas);
+
+    cajas->clear();
+    mdi->MnuRecuperarCopia_Click();
+    EXPECT_EQ(tablas(), guardadas) << cajas->texts().join(" / ").toStdString();
+    EXPECT_TRUE(ctx.objBDEscritura->Dtb() && ctx.objBDEscritura->Dtb()->isOpen());
+    EXPECT_TRUE(mdi->isEnabled());
+}
+
+TEST_F(ProgramaReal, BadBackupsLeaveTheDataAsTheyWere)
+{
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EMPRESA UNO SA')");
+    mdi->MnuHacerCopia_Click();
+    const QByteArray buena = shelltest::contenido(ventanas->ruta);
+    ASSERT_FALSE(buena.isEmpty());
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ACTUAL')");
+    const QStringList actuales = tablas();
+
+    QByteArray volteada = buena;
+    for (int i = 200; i < volteada.size(); i += 101)
+        volteada[i] = char(volteada[i] ^ 0xFF);
+    QByteArray tamañoMiente = buena;
+    tamañoMiente.replace(174, 9, QByteArray("12").leftJustified(9, ' '));
+    const std::pair<const char*, QByteArray> malas[] = {
+        {"truncada", buena.left(buena.size() / 2)},
+        {"cuerpo volteado", volteada},
+        {"tamaño original que miente", tamañoMiente},
+        {"otra clave", QByteArray(buena).replace(10, 12, "COP_188_2002")},
+    };
+    // A well-formed backup that holds a data database this program cannot open (one written
+    // by the old Windows program): the restore puts it in place, its conversion fails, and the
+    // data come back.
+    QByteArray ajena;
+    {
+        const QString otra = carpetas.file("otra");
+        QDir().mkpath(otra);
+        QFile f(otra + "/TESVA_BDE.MDB");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4096, 'x'));
+        f.close();
+        auto v = std::make_shared<VentanasFijas>();
+        v->ruta = carpetas.file("copias/ajena.KDV");
+        clsGestorCopiaSeguridad g(v);
+        g.strClave = "COP_188_2003";
+        g.strRuta = otra;
+        g.booAgregarFichero("", "TESVA_BDE.MDB");
+        QString fichero;
+        bool cancelado = false;
+        ASSERT_TRUE(g.booSalvar(fichero, cancelado));
+        ajena = shelltest::contenido(v->ruta);
+    }
+    std::vector<std::pair<const char*, QByteArray>> todas(std::begin(malas), std::end(malas));
+    todas.emplace_back("base de datos ajena", ajena);
+    for (const auto& [nombre, bytes] : todas) {
+        QFile f(carpetas.file("copias/mala.KDV"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ventanas->ruta = f.fileName();
+        cajas->clear();
+        mdi->MnuRecuperarCopia_Click();
+        EXPECT_GE(cajas->count(), 1u) << nombre;
+        EXPECT_EQ(tablas(), actuales) << nombre;
+        EXPECT_TRUE(mdi->isEnabled()) << nombre;
+    }
+    // The data folder holds no leftovers of the failed restores.
+    const QStringList sobras = QDir(ctx.strCarpetaTrabajo).entryList({".KDV_*", "_$$*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(sobras.isEmpty()) << sobras.join(",").toStdString();
+}

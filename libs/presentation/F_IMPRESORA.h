@@ -1,0 +1,92 @@
+#pragma once
+// The printer and output options of one presentation run, shown modally just before the print
+// module starts. Print mode: place and date of signature, copies for the taxpayer and the
+// administration, the printer. Internet mode: the Internet file's name (read-only) and the
+// printer of the information sheet. Place, copies and printer are remembered in KDV.INI
+// ([OPCIONES IMPRESION]) in the Windows folder.
+//
+// The caller sets strIdioma, booImpresion and strValorParametro("FIN"), shows the window
+// (clsGesPresentacion::MostrarFormularioImpresion), then reads booAceptarPulsado and the
+// values LOC, FEC, IMP, INT, ADM (print mode) or FIN, IMP (Internet mode).
+#include "runtime/Collection.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class F_IMPRESORA : public QDialog {
+    Q_OBJECT
+public:
+    explicit F_IMPRESORA(QWidget* parent = nullptr);
+    ~F_IMPRESORA() override;
+
+    bool booAceptarPulsado = false;
+    QString strIdioma = QStringLiteral("C");
+    bool booImpresion = true;
+    bool booHabilDeudaAplaza = false;
+    bool booHabilCompleSustit = false;
+    bool booAdministracion = true;
+    // The validation messages 1 invalid date, 2 file exists, 3 zero copies (filled at loading).
+    QStringList colMensajes;
+
+    // The option values under the keys LOC, FEC, IMP, INT, ADM, FIN, APL, DEU, SUS, COM (any
+    // case). Another key shows a box and reads "" / changes nothing.
+    QString strValorParametro(const QString& p_strParametro) const;
+    void setStrValorParametro(const QString& p_strParametro, const QString& p_strValor);
+
+    // Shows the window modally (loading it first); returns when it has closed.
+    void Mostrar();
+
+    // The printers offered and the default one; the installed printers unless a test sets them.
+    std::function<QStringList()> impresoras;
+    std::function<QString()> impresoraPredeterminada;
+
+    // Controls, for the caller's tests.
+    QLineEdit* Txt(int i) const { return m_txt[i]; }
+    QLineEdit* txtFichero() const { return m_txtFichero; }
+    QComboBox* cboImpresoras() const { return m_cboImpresoras; }
+    QPushButton* Cmd(int i) const { return m_cmd[i]; }
+    QCheckBox* Chk(int i) const { return m_chk[i]; }
+    QGroupBox* Fra(int i) const { return m_fra[i]; }
+    QLabel* Lbl(int i) const { return m_lbl[i]; }
+    QLabel* LblInternet() const { return m_lblInternet; }
+
+    // The buttons' actions, as a click runs them.
+    void Aceptar();
+    void Cancelar();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
+
+private:
+    void Form_Load();
+    void CargarOpciones();
+    void GuardarOpciones();
+    void RecogerOpciones();
+    void MostrarOpciones();
+    bool booValidarOpciones();
+    bool booDatoObligatorio(const QString& p_strClave, QWidget* p_Control);
+    QString t(const char* castellano, const char* euskera) const;
+
+    rt::Collection m_colOpciones;
+    QLineEdit* m_txt[4];
+    QLineEdit* m_txtFichero;
+    QComboBox* m_cboImpresoras;
+    QPushButton* m_cmd[2];
+    QCheckBox* m_chk[4];
+    QGroupBox* m_fra[4];
+    QLabel* m_lbl[6];
+    QLabel* m_lblInternet;
+    bool m_cargado = false;
+};

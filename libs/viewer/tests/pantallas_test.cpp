@@ -1,0 +1,82 @@
+// The viewer's windows on the screen: the viewer window over a collective file, the record
+// field window, the print-out as a PDF, and the viewer object's Mostrar returning once the
+// window is closed. Pictures are left in the build folder to be looked at.
+#include "Entorno.h"
+
+#include "F_DatoFormat.h"
+#include "F_PANTALLA_VISOR.h"
+#include "BFG_FINI.h"
+#include "forms/Twips.h"
+#include "printer/Printer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace visor::pruebas;
+
+TEST(VisorPantallas, ViewerAndFieldWindows)
+{
+    Entorno e;
+    ASSERT_TRUE(e.iniciar());
+    ASSERT_TRUE(disquete(e.fichero("colectiva.txt"), colectiva(*e.visor.GesFicheros)));
+    EscribirValorINI(e.visor.strFicheroConfiguracion, "Visor", "Fichero", e.fichero("colectiva.txt"));
+
+    F_PANTALLA_VISOR v;
+    v.objVisor = &e.visor;
+    v.show();
+    for (int i = 0; i < 20 && v.controlador().Arbol.count() == 0; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(v.controlador().Arbol.count(), 6) << e.cajas->texts().join("|").toStdString();
+    EXPECT_EQ(v.windowTitle(), "Visor de ficheros de presentación");
+    EXPECT_EQ(v.lblFichero()->text(), e.fichero("colectiva.txt"));
+    EXPECT_TRUE(v.cmd(0)->isEnabled());
+    v.Arbol()->setCurrentIndex(v.Arbol()->indexOf(2));
+    EXPECT_EQ(v.controlador().Arbol.selected(), 2);
+    v.resize(v.width() + 150, v.height() + 90);
+    QApplication::processEvents();
+    EXPECT_EQ(v.Arbol()->width(), ui::twips::toPixels(6345) + 150);
+    v.grab().save("visor_ventana.png");
+
+    F_DatoFormat d;
+    d.objVisor = &e.visor;
+    d.strNombre = v.controlador().Arbol.node(2).text;
+    d.strRegistro = colectiva(*e.visor.GesFicheros)[2];
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Datos del registro Perceptor: PEREZ LOPEZ ANA");
+    EXPECT_EQ(d.lblLongitud()->text(), "Longitud del registro: 250 Caracteres.");
+    EXPECT_EQ(d.GridValorCampo()->rows(), 21);
+    EXPECT_EQ(d.GridValorCampo()->textMatrix(0, 2), "Valor");
+    EXPECT_EQ(d.GridValorCampo()->textMatrix(7, 2), QString("PEREZ LOPEZ ANA").leftJustified(40));
+    d.grab().save("visor_datoformat.png");
+    d.close();
+
+    // The print-out as a PDF.
+    auto pdf = prn::pdfPrinter("visor_impresion.pdf");
+    const auto anterior = prn::installedPrinter();
+    prn::installPrinter(pdf);
+    v.cmd(2)->click();
+    prn::installPrinter(anterior);
+    EXPECT_TRUE(QFileInfo("visor_impresion.pdf").size() > 0);
+
+    EXPECT_TRUE(v.close());
+    EXPECT_FALSE(v.booActivo());
+    EXPECT_EQ(e.cajas->count(), 0u) << e.cajas->texts().join("|").toStdString();
+}
+
+TEST(VisorPantallas, MostrarWaitsForTheWindow)
+{
+    Entorno e;
+    ASSERT_TRUE(e.iniciar());
+    bool visto = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<F_PANTALLA_VISOR*>(w); v && v->isVisible()) {
+                visto = v->objVisor == &e.visor;
+                v->close();
+            }
+    });
+    e.visor.Mostrar();
+    EXPECT_TRUE(visto);
+}

@@ -1,0 +1,461 @@
+// The viewer object's rules and the viewer window's behaviour over real filing files made
+// from the shipped layouts: loading, the tree, Internet files, the remembered file, showing
+// one record, the print-out.
+#include "Entorno.h"
+
+#include "BFG_FINI.h"
+#include "DatoFormato.h"
+#include "printer/Printer.h"
+#include "runtime/Ini.h"
+
+#include <QDirIterator>
+#include <zip.h>
+
+using namespace visor::pruebas;
+
+namespace {
+
+struct Nodo {
+    QString clave, texto, padre;
+    double tag;
+    bool operator==(const Nodo&) const = default;
+};
+void PrintTo(const Nodo& n, std::ostream* os)
+{
+    *os << n.clave.toStdString() << " '" << n.texto.toStdString() << "' <" << n.padre.toStdString() << "> " << n.tag;
+}
+
+std::vector<Nodo> nodos(const ui::TreeModel& t)
+{
+    std::vector<Nodo> r;
+    for (int i = 0; i < t.count(); ++i) {
+        const auto& n = t.node(i);
+        r.push_back({n.key, n.text, n.parent < 0 ? QString() : t.node(n.parent).key, n.tag.toDouble()});
+    }
+    return r;
+}
+
+// Tag of line i (from 0) of a file of 250-character records with CR LF.
+double tag(int linea) { return 1 + 252.0 * linea; }
+
+struct Ventana : Entorno {
+    std::shared_ptr<ui::FakeForm> forma = ventanaVisor();
+    ServiciosVisor servicios;
+    std::vector<std::pair<QString, QString>> mostrados;
+    std::unique_ptr<ControladorVisor> c;
+
+    explicit Ventana(bool iniciado = true)
+    {
+        if (iniciado)
+            EXPECT_TRUE(iniciar()) << cajas->texts().join("|").toStdString();
+        servicios.mostrarRegistro = [this](const QString& n, const QString& r) { mostrados.emplace_back(n, r); };
+        abrir();
+    }
+    void abrir()
+    {
+        c = std::make_unique<ControladorVisor>(*forma, servicios);
+        c->objVisor = &visor;
+        c->Form_Load();
+    }
+    void cargar(const QString& ruta)
+    {
+        c->lblFichero = ruta;
+        c->CargarArbol(ruta);
+    }
+};
+
+} // namespace
+
+TEST(Visor, InitialisationChecksInOrderAndOnce)
+{
+    struct Caso {
+        bool formatos, mascaras, base;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {false, false, false, "Falta (o no existe) el Fichero de Formatos de Entrada.'"},
+        {true, false, false, "Debe consignar al menos una de las máscaras."},
+        {true, true, false, "Falta (o no existe) la base de datos de lectura.'"},
+    };
+    for (const Caso& k : casos) {
+        Entorno e;
+        if (!k.formatos)
+            e.visor.strFicFormatoEntrada = e.fichero("no/F_ENT.TXT");
+        if (!k.mascaras)
+            e.visor.strMascaraFicDisquete = e.visor.strMascaraFicInternet = "  ";
+        if (!k.base)
+            e.visor.strBDL = e.fichero("no/Visor.MDB");
+        EXPECT_FALSE(e.iniciar());
+        ASSERT_EQ(e.cajas->count(), 1u) << k.texto;
+        EXPECT_TRUE(e.cajas->last().text.startsWith(QString::fromUtf8(k.texto))) << e.cajas->last().text.toStdString();
+        EXPECT_EQ(e.cajas->last().title, "KDV");
+        EXPECT_EQ(e.visor.objGesMsg->colMensajes->count(), 0);  // nothing was loaded
+    }
+    Entorno e;
+    e.visor.strIdioma = "E";
+    ASSERT_TRUE(e.iniciar()) << e.cajas->texts().join("|").toStdString();
+    EXPECT_EQ(e.cajas->count(), 0u);
+    EXPECT_EQ(e.visor.objGesMsg->strMensaje("M_LBLSALIR"), "Irten");
+    EXPECT_EQ(e.visor.strObtenerDescripcion("2"), "Hartzailea");
+    EXPECT_FALSE(e.iniciar());  // the record types are there already
+    EXPECT_EQ(e.cajas->last().title, "Cargar");
+}
+
+TEST(Visor, RecordTypesOfLines)
+{
+    Entorno e;
+    ASSERT_TRUE(e.iniciar());
+    const clsProcesadorFicheros& p = *e.visor.GesFicheros;
+    const QString per = perceptor(p, "A48000002", "PEREZ LOPEZ ANA");
+    EXPECT_EQ(e.visor.strObtenerFormato(per), "2");
+    EXPECT_EQ(e.visor.strObtenerFormato(presentador(p, "P")), "0");
+    // A layout of the file that the viewer does not show, and a field that fails its check.
+    EXPECT_EQ(e.visor.strObtenerFormato(registro(p, "3", {{"NIF_DECLARANTE", "A1"}, {"NOMBRE_PERCEPTOR", "X"}})), "");
+    QString malo = per;
+    malo.replace(146 - 1, 5, "ABCDE");  // RET is a number
+    EXPECT_EQ(e.visor.strObtenerFormato(malo), "");
+    EXPECT_EQ(e.visor.strObtenerFormato("XYZ"), "");
+    EXPECT_EQ(e.cajas->count(), 0u);
+
+    // The fallback layout: the line checked again as if it began with its first character.
+    e.visor.strFormatoDesconocido = "2";
+    EXPECT_EQ(e.visor.strObtenerFormato("9" + per.mid(1)), "2");
+    EXPECT_EQ(e.visor.strObtenerFormato("9" + malo.mid(1)), "");
+    EXPECT_EQ(e.cajas->count(), 0u);
+    EXPECT_EQ(e.visor.strObtenerFormato(""), "");
+    ASSERT_EQ(e.cajas->count(), 1u);
+    EXPECT_EQ(e.cajas->last().title, "");
+
+    // Questions about a type that is not loaded: one box each, the empty answer.
+    e.cajas->clear();
+    EXPECT_EQ(e.visor.strObtenerTipoPadre("7"), "");
+    EXPECT_FALSE(e.visor.booExclusivoColectivas("7"));
+    EXPECT_EQ(e.cajas->titles(), (QStringList{"Obtener Tipo Padre", "Exclusivo Colectivas"}));
+    EXPECT_EQ(e.visor.strObtenerValorCampo(per, "NOMBRE_PERCEPTOR"), QString("PEREZ LOPEZ ANA").leftJustified(40));
+    rt::Collection campos;
+    EXPECT_TRUE(e.visor.booFTO_CamposValoresCOL(per, campos));
+    EXPECT_EQ(campos.count(), 20);
+}
+
+TEST(VisorVentana, CollectiveAndIndividualTrees)
+{
+    Ventana v;
+    const clsProcesadorFicheros& p = *v.visor.GesFicheros;
+    ASSERT_TRUE(disquete(v.fichero("colectiva.txt"), colectiva(p)));
+    v.cargar(v.fichero("colectiva.txt"));
+    const std::vector<Nodo> esperado{
+        {"K_1", "Presentador: ASESORIA ORBELDIA SL", "", tag(0)},
+        {"K_2", "Declarante: CONSTRUCCIONES UNO SA", "K_1", tag(1)},
+        {"K_3", "Perceptor: PEREZ LOPEZ ANA", "K_2", tag(2)},
+        {"K_4", "Perceptor: GARCIA RUIZ LUIS", "K_2", tag(3)},
+        {"K_5", "Declarante: TALLERES DOS & HIJOS SL", "K_1", tag(4)},
+        {"K_6", "Perceptor: O'NEIL MARTIN JON", "K_5", tag(5)},
+    };
+    EXPECT_EQ(nodos(v.c->Arbol), esperado);
+    EXPECT_TRUE(v.visor.objGesTipos->booFicheroColectivo);
+    EXPECT_TRUE(v.c->Arbol.node(3).expanded);
+    EXPECT_EQ(v.cajas->count(), 0u) << v.cajas->texts().join("|").toStdString();
+
+    // A second load gives the same keys again.
+    v.cargar(v.fichero("colectiva.txt"));
+    EXPECT_EQ(nodos(v.c->Arbol), esperado);
+
+    // An individual declaration, with lines that carry no record shown: a 10-character line,
+    // an empty one, a layout the viewer does not show.
+    QStringList lineas = individual(p);
+    lineas.prepend("XXXXXXXXXX");
+    lineas.insert(2, "");
+    lineas.insert(3, registro(p, "3", {{"NIF_DECLARANTE", "A1"}, {"NOMBRE_PERCEPTOR", "X"}}));
+    ASSERT_TRUE(disquete(v.fichero("individual.txt"), lineas));
+    v.cargar(v.fichero("individual.txt"));
+    EXPECT_EQ(nodos(v.c->Arbol), (std::vector<Nodo>{{"K_1", "Declarante: CONSTRUCCIONES UNO SA", "", 13},
+                                                    {"K_2", "Perceptor: PEREZ LOPEZ ANA", "K_1", 13 + 252 + 2 + 252},
+                                                    {"K_3", "Perceptor: GARCIA RUIZ LUIS", "K_1", 13 + 252 + 2 + 252 + 252}}));
+    EXPECT_FALSE(v.visor.objGesTipos->booFicheroColectivo);
+    EXPECT_EQ(v.cajas->count(), 0u);
+}
+
+TEST(VisorVentana, LoadStopsAtAMissingParentAndAtCancel)
+{
+    Ventana v;
+    const clsProcesadorFicheros& p = *v.visor.GesFicheros;
+    QStringList l = colectiva(p);
+    l.removeAt(1);  // the first perceptors come before any declarant
+    ASSERT_TRUE(disquete(v.fichero("huerfano.txt"), l));
+    v.cargar(v.fichero("huerfano.txt"));
+    EXPECT_EQ(v.c->Arbol.count(), 1);
+    ASSERT_EQ(v.cajas->count(), 1u);
+    EXPECT_EQ(v.cajas->last().title, "Cargar Arbol");
+
+    // Cancel pressed while the third line is read: the nodes made so far stay.
+    v.cajas->clear();
+    v.servicios.crearAvance = [] { return std::make_unique<AvanceCancelado>(1 + 3 * 252); };
+    v.abrir();
+    ASSERT_TRUE(disquete(v.fichero("colectiva.txt"), colectiva(p)));
+    v.cargar(v.fichero("colectiva.txt"));
+    EXPECT_EQ(v.c->Arbol.count(), 3);
+    EXPECT_EQ(v.cajas->count(), 0u);
+
+    // An empty file gives an empty tree; a missing one too, without a word.
+    ASSERT_TRUE(disquete(v.fichero("vacio.txt"), {}));
+    v.cargar(v.fichero("vacio.txt"));
+    EXPECT_EQ(v.c->Arbol.count(), 0);
+    v.cargar(v.fichero("no.txt"));
+    EXPECT_EQ(v.cajas->count(), 0u);
+}
+
+TEST(VisorVentana, InternetFilesPlainEncryptedAndHostile)
+{
+    Ventana v;
+    const clsProcesadorFicheros& p = *v.visor.GesFicheros;
+    const QString zipTemp = rt::folders::join(rt::folders::data(), "ZIP_TEMP");
+    ASSERT_TRUE(internet(v.fichero("2003A00.188"), colectiva(p)));
+    v.cargar(v.fichero("2003A00.188"));
+    ASSERT_EQ(v.c->Arbol.count(), 6) << v.cajas->texts().join("|").toStdString();
+    EXPECT_TRUE(v.c->booFicheroInternet());
+    EXPECT_TRUE(v.c->strFicheroExtraido().startsWith(zipTemp + "/"));
+    EXPECT_EQ(v.c->Arbol.node(4).text, "Declarante: TALLERES DOS & HIJOS SL");  // references resolved
+    EXPECT_EQ(v.c->Arbol.node(0).tag.toDouble(), 1 + QString("<ENVIO>\r\n<RC>\r\n<FCREAC>20040115</FCREAC>\r\n"
+                                                            "<HCREAC>101500</HCREAC>\r\n<HASH>0123456789ABCDEF0123456789ABCDEF</HASH>\r\n"
+                                                            "<VERSION>1.0</VERSION>\r\n</RC>\r\n<R0>\r\n<ORIGEN>I</ORIGEN>\r\n"
+                                                            "<MODELO>188</MODELO>\r\n<EJERCICIO>2003</EJERCICIO>\r\n</R0>\r\n"
+                                                            "<DATOS>\r\n<REG NAME='0'>\r\n")
+                                                            .size());
+    const QString primera = v.c->strFicheroExtraido();
+
+    // Encrypted with the default password; and with the one the INI file names.
+    ASSERT_TRUE(internet(v.fichero("cifrado.188"), individual(p), ControladorVisor::kClaveZipPorDefecto));
+    v.cargar(v.fichero("cifrado.188"));
+    EXPECT_EQ(v.c->Arbol.count(), 3);
+    EXPECT_FALSE(QFile::exists(primera));  // the last copy went at this load
+    ASSERT_TRUE(internet(v.fichero("otra.188"), individual(p), "otra clave"));
+    v.cargar(v.fichero("otra.188"));
+    EXPECT_EQ(v.c->Arbol.count(), 0);
+    EXPECT_EQ(v.cajas->titles(), QStringList{"Cargar Arbol"});
+    for (const rt::Box& b : v.cajas->shown())
+        EXPECT_FALSE(b.text.contains("clave") || b.text.contains(ControladorVisor::kClaveZipPorDefecto));
+    EscribirValorINI(v.visor.strFicheroConfiguracion, "Visor", "ClaveZip", "otra clave");
+    v.abrir();
+    v.cargar(v.fichero("otra.188"));
+    EXPECT_EQ(v.c->Arbol.count(), 3);
+
+    // Entry names that lead out of the folder: nothing is written outside, the tree stays
+    // empty after the box.
+    for (const QString& nombre : {QString("../x"), v.fichero("fuera/abs")}) {
+        v.cajas->clear();
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(v.fichero("malo.188")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_TRUE(z);
+        const QByteArray contenido = "<SUBREG ORDEN='1'>" + presentador(p, "X").toLatin1() + "</SUBREG>\r\n";
+        zip_source_t* s = zip_source_buffer(z, contenido.constData(), zip_uint64_t(contenido.size()), 0);
+        ASSERT_GE(zip_file_add(z, nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8), 0);
+        ASSERT_EQ(zip_close(z), 0);
+        v.cargar(v.fichero("malo.188"));
+        EXPECT_EQ(v.c->Arbol.count(), 0);
+        EXPECT_EQ(v.cajas->titles(), QStringList{"Cargar Arbol"}) << nombre.toStdString();
+        EXPECT_FALSE(QFile::exists(rt::folders::join(rt::folders::data(), "x")));
+        EXPECT_FALSE(QFile::exists(v.fichero("fuera/abs")));
+    }
+
+    // A file with any other extension is read as it is, even a zip archive.
+    v.cajas->clear();
+    QFile::copy(v.fichero("2003A00.188"), v.fichero("2003A00.zip"));
+    v.cargar(v.fichero("2003A00.zip"));
+    EXPECT_EQ(v.c->Arbol.count(), 0);
+    EXPECT_FALSE(v.c->booFicheroInternet());
+
+    // Nothing unpacked stays after the window closes.
+    v.cargar(v.fichero("2003A00.188"));
+    ASSERT_EQ(v.c->Arbol.count(), 6);
+    EXPECT_TRUE(v.c->Form_Unload());
+    EXPECT_FALSE(v.c->booActivo());
+    EXPECT_FALSE(QFileInfo::exists(zipTemp));
+}
+
+TEST(VisorVentana, RememberedFileAndClosingDuringALoad)
+{
+    Ventana v;
+    const clsProcesadorFicheros& p = *v.visor.GesFicheros;
+    // No INI file yet: the label keeps its text and the first activation loads nothing.
+    EXPECT_EQ(v.c->lblFichero, "...");
+    v.c->Form_Activate();
+    EXPECT_EQ(v.c->Arbol.count(), 0);
+    EXPECT_FALSE(QFile::exists(v.visor.strFicheroConfiguracion));
+
+    // A file that exists is remembered as the load starts; the next window loads it.
+    ASSERT_TRUE(disquete(v.fichero("colectiva.txt"), colectiva(p)));
+    v.servicios.dialogoAbrir = [&](const QString& carpeta, const QString& filtro, int inicial) {
+        EXPECT_EQ(carpeta, rt::folders::program());
+        EXPECT_EQ(filtro, "Ficheros de presentación por Internet (*.188)|*.188|Ficheros de presentación en disquete (*.*)|*.*");
+        EXPECT_EQ(inicial, 2);
+        return v.fichero("colectiva.txt");
+    };
+    // While the load runs, the controls are frozen and the window refuses to close.
+    bool probado = false;
+    v.servicios.crearAvance = [&] {
+        struct Sonda : ModeloAvance {
+            std::function<void()> f;
+            void dejarCorrerEventos() override { f(); }
+        };
+        auto s = std::make_unique<Sonda>();
+        s->f = [&] {
+            if (probado)
+                return;
+            probado = true;
+            EXPECT_FALSE(v.c->Form_Unload());
+            EXPECT_TRUE(v.c->booActivo());
+            EXPECT_FALSE(ui::toBool(v.forma->fake("cmd", 2)->get("Enabled")));
+        };
+        return s;
+    };
+    v.abrir();
+    v.forma->fake("cmd", 1)->set("Enabled", false);
+    v.c->cmd_Click(0);
+    EXPECT_TRUE(probado);
+    EXPECT_EQ(v.c->Arbol.count(), 6);
+    EXPECT_TRUE(ui::toBool(v.forma->fake("cmd", 2)->get("Enabled")));
+    EXPECT_FALSE(ui::toBool(v.forma->fake("cmd", 1)->get("Enabled")));  // as it was before
+    EXPECT_EQ(strLeerValorINI(v.visor.strFicheroConfiguracion, "Visor", "Fichero", ""), v.fichero("colectiva.txt"));
+    EXPECT_EQ(ui::toText(v.forma->fake("Lbl", 3)->get("Caption")), "Imprimir");
+
+    v.servicios = {};
+    v.abrir();
+    EXPECT_EQ(v.c->lblFichero, v.fichero("colectiva.txt"));
+    v.c->Form_Activate();
+    EXPECT_EQ(v.c->Arbol.count(), 6);
+    v.c->Form_Activate();  // only the first activation loads
+    EXPECT_EQ(v.c->Arbol.count(), 6);
+
+    // A remembered file deleted meanwhile: the label keeps "...", and a missing file chosen
+    // leaves the INI file alone.
+    QFile::remove(v.fichero("colectiva.txt"));
+    v.abrir();
+    EXPECT_EQ(v.c->lblFichero, "...");
+    v.servicios.dialogoAbrir = [&](const QString&, const QString&, int) { return v.fichero("otro.txt"); };
+    v.abrir();
+    v.c->cmd_Click(0);
+    EXPECT_EQ(v.c->lblFichero, v.fichero("otro.txt"));
+    EXPECT_EQ(strLeerValorINI(v.visor.strFicheroConfiguracion, "Visor", "Fichero", ""), v.fichero("colectiva.txt"));
+    EXPECT_EQ(v.cajas->count(), 0u);
+}
+
+TEST(VisorVentana, ShowingOneRecord)
+{
+    Ventana v;
+    const clsProcesadorFicheros& p = *v.visor.GesFicheros;
+    v.c->cmd_Click(1);
+    ASSERT_EQ(v.cajas->count(), 1u);
+    EXPECT_EQ(v.cajas->last().text, v.visor.objGesMsg->strMensaje("M_ERR_TREE"));
+    EXPECT_EQ(v.cajas->last().title, "Visor de ficheros de presentación");
+    EXPECT_TRUE(v.mostrados.empty());
+
+    const QStringList registros = colectiva(p);
+    for (const QString& ruta : {v.fichero("c.txt"), v.fichero("c.188")}) {
+        ASSERT_TRUE(ruta.endsWith("188") ? internet(ruta, registros) : disquete(ruta, registros));
+        v.cargar(ruta);
+        v.c->Arbol.setSelected(4);
+        v.c->cmd_Click(1);
+        ASSERT_FALSE(v.mostrados.empty());
+        EXPECT_EQ(v.mostrados.back().first, "Declarante: TALLERES DOS & HIJOS SL");
+        EXPECT_EQ(v.mostrados.back().second, registros[4]);
+    }
+
+    // The field window's content for that record.
+    visor::ContenidoDatoFormato c;
+    ASSERT_TRUE(visor::booCargarDatoFormato(v.visor, registros[2], "Campos: ", c));
+    ASSERT_EQ(c.filas.size(), 20u);
+    EXPECT_EQ(c.filas[6], (std::array<QString, 3>{"Apellidos y nombre o razón social del perceptor", "40",
+                                                  QString("PEREZ LOPEZ ANA").leftJustified(40)}));
+    EXPECT_EQ(c.etiqueta, "Campos: 250 Caracteres.");
+    EXPECT_EQ(v.cajas->count(), 1u);
+}
+
+TEST(VisorVentana, PrintOutOfTheFile)
+{
+    Ventana v;
+    const clsProcesadorFicheros& p = *v.visor.GesFicheros;
+    prn::ScopedRecordingPrinter impresora;
+    v.c->cmd_Click(2);  // an empty tree prints nothing
+    EXPECT_TRUE(impresora->records().empty());
+
+    ASSERT_TRUE(internet(v.fichero("c.188"), colectiva(p)));
+    v.cargar(v.fichero("c.188"));
+    v.c->cmd_Click(2);
+    EXPECT_EQ(v.cajas->count(), 0u) << v.cajas->texts().join("|").toStdString();
+    EXPECT_EQ(impresora->documents(), 1);
+    EXPECT_EQ(impresora->orientation(), prn::Orientation::Landscape);
+    const auto lineas = impresora->lines();
+    // Types 0, 1, 2, 2, 1, 2: five title blocks of three lines and six records.
+    ASSERT_EQ(lineas.size(), 21u);
+    EXPECT_EQ(lineas[0].text, "");
+    EXPECT_TRUE(lineas[0].font.bold);
+    EXPECT_EQ(lineas[0].font.size, 7);
+    EXPECT_TRUE(lineas[1].text.startsWith("T Mod Ejer NIF del p Apellidos y nombre o razón social del p"));
+    EXPECT_EQ(lineas[1].font, (prn::Font{"Courier new", 5, true}));
+    EXPECT_EQ(lineas[2].text, QString(lineas[1].text.trimmed().size(), '-'));
+    EXPECT_TRUE(lineas[3].text.startsWith("0 188 2003 B48000001 ASESORIA ORBELDIA SL"));
+    EXPECT_FALSE(lineas[3].font.bold);
+    EXPECT_TRUE(lineas[7].text.startsWith("  1 188 2003 A48000002 CONSTRUCCIONES UNO SA"));
+    EXPECT_TRUE(lineas[11].text.startsWith("    2 188 2003 A48000002 12345678Z"));
+    EXPECT_TRUE(lineas[12].text.startsWith("    2 188 2003 A48000002 12345678Z"));
+    EXPECT_TRUE(lineas[16].text.startsWith("  1 188 2003 B48000003 TALLERES DOS & HIJOS SL"));
+    // Every column, the filler too, is followed by one blank; amounts are wider by a third
+    // and one: a perceptor's line is its 250 characters without the filler, 20 blanks and
+    // 32 for the six amounts (five of 15 characters, one of 5), after its indentation.
+    EXPECT_EQ(lineas[11].text.size(), 4 + 250 - 85 + 20 + 32);
+    EXPECT_TRUE(lineas[11].text.contains(QString(13, ' ') + "1.234,56 "));  // the base, 21 wide
+    EXPECT_TRUE(lineas[11].text.contains(" 20,00 "));                        // the rate, 7 wide
+    EXPECT_FALSE(lineas[12].text.contains("1.234,56"));                      // a base of zero prints blanks
+
+    // No usable printer: the box, and nothing printed.
+    impresora->setBroken(true);
+    v.c->cmd_Click(2);
+    EXPECT_EQ(v.cajas->titles(), QStringList{"Click Boton"});
+}
+
+TEST(VisorIni, TheOneWriter)
+{
+    rt::testing::ScratchFolders s;
+    rt::ScopedRecordingBoxes cajas;
+    const QString ini = s.file("Visor.ini");
+    EscribirValorINI(ini, "Visor", "Fichero", "/datos/a.txt");
+    EXPECT_EQ(strLeerValorINI(ini, "visor", "FICHERO", "x"), "/datos/a.txt");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("; nota\r\n[Otra]\r\nclave=1\r\n");
+    f.close();
+    EscribirValorINI(ini, "Visor", "Fichero", "");
+    EXPECT_EQ(strLeerValorINI(ini, "Visor", "Fichero", "x"), "");
+    QFile g(ini);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray texto = g.readAll();
+    EXPECT_TRUE(texto.contains("Fichero=\r\n")) << texto.constData();
+    EXPECT_TRUE(texto.contains("; nota\r\n[Otra]\r\nclave=1\r\n")) << texto.constData();
+    EscribirValorINI(s.file("no/hay/Visor.ini"), "Visor", "Fichero", "a");
+    EXPECT_FALSE(QFileInfo::exists(s.file("no")));
+    EXPECT_EQ(cajas->count(), 0u);
+}
+
+TEST(VisorVentana, RecordTextOfAnInternetLine)
+{
+    rt::ScopedRecordingBoxes cajas;
+    const struct {
+        const char* linea;
+        const char* registro;
+        std::size_t cajas;
+    } casos[] = {
+        {"  <SUBREG ORDEN='1'>2188 0001</SUBREG>  ", "2188 0001", 0},
+        {"<SUBREG ORDEN='2'>1A &amp; B &lt;C&gt; O&apos;N &quot;x&quot; &amp;lt;</SUBREG>", "1A & B <C> O'N \"x\" &lt;", 0},
+        {"sin marcas <b", "sin marcas ", 0},  // no ">": the line itself, up to its "<"
+        {"<SUBREG ORDEN='3'></SUBREG>", "", 0},
+        {"<SUBREG ORDEN='4'>", "", 0},
+        {"<SUBREG ORDEN='5'>sin cierre", "", 1},
+    };
+    for (const auto& c : casos) {
+        cajas->clear();
+        EXPECT_EQ(ControladorVisor::strRegistroXML(c.linea), QString::fromUtf8(c.registro)) << c.linea;
+        EXPECT_EQ(cajas->count(), c.cajas) << c.linea;
+        if (c.cajas)
+            EXPECT_EQ(cajas->last().title, "Registro XML");
+    }
+}
