@@ -5,8 +5,10 @@
 
 #include "Dcl.h"
 #include "ProcesadorFicheros.h"
+#include "PrincipalFicheros.h"
 #include "ReadBarcode.h"
 
+#include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
@@ -212,6 +214,21 @@ TEST(Ejecucion, ElProgramaConstruidoProduceLoMismo)
     ASSERT_EQ(ejecutarPrograma(e), 0);
     const QByteArray disco = e.leer(e.carpetaUnidad() + QStringLiteral("/SE2003"));
     EXPECT_EQ(sinSello(disco), sinSello(esperado(QStringLiteral("SE2003.txt"))));
+    EXPECT_EQ(e.ficherosPDF().size(), 3);
+    EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
+}
+
+// The program's Main has the real outputs: on the program folder it ends produced, exit 0.
+TEST(Ejecucion, ElMainDelProgramaTieneLasSalidas)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_FOLDER));
+    const int codigo = Principal::Main(e.ficheroParametros());
+    rt::folders::setOverride(rt::folders::Kind::Program, QString());
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(e.codigos().last(), QStringLiteral("790 MEN"));
+    EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), QStringList{"SE2003"});
     EXPECT_EQ(e.ficherosPDF().size(), 3);
     EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
 }
