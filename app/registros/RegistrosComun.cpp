@@ -81,6 +81,33 @@ bool booEjecutar(TESVA_MAIN& ctx, const rt::Collection& sentencias, int n, bool 
     return ctx.objBDEscritura->booEjecutarSQL(sentencias.item(n).toText(), mensaje, mensajeDuplicado);
 }
 
+bool booInsertarConPersona(TESVA_MAIN& ctx, rt::Collection& sentencias, rt::Collection& datos,
+                           const QString& conexionPersona, int mensajeDuplicado, const QString& idioma,
+                           bool actualizarPersona)
+{
+    if (booEjecutar(ctx, sentencias, 1, true, false)) {
+        if (booEjecutar(ctx, sentencias, 2))
+            return true;
+        // Undo the person row just inserted.
+        rt::Collection compensacion;
+        if (booGenerar(ctx, Sentencia::Delete, conexionPersona, datos, compensacion))
+            booEjecutar(ctx, compensacion, 1);
+        return false;
+    }
+    if (!ctx.objBDEscritura->booClaveDuplicada())
+        return false;
+    // The person is stored already (as a perceptor, a declarant or the presenter).
+    if (!booEjecutar(ctx, sentencias, 2, true, false)) {
+        if (ctx.objBDEscritura->booClaveDuplicada())
+            rt::showBox(ctx.ObtenerMensaje(QStringLiteral("CLS"), mensajeDuplicado, idioma), rt::BoxKind::Information,
+                        kTituloAutoridad);
+        return false;
+    }
+    if (!actualizarPersona)
+        return true;
+    return booGenerar(ctx, Sentencia::Update, conexionPersona, datos, sentencias) && booEjecutar(ctx, sentencias, 3);
+}
+
 bool booValorConsulta(TESVA_MAIN& ctx, const QString& sql, QString& valor)
 {
     valor.clear();

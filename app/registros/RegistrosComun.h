@@ -41,6 +41,15 @@ bool booGenerar(TESVA_MAIN& ctx, Sentencia tipo, const QString& conexion, rt::Co
 bool booEjecutar(TESVA_MAIN& ctx, const rt::Collection& sentencias, int n, bool mensaje = true,
                  bool mensajeDuplicado = true);
 
+// A new record and its person row: statements 1 (person INSERT) and 2 (record INSERT) of
+// `sentencias` are run. A person row inserted here is deleted again when the record's INSERT
+// fails. When the person exists already the record's INSERT is tried alone: a duplicate
+// there shows message (CLS, `mensajeDuplicado`) and changes nothing; otherwise, when
+// `actualizarPersona`, the person row then takes the record's data (statement 3).
+bool booInsertarConPersona(TESVA_MAIN& ctx, rt::Collection& sentencias, rt::Collection& datos,
+                           const QString& conexionPersona, int mensajeDuplicado, const QString& idioma,
+                           bool actualizarPersona);
+
 // The first column of the first row of a query on the write database: "" without rows;
 // false when the query failed.
 bool booValorConsulta(TESVA_MAIN& ctx, const QString& sql, QString& valor);

@@ -121,7 +121,7 @@ bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
         if (!booAsignarCodigos(p_Datos, p_booAlta))
             return;
         auto& perceptor = *p_Datos.object<rt::Collection>(kPerceptor);
-        rt::Collection sql, compensacion;
+        rt::Collection sql;
         if (p_booAlta) {
             if (!booGenerar(m_ctx, Sentencia::Insert, kPersona, p_Datos, sql) ||
                 !booGenerar(m_ctx, Sentencia::Insert, kConexion, p_Datos, sql))
@@ -138,28 +138,7 @@ bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
             ok = booEjecutar(m_ctx, sql, 1);
             return;
         }
-        if (booEjecutar(m_ctx, sql, 1, true, false)) {
-            if (booEjecutar(m_ctx, sql, 2)) {
-                ok = true;
-                return;
-            }
-            if (booGenerar(m_ctx, Sentencia::Delete, kPersona, p_Datos, compensacion))
-                booEjecutar(m_ctx, compensacion, 1);
-            return;
-        }
-        if (!m_ctx.objBDEscritura->booClaveDuplicada())
-            return;
-        if (!booEjecutar(m_ctx, sql, 2, true, false)) {
-            if (m_ctx.objBDEscritura->booClaveDuplicada())
-                rt::showBox(m_ctx.ObtenerMensaje(QStringLiteral("CLS"), 2, p_strIdioma), rt::BoxKind::Information,
-                            kTituloAutoridad);
-            return;
-        }
-        if (representado) {
-            ok = true;
-            return;
-        }
-        ok = booGenerar(m_ctx, Sentencia::Update, kPersona, p_Datos, sql) && booEjecutar(m_ctx, sql, 3);
+        ok = booInsertarConPersona(m_ctx, sql, p_Datos, kPersona, 2, p_strIdioma, !representado);
     });
     return ok;
 }

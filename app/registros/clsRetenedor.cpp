@@ -48,7 +48,7 @@ bool clsRetenedor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
 {
     bool ok = false;
     rt::trap(QStringLiteral("(Retenedor) MEM->BAS"), [&] {
-        rt::Collection sql, compensacion;
+        rt::Collection sql;
         const Sentencia tipo = p_booAlta ? Sentencia::Insert : Sentencia::Update;
         if (!booGenerar(m_ctx, tipo, kPersona, p_Datos, sql) || !booGenerar(m_ctx, tipo, kRetenedor, p_Datos, sql))
             return;
@@ -56,26 +56,7 @@ bool clsRetenedor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
             ok = booEjecutar(m_ctx, sql, 1) && booEjecutar(m_ctx, sql, 2);
             return;
         }
-        if (booEjecutar(m_ctx, sql, 1, true, false)) {
-            if (booEjecutar(m_ctx, sql, 2)) {
-                ok = true;
-                return;
-            }
-            // Undo the person row just inserted.
-            if (booGenerar(m_ctx, Sentencia::Delete, kPersona, p_Datos, compensacion))
-                booEjecutar(m_ctx, compensacion, 1);
-            return;
-        }
-        if (!m_ctx.objBDEscritura->booClaveDuplicada())
-            return;
-        // The person exists already (as a perceptor or the presenter, for instance).
-        if (!booEjecutar(m_ctx, sql, 2, true, false)) {
-            if (m_ctx.objBDEscritura->booClaveDuplicada())
-                rt::showBox(m_ctx.ObtenerMensaje(QStringLiteral("CLS"), 1, p_strIdioma), rt::BoxKind::Information,
-                            kTituloAutoridad);
-            return;
-        }
-        ok = booGenerar(m_ctx, Sentencia::Update, kPersona, p_Datos, sql) && booEjecutar(m_ctx, sql, 3);
+        ok = booInsertarConPersona(m_ctx, sql, p_Datos, kPersona, 1, p_strIdioma, true);
     });
     return ok;
 }
