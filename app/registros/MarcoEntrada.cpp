@@ -56,6 +56,10 @@ void clsMarcoEntrada::txt_Change(int indice)
 
 void clsMarcoEntrada::txt_LostFocus(int indice)
 {
+    // A rule that moves the focus makes its box lose it again: that loss is the rule's own.
+    if (m_booEnRegla)
+        return;
+    m_booEnRegla = true;
     rt::ignoreErrors([&] {
         if (indice == 0 && booSigueNif()) {
             if (m_booNifCambiado)
@@ -69,6 +73,7 @@ void clsMarcoEntrada::txt_LostFocus(int indice)
         if (m_booCambiado && booRefrescaCaja(indice))
             Refrescar();
     });
+    m_booEnRegla = false;
 }
 
 void clsMarcoEntrada::Refrescar()

@@ -101,4 +101,5 @@ protected:
     bool m_booCambiado = false;
     bool m_booNifCambiado = false;
     bool m_booActivado = false;
+    bool m_booEnRegla = false;
 };
