@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
@@ -121,23 +119,16 @@ void VentanaLista::CargarLista(const QString& definicion)
 
 void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)
 {
-    QMdiSubWindow* sub = nullptr;
-    if (m_mdi && m_mdi->area())
-        sub = m_mdi->area()->addSubWindow(&vista, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The entry window stands over the main window, which waits for it.
+    if (m_mdi)
+        vista.setParent(m_mdi, Qt::Window);
     vista.Cargar();
-    if (sub)
-        sub->show();
-    else
-        vista.show();
+    vista.show();
     if (mostrarEntrada)
         mostrarEntrada(marco, vista);
     while (marco.booActivo) {
         QThread::msleep(100);
         QApplication::processEvents();
-    }
-    if (sub) {
-        m_mdi->area()->removeSubWindow(&vista);
-        delete sub;
     }
 }
 
