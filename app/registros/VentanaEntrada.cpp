@@ -44,24 +44,30 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
         tira->setStyleSheet(QStringLiteral("background:#000080; color:white; font-size:12pt; padding:4px;"));
         v->addWidget(tira);
     }
-    QButtonGroup* grupo = nullptr;
-    QString nombreGrupo;
+    QVBoxLayout* ultimaColumna = nullptr;
     for (const FilaDiseno& fila : filas) {
         auto* h = new QHBoxLayout;
         for (const ElementoDiseno& e : fila) {
             switch (e.tipo) {
-            case ElementoDiseno::Caja: {
-                auto* col = new QVBoxLayout;
-                auto* etiqueta = nuevo<QLabel>(marcoExterior, QStringLiteral("lbl"), e.indice);
-                etiqueta->setText(e.texto);
+            case ElementoDiseno::Caja:
+            case ElementoDiseno::CajaSuperpuesta: {
+                const bool superpuesta = e.tipo == ElementoDiseno::CajaSuperpuesta && ultimaColumna;
+                auto* col = superpuesta ? ultimaColumna : new QVBoxLayout;
+                if (!superpuesta) {
+                    auto* etiqueta = nuevo<QLabel>(marcoExterior, QStringLiteral("lbl"), e.indice);
+                    etiqueta->setText(e.texto);
+                    col->addWidget(etiqueta);
+                }
                 auto* caja = nuevo<ctlTextBox>(marcoExterior, e.nombre, e.indice);
                 caja->setMinimumWidth(qMax(4, e.ancho) * fontMetrics().averageCharWidth() + 12);
+                caja->setMinimumHeight(caja->inner()->sizeHint().height() + 2);
                 const int i = e.indice;
                 connect(caja, &ctlTextBox::Change, this, [this, i] { m_marco.txt_Change(i); });
                 connect(caja, &ctlTextBox::LostFocus, this, [this, i] { m_marco.txt_LostFocus(i); });
-                col->addWidget(etiqueta);
                 col->addWidget(caja);
-                h->addLayout(col, e.ancho);
+                if (!superpuesta)
+                    h->addLayout(col, e.ancho);
+                ultimaColumna = col;
                 break;
             }
             case ElementoDiseno::Opcion: {
@@ -114,8 +120,6 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
         h->addStretch(1);
         v->addLayout(h);
     }
-    (void)grupo;
-    (void)nombreGrupo;
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     for (int i = 0; i < 2; ++i) {

@@ -11,7 +11,8 @@ class clsMarcoEntrada;
 namespace ui { class QtForm; }
 
 struct ElementoDiseno {
-    enum Tipo { Caja, Opcion, Marca, BotonLista, Etiqueta, Grupo };
+    // CajaSuperpuesta: a box in the place of the box before it, under the same label.
+    enum Tipo { Caja, CajaSuperpuesta, Opcion, Marca, BotonLista, Etiqueta, Grupo };
     Tipo tipo;
     QString nombre;   // control name ("txt", "opt1", "chk", "cmdL", "lbl", "lblDat")
     int indice = -1;

@@ -112,6 +112,7 @@ void VentanaLista::CargarLista(const QString& definicion)
     rt::trap(titulo, [&] {
         lista().setBDRead(m_ctx.objBDLectura->Dtb());
         lista().setBDWrite(m_ctx.objBDEscritura->Dtb());
+        lista().setVisibleSel(false);
         lista().setIdioma(strIdioma);
         lista().ConfigurarLista(definicion);
     });
