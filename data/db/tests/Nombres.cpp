@@ -102,7 +102,7 @@ const std::vector<Rotulo>& rotulos()
         for (const char* m : {"MnuRetenedor", "mnuConsulta", "mnuUtil", "MnuHacerCopia", "MnuRecuperarCopia", "MnuVisor",
                               "MnuImportacion", "mnuIdioma", "mnuIdCas", "mnuIdEus", "mnuImpresion", "MnuPresentador",
                               "mnuAyuda", "mnuAyInd", "mnuAyCons"})
-            v.push_back({"MDI", m, {-1}});
+            v.push_back({"MDI", m, {0}});
         v.push_back({"MDI", "MnuRet", {1, 2, 3}});
         v.push_back({"F_ATTCON", "Lbl", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}});
         v.push_back({"F_ATTCON", "LblDat", {0, 1, 2, 3, 4, 5, 6, 7}});
