@@ -128,6 +128,14 @@ TEST_F(Ventanas, RetenedorNifDeOtroDeclaranteODeUnaPersona)
     EXPECT_EQ(w.texto(1), "PERSONA SL");
     EXPECT_EQ(w.texto(3), "KALEA");
     EXPECT_EQ(w.texto(11), "48001");
+    // No: the focus goes to the name box.
+    cajas->clear();
+    cajas->script({rt::BoxAnswer::No});
+    w.caja(0)->setProperty("strValorGotFocus", QString());
+    w.caja(0)->setText(QString());
+    w.escribir(0, "A48000013");
+    EXPECT_EQ(cajas->count(), 1u);
+    EXPECT_TRUE(w.enfocada(1));
     // Leaving the box with the NIF it held asks nothing.
     cajas->clear();
     w.caja(0)->setProperty("strValorGotFocus", w.texto(0));
@@ -155,13 +163,40 @@ TEST_F(Ventanas, RetenedorExistenteCancelarYErrorDeValidacion)
     {
         Abierta<F_RETENEDOR> w(ctx(), [&](F_RETENEDOR& m) { m.Datos->add(d, "DECLARANTE"); });
         w.escribir(1, "");
+        w.caja(3)->inner()->setFocus();
         w.pulsar("cmd", 0);
         ASSERT_EQ(cajas->count(), 1u);
         EXPECT_EQ(cajas->last().title, "Orbeldia");
+        EXPECT_TRUE(w.enfocada(1));  // the box of the field in error
         EXPECT_FALSE(w.marco.booAceptar);
         EXPECT_TRUE(w.marco.booActivo);  // stays open with the input
         EXPECT_FALSE(w.marco.DatosGrabados);
     }
+}
+
+TEST_F(Ventanas, GrabacionFallidaDejaLaVentanaAbiertaConLoEscrito)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B12345674")}, {"NOMBRE", QStringLiteral("YA ESTA SA")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    Abierta<F_RETENEDOR> w(ctx());
+    // The NIF typed without leaving its box: the check comes at the store.
+    w.caja(0)->setText("B12345674");
+    for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+             {1, "OTRO NOMBRE SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"}, {10, "BILBO"}, {11, "48001"}})
+        w.escribir(i, QString::fromLatin1(t));
+    w.pulsar("opt1", 2);
+    w.escribir(13, "ARANA LASA JON");
+    w.escribir(14, "944000000");
+    w.pulsar("cmd", 0);
+    ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(cajas->last().text, "Ya existe un declarante con este NIF.");
+    EXPECT_TRUE(w.marco.booActivo);
+    EXPECT_FALSE(w.marco.booAceptar);
+    EXPECT_FALSE(w.marco.DatosGrabados);
+    EXPECT_EQ(w.texto(1), "OTRO NOMBRE SA");
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'B12345674'"), "YA ESTA SA");
 }
 
 TEST_F(Ventanas, IntroAvanzaComoTabulador)
