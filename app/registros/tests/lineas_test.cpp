@@ -91,4 +91,55 @@ TEST(Lineas, PresentadorYDeclaranteDosLineasEnOrden)
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
 
+TEST(Lineas, PresentadorLineasCeroYSeisComoSeConstruyenAMano)
+{
+    Programa programa;
+    auto& ctx = programa.ctx();
+    rt::ScopedRecordingBoxes cajas;
+    auto pre = objeto(ctx, "PRESENTADOR",
+                      {{"NIF", QStringLiteral("11111111H")}, {"NOMBRE", QStringLiteral("GOIKOETXEA ARANA MIREN")},
+                       {"SIGLAS", QStringLiteral("CL")}, {"VIA", QStringLiteral("NAGUSIA")}, {"NUMERO", std::int32_t(3)},
+                       {"MUNICIPIO", QStringLiteral("BILBO")}, {"PROVINCIA_COD", std::int32_t(48)},
+                       {"PROVINCIA", QStringLiteral("VANTORA")}, {"CP", QStringLiteral("48002")},
+                       {"NOM_CONTACTO", QStringLiteral("GOIKOETXEA ARANA MIREN")}, {"TEL_CONTACTO", QStringLiteral("944123456")}});
+    auto otros = objeto(ctx, "OTROS", {{"TOT_RETENEDORES", std::int32_t(1)}, {"TOT_PERCEPTORES", std::int32_t(3)}});
+    rt::Collection lineas;
+    ASSERT_TRUE(clsPresentador(ctx).booObtenerRegistros(*pre, *otros, lineas));
+    ASSERT_EQ(lineas.count(), 2);
+    const QString cero = "0" + num(188, 3) + num(2003, 4) + txt("11111111H", 9) + txt("GOIKOETXEA ARANA MIREN", 40) + "D" +
+                         num(944123456, 9) + txt("GOIKOETXEA ARANA MIREN", 40) + num(1, 9) + num(3, 9) + txt("", 1) +
+                         txt("", 13) + txt("", 111);
+    EXPECT_EQ(lineas.item(1).toText(), cero);
+    const QString seis = "6" + txt("11111111H", 9) + txt("11111111H", 9) + num(2003, 4) + txt("CL", 2) + txt("NAGUSIA", 40) +
+                         num(3, 5) + txt("", 3) + txt("", 2) + txt("", 2) + txt("", 2) + txt("BILBO", 30) + num(48, 2) +
+                         txt("VANTORA", 20) + num(48002, 5);
+    EXPECT_EQ(lineas.item(2).toText().left(seis.size()), seis);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+TEST(Lineas, DeclaranteLineaUnoComoSeConstruyeAMano)
+{
+    Programa programa;
+    auto& ctx = programa.ctx();
+    rt::ScopedRecordingBoxes cajas;
+    auto dec = objeto(ctx, "DECLARANTE", {{"NIF", QStringLiteral("B12345674")}, {"NOMBRE", QStringLiteral("TALLERES ORBE SA")},
+                                          {"NOM_CONTACTO", QStringLiteral("ARANA LASA JON")},
+                                          {"TEL_CONTACTO", QStringLiteral("944000000")}});
+    auto resumen = objeto(ctx, "DEC_188", {{"ENERO", importe("450")}, {"TOTAL", importe("450")}});
+    auto otros = objeto(ctx, "OTROS", {{"TOT_PER_POS", std::int32_t(3)}, {"BASE_RET_IC_POS", importe("3000")},
+                                       {"RET_IC", importe("450")}});
+    rt::Collection lineas;
+    ASSERT_TRUE(clsRetenedor(ctx).booObtenerRegistros(*dec, *resumen, *otros, lineas));
+    ASSERT_EQ(lineas.count(), 2);
+    const QString esperado = "1" + num(188, 3) + num(2003, 4) + txt("B12345674", 9) + txt("TALLERES ORBE SA", 40) + "D" +
+                             num(944000000, 9) + txt("ARANA LASA JON", 40) + txt("", 1) + txt("", 1) + num(0, 13) +
+                             num(3, 9) + num(300000, 15) + num(0, 9) + num(0, 15) + num(45000, 15) + txt("", 1) +
+                             txt("", 13) + txt("", 51);
+    EXPECT_EQ(lineas.item(1).toText(), esperado);
+    const QString ocho = lineas.item(2).toText();
+    EXPECT_EQ(ctx.objProcesadorFicheros->strFTO_ExtraerCampo(ocho, "ENERO", {}, 0), num(45000, 15));
+    EXPECT_EQ(ctx.objProcesadorFicheros->strFTO_ExtraerCampo(ocho, "NIF_DECLARANTE", {}, 0), "B12345674");
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
 } // namespace
