@@ -1,6 +1,7 @@
 // TESVA_2003, the main program: starts up and lives as long as its main window.
 #include "Arranque.h"
 #include "BibliotecasPrograma.h"
+#include "FabricaRegistros.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
 #include "VentanasInstalacion.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // The declaration records' windows plug in through contexto.fabricaVentanas, and the
     // libraries of the menu commands through arranque.fabricaBibliotecas (Fabricas.h); a
     // function without its factory tells the user it is not available.
+    contexto.fabricaVentanas = std::make_shared<FabricaRegistros>(contexto);
     DialogosInstalacionQt dialogos;
     Arranque arranque(contexto, dialogos);
     arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>();
