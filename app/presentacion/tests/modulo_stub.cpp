@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         if (par.open(QIODevice::ReadOnly))
             for (const QByteArray& l : par.readAll().split('\n'))
                 if (l.trimmed().startsWith("FICHEROERRORES="))
-                    errores = QString::fromLocal8Bit(l.trimmed().mid(15));
+                    errores = QString::fromLatin1(l.trimmed().mid(15));  // Windows-1252 text
     }
     const QByteArray origen = qgetenv("STUB_ERRORES");
     if (!errores.isEmpty() && !origen.isEmpty()) {
