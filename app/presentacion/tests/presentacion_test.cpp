@@ -11,6 +11,9 @@
 #include "runtime/MessageBox.h"
 
 #include <QDir>
+#include <iostream>
+#include "clsDeclaracion.h"
+#include "ProcesadorFicheros.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -192,6 +195,244 @@ TEST_F(Presentacion, ValidationErrorsShowThePrunedTreeAndProduceNothing)
                   QStringLiteral("SELECT * FROM DECLARANTE WHERE DESTINO = 'P'"))->recordCount(), 0);
     EXPECT_EQ(leer(copia("KDVPAR.TXT")), QByteArray());
     sinTemporales();
+}
+
+} // namespace
+
+namespace {
+
+// A collective run of two declarants with two perceptors each, filed through a stub module.
+class Completa : public Presentacion {
+protected:
+    void SetUp() override
+    {
+        Presentacion::SetUp();
+        const QString prn = programa.programa() + QStringLiteral("/ModImp/_PRN");
+        QDir().mkpath(prn);
+        QFile::copy(QStringLiteral(TESVA_PROGRAM_FOLDER "/ModImp/_PRN/F_LOG.TXT"), prn + QStringLiteral("/F_LOG.TXT"));
+        auto pre = objeto(ctx(), "PRESENTADOR",
+                          {{"NIF", QStringLiteral("B48000012")}, {"NOMBRE", QStringLiteral("ASESORIA ORBE SL")},
+                           {"SIGLAS", QStringLiteral("CL")}, {"VIA", QStringLiteral("MAYOR")},
+                           {"NUMERO", std::int32_t(1)}, {"MUNICIPIO", QStringLiteral("BILBAO")},
+                           {"PROVINCIA_COD", std::int32_t(48)}, {"PROVINCIA", QStringLiteral("VANTORA")},
+                           {"CP", QStringLiteral("48001")}, {"TIPO_CONTACTO", QStringLiteral("O")},
+                           {"NOM_CONTACTO", QStringLiteral("ARANA ETXEBERRIA ANE")},
+                           {"TEL_CONTACTO", QStringLiteral("944000000")}});
+        rt::Collection dp;
+        dp.add(pre, QStringLiteral("PRESENTADOR"));
+        ASSERT_TRUE(clsPresentador(ctx()).booMEM_BAS(dp, true, "C"));
+        alta("A48000012", "UNO SA", {{"11111111H", "ALFA ALFA JON", "100"}, {"22222222J", "BETA BETA MIREN", "-40"}});
+        alta("A48000020", "DOS O'HARA SA", {{"33333333P", "GAMMA GAMMA IKER", "0"}, {"44444444A", "DELTA DELTA ANE", "-10"}});
+        cajas->clear();
+    }
+    void alta(const char* nif, const char* nombre, std::initializer_list<std::tuple<const char*, const char*, const char*>> pers)
+    {
+        auto d = objeto(ctx(), "DECLARANTE",
+                        {{"NIF", QString::fromLatin1(nif)}, {"NOMBRE", QString::fromLatin1(nombre)},
+                         {"SIGLAS", QStringLiteral("CL")}, {"VIA", QStringLiteral("NUEVA")}, {"NUMERO", std::int32_t(2)},
+                         {"MUNICIPIO", QStringLiteral("GETXO")}, {"PROVINCIA_COD", std::int32_t(48)},
+                         {"PROVINCIA", QStringLiteral("VANTORA")}, {"CP", QStringLiteral("48990")},
+                         {"TIPO_CONTACTO", QStringLiteral("P")}});
+        rt::Collection datos;
+        datos.add(d, QStringLiteral("DECLARANTE"));
+        ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+        rt::Amount total;
+        for (const auto& [pnif, pnombre, base] : pers) {
+            const rt::Amount b = importe(base);
+            const rt::Amount ret = b > rt::Amount() ? rt::Amount::fromDouble(b.toDouble() * 0.15) : rt::Amount();
+            total += ret;
+            auto per = objeto(ctx(), "PERCEPTOR",
+                              {{"NIF", QString::fromLatin1(pnif)}, {"COD_REP", QStringLiteral("0")},
+                               {"NOMBRE", QString::fromLatin1(pnombre)}, {"PROVINCIA_COD", std::int32_t(48)},
+                               {"MODALIDAD", std::int32_t(1)}, {"RDTOS_CAP_MOB", b}, {"BASE_RET_IC", b},
+                               {"RET", b > rt::Amount() ? importe("15") : rt::Amount()}, {"RET_IC", ret}, {"EJ_DEVENGO", std::int32_t(2002)},
+                               {"SIGNO_RDTOS", b < rt::Amount() ? QStringLiteral("N") : QString()},
+                               {"SIGNO_BASE", b < rt::Amount() ? QStringLiteral("N") : QString()}});
+            rt::Collection dper;
+            dper.add(per, QStringLiteral("PERCEPTOR"));
+            dper.add(d, QStringLiteral("DECLARANTE"));
+            ASSERT_TRUE(clsPerceptor(ctx()).booMEM_BAS(dper, true, "C"));
+        }
+        auto resumen = objeto(ctx(), "DEC_188", {{"ACCESO", QStringLiteral("S")}, {"DICIEMBRE", total}, {"TOTAL", total}});
+        rt::Collection ds;
+        ds.add(resumen, QStringLiteral("DEC_188"));
+        ds.add(d, QStringLiteral("DECLARANTE"));
+        ASSERT_TRUE(clsDeclaracion(ctx()).booMEM_BAS(ds, false, "C"));
+    }
+    // The run with the options of printed forms and the stub standing in for the module in a
+    // folder with blanks; the exchange files in a temporary folder with blanks too.
+    bool correr(const QString& tipo, bool& refresco)
+    {
+        const QString modulo = programa.carpetas.file(QStringLiteral("Mod Imp"));
+        QDir().mkpath(modulo);
+        const QString stub = modulo + QStringLiteral("/XWMODIMP");
+        if (!QFile::exists(stub)) {
+            QFile::copy(QStringLiteral(MODULO_STUB), stub);
+            QFile::setPermissions(stub, QFile::permissions(QStringLiteral(MODULO_STUB)));
+        }
+        rt::folders::setOverride(rt::folders::Kind::Temp, programa.carpetas.file(QStringLiteral("tmp con blancos")));
+        QDir().mkpath(rt::folders::temp());
+        ClsPresentacion p(ctx());
+        p.strProgramaModulo = stub;
+        p.mostrarOpciones = [tipo](clsGesPresentacion& g) {
+            F_IMPRESORA& o = g.frmImpresora();
+            o.setStrValorParametro(QStringLiteral("FEC"), QStringLiteral("1-3-04"));
+            o.setStrValorParametro(QStringLiteral("LOC"), QStringLiteral("Bilbao"));
+            o.setStrValorParametro(QStringLiteral("INT"), QStringLiteral("2"));
+            o.setStrValorParametro(QStringLiteral("ADM"), QStringLiteral("1"));
+            o.setStrValorParametro(QStringLiteral("IMP"), QStringLiteral("Laser"));
+            o.setStrValorParametro(QStringLiteral("FIN"), QStringLiteral("/i/2003A00cE000001.188"));
+            o.booAceptarPulsado = true;
+        };
+        p.mostrarArbol = [&](clsGesPresentacion&) { arbolMostrado = true; };
+        p.mostrarFichero = [&](clsGesPresentacion&, const QString& f) { ficheroMostrado = leer(f); };
+        registro = programa.carpetas.file(QStringLiteral("args.txt"));
+        qputenv("STUB_REGISTRO", registro.toLocal8Bit());
+        auto datos = filas({"A48000012", "A48000020"});
+        return p.booRealizarPresentacion(*datos, tipo, refresco, gestor);
+    }
+    void errores(const QByteArray& contenido)
+    {
+        const QString f = programa.carpetas.file(QStringLiteral("errores.txt"));
+        QFile e(f);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        e.write(contenido);
+        qputenv("STUB_ERRORES", f.toLocal8Bit());
+    }
+    int sellados(const char* destino)
+    {
+        return ctx().objBDEscritura->Dtb()->openRecordset(
+            QStringLiteral("SELECT * FROM DECLARANTE WHERE DESTINO = '") + QLatin1String(destino) +
+            QStringLiteral("' AND FECHA <> '' AND HORA <> ''"))->recordCount();
+    }
+    void TearDown() override
+    {
+        for (const char* v : {"STUB_REGISTRO", "STUB_ERRORES", "STUB_SALIDA", "STUB_SENAL"})
+            qunsetenv(v);
+    }
+    QString campo(const QString& linea, const char* nombre)
+    {
+        return ctx().objProcesadorFicheros->strFTO_ExtraerCampo(linea, QString::fromLatin1(nombre), {}, 0);
+    }
+    static QByteArray linea(const char* tipo)
+    {
+        return QStringLiteral("00001 %1 001 %2 %3\r\n")
+            .arg(QStringLiteral("REF").leftJustified(13), QString::fromLatin1(tipo).leftJustified(5),
+                 QStringLiteral("Texto").leftJustified(100))
+            .toLatin1();
+    }
+
+    QString registro;
+    bool arbolMostrado = false;
+    QByteArray ficheroMostrado;
+
+};
+
+TEST_F(Completa, CollectiveRunWritesTheFilesRunsTheModuleAndStamps)
+{
+    errores(linea("AVI") + linea("MEN"));
+    bool refresco = false;
+    ASSERT_TRUE(correr(QStringLiteral("P"), refresco)) << cajas->texts().join(u'\n').toStdString();
+    EXPECT_TRUE(refresco);
+    EXPECT_FALSE(arbolMostrado);
+
+    // The data file, byte for byte (checked by hand: order, presenter totals, signs).
+    const QByteArray dat = leer(copia("KDVDAT.TXT"));
+    const QByteArray esperado = leer(QStringLiteral(TESVA_TEST_DATA_DIR "/tests/datos/KDVDAT_colectiva.txt"));
+    EXPECT_EQ(dat, esperado);
+    if (dat != esperado) {
+        QFile real(QStringLiteral("KDVDAT_obtenido.txt"));
+        if (real.open(QIODevice::WriteOnly))
+            real.write(dat);
+    }
+    QStringList lineas = QString::fromLatin1(dat).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 10);
+    QString tipos;
+    for (const QString& l : lineas)
+        tipos += l.left(1);
+    EXPECT_EQ(tipos, QStringLiteral("0618221822"));
+    EXPECT_EQ(campo(lineas[0], "TOT_RETENEDORES"), QStringLiteral("000000002"));
+    EXPECT_EQ(campo(lineas[0], "TOT_PERCEPTORES"), QStringLiteral("000000004"));
+    // Declarant 1: bases 100 and -40; declarant 2: 0 (non-negative) and -10.
+    const char* totales[2][4] = {{"000000000010000", "000000001", "000000000004000", "000000001"},
+                                 {"000000000000000", "000000001", "000000000001000", "000000001"}};
+    for (int d = 0; d < 2; ++d) {
+        const QString& l = lineas[2 + 4 * d];
+        EXPECT_EQ(campo(l, "BASE_RET_IC_POS"), QString::fromLatin1(totales[d][0])) << d;
+        EXPECT_EQ(campo(l, "TOT_PER_POS"), QString::fromLatin1(totales[d][1])) << d;
+        EXPECT_EQ(campo(l, "BASE_RET_IC_NEG"), QString::fromLatin1(totales[d][2])) << d;
+        EXPECT_EQ(campo(l, "TOT_PER_NEG"), QString::fromLatin1(totales[d][3])) << d;
+    }
+    // A negative perceptor: sign "N" and the magnitude.
+    EXPECT_EQ(campo(lineas[5], "SIGNO_BASE"), QStringLiteral("N"));
+    EXPECT_EQ(campo(lineas[5], "BASE_RET_IC"), QStringLiteral("000000000004000"));
+
+    // The parameter file and the one argument the module got.
+    const QString par = QString::fromLatin1(leer(copia("KDVPAR.TXT")));
+    EXPECT_TRUE(par.startsWith(QStringLiteral("[Parametros]\r\nFICHERODATOS="))) << par.toStdString();
+    EXPECT_TRUE(par.contains(QStringLiteral("tmp con blancos/KDV")));
+    EXPECT_TRUE(par.endsWith(QStringLiteral("\r\nFICHEROINTERNET=\r\nCOPIASINTERESADO=2\r\nCOPIASADMINISTRACION=1\r\n"
+                                            "IMPRESORA=Laser\r\nKDV=S\r\nIDIOMA=C\r\n")))
+        << par.toStdString();
+    const QByteArray args = leer(registro);
+    EXPECT_EQ(args.count('\n'), 1);
+    EXPECT_TRUE(args.contains("/tmp con blancos/KDV")) << args.toStdString();
+    EXPECT_EQ(leer(copia("KDVERR.TXT")), linea("AVI") + linea("MEN"));
+    EXPECT_EQ(sellados("P"), 2);
+    sinTemporales();
+}
+
+TEST_F(Completa, InternetRunWritesTheFileNameAndNoCopies)
+{
+    errores(QByteArray());
+    bool refresco = false;
+    ASSERT_TRUE(correr(QStringLiteral("I"), refresco));
+    const QString par = QString::fromLatin1(leer(copia("KDVPAR.TXT")));
+    EXPECT_TRUE(par.endsWith(QStringLiteral("\r\nFICHEROINTERNET=/i/2003A00cE000001.188\r\nCOPIASINTERESADO=0\r\n"
+                                            "COPIASADMINISTRACION=0\r\nIMPRESORA=Laser\r\nKDV=S\r\nIDIOMA=C\r\n")))
+        << par.toStdString();
+    EXPECT_EQ(sellados("I"), 2);
+}
+
+TEST_F(Completa, WhatTheModuleLeavesBehindCanStopTheStamp)
+{
+    struct Caso {
+        const char* nombre;
+        QByteArray errores;
+        const char* salida;
+        bool senal;
+        bool sinFormato;
+        bool muestraFichero;
+    };
+    const Caso casos[] = {
+        {"grave record", linea("AVI") + linea("GRV"), "", false, false, true},
+        {"non-zero exit", linea("AVI"), "1", false, false, true},
+        {"killed", QByteArray(), "", true, false, false},
+        {"error layout missing", linea("AVI"), "", false, true, false},
+    };
+    for (const Caso& c : casos) {
+        cajas->clear();
+        ficheroMostrado.clear();
+        errores(c.errores);
+        qputenv("STUB_SALIDA", c.salida);
+        if (c.senal)
+            qputenv("STUB_SENAL", "1");
+        else
+            qunsetenv("STUB_SENAL");
+        const QString formato = programa.programa() + QStringLiteral("/ModImp/_PRN/F_LOG.TXT");
+        if (c.sinFormato)
+            QFile::rename(formato, formato + QStringLiteral(".no"));
+        bool refresco = true;
+        EXPECT_FALSE(correr(QStringLiteral("P"), refresco)) << c.nombre;
+        EXPECT_FALSE(refresco) << c.nombre;
+        EXPECT_EQ(sellados("P"), 0) << c.nombre;
+        EXPECT_EQ(ficheroMostrado, c.muestraFichero ? c.errores : QByteArray()) << c.nombre;
+        if (!c.muestraFichero)
+            EXPECT_GE(cajas->count(), 1u) << c.nombre;
+        if (c.sinFormato)
+            QFile::rename(formato + QStringLiteral(".no"), formato);
+        sinTemporales();
+    }
 }
 
 } // namespace
