@@ -1,4 +1,6 @@
 #include "BibliotecasPrograma.h"
+#include "ClsPresentacion.h"
+#include "clsGesPresentacion.h"
 
 namespace {
 class CopiaSeguridad : public IGestorCopiaSeguridad {
@@ -22,9 +24,45 @@ public:
 private:
     clsGestorCopiaSeguridad m_gestor;
 };
+
+// The presentation manager as the shell drives it; the presentation object it is handed must
+// also be the hand-off's IPresentacion.
+class GesPresentacion : public IGesPresentacion {
+public:
+    void strIdioma(const QString& v) override { m_gestor.strIdioma = v; }
+    void strBD(const QString& v) override { m_gestor.strBD = v; }
+    void strCaption(const QString& v) override { m_gestor.strCaption = v; }
+    void strConsulta(const QString& v) override { m_gestor.strConsulta = v; }
+    void strFicConfiguracion(const QString& v) override { m_gestor.strFicConfiguracion = v; }
+    void booExclusivo(bool v) override { m_gestor.booExclusivo = v; }
+    void objPresentacion(std::shared_ptr<IObjetoAplicacion> v) override
+    {
+        m_presentacion = std::move(v);
+        m_gestor.objPresentacion = dynamic_cast<IPresentacion*>(m_presentacion.get());
+    }
+    bool booCargarConfiguracion(const QString& p_strBDL) override { return m_gestor.booCargarConfiguracion(p_strBDL); }
+    bool booMostrarPantallaSeleccion() override { return m_gestor.booMostrarPantallaSeleccion(); }
+    void Cerrar() override { m_gestor.Cerrar(); }
+
+private:
+    std::shared_ptr<IObjetoAplicacion> m_presentacion;
+    clsGesPresentacion m_gestor;
+};
 } // namespace
 
 std::unique_ptr<IGestorCopiaSeguridad> FabricaBibliotecasPrograma::crearCopiaSeguridad()
 {
     return std::make_unique<CopiaSeguridad>(m_ventanasCopia);
+}
+
+std::unique_ptr<IGesPresentacion> FabricaBibliotecasPrograma::crearPresentacion()
+{
+    return std::make_unique<GesPresentacion>();
+}
+
+std::shared_ptr<IObjetoAplicacion> FabricaBibliotecasPrograma::crearClsPresentacion()
+{
+    if (!contexto)
+        return nullptr;
+    return std::make_shared<ClsPresentacion>(*contexto);
 }

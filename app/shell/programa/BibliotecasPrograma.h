@@ -4,6 +4,8 @@
 #include "Fabricas.h"
 #include "clsGestorCopiaSeguridad.h"
 
+class TESVA_MAIN;
+
 class FabricaBibliotecasPrograma : public FabricaBibliotecas {
 public:
     // The backup windows are the Qt ones unless others are given (runs that ask nobody).
@@ -12,6 +14,11 @@ public:
     {
     }
     std::unique_ptr<IGestorCopiaSeguridad> crearCopiaSeguridad() override;
+    std::unique_ptr<IGesPresentacion> crearPresentacion() override;
+    std::shared_ptr<IObjetoAplicacion> crearClsPresentacion() override;
+
+    // The program's globals, which the presentation hand-off works on (set by the program).
+    TESVA_MAIN* contexto = nullptr;
 
 private:
     std::shared_ptr<VentanasCopiaSeguridad> m_ventanasCopia;

@@ -28,7 +28,9 @@ int main(int argc, char** argv)
     contexto.fabricaVentanas = registros;
     DialogosInstalacionQt dialogos;
     Arranque arranque(contexto, dialogos);
-    arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>();
+    auto bibliotecas = std::make_shared<FabricaBibliotecasPrograma>();
+    bibliotecas->contexto = &contexto;
+    arranque.fabricaBibliotecas = bibliotecas;
     if (!arranque.Main())
         return 1;
     std::unique_ptr<Mdi> ventana = arranque.tomarVentanaPrincipal();
