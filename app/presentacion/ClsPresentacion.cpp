@@ -12,6 +12,7 @@
 #include "clsPerceptor.h"
 #include "clsPresentador.h"
 #include "clsRetenedor.h"
+#include "Propiedades.h"
 #include "clsgestorObjetos.h"
 
 #include "runtime/Error.h"
@@ -24,31 +25,12 @@
 #include <QRegularExpression>
 
 namespace {
+using propiedades::asignar;
+using propiedades::texto;
+using propiedades::importe;
+using propiedades::entero;
 const QString kTitulo = QStringLiteral("Realizar Presentacion");
 
-QString texto(clsgestorObjetos& go, const char* objeto, const char* propiedad, rt::Collection& obj)
-{
-    rt::Variant v = QString();
-    go.RecuperarValor(QString::fromLatin1(objeto), QString::fromLatin1(propiedad), v, obj);
-    return v.toText();
-}
-rt::Amount importe(clsgestorObjetos& go, const char* objeto, const char* propiedad, rt::Collection& obj)
-{
-    rt::Variant v = rt::Amount();
-    go.RecuperarValor(QString::fromLatin1(objeto), QString::fromLatin1(propiedad), v, obj);
-    return v.asAmount();
-}
-std::int32_t entero(clsgestorObjetos& go, const char* objeto, const char* propiedad, rt::Collection& obj)
-{
-    rt::Variant v = std::int32_t(0);
-    go.RecuperarValor(QString::fromLatin1(objeto), QString::fromLatin1(propiedad), v, obj);
-    return v.asLong();
-}
-void asignar(clsgestorObjetos& go, const char* objeto, const char* propiedad, const rt::Variant& v,
-             rt::Collection& obj)
-{
-    go.AsignarValor(QString::fromLatin1(objeto), QString::fromLatin1(propiedad), v, obj);
-}
 void eventos() { QApplication::processEvents(); }
 } // namespace
 
