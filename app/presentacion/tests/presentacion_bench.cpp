@@ -3,6 +3,7 @@
 // the import callbacks' check and store beside plain INSERTs. Interleaved in one run.
 // TESVA_BENCH_PERCEPTORES sets the number of perceptors (100,000 unless set).
 #include "ClsPresentacion.h"
+#include "Datos.h"
 #include "Entorno.h"
 #include "F_IMPRESORA.h"
 #include "clsArbolErrores.h"
@@ -50,17 +51,7 @@ struct Fixture {
     {
         rt::installBoxes(cajas);
         TESVA_MAIN& ctx = programa.ctx();
-        auto pre = objeto(ctx, "PRESENTADOR",
-                          {{"NIF", QStringLiteral("B48000012")}, {"NOMBRE", QStringLiteral("ASESORIA ORBE SL")},
-                           {"SIGLAS", QStringLiteral("CL")}, {"VIA", QStringLiteral("MAYOR")},
-                           {"NUMERO", std::int32_t(1)}, {"MUNICIPIO", QStringLiteral("BILBAO")},
-                           {"PROVINCIA_COD", std::int32_t(48)}, {"PROVINCIA", QStringLiteral("VANTORA")},
-                           {"CP", QStringLiteral("48001")}, {"TIPO_CONTACTO", QStringLiteral("O")},
-                           {"NOM_CONTACTO", QStringLiteral("ARANA ETXEBERRIA ANE")},
-                           {"TEL_CONTACTO", QStringLiteral("944000000")}});
-        rt::Collection dp;
-        dp.add(pre, QStringLiteral("PRESENTADOR"));
-        clsPresentador(ctx).booMEM_BAS(dp, true, "C");
+        prueba::grabarPresentador(ctx);
         dec = objeto(ctx, "DECLARANTE", {{"NIF", QStringLiteral("A48000012")}, {"NOMBRE", QStringLiteral("UNO SA")},
                                          {"SIGLAS", QStringLiteral("CL")}, {"VIA", QStringLiteral("NUEVA")},
                                          {"NUMERO", std::int32_t(2)}, {"MUNICIPIO", QStringLiteral("GETXO")},
@@ -109,8 +100,7 @@ struct Fixture {
         ds.add(resumen, QStringLiteral("DEC_188"));
         ds.add(dec, QStringLiteral("DECLARANTE"));
         clsDeclaracion(ctx).booMEM_BAS(ds, false, "C");
-        const QString prn = programa.programa() + QStringLiteral("/ModImp/_PRN");
-        QFile::copy(QStringLiteral(TESVA_PROGRAM_FOLDER "/ModImp/_PRN/F_LOG.TXT"), prn + QStringLiteral("/F_LOG.TXT"));
+        prueba::copiarFormatoErrores(programa.programa());
     }
 };
 Fixture& fixture()

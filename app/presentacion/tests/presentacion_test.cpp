@@ -1,4 +1,5 @@
 #include "ClsPresentacion.h"
+#include "Datos.h"
 #include "Entorno.h"
 #include "F_IMPRESORA.h"
 #include "clsGrupoErrores.h"
@@ -207,20 +208,8 @@ protected:
     void SetUp() override
     {
         Presentacion::SetUp();
-        const QString prn = programa.programa() + QStringLiteral("/ModImp/_PRN");
-        QDir().mkpath(prn);
-        QFile::copy(QStringLiteral(TESVA_PROGRAM_FOLDER "/ModImp/_PRN/F_LOG.TXT"), prn + QStringLiteral("/F_LOG.TXT"));
-        auto pre = objeto(ctx(), "PRESENTADOR",
-                          {{"NIF", QStringLiteral("B48000012")}, {"NOMBRE", QStringLiteral("ASESORIA ORBE SL")},
-                           {"SIGLAS", QStringLiteral("CL")}, {"VIA", QStringLiteral("MAYOR")},
-                           {"NUMERO", std::int32_t(1)}, {"MUNICIPIO", QStringLiteral("BILBAO")},
-                           {"PROVINCIA_COD", std::int32_t(48)}, {"PROVINCIA", QStringLiteral("VANTORA")},
-                           {"CP", QStringLiteral("48001")}, {"TIPO_CONTACTO", QStringLiteral("O")},
-                           {"NOM_CONTACTO", QStringLiteral("ARANA ETXEBERRIA ANE")},
-                           {"TEL_CONTACTO", QStringLiteral("944000000")}});
-        rt::Collection dp;
-        dp.add(pre, QStringLiteral("PRESENTADOR"));
-        ASSERT_TRUE(clsPresentador(ctx()).booMEM_BAS(dp, true, "C"));
+        prueba::copiarFormatoErrores(programa.programa());
+        ASSERT_TRUE(prueba::grabarPresentador(ctx()));
         alta("A48000012", "UNO SA", {{"11111111H", "ALFA ALFA JON", "100"}, {"22222222J", "BETA BETA MIREN", "-40"}});
         alta("A48000020", "DOS O'HARA SA", {{"33333333P", "GAMMA GAMMA IKER", "0"}, {"44444444A", "DELTA DELTA ANE", "-10"}});
         cajas->clear();
