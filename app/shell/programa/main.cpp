@@ -5,6 +5,7 @@
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
 #include "VentanasInstalacion.h"
+#include "clsModNifPrivada.h"
 
 #include "runtime/MessageBox.h"
 #include "ui/QtBoxes.h"
@@ -22,7 +23,9 @@ int main(int argc, char** argv)
     // The declaration records' windows plug in through contexto.fabricaVentanas, and the
     // libraries of the menu commands through arranque.fabricaBibliotecas (Fabricas.h); a
     // function without its factory tells the user it is not available.
-    contexto.fabricaVentanas = std::make_shared<FabricaRegistros>(contexto);
+    auto registros = std::make_shared<FabricaRegistros>(contexto);
+    registros->modificadorNif = std::make_shared<ModificadorNif>(contexto);
+    contexto.fabricaVentanas = registros;
     DialogosInstalacionQt dialogos;
     Arranque arranque(contexto, dialogos);
     arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>(contexto);
