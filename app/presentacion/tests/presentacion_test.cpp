@@ -205,6 +205,8 @@ namespace {
 // A collective run of two declarants with two perceptors each, filed through a stub module.
 class Completa : public Presentacion {
 protected:
+    // The accrual year of every perceptor the fixture records.
+    std::int32_t ejDevengo = 2002;
     void SetUp() override
     {
         Presentacion::SetUp();
@@ -234,7 +236,7 @@ protected:
                               {{"NIF", QString::fromLatin1(pnif)}, {"COD_REP", QStringLiteral("0")},
                                {"NOMBRE", QString::fromLatin1(pnombre)}, {"PROVINCIA_COD", std::int32_t(48)},
                                {"MODALIDAD", std::int32_t(1)}, {"RDTOS_CAP_MOB", b}, {"BASE_RET_IC", b},
-                               {"RET", b > rt::Amount() ? importe("15") : rt::Amount()}, {"RET_IC", ret}, {"EJ_DEVENGO", std::int32_t(2002)},
+                               {"RET", b > rt::Amount() ? importe("15") : rt::Amount()}, {"RET_IC", ret}, {"EJ_DEVENGO", ejDevengo},
                                {"SIGNO_RDTOS", b < rt::Amount() ? QStringLiteral("N") : QString()},
                                {"SIGNO_BASE", b < rt::Amount() ? QStringLiteral("N") : QString()}});
             rt::Collection dper;
@@ -316,6 +318,25 @@ protected:
     QByteArray ficheroMostrado;
 
 };
+
+// Income accrued in the fiscal year itself: the year leaves as 0 and no check takes 0 for a
+// missing value, so the presentation goes through.
+class CompletaDelEjercicio : public Completa {
+protected:
+    CompletaDelEjercicio() { ejDevengo = 2003; }
+};
+
+TEST_F(CompletaDelEjercicio, PerceptorsOfTheFiscalYearArePresented)
+{
+    errores(linea("MEN"));
+    bool refresco = false;
+    ASSERT_TRUE(correr(QStringLiteral("P"), refresco)) << cajas->texts().join(u'\n').toStdString();
+    EXPECT_TRUE(refresco);
+    EXPECT_FALSE(arbolMostrado);
+    const QStringList lineas = QString::fromLatin1(leer(copia("KDVDAT.TXT"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 10);
+    EXPECT_EQ(campo(lineas[4], "EJ_DEVENGO").toInt(), 0);
+}
 
 TEST_F(Completa, CollectiveRunWritesTheFilesRunsTheModuleAndStamps)
 {
