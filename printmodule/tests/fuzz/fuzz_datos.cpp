@@ -1,6 +1,7 @@
 // Arbitrary bytes as the print module's data file: its start-up and record loop run in
 // process on the shipped definition files, with the outputs and the progress window faked
-// and a recording printer. Every run starts from an empty data folder.
+// and a recording printer as the program's printer (no printer named in the parameters).
+// Every run starts from an empty data folder.
 #include "Ejecucion.h"
 #include "GesMI_Parametros.h"
 #include "clsMain.h"
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         p.write("[Parametros]\r\nFICHERODATOS=" + QFile::encodeName(i.fichero) + "\r\nFICHEROERRORES=" +
                 QFile::encodeName(i.errores) +
-                "\r\nFICHEROINTERNET=\r\nCOPIASINTERESADO=1\r\nCOPIASADMINISTRACION=1\r\nIMPRESORA=FUZZ\r\n"
+                "\r\nFICHEROINTERNET=\r\nCOPIASINTERESADO=1\r\nCOPIASADMINISTRACION=1\r\nIMPRESORA=\r\n"
                 "IDIOMA=C\r\nTIPO_CARACTERES=ANSI\r\n");
         QFile d(i.fichero);
         if (!d.open(QIODevice::WriteOnly | QIODevice::Truncate))
