@@ -284,6 +284,9 @@ QString clsCampoImpresion::StrDatoPrueba() const
     rt::trap(QStringLiteral("Valor Prueba"), [&] {
         const QString c = QString::number(lngContador);
         const int w = lngLongitud;
+        // A length no alignment accepts: the sample would be gigabytes of X.
+        if (w > 32767 || w < -32768)
+            rt::throwError(rt::errOverflow);
         if (c.size() == w) out = c;
         else if (c.size() > w) out = QString(std::max(0, w), u'X');
         else out = c + QString(w - c.size(), u'X');
