@@ -1,0 +1,146 @@
+#include "BFG_FINI.h"
+#include "B_Utilidades_Comun.h"
+#include "KillSweep.h"
+#include "clsGestorConexSQL.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "clsgestorObjetos.h"
+#include "sqlite/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace ks = rt::testing::killsafety;
+
+namespace {
+
+// Children: each does one write in the folder the sweep names, armed around the write.
+#define KILL_CHILD(name)                                                                     \
+    TEST(KillChild, name)                                                                    \
+    {                                                                                        \
+        if (!ks::inChild())                                                                \
+            GTEST_SKIP() << "run by the sweep only";                                         \
+        child##name(ks::childFolder());                                                    \
+    }
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void clearFolder(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
+// Sweeps the child test `child` over a scratch folder that `prepare` fills before each run.
+void expectClean(const char* child, const std::function<void(const QString&)>& prepare)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("w");
+    ks::Options o;
+    o.gtestFilter = QString("KillChild.") + child;
+    o.folder = folder;
+    o.prepare = [&] { clearFolder(folder); prepare(folder); };
+    const ks::Result r = ks::sweep(o);
+    EXPECT_GT(r.calls, 0);
+    EXPECT_GT(r.killed, 0);
+    EXPECT_GT(r.asBefore, 0);
+    EXPECT_TRUE(r.faults.isEmpty()) << ks::describe(r).toStdString();
+    std::printf("%s\n", qPrintable(ks::describe(r)));
+}
+
+// INI writes.
+const QByteArray kIni = "; settings\r\n[GENERAL]\r\nIDIOMA=CAS\r\nRUTA=C:\\TESVA\r\n\r\n[OTRA]\r\nA=1\r\n";
+
+void childIni(const QString& folder)
+{
+    ks::arm();
+    EscribirValorINI(folder + "/TESVA.INI", "GENERAL", "IDIOMA", "EUS");
+    ks::disarm();
+}
+KILL_CHILD(Ini)
+
+void childIniCarpeta(const QString& folder)
+{
+    ks::arm();
+    EscribirINI(folder, "TESVA.INI", "NUEVA", "CLAVE", QString::fromUtf8("Año señalado"));
+    ks::disarm();
+}
+KILL_CHILD(IniCarpeta)
+
+void iniBefore(const QString& folder) { writeFile(folder + "/TESVA.INI", kIni); }
+
+TEST(KillSweep, IniValueWrite) { expectClean("Ini", iniBefore); }
+
+TEST(KillSweep, IniWriteInAFolder) { expectClean("IniCarpeta", iniBefore); }
+
+// The data layer's writes: a generated INSERT, UPDATE and DELETE of a record mapping in one
+// transaction.
+const char* kObjetos =
+    "CREATE TABLE OBJETOS (OBJETO TEXT COLLATE FOLD, ORDEN INTEGER, CAMPO TEXT COLLATE FOLD, DES_CAS TEXT,"
+    " DES_EUS TEXT, TIPO TEXT, OBLIGATORIO TEXT, VAL_DEF TEXT, NUM INTEGER, TAG TEXT, CONTADOR INTEGER,"
+    " PARTIDA INTEGER, SUBPARTIDA TEXT, TIPO_DATO TEXT, DECIMALES INTEGER, TIPO_EXT TEXT, LON_EXT INTEGER,"
+    " TIPO_SAL TEXT, LON_SAL INTEGER, ADMITE_NEG TEXT, CONTADOR_ALTERNATIVO INTEGER, MODALIDAD TEXT);"
+    "INSERT INTO OBJETOS (OBJETO, ORDEN, CAMPO, TIPO, NUM, TIPO_DATO, CONTADOR, LON_EXT, LON_SAL,"
+    " CONTADOR_ALTERNATIVO, VAL_DEF) VALUES"
+    " ('T', 1, 'A', 'STR', 10, 'TEXTO', 0, 0, 0, 0, ''),"
+    " ('T', 2, 'B', 'STR', 40, 'TEXTO', 0, 0, 0, 0, '');"
+    "CREATE TABLE INTERFACES_BAS (CONEXION TEXT COLLATE FOLD, TABLA TEXT COLLATE FOLD, CAMPO TEXT COLLATE FOLD,"
+    " CLAVE TEXT, OBJETO TEXT, PROPIEDAD TEXT, TIPO_BAS TEXT);"
+    "INSERT INTO INTERFACES_BAS VALUES ('CT', 'T', 'A', 'S', 'T', 'A', 'TXT'), ('CT', 'T', 'B', 'N', 'T', 'B', 'TXT');";
+
+const char* kEscritura =
+    "CREATE TABLE T (A TEXT COLLATE FOLD PRIMARY KEY, B TEXT COLLATE FOLD);"
+    "INSERT INTO T VALUES ('UNO', 'primero'), ('DOS', 'segundo'), ('TRES', 'tercero');";
+
+rt::Collection registro(clsgestorObjetos& objetos, const char* a, const char* b)
+{
+    rt::Collection c;
+    auto o = rt::newCollection();
+    EXPECT_TRUE(objetos.booCrearObjeto("T", *o));
+    EXPECT_TRUE(objetos.AsignarValor("T", "A", a, *o));
+    EXPECT_TRUE(objetos.AsignarValor("T", "B", b, *o));
+    c.add(o, "T");
+    return c;
+}
+
+void childRegistros(const QString& folder)
+{
+    clsInterfazAlmacDAO36 bdl, bde;
+    clsgestorObjetos objetos;
+    clsGestorConexSQL gestor;
+    ASSERT_TRUE(bdl.booConectar(folder + "/TESVA_BDL.MDB", false, true));
+    ASSERT_TRUE(bde.booConectar(folder + "/TESVA_BDE.MDB", false, false));
+    ASSERT_TRUE(objetos.booCargarGestorObjetos(bdl));
+    ASSERT_TRUE(gestor.booCargarConexiones(bdl));
+    rt::Collection sql;
+    rt::Collection nuevo = registro(objetos, "CUATRO", "cuarto");
+    rt::Collection cambiado = registro(objetos, "DOS", "segundo cambiado");
+    rt::Collection borrado = registro(objetos, "TRES", "");
+    ASSERT_TRUE(gestor.booGenerarINSERT("CT", nuevo, objetos, sql));
+    ASSERT_TRUE(gestor.booGenerarUPDATE("CT", cambiado, objetos, sql));
+    ASSERT_TRUE(gestor.booGenerarDELETE("CT", borrado, objetos, sql));
+    ks::arm();
+    bde.Dtb()->beginTrans();
+    for (int i = 1; i <= sql.count(); ++i)
+        ASSERT_TRUE(bde.booEjecutarSQL(sql.item(i).toText(), true, false));
+    bde.Dtb()->commitTrans();
+    ks::disarm();
+}
+KILL_CHILD(Registros)
+
+TEST(KillSweep, RecordWritesInOneTransaction)
+{
+    expectClean("Registros", [](const QString& folder) {
+        db::Database::create(folder + "/TESVA_BDL.MDB")->execute(kObjetos);
+        db::Database::create(folder + "/TESVA_BDE.MDB")->execute(kEscritura);
+    });
+}
+
+} // namespace
