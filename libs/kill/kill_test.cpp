@@ -2,6 +2,8 @@
 #include "B_Utilidades_Comun.h"
 #include "KillSweep.h"
 #include "clsGestorConexSQL.h"
+#include "clsGestorCopiaSeguridad.h"
+#include "runtime/MessageBox.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "clsgestorObjetos.h"
 #include "sqlite/Database.h"
@@ -39,7 +41,8 @@ void clearFolder(const QString& folder)
 }
 
 // Sweeps the child test `child` over a scratch folder that `prepare` fills before each run.
-void expectClean(const char* child, const std::function<void(const QString&)>& prepare)
+void expectClean(const char* child, const std::function<void(const QString&)>& prepare,
+                 const QStringList& litter = {})
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("w");
@@ -47,6 +50,7 @@ void expectClean(const char* child, const std::function<void(const QString&)>& p
     o.gtestFilter = QString("KillChild.") + child;
     o.folder = folder;
     o.prepare = [&] { clearFolder(folder); prepare(folder); };
+    o.litter = litter;
     const ks::Result r = ks::sweep(o);
     EXPECT_GT(r.calls, 0);
     EXPECT_GT(r.killed, 0);
@@ -141,6 +145,83 @@ TEST(KillSweep, RecordWritesInOneTransaction)
         db::Database::create(folder + "/TESVA_BDL.MDB")->execute(kObjetos);
         db::Database::create(folder + "/TESVA_BDE.MDB")->execute(kEscritura);
     });
+}
+
+// Backup save and restore of a data database.
+class VentanasFijas : public VentanasCopiaSeguridad {
+public:
+    QString ruta;
+    Respuesta guardar(const QString&, const QString&, const QString&) override { return {true, ruta}; }
+    Respuesta elegir(const QString&, const QString&, const std::vector<ExtensionCopia>&) override { return {true, ruta}; }
+};
+
+bool copia(const QString& folder, bool salvar)
+{
+    auto v = std::make_shared<VentanasFijas>();
+    v->ruta = folder + "/copia.KDV";
+    clsGestorCopiaSeguridad g(v);
+    g.strClave = "COP_188_2003";
+    g.strRuta = folder + "/datos";
+    g.reloj = [] { return QDateTime(QDate(2004, 1, 20), QTime(10, 30, 0)); };
+    g.booAgregarFichero("", "TESVA_BDE.mdb");
+    static_cast<rt::RecordingBoxes&>(rt::boxes()).script({rt::BoxAnswer::Yes, rt::BoxAnswer::Yes});
+    bool cancelado = false;
+    QString f;
+    return salvar ? g.booSalvar(f, cancelado) : g.booRestaurar(cancelado);
+}
+
+void baseDatos(const QString& path, int filas, const char* texto)
+{
+    auto d = db::Database::create(path);
+    d->execute("CREATE TABLE PERCEPTOR (NIF TEXT PRIMARY KEY, NOMBRE TEXT, IMPORTE REAL)");
+    d->beginTrans();
+    for (int i = 0; i < filas; ++i)
+        d->execute(QString("INSERT INTO PERCEPTOR VALUES ('%1', '%2 %1', %3)").arg(i, 8, 10, QChar('0')).arg(texto).arg(i * 1.25));
+    d->commitTrans();
+}
+
+void childSalvar(const QString& folder)
+{
+    ks::arm();
+    EXPECT_TRUE(copia(folder, true));
+    ks::disarm();
+}
+KILL_CHILD(Salvar)
+
+void childRestaurar(const QString& folder)
+{
+    ks::arm();
+    EXPECT_TRUE(copia(folder, false));
+    ks::disarm();
+}
+KILL_CHILD(Restaurar)
+
+const QStringList kLitterCopia = {"datos/_bak/.*", "(.*/)?\\.KDV_.*"};
+
+TEST(KillSweep, BackupSave)
+{
+    QTemporaryDir fuente;
+    QDir().mkpath(fuente.filePath("datos"));
+    baseDatos(fuente.filePath("datos/TESVA_BDE.mdb"), 2000, "antiguo");
+    ASSERT_TRUE(copia(fuente.path(), true));
+    expectClean("Salvar", [&](const QString& folder) {
+        QDir().mkpath(folder + "/datos");
+        QFile::copy(fuente.filePath("copia.KDV"), folder + "/copia.KDV");
+        baseDatos(folder + "/datos/TESVA_BDE.mdb", 3000, "nuevo");
+    }, kLitterCopia);
+}
+
+TEST(KillSweep, BackupRestore)
+{
+    QTemporaryDir fuente;
+    QDir().mkpath(fuente.filePath("datos"));
+    baseDatos(fuente.filePath("datos/TESVA_BDE.mdb"), 2000, "guardado");
+    ASSERT_TRUE(copia(fuente.path(), true));
+    expectClean("Restaurar", [&](const QString& folder) {
+        QDir().mkpath(folder + "/datos");
+        QFile::copy(fuente.filePath("copia.KDV"), folder + "/copia.KDV");
+        baseDatos(folder + "/datos/TESVA_BDE.mdb", 3000, "actual");
+    }, kLitterCopia);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -188,14 +189,17 @@ void disarm() { callHook("tesva_kill_disarm"); }
 bool inChild() { return qEnvironmentVariableIsSet("TESVA_KILL_CHILD"); }
 QString childFolder() { return qEnvironmentVariable("TESVA_KILL_FOLDER"); }
 
-Snapshot snapshot(const QString& folder)
+Snapshot snapshot(const QString& folder, const QStringList& litter)
 {
+    std::vector<QRegularExpression> skip;
+    for (const QString& l : litter)
+        skip.emplace_back(QRegularExpression::anchoredPattern(l));
     Snapshot s;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString rel = QDir(folder).relativeFilePath(path);
-        if (isTransient(rel))
+        if (isTransient(rel) || std::any_of(skip.begin(), skip.end(), [&](const auto& e) { return e.match(rel).hasMatch(); }))
             continue;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -213,10 +217,10 @@ Result sweep(const Options& o)
 {
     Result res;
     o.prepare();
-    const Snapshot before = snapshot(o.folder);
+    const Snapshot before = snapshot(o.folder, o.litter);
     o.prepare();
     const Run whole = runChild(o, -1);
-    const Snapshot after = snapshot(o.folder);
+    const Snapshot after = snapshot(o.folder, o.litter);
     if (whole.killed || whole.exitCode != 0 || whole.count <= 0) {
         res.faults << "the whole run failed (" + QString::number(whole.count) + " calls): " + whole.output.right(2000);
         return res;
@@ -238,7 +242,7 @@ Result sweep(const Options& o)
         const Run r = runChild(o, n);
         if (r.killed)
             ++res.killed;
-        check(before, after, snapshot(o.folder), "kill at call " + QString::number(n), res);
+        check(before, after, snapshot(o.folder, o.litter), "kill at call " + QString::number(n), res);
     }
 
     std::mt19937 random(o.seed);
@@ -249,7 +253,7 @@ Result sweep(const Options& o)
         const Run r = runChild(o, -1, us);
         if (r.killed)
             ++res.killed;
-        check(before, after, snapshot(o.folder), "kill after " + QString::number(us) + " us", res);
+        check(before, after, snapshot(o.folder, o.litter), "kill after " + QString::number(us) + " us", res);
     }
     return res;
 }

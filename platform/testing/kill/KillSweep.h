@@ -21,7 +21,7 @@ QString childFolder();
 
 // Relative path -> bytes (or, for a database, its integrity result and table dump).
 using Snapshot = QMap<QString, QByteArray>;
-Snapshot snapshot(const QString& folder);
+Snapshot snapshot(const QString& folder, const QStringList& litter = {});
 
 struct Options {
     QString gtestFilter;                 // the child test of this executable that does the write
@@ -31,6 +31,9 @@ struct Options {
     int samples = 10;                    // then at this many calls spread over the rest
     int randomRuns = 6;                  // and at this many random moments
     unsigned seed = 2003;
+    // Files the write leaves on purpose beside the state (safety copies, hidden work files),
+    // as patterns of their relative paths: left out of every comparison.
+    QStringList litter;
 };
 
 struct Result {
