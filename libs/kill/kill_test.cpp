@@ -1,6 +1,7 @@
 #include "BFG_FINI.h"
 #include "B_Utilidades_Comun.h"
 #include "KillSweep.h"
+#include "PrincipalFicheros.h"
 #include "clsGestorConexSQL.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
@@ -222,6 +223,23 @@ TEST(KillSweep, BackupRestore)
         QFile::copy(fuente.filePath("copia.KDV"), folder + "/copia.KDV");
         baseDatos(folder + "/datos/TESVA_BDE.mdb", 3000, "actual");
     }, kLitterCopia);
+}
+
+// The print module's copies of its files beside the program (KDVPAR, KDVDAT, KDVERR).
+void childCopiaKdv(const QString& folder)
+{
+    ks::arm();
+    EXPECT_TRUE(Principal::booCopiarFichero(folder + "/F_ERRORES.TXT", folder + "/KDVERR.TXT"));
+    ks::disarm();
+}
+KILL_CHILD(CopiaKdv)
+
+TEST(KillSweep, PrintModuleCopiesBesideTheProgram)
+{
+    expectClean("CopiaKdv", [](const QString& folder) {
+        writeFile(folder + "/F_ERRORES.TXT", QByteArray(70000, 'n') + "\r\n");
+        writeFile(folder + "/KDVERR.TXT", QByteArray(50000, 'v') + "\r\n");
+    });
 }
 
 } // namespace
