@@ -1,6 +1,8 @@
 #include "BFG_FINI.h"
 #include "B_Utilidades_Comun.h"
+#include "ClsConversionBD.h"
 #include "KillSweep.h"
+#include "runtime/Folders.h"
 #include "PrincipalFicheros.h"
 #include "clsGestorConexSQL.h"
 #include "clsGestorCopiaSeguridad.h"
@@ -240,6 +242,58 @@ TEST(KillSweep, PrintModuleCopiesBesideTheProgram)
         writeFile(folder + "/F_ERRORES.TXT", QByteArray(70000, 'n') + "\r\n");
         writeFile(folder + "/KDVERR.TXT", QByteArray(50000, 'v') + "\r\n");
     });
+}
+
+// The data database conversion: the rows of an older design carried into a copy of the
+// template that takes the destination's place.
+void conversion(const QString& folder)
+{
+    rt::folders::setOverride(rt::folders::Kind::Temp, folder + "/tmp");
+    ClsConversionBD c;
+    c.AgregarTablasNuevas("T_VERSION");
+    c.AgregarTablas("PERSONAS");
+    c.AgregarTablas("PERCEPTOR");
+    c.StrBDVacia = folder + "/BDV.mdb";
+    bool comprobar = true;
+    ks::arm();
+    EXPECT_TRUE(c.booTranspasarDatos(folder + "/ORIGEN.MDB", folder + "/TESVA_BDE.MDB", comprobar))
+        << static_cast<rt::RecordingBoxes&>(rt::boxes()).texts().join("|").toStdString();
+    ks::disarm();
+}
+void childConversion(const QString& folder) { conversion(folder); }
+KILL_CHILD(Conversion)
+
+// The source of an older design, or (`actual`) of the current one, which is copied as it is.
+void conversionBefore(const QString& folder, bool actual)
+{
+    QDir().mkpath(folder + "/tmp");
+        db::Database::create(folder + "/BDV.mdb")->execute(
+            "CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (1), (2);"
+            "CREATE TABLE PERSONAS (NIF TEXT PRIMARY KEY, NOMBRE TEXT); CREATE TABLE NUEVA (X INTEGER);"
+            "CREATE TABLE PERCEPTOR (NIF TEXT, NIF_PERCEPTOR TEXT, IMPORTE REAL);");
+        auto origen = db::Database::create(folder + "/ORIGEN.MDB");
+        origen->execute(QString("CREATE TABLE T_VERSION (NUMERO INTEGER); INSERT INTO T_VERSION VALUES (%1);").arg(actual ? 2 : 1) +
+                        "CREATE TABLE PERSONAS (NIF TEXT PRIMARY KEY, NOMBRE TEXT);"
+                        "CREATE TABLE PERCEPTOR (NIF TEXT, NIF_PERCEPTOR TEXT, IMPORTE REAL);");
+        origen->beginTrans();
+        for (int i = 0; i < 1500; ++i)
+            origen->execute(QString("INSERT INTO PERSONAS VALUES ('%1', 'PERSONA %1');"
+                                    "INSERT INTO PERCEPTOR VALUES ('11111111H', '%1', %2)").arg(i, 8, 10, QChar('0')).arg(i * 2.5));
+        origen->commitTrans();
+        origen.reset();
+        baseDatos(folder + "/TESVA_BDE.MDB", 800, "actual");
+}
+
+const QStringList kLitterConversion = {"tmp/.*", "_\\$\\$.*"};
+
+TEST(KillSweep, DatabaseConversion)
+{
+    expectClean("Conversion", [](const QString& folder) { conversionBefore(folder, false); }, kLitterConversion);
+}
+
+TEST(KillSweep, DatabaseConversionOfACurrentDesign)
+{
+    expectClean("Conversion", [](const QString& folder) { conversionBefore(folder, true); }, kLitterConversion);
 }
 
 } // namespace

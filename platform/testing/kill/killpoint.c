@@ -1,5 +1,6 @@
 /* Interposed by LD_PRELOAD into a child that performs one write under test.
- * Once the child calls tesva_kill_arm(), every write to a regular file, every fsync,
+ * Once the child calls tesva_kill_arm(), every write to a regular file (copies in the
+ * kernel, sendfile and copy_file_range, included), every fsync,
  * fdatasync and rename is counted; when TESVA_KILL_AT names a count, the process kills
  * itself with SIGKILL just before that call reaches the system. tesva_kill_disarm()
  * stops counting and stores the count in the file TESVA_KILL_COUNT_FILE names. */
@@ -10,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -122,4 +124,25 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
     REAL(renameat2);
     point();
     return real_renameat2(fromDir, from, toDir, to, flags);
+}
+
+ssize_t sendfile(int out, int in, off_t* offset, size_t n)
+{
+    REAL(sendfile);
+    filePoint(out);
+    return real_sendfile(out, in, offset, n);
+}
+
+ssize_t sendfile64(int out, int in, off64_t* offset, size_t n)
+{
+    REAL(sendfile64);
+    filePoint(out);
+    return real_sendfile64(out, in, offset, n);
+}
+
+ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t n, unsigned flags)
+{
+    REAL(copy_file_range);
+    filePoint(out);
+    return real_copy_file_range(in, inOffset, out, outOffset, n, flags);
 }
