@@ -2,6 +2,7 @@
 #include "B_Utilidades_Comun.h"
 #include "ClsConversionBD.h"
 #include "KillSweep.h"
+#include "clsInstalacion.h"
 #include "runtime/Folders.h"
 #include "PrincipalFicheros.h"
 #include "clsGestorConexSQL.h"
@@ -294,6 +295,34 @@ TEST(KillSweep, DatabaseConversion)
 TEST(KillSweep, DatabaseConversionOfACurrentDesign)
 {
     expectClean("Conversion", [](const QString& folder) { conversionBefore(folder, true); }, kLitterConversion);
+}
+
+// The first-run installation: the shipped files the INI file lists copied into the data folder.
+void childInstalacion(const QString& folder)
+{
+    rt::folders::setOverride(rt::folders::Kind::Program, folder + "/programa");
+    rt::folders::setOverride(rt::folders::Kind::Data, folder + "/datos");
+    clsInstalacion instalacion(folder + "/programa", "TESVA_2003.INI");
+    ks::arm();
+    EXPECT_TRUE(instalacion.booCompletarInstalacion());
+    ks::disarm();
+}
+KILL_CHILD(Instalacion)
+
+TEST(KillSweep, FirstRunInstallation)
+{
+    expectClean("Instalacion", [](const QString& folder) {
+        QDir().mkpath(folder + "/programa");
+        QDir().mkpath(folder + "/datos");
+        writeFile(folder + "/programa/TESVA_2003.INI",
+                  "[Configuracion]\r\nArchivosInstalacion=2\r\n"
+                  "[ArchivosInstalacion1]\r\nNombreOrigen=($APPPATH)/BDV.mdb\r\n"
+                  "NombreDestino1=($APPPATH)/TESVA_BDE.mdb\r\nNombreDestino2=($APPPATH)/COPIA.mdb\r\n"
+                  "[ArchivosInstalacion2]\r\nNombreOrigen=($APPPATH)/LEEME.TXT\r\n"
+                  "NombreDestino1=($APPPATH)/LEEME.TXT\r\n");
+        baseDatos(folder + "/programa/BDV.mdb", 2500, "enviado");
+        writeFile(folder + "/programa/LEEME.TXT", QByteArray(90000, 'l'));
+    });
 }
 
 } // namespace
