@@ -582,6 +582,12 @@ bool ClsProcesadorImpresion::booCargar(const QString& p_strFichero)
 
 bool ClsProcesadorImpresion::booSeleccionarImpresora()
 {
+    // A printer name that is a path ending in ".pdf" prints to PDF files (one per document).
+    if (m_strImpresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        if (prn::currentPrinterName() != m_strImpresora)
+            prn::installPrinter(prn::pdfSeriesPrinter(m_strImpresora), m_strImpresora);
+        return true;
+    }
     const QStringList nombres = prn::installedPrinterNames();
     if (nombres.isEmpty())
         return false;
