@@ -8,11 +8,11 @@ set(TESVA_SOURCE_DATA_DIR ${CMAKE_SOURCE_DIR}/data CACHE INTERNAL "")
 # so that no result may depend on the process locale.
 set(TESVA_SECOND_LOCALE "de_DE.UTF-8" CACHE STRING "Extra locale for the test runs")
 
-# tesva_add_test(<name> SOURCES ... LIBS ...)
+# tesva_add_test(<name> SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable beside the code it tests; registered with ctest
 # test by test, and once more as a whole under the second locale.
 function(tesva_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tesva_testmain GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TESVA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -20,11 +20,12 @@ function(tesva_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
   add_test(NAME ${name}.locale COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name}.locale PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${TESVA_SECOND_LOCALE};LANG=${TESVA_SECOND_LOCALE}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${TESVA_SECOND_LOCALE};LANG=${TESVA_SECOND_LOCALE}"
+    LABELS "${T_LABELS}")
 endfunction()
 
 # tesva_add_benchmark(<name> SOURCES ... LIBS ...): built when Google Benchmark is present; never a test.

@@ -5,6 +5,7 @@
 #include "runtime/MessageBox.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace Principal {
 
@@ -12,11 +13,20 @@ bool booCopiarFichero(const QString& p_strOrigen, const QString& p_strDestino)
 {
     bool ok = false;
     rt::ignoreErrors([&] {
-        if (!QFile::exists(p_strOrigen))
+        // Into a work file of the target's folder renamed over the target: a run stopped
+        // half-way leaves the older copy whole, never none.
+        QFile origen(p_strOrigen);
+        if (!origen.open(QIODevice::ReadOnly))
             return;
-        if (QFile::exists(p_strDestino) && !QFile::remove(p_strDestino))
+        QSaveFile destino(p_strDestino);
+        if (!destino.open(QIODevice::WriteOnly))
             return;
-        ok = QFile::copy(p_strOrigen, p_strDestino);
+        while (!origen.atEnd()) {
+            const QByteArray bloque = origen.read(1 << 16);
+            if (origen.error() != QFileDevice::NoError || destino.write(bloque) != bloque.size())
+                return;
+        }
+        ok = destino.commit();
     });
     return ok;
 }

@@ -107,10 +107,9 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
     bool ok = false;
     QString temporal;
     rt::trap(QStringLiteral("Transpasar Datos"), [&] {
-        if (p_booComprobarVersion && booEsNuevaVersion(p_strBD_Origen, StrBDVacia)) {
-            ok = booCopiarFichero(p_strBD_Origen, p_strBD_Destino);
-            return;
-        }
+        // A source of the current design is taken as it is; it too goes through the
+        // temporary, so that the destination is never half overwritten.
+        const bool tal = p_booComprobarVersion && booEsNuevaVersion(p_strBD_Origen, StrBDVacia);
         {
             // Built beside the destination, so that it replaces the destination in one step.
             clsFicheroTemporal fichero;
@@ -118,10 +117,10 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
         }
         if (temporal.isEmpty())
             return;
-        if (!booCopiarFichero(StrBDVacia, temporal))
+        if (!booCopiarFichero(tal ? p_strBD_Origen : StrBDVacia, temporal))
             return;
         QFile::setPermissions(temporal, QFile::permissions(temporal) | QFile::WriteOwner);
-        if (!booCopiarRegistrosTablas(p_strBD_Origen, temporal))
+        if (!tal && !booCopiarRegistrosTablas(p_strBD_Origen, temporal))
             return;
         ok = booReemplazar(temporal, p_strBD_Destino);
     });

@@ -1,0 +1,52 @@
+#pragma once
+// Kill safety sweeps. A write under test runs in a child process with the interposed
+// counting library; the child arms it just before the write and disarms it after. The
+// sweep kills the child at each counted call (all of them up to a limit, then an even
+// sample) and at seeded random moments, then checks the folder: every database opens,
+// passes its integrity check and holds the tables of the state before or after, and every
+// other file equals its before or after version byte for byte.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace rt::testing::killsafety {
+
+// Child side: no effect when the counting library is not loaded.
+void arm();
+void disarm();
+// True in a child started by a sweep; the folder it works in.
+bool inChild();
+QString childFolder();
+
+// Relative path -> bytes (or, for a database, its integrity result and table dump).
+using Snapshot = QMap<QString, QByteArray>;
+Snapshot snapshot(const QString& folder, const QStringList& litter = {});
+
+struct Options {
+    QString gtestFilter;                 // the child test of this executable that does the write
+    QString folder;                      // the folder the write works in
+    std::function<void()> prepare;       // brings the folder to its before state
+    int limit = 30;                      // kill at every counted call up to this one
+    int samples = 10;                    // then at this many calls spread over the rest
+    int randomRuns = 6;                  // and at this many random moments
+    unsigned seed = 2003;
+    // Files the write leaves on purpose beside the state (safety copies, hidden work files),
+    // as patterns of their relative paths: left out of every comparison.
+    QStringList litter;
+};
+
+struct Result {
+    long calls = 0;        // counted calls of one whole run
+    int killed = 0;        // runs killed
+    int asBefore = 0;      // runs that left the before state
+    int asAfter = 0;       // runs that left the after state
+    int mixed = 0;         // runs that left some files before, some after
+    int temporaries = 0;   // temporary files of a rename left beside a whole file
+    QStringList faults;    // every file found in neither state, every failed check
+};
+
+Result sweep(const Options& options);
+QString describe(const Result& r);
+
+} // namespace rt::testing::killsafety
