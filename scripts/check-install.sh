@@ -37,21 +37,22 @@ wait_window() {
 fail() { echo "check-install: $*" >&2; import -window root "$out/failure.png" 2>/dev/null; kill "$pid" 2>/dev/null; exit 1; }
 
 # Building from scratch takes most of the time.
-q="$(wait_window 'Instalación en Red' 3600)" || fail "the first-run question did not appear (see $out/run.log)"
+q="$(wait_window '^Instalaci.* en Red$' 3600)" || fail "the first-run question did not appear (see $out/run.log)"
 sleep 1
 import -window root "$out/01_first_run_question.png"
 xdotool windowfocus --sync "$q" 2>/dev/null
 xdotool key Return
 m="$(wait_window '^Retenciones e ingresos' 120)" || fail "the main window did not appear"
-sleep 2
-# The notice shown on the first activation, closed with Escape when it is up.
-n="$(xdotool search --onlyvisible --name 'I.R.P.F' 2>/dev/null | head -n1)"
-if [ -n "$n" ]; then
+# The notice shown when the main window is first activated (a window without a title of its
+# own), accepted.
+xdotool windowfocus --sync "$m" 2>/dev/null
+if n="$(wait_window '^$' 20)"; then
+  sleep 1
   import -window root "$out/02_notice.png"
   xdotool windowfocus --sync "$n" 2>/dev/null
-  xdotool key Escape
-  sleep 1
+  xdotool key Return
 fi
+sleep 1
 import -window root "$out/03_main_window.png"
 # Closes the main window from its menu: Declarant, Exit.
 xdotool windowfocus --sync "$m" 2>/dev/null
@@ -64,7 +65,9 @@ for ((i = 0; i < 30; i++)); do
 done
 if kill -0 "$pid" 2>/dev/null; then fail "the program did not end when its main window was closed"; fi
 wait "$pid"
-echo "program ended with $?" >> "$out/run.log"
+rc=$?
+echo "program ended with $rc" >> "$out/run.log"
+[ "$rc" -eq 0 ] || { echo "check-install: the program ended with $rc" >&2; exit 1; }
 exit 0
 EOF
 

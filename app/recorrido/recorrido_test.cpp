@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QTextStream>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +57,7 @@ public:
         f.write((filas.join('\n') + '\n').toUtf8());
         m_filas << QStringLiteral("<li><p>Tablas de datos: <a href=\"%1\">%1</a></p></li>").arg(fichero);
     }
+    void nota(const QString& texto) { m_filas << QStringLiteral("<li><p>%1</p></li>").arg(texto.toHtmlEscaped()); }
     ~Cuaderno()
     {
         QFile f(kSalida + "/index.html");
@@ -134,6 +136,27 @@ private:
 class Recorrido : public ::testing::Test {
 protected:
     void sql(const QString& s) { ASSERT_TRUE(ctx.objBDEscritura->booEjecutarSQL(s, true, true)) << s.toStdString(); }
+    // Runs a menu command that opens a window of its own and waits on it: the window is
+    // grabbed once it shows and then closed, which ends the wait.
+    bool ventanaAparte(Mdi& mdi, const QString& nombre, const std::function<void()>& orden)
+    {
+        bool vista = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w == &mdi || !w->isVisible() || vista || w->inherits("QMenu"))
+                    continue;
+                vista = true;
+                cuaderno.captura(*w, nombre + "_" + w->objectName(),
+                                 QStringLiteral("%1 (%2)").arg(w->windowTitle(), w->objectName()));
+                w->close();
+            }
+        });
+        vigia.start(0);
+        orden();
+        vigia.stop();
+        return vista;
+    }
     QStringList tablas()
     {
         return shelltest::tablasDeDatos(*ctx.objBDEscritura, {"PRESENTADOR", "PERSONAS", "DECLARANTE", "PERCEPTOR"});
@@ -216,23 +239,19 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     cuaderno.tablas("tablas_restauradas", tablas());
     cuaderno.captura(mdi, "tras_restaurar", "Tras recuperar la copia: " + cajas->texts().join(" / "));
 
-    // The query window over the declarant: grabbed once shown, then closed.
+    // The query window over the declarant, then the viewer (with no filing file yet).
     cajas->clear();
-    bool vista = false;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == &mdi || !w->isVisible() || vista)
-                continue;
-            vista = true;
-            cuaderno.captura(*w, "consultas_" + w->objectName(), "Ventana de consultas (" + w->objectName() + ")");
-            w->close();
-        }
-    });
-    vigia.start(0);
-    mdi.mnuConsulta_Click();
-    vigia.stop();
-    EXPECT_TRUE(vista) << cajas->texts().join(" / ").toStdString();
+    EXPECT_TRUE(ventanaAparte(mdi, "consultas", [&] { mdi.mnuConsulta_Click(); }))
+        << cajas->texts().join(" / ").toStdString();
+    EXPECT_TRUE(mdi.isEnabled());
+    cajas->clear();
+    EXPECT_TRUE(ventanaAparte(mdi, "visor", [&] { mdi.MnuVisor_Click(); })) << cajas->texts().join(" / ").toStdString();
+    EXPECT_TRUE(mdi.isEnabled());
+
+    // The import: as far as this build goes, the user is told what is missing.
+    cajas->clear();
+    mdi.MnuImportacion_Click();
+    cuaderno.nota("Importar datos: " + cajas->texts().join(" / "));
     EXPECT_TRUE(mdi.isEnabled());
     cuaderno.tablas("tablas_final", tablas());
 
