@@ -252,6 +252,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     cajas->clear();
     mdi.MnuImportacion_Click();
     cuaderno.nota("Importar datos: " + cajas->texts().join(" / "));
+    EXPECT_EQ(cajas->count(), 1u) << cajas->texts().join(" / ").toStdString();
     EXPECT_TRUE(mdi.isEnabled());
     cuaderno.tablas("tablas_final", tablas());
 
