@@ -45,9 +45,10 @@ bool AgregarFichero(const QString& p_strOrigen, const QString& p_strDestino)
     bool ok = true;
     rt::trap(QStringLiteral("Agregar Fichero"), [&] {
         rt::LineReader lector(origen);
+        AnexoRegistros destino(p_strDestino);
         QString linea;
         while (ok && lector.next(linea))
-            ok = AgregarRegistro(p_strDestino, linea);
+            ok = destino.booAgregar(linea);
     }) || (ok = false);
     return ok;
 }

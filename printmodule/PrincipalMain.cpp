@@ -2,6 +2,7 @@
 #include "InterfazSalidas.h"
 #include "PrincipalFicheros.h"
 #include "clsMain.h"
+#include "clsSalidas.h"
 
 #include "runtime/MessageBox.h"
 
@@ -10,8 +11,9 @@ namespace Principal {
 int Main(const QString& p_strLineaComandos)
 {
     try {
-        SalidasNoDisponibles salidas;
-        auto driver = std::make_unique<clsMain>(ConfiguracionEjecucion::programa(p_strLineaComandos));
+        ConfiguracionEjecucion configuracion = ConfiguracionEjecucion::programa(p_strLineaComandos);
+        clsSalidas salidas(configuracion.strCarpetaDatos);
+        auto driver = std::make_unique<clsMain>(std::move(configuracion));
         driver->objSalidas = &salidas;
         auto progreso = std::make_unique<ProgresoVentana>();
         driver->booRealizarDeclaraciones(*progreso);

@@ -130,19 +130,29 @@ QString TESVA_MAIN::ObtenerMensaje(const QString& p_strObjeto, std::int32_t p_ln
 void TESVA_MAIN::RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p_strObjeto, const QString& titulo,
                                      const std::function<void(const QString& tag, const QString& clave)>& accion)
 {
-    rt::Collection propiedades;
-    if (!rt::trap(titulo, [&] { objGestorObjetos->ObtenerListaPropiedades(p_strObjeto, propiedades); }))
-        return;
-    for (const rt::Variant& p : propiedades) {
+    Recorrido& r = m_recorridos[p_strObjeto];
+    const std::uint64_t edicion = objGestorObjetos ? objGestorObjetos->edicion() : 0;
+    if (edicion == 0 || r.edicion != edicion) {
+        r = {};
+        rt::Collection propiedades;
+        if (!rt::trap(titulo, [&] { objGestorObjetos->ObtenerListaPropiedades(p_strObjeto, propiedades); }))
+            return;
+        for (const rt::Variant& p : propiedades) {
+            rt::trap(titulo, [&] {
+                const QString propiedad = p.toText();
+                const QString tag = rt::trim(objGestorObjetos->strTag(p_strObjeto, propiedad)).toUpper();
+                if (tag.isEmpty())
+                    return;
+                const std::int32_t contador = objGestorObjetos->lngContador(p_strObjeto, propiedad);
+                if (contador <= 0)
+                    return;
+                r.campos.emplace_back(tag, QStringLiteral("K_") + QString::number(contador));
+            });
+        }
+        r.edicion = edicion;
+    }
+    for (const auto& [tag, clave] : r.campos) {
         rt::trap(titulo, [&] {
-            const QString propiedad = p.toText();
-            const QString tag = rt::trim(objGestorObjetos->strTag(p_strObjeto, propiedad)).toUpper();
-            if (tag.isEmpty())
-                return;
-            const std::int32_t contador = objGestorObjetos->lngContador(p_strObjeto, propiedad);
-            if (contador <= 0)
-                return;
-            const QString clave = QStringLiteral("K_") + QString::number(contador);
             p_MAC_FIC.item(clave);  // a property missing from the map is an error
             accion(tag, clave);
         });

@@ -7,7 +7,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class clsgestorObjetos;
 class clsGestorPantallas;
@@ -88,4 +90,12 @@ private:
     void RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p_strObjeto, const QString& titulo,
                              const std::function<void(const QString& tag, const QString& clave)>& accion);
     bool booHayFilas(const QString& sql, const QString& valor, const QString& titulo);
+
+    // The tagged properties of each kind with their record-map keys, read once per edition of
+    // the object definitions: the data-file lines walk them for every record.
+    struct Recorrido {
+        std::uint64_t edicion = 0;
+        std::vector<std::pair<QString, QString>> campos;  // tag, key
+    };
+    std::map<QString, Recorrido> m_recorridos;
 };

@@ -149,6 +149,12 @@ clsGestor_XML::clsGestor_XML()
     m_body = clsFicTemporal().strCrear();
 }
 
+clsGestor_XML::~clsGestor_XML()
+{
+    if (!m_body.isEmpty())
+        QFile::remove(m_body);
+}
+
 const std::vector<clsCampo_XML>* clsGestor_XML::seccion(const QString& name) const
 {
     auto it = m_sections.constFind(name.toUpper());

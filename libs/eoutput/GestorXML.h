@@ -29,6 +29,10 @@ public:
 class clsGestor_XML {
 public:
     clsGestor_XML();
+    // Removes the work file of a file that was never written.
+    ~clsGestor_XML();
+    clsGestor_XML(const clsGestor_XML&) = delete;
+    clsGestor_XML& operator=(const clsGestor_XML&) = delete;
 
     bool booDesarrollo = false;
     std::int32_t lngMaxDeclaraciones = 100;

@@ -284,6 +284,9 @@ QString clsCampoImpresion::StrDatoPrueba() const
     rt::trap(QStringLiteral("Valor Prueba"), [&] {
         const QString c = QString::number(lngContador);
         const int w = lngLongitud;
+        // A length no alignment accepts: the sample would be gigabytes of X.
+        if (w > 32767 || w < -32768)
+            rt::throwError(rt::errOverflow);
         if (c.size() == w) out = c;
         else if (c.size() > w) out = QString(std::max(0, w), u'X');
         else out = c + QString(w - c.size(), u'X');
@@ -582,6 +585,12 @@ bool ClsProcesadorImpresion::booCargar(const QString& p_strFichero)
 
 bool ClsProcesadorImpresion::booSeleccionarImpresora()
 {
+    // A printer name that is a path ending in ".pdf" prints to PDF files (one per document).
+    if (m_strImpresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        if (prn::currentPrinterName() != m_strImpresora)
+            prn::installPrinter(prn::pdfSeriesPrinter(m_strImpresora), m_strImpresora);
+        return true;
+    }
     const QStringList nombres = prn::installedPrinterNames();
     if (nombres.isEmpty())
         return false;

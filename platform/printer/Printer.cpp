@@ -3,6 +3,7 @@
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -44,7 +45,7 @@ QFont qtFont(const Font& f)
 // A printer that paints pages through Qt Print Support, for the system's printers and PDF.
 class PaintedPrinter : public Printer {
 public:
-    PaintedPrinter(bool pdf, const QString& target) : m_pdf(pdf), m_target(target)
+    PaintedPrinter(bool pdf, const QString& target, bool series = false) : m_pdf(pdf), m_series(series), m_target(target)
     {
         if (pdf) {
             m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -171,10 +172,12 @@ private:
         usable();
         if (m_painter.isActive())
             return;
+        if (m_series)
+            m_printer->setOutputFileName(nextFileName());
+        m_printer->setDocName(rt::applicationTitle());
         if (!m_painter.begin(m_printer.get()))
             printerError(m_pdf ? QStringLiteral("no se pudo escribir '%1'").arg(m_target) : QStringLiteral("no se pudo empezar el documento"));
         m_painter.setBackgroundMode(Qt::TransparentMode);
-        m_printer->setDocName(rt::applicationTitle());
         m_painter.setFont(qtFont(m_font));
         m_page = 1;
     }
@@ -185,11 +188,26 @@ private:
         const QFontMetricsF fm(m_painter.font(), m_printer.get());
         m_painter.drawText(QPointF(toPx(x), toPx(y) + fm.ascent()), text);
     }
+    // The first name of the series that names no file yet: the target, then the target
+    // with "-2", "-3"... before its extension.
+    QString nextFileName()
+    {
+        const QFileInfo fi(m_target);
+        const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
+        const QString stem = m_target.left(m_target.size() - suffix.size());
+        for (;; ++m_seriesNumber) {
+            const QString name = m_seriesNumber == 1 ? m_target : stem + u'-' + QString::number(m_seriesNumber) + suffix;
+            if (!QFileInfo::exists(name))
+                return name;
+        }
+    }
     double dpi() const { return m_printer->resolution(); }
     int toPx(int twips) const { return int(std::lround(twips * dpi() / 1440.0)); }
     int toTwips(double px) const { return int(std::lround(px * 1440.0 / dpi())); }
 
     bool m_pdf;
+    bool m_series = false;
+    int m_seriesNumber = 1;
     QString m_target;
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
@@ -220,6 +238,7 @@ QString& installedName()
 
 PrinterPtr systemPrinter(const QString& name) { return std::make_shared<PaintedPrinter>(false, name); }
 PrinterPtr pdfPrinter(const QString& path) { return std::make_shared<PaintedPrinter>(true, path); }
+PrinterPtr pdfSeriesPrinter(const QString& path) { return std::make_shared<PaintedPrinter>(true, path, true); }
 
 QStringList installedPrinterNames()
 {

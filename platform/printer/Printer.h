@@ -80,6 +80,9 @@ using PrinterPtr = std::shared_ptr<Printer>;
 PrinterPtr systemPrinter(const QString& name = {});
 // A printer that writes each document into a PDF file.
 PrinterPtr pdfPrinter(const QString& path);
+// A printer that writes each document into a PDF file of its own and never over an existing
+// file: "forms.pdf", then "forms-2.pdf", "forms-3.pdf"...
+PrinterPtr pdfSeriesPrinter(const QString& path);
 
 // The device names of the installed printers, in the system's order.
 QStringList installedPrinterNames();

@@ -16,17 +16,24 @@ bool LineReader::next(QByteArray& line)
     line.clear();
     if (m_dev.atEnd())
         return false;
-    char c = 0;
-    while (m_dev.getChar(&c)) {
-        if (c == '\r') {
-            char n = 0;
-            if (m_dev.peek(&n, 1) == 1 && n == '\n')
-                m_dev.getChar(&n);
+    // Read in blocks: the line runs up to the next CR, which is taken with a LF after it.
+    for (;;) {
+        const QByteArray block = m_dev.peek(8192);
+        if (block.isEmpty())
             return true;
+        const qsizetype cr = block.indexOf('\r');
+        if (cr < 0) {
+            line += block;
+            m_dev.skip(block.size());
+            continue;
         }
-        line += c;
+        line += QByteArrayView(block).first(cr);
+        m_dev.skip(cr + 1);
+        char n = 0;
+        if (m_dev.peek(&n, 1) == 1 && n == '\n')
+            m_dev.skip(1);
+        return true;
     }
-    return true;
 }
 
 bool LineReader::next(QString& line)

@@ -52,22 +52,6 @@ TEST(Proceso, TheProgramLeavesTheLoopsErrorFileAndExitsNonZero)
 
 namespace {
 
-TEST(Proceso, MainWithoutOutputOperationsNeverEndsProduced)
-{
-    rt::ScopedRecordingBoxes cajas;
-    Entorno e;
-    rt::folders::setOverride(rt::folders::Kind::Program, e.carpetas.file(QStringLiteral("programa")));
-    e.escribirDatos({declarante1(), declarante8(1, "100000", "15000"), perceptor()});
-    EXPECT_EQ(Principal::Main(e.ficheroParametros()), 1);
-    rt::folders::setOverride(rt::folders::Kind::Program, QString());
-    const QStringList codigos = e.codigos();
-    ASSERT_GE(codigos.size(), 3);
-    EXPECT_EQ(codigos.mid(codigos.size() - 2), (QStringList{"815", "800"}));
-    EXPECT_FALSE(codigos.contains(QStringLiteral("820")));
-    EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVERR.TXT")));
-    EXPECT_EQ(cajas->titles(), (QStringList{"Seleccionar Unidad"}));
-}
-
 TEST(Proceso, TheProgressWindowPassesTheUsersCancelOn)
 {
     ProgresoVentana v;

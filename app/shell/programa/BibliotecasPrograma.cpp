@@ -1,8 +1,11 @@
 #include "BibliotecasPrograma.h"
 
+#include "ClsPresentacion.h"
 #include "FabricaConsultas.h"
 #include "FabricaImportacion.h"
+#include "ImportadorPrograma.h"
 #include "VisorPrograma.h"
+#include "clsGesPresentacion.h"
 
 namespace {
 class CopiaSeguridad : public IGestorCopiaSeguridad {
@@ -26,6 +29,30 @@ public:
 private:
     clsGestorCopiaSeguridad m_gestor;
 };
+
+// The presentation manager as the shell drives it; the presentation object it is handed must
+// also be the hand-off's IPresentacion.
+class GesPresentacion : public IGesPresentacion {
+public:
+    void strIdioma(const QString& v) override { m_gestor.strIdioma = v; }
+    void strBD(const QString& v) override { m_gestor.strBD = v; }
+    void strCaption(const QString& v) override { m_gestor.strCaption = v; }
+    void strConsulta(const QString& v) override { m_gestor.strConsulta = v; }
+    void strFicConfiguracion(const QString& v) override { m_gestor.strFicConfiguracion = v; }
+    void booExclusivo(bool v) override { m_gestor.booExclusivo = v; }
+    void objPresentacion(std::shared_ptr<IObjetoAplicacion> v) override
+    {
+        m_presentacion = std::move(v);
+        m_gestor.objPresentacion = dynamic_cast<IPresentacion*>(m_presentacion.get());
+    }
+    bool booCargarConfiguracion(const QString& p_strBDL) override { return m_gestor.booCargarConfiguracion(p_strBDL); }
+    bool booMostrarPantallaSeleccion() override { return m_gestor.booMostrarPantallaSeleccion(); }
+    void Cerrar() override { m_gestor.Cerrar(); }
+
+private:
+    std::shared_ptr<IObjetoAplicacion> m_presentacion;
+    clsGesPresentacion m_gestor;
+};
 } // namespace
 
 FabricaBibliotecasPrograma::FabricaBibliotecasPrograma(TESVA_MAIN& contexto,
@@ -38,6 +65,11 @@ FabricaBibliotecasPrograma::FabricaBibliotecasPrograma(TESVA_MAIN& contexto,
 std::unique_ptr<IGesImportacion> FabricaBibliotecasPrograma::crearImportacion()
 {
     return std::make_unique<GesImportacionPrograma>();
+}
+
+std::shared_ptr<IObjetoAplicacion> FabricaBibliotecasPrograma::crearImportador()
+{
+    return std::make_shared<ImportadorPrograma>(m_ctx);
 }
 
 std::unique_ptr<IGestorCopiaSeguridad> FabricaBibliotecasPrograma::crearCopiaSeguridad()
@@ -53,4 +85,14 @@ std::unique_ptr<IVisor> FabricaBibliotecasPrograma::crearVisor()
 std::unique_ptr<IVentanaConsultas> FabricaBibliotecasPrograma::crearConsultas()
 {
     return FabricaConsultas(m_ctx).crearConsultas();
+}
+
+std::unique_ptr<IGesPresentacion> FabricaBibliotecasPrograma::crearPresentacion()
+{
+    return std::make_unique<GesPresentacion>();
+}
+
+std::shared_ptr<IObjetoAplicacion> FabricaBibliotecasPrograma::crearClsPresentacion()
+{
+    return std::make_shared<ClsPresentacion>(m_ctx);
 }

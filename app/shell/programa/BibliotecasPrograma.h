@@ -4,6 +4,8 @@
 #include "Fabricas.h"
 #include "clsGestorCopiaSeguridad.h"
 
+class TESVA_MAIN;
+
 class FabricaBibliotecasPrograma : public FabricaBibliotecas {
 public:
     // The backup windows are the Qt ones unless others are given (runs that ask nobody).
@@ -11,8 +13,11 @@ public:
                                         std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia = ventanasCopiaQt());
     std::unique_ptr<IGestorCopiaSeguridad> crearCopiaSeguridad() override;
     std::unique_ptr<IGesImportacion> crearImportacion() override;
+    std::shared_ptr<IObjetoAplicacion> crearImportador() override;
     std::unique_ptr<IVisor> crearVisor() override;
     std::unique_ptr<IVentanaConsultas> crearConsultas() override;
+    std::unique_ptr<IGesPresentacion> crearPresentacion() override;
+    std::shared_ptr<IObjetoAplicacion> crearClsPresentacion() override;
 
 private:
     TESVA_MAIN& m_ctx;

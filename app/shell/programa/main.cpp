@@ -1,9 +1,11 @@
 // TESVA_2003, the main program: starts up and lives as long as its main window.
 #include "Arranque.h"
 #include "BibliotecasPrograma.h"
+#include "FabricaRegistros.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
 #include "VentanasInstalacion.h"
+#include "clsModNifPrivada.h"
 
 #include "runtime/MessageBox.h"
 #include "ui/QtBoxes.h"
@@ -21,6 +23,9 @@ int main(int argc, char** argv)
     // The declaration records' windows plug in through contexto.fabricaVentanas, and the
     // libraries of the menu commands through arranque.fabricaBibliotecas (Fabricas.h); a
     // function without its factory tells the user it is not available.
+    auto registros = std::make_shared<FabricaRegistros>(contexto);
+    registros->modificadorNif = std::make_shared<ModificadorNif>(contexto);
+    contexto.fabricaVentanas = registros;
     DialogosInstalacionQt dialogos;
     Arranque arranque(contexto, dialogos);
     arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>(contexto);

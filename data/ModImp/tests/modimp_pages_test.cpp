@@ -87,7 +87,8 @@ TEST(ModImpPages, EveryPagePrintsWithItsValuesAndRendersForALook)
         {"18805", {"INTERNET"}},
         {"18801B", {"RETENEDOR", "DEC_188"}},
     };
-    const QString salida = QStringLiteral(TESVA_MODIMP_PNG_DIR);
+    // One folder per locale run: the test runs twice at once (plain and under the second locale).
+    const QString salida = QStringLiteral(TESVA_MODIMP_PNG_DIR) + u'/' + qEnvironmentVariable("LC_ALL", QStringLiteral("C"));
     QDir().mkpath(salida);
     const bool hayPdftoppm = !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
     for (Pagina pg : paginas) {

@@ -21,7 +21,7 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
 ('PAN', 18, 'No se ha podido recuperar la copia de seguridad.', 'Ezin izan da segurtasun kopia berreskuratu.'),
 ('PAN', 19, 'Otro usuario está utilizando la aplicación. Inténtelo más tarde.', 'Beste erabiltzaile bat aplikazioa erabiltzen ari da. Saiatu geroago.'),
 ('PAN', 22, 'Antes de continuar debe introducir los datos del presentador.', 'Jarraitu aurretik aurkezlearen datuak sartu behar dituzu.'),
-('PAN', 23, 'Errores del presentador', 'Aurkezlearen akatsak'),
+('PAN', 23, 'No hay ningún presentador grabado: introduzca primero sus datos.', 'Ez dago aurkezlerik grabatuta: sartu lehenik haren datuak.'),
 ('PAN', 24, 'El resumen anual del declarante no está confirmado.', 'Aitortzailearen urteko laburpena ez dago berretsita.'),
 ('PAN', 25, 'El declarante no tiene perceptores.', 'Aitortzaileak ez du hartzailerik.'),
 ('PAN', 26, 'Antes de importar debe introducir los datos del presentador.', 'Inportatu aurretik aurkezlearen datuak sartu behar dituzu.'),

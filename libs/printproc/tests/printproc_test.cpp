@@ -312,3 +312,22 @@ TEST(PaginasImpresion, PrinterSettings)
     prn::setInstalledPrinterNames(QStringList{});
     EXPECT_FALSE(p.booInicializarImpresora());
 }
+
+TEST(PaginasImpresion, TestPrintOfAHugeLengthShowsABoxInsteadOfGigabytes)
+{
+    Fixture fx;
+    prn::ScopedRecordingPrinter printer;
+    rt::ScopedRecordingBoxes boxes;
+    ClsProcesadorImpresion p;
+    ASSERT_TRUE(p.booCargar(fx.write("P@18801@Hoja@@N\r\n"
+                                     "C@18801@1000@1000@@11@@@T@I@N@DECLARANTE@NIF@2000000000@NIF@N\r\n"
+                                     "C@18801@1000@2000@@12@@@T@I@N@DECLARANTE@NOMBRE@4@Nombre@N\r\n")));
+    p.ImprimirDePrueba("18801");
+    EXPECT_EQ(boxes->titles().count("Valor Prueba"), 1);
+    QStringList textos;
+    for (const auto& t : ops(*printer, Op::Text))
+        textos << t.text;
+    EXPECT_TRUE(textos.contains("12XX")) << textos.join('|').toStdString();
+    for (const QString& t : textos)
+        EXPECT_LT(t.size(), 100);
+}

@@ -4,6 +4,7 @@
 
 #include "runtime/Error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -65,6 +66,33 @@ TEST(Printer, PdfBackEndWritesTheDocument)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+}
+
+// Each document of a PDF series goes to a file of its own, skipping names already taken.
+TEST(Printer, PdfSeriesWritesEachDocumentToItsOwnFile)
+{
+    QTemporaryDir dir;
+    {
+        QFile taken(dir.filePath("forms-2.pdf"));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write("kept");
+    }
+    PrinterPtr p = pdfSeriesPrinter(dir.filePath("forms.pdf"));
+    for (int doc = 0; doc < 3; ++doc) {
+        p->drawText(1440, 1440, QStringLiteral("Documento %1").arg(doc + 1));
+        p->endDoc();
+    }
+    p->endDoc();  // nothing drawn: no file
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"forms-2.pdf", "forms-3.pdf", "forms-4.pdf", "forms.pdf"}));
+    QFile kept(dir.filePath("forms-2.pdf"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
+    for (const char* name : {"forms.pdf", "forms-3.pdf", "forms-4.pdf"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5).startsWith("%PDF")) << name;
+    }
 }
 
 TEST(Printer, SystemPrinterWithoutPrintersFails)

@@ -395,6 +395,19 @@ TEST(LineIO, CrEndsALineAndLoneLfStaysInside)
     }
     EXPECT_EQ(n, 5);
     EXPECT_TRUE(splitLines("x\r\n").size() == 1);
+
+    // Lines longer than the reader's block, and a CR LF split across two blocks.
+    for (int largo : {8191, 8192, 20000}) {
+        QByteArray largo1(largo, 'x');
+        QByteArray t = largo1 + "\r\n" + "y\r" + "z";
+        QBuffer b(&t);
+        b.open(QIODevice::ReadOnly);
+        LineReader lr(b);
+        QList<QByteArray> leidas;
+        while (lr.next(l))
+            leidas << l;
+        EXPECT_EQ(leidas, (QList<QByteArray>{largo1, "y", "z"})) << largo;
+    }
 }
 
 TEST(Errors, TrapShowsTheBoxAndGoesOn)

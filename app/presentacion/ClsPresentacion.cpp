@@ -1,0 +1,540 @@
+#include "ClsPresentacion.h"
+
+#include "F_AVANCE.h"
+#include "F_IMPRESORA.h"
+#include "F_SELECCION.h"
+#include "Intercambio.h"
+#include "TESVA_MAIN.h"
+#include "clsDeclaracion.h"
+#include "clsFicheroTemporal.h"
+#include "clsGesVal188.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "clsPerceptor.h"
+#include "clsPresentador.h"
+#include "clsRetenedor.h"
+#include "Propiedades.h"
+#include "clsgestorObjetos.h"
+
+#include "runtime/Error.h"
+#include "runtime/LineIO.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+using propiedades::asignar;
+using propiedades::texto;
+using propiedades::importe;
+using propiedades::entero;
+const QString kTitulo = QStringLiteral("Realizar Presentacion");
+
+void eventos() { QApplication::processEvents(); }
+} // namespace
+
+QString ClsPresentacion::strMsg(const char* p_strTabla, int p_intNumero) const
+{
+    return m_ctx.ObtenerMensaje(QString::fromLatin1(p_strTabla), p_intNumero, m_strIdioma);
+}
+
+bool ClsPresentacion::booValidarSeleccion(rt::Collection& p_Datos, const QString& p_strTipo, rt::Collection& p_colErrores)
+{
+    bool resultado = true;
+    if (!rt::trap(QStringLiteral("Validar Seleccion"), [&] {
+            if (p_Datos.count() == 0) {
+                p_colErrores.add(rt::Variant(strMsg("VAL", 7)));
+                resultado = false;
+            }
+            if (p_strTipo == u"I" && p_Datos.count() > 20) {
+                p_colErrores.add(rt::Variant(strMsg("VAL", 8)));
+                resultado = false;
+            }
+        }))
+        resultado = false;
+    return resultado;
+}
+
+bool ClsPresentacion::booFormatearImporte(rt::Amount& p_curImporte, QString& p_strSigno)
+{
+    rt::trap(QStringLiteral("Formatear Importe"), [&] {
+        p_strSigno = p_curImporte < rt::Amount() ? QStringLiteral("N") : QStringLiteral(" ");
+        if (p_strSigno == u"N")
+            p_curImporte = -p_curImporte;
+    });
+    return true;
+}
+
+bool ClsPresentacion::booGuardarRegistros(rt::Collection& p_Registros, const QString& p_strFichero,
+                                          bool p_booDesdeInicio)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Guardar Registros"), [&] {
+        QFile f(p_strFichero);
+        // Read-write, never append mode: a write from the first byte must land there.
+        if (!f.open(QIODevice::ReadWrite))
+            return;
+        if (!(p_booDesdeInicio ? f.seek(0) : f.seek(f.size())))
+            return;
+        bool fallo = false;
+        while (p_Registros.count() > 0 && !fallo) {
+            fallo = !rt::writeLine(f, p_Registros.item(1).toText());
+            p_Registros.remove(1);
+        }
+        f.close();
+        ok = !fallo && f.error() == QFileDevice::NoError;
+    });
+    return ok;
+}
+
+QDate ClsPresentacion::datFecha(const QString& p_strTexto)
+{
+    static const QRegularExpression patron(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})\\s*$"));
+    const QRegularExpressionMatch m = patron.match(p_strTexto);
+    if (!m.hasMatch())
+        return {};
+    int año = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        año += año < 30 ? 2000 : 1900;
+    return QDate(año, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+bool ClsPresentacion::booAsignarTipoDeclaracion(rt::Collection& p_Retenedor, rt::Collection& p_Otros)
+{
+    return rt::trap(QStringLiteral("Asignar Tipo Declaracion"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        const QString tipo = rt::ucase(texto(go, "DECLARANTE", "TIPO", p_Retenedor));
+        asignar(go, "OTROS", "COMPLEMENTARIA", tipo == u"C" ? QStringLiteral("C") : QString(), p_Otros);
+        asignar(go, "OTROS", "SUSTITUTIVA", tipo == u"S" ? QStringLiteral("S") : QString(), p_Otros);
+    });
+}
+
+bool ClsPresentacion::booCalcularPersonaContacto(rt::Collection& p_Retenedor)
+{
+    return rt::trap(QStringLiteral("Calcular Persona de Contacto"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        if (rt::ucase(texto(go, "DECLARANTE", "TIPO_CONTACTO", p_Retenedor)) != u"P")
+            return;
+        rt::Collection filas;
+        if (!m_ctx.objBDEscritura->booRecuperarDatosSQL(
+                QStringLiteral("SELECT NOM_CONTACTO, TEL_CONTACTO FROM PRESENTADOR"), filas, false) ||
+            filas.count() == 0)
+            return;
+        const auto fila = filas.object<rt::Collection>(1);
+        asignar(go, "DECLARANTE", "NOM_CONTACTO", fila->item(1).toText(), p_Retenedor);
+        asignar(go, "DECLARANTE", "TEL_CONTACTO", fila->item(2).toText(), p_Retenedor);
+    });
+}
+
+bool ClsPresentacion::booCalcularEjercicioDevengo(rt::Collection& p_Perceptor)
+{
+    return rt::trap(QStringLiteral("Calcular Ejercicio de Devengo"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        if (entero(go, "PERCEPTOR", "EJ_DEVENGO", p_Perceptor) == 2003)
+            asignar(go, "PERCEPTOR", "EJ_DEVENGO", std::int32_t(0), p_Perceptor);
+    });
+}
+
+void ClsPresentacion::FormatearImportesPerceptor(rt::Collection& p_Perceptor)
+{
+    rt::trap(QStringLiteral("Formatear Importes Perceptor"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        static const std::pair<const char*, const char*> pares[] = {
+            {"RDTOS_CAP_MOB", "SIGNO_RDTOS"}, {"BASE_RET_IC", "SIGNO_BASE"}, {"IMP_NOINT", "SIGNO_NOINT"}};
+        for (const auto& [propiedad, signo] : pares) {
+            rt::Amount a = importe(go, "PERCEPTOR", propiedad, p_Perceptor);
+            QString s;
+            booFormatearImporte(a, s);
+            asignar(go, "PERCEPTOR", signo, s, p_Perceptor);
+            asignar(go, "PERCEPTOR", propiedad, a, p_Perceptor);
+        }
+    });
+}
+
+bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QString& p_strTipo, bool& p_booRefresh,
+                                              clsGesPresentacion& p_presentacion)
+{
+    p_booRefresh = false;
+    bool fallo = false;
+    bool errores = false;
+    // One trap per step: a failure shows its box, marks the run failed and the next step goes on.
+    auto paso = [&](auto&& cuerpo) {
+        if (!rt::trap(kTitulo, cuerpo))
+            fallo = true;
+    };
+
+    // 1. A presenter must exist.
+    if (!m_ctx.booExistePresentador()) {
+        rt::showBox(strMsg("PAN", 23), rt::BoxKind::Information, QStringLiteral("Orbeldia"));
+        rt::ignoreErrors([&] {
+            if (F_SELECCION* s = p_presentacion.frmSeleccion())
+                s->close();
+        });
+        p_presentacion.Cerrar();
+        m_ctx.MostrarDatosPresentador(m_strIdioma);
+        return false;
+    }
+
+    clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+    clsGesVal188& val = *m_ctx.objGesVal188;
+    auto otros = rt::newCollection();
+    QString ficDatos, ficParametros, ficErrores;
+    bool individual = false;
+    QString nifRun;
+    std::int32_t ejercicio = 0;
+    QString lugar, dia, mes, año, impresora, internet;
+    std::int16_t copiasInt = 0, copiasAdm = 0;
+    bool impresion = p_strTipo == u"P";
+
+    // 3. The exchange files.
+    paso([&] {
+        for (QString* f : {&ficDatos, &ficParametros, &ficErrores}) {
+            clsFicheroTemporal t;
+            *f = t.strCrear(QString(), QStringLiteral("KDV"), 0);
+            if (f->isEmpty())
+                rt::throwError(rt::errFileNotFound, QStringLiteral("No se pudo crear un fichero temporal."));
+        }
+    });
+    // 4. Kind of run and fiscal year.
+    paso([&] {
+        individual = p_Datos.count() == 1;
+        const auto primera = p_Datos.object<rt::Collection>(1);
+        if (individual)
+            nifRun = primera->item(QStringLiteral("NIF")).toText();
+        ejercicio = std::int32_t(rt::Variant(primera->item(QStringLiteral("EJERCICIO")).toText()).toDouble());
+    });
+    // 5, 6. The options.
+    if (!fallo) {
+        paso([&] {
+            F_IMPRESORA& opciones = p_presentacion.frmImpresora();
+            opciones.strIdioma = m_strIdioma;
+            opciones.booImpresion = impresion;
+            QString nif = nifRun;
+            opciones.setStrValorParametro(QStringLiteral("FIN"),
+                                          intercambio::strObtenerFicheroInternet(ejercicio, QStringLiteral("00A"),
+                                                                                 p_Datos.count(), QStringLiteral("188"), nif));
+            if (mostrarOpciones)
+                mostrarOpciones(p_presentacion);
+            else
+                p_presentacion.MostrarFormularioImpresion();
+            if (!opciones.booAceptarPulsado) {
+                fallo = true;
+                return;
+            }
+            impresion = opciones.booImpresion;
+            impresora = opciones.strValorParametro(QStringLiteral("IMP"));
+            if (impresion) {
+                lugar = opciones.strValorParametro(QStringLiteral("LOC"));
+                copiasInt = std::int16_t(rt::Variant(opciones.strValorParametro(QStringLiteral("INT"))).toDouble());
+                copiasAdm = std::int16_t(rt::Variant(opciones.strValorParametro(QStringLiteral("ADM"))).toDouble());
+                const QDate fecha = datFecha(opciones.strValorParametro(QStringLiteral("FEC")));
+                if (!fecha.isValid())
+                    rt::throwError(13, QStringLiteral("Fecha de firma no válida: ") +
+                                           opciones.strValorParametro(QStringLiteral("FEC")));
+                dia = QString::number(fecha.day());
+                año = QString::number(fecha.year());
+                const auto meses = m_ctx.colListas->object<rt::Collection>(QStringLiteral("MESES"));
+                mes = meses->object<rt::Collection>(fecha.month())
+                          ->item(m_strIdioma == u"C" ? QStringLiteral("DES_CAS") : QStringLiteral("DES_EUS"))
+                          .toText();
+            } else {
+                internet = opciones.strValorParametro(QStringLiteral("FIN"));
+            }
+        });
+    }
+    // 7. The presentation-wide values.
+    if (!fallo)
+        paso([&] {
+            go.booCrearObjeto(QStringLiteral("OTROS"), *otros);
+            asignar(go, "OTROS", "MODELO", QStringLiteral("188"), *otros);
+            asignar(go, "OTROS", "EJERCICIO", ejercicio, *otros);
+            asignar(go, "OTROS", "FIRMA_LOC", lugar, *otros);
+            asignar(go, "OTROS", "FIRMA_DIA", dia, *otros);
+            asignar(go, "OTROS", "FIRMA_MES", mes, *otros);
+            asignar(go, "OTROS", "FIRMA_ANO", año, *otros);
+            asignar(go, "OTROS", "SOPORTE", QStringLiteral("D"), *otros);
+            for (const char* t : {"0", "1", "2", "6", "8"})
+                go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("TIPO_REG_") + QLatin1String(t),
+                                QString::fromLatin1(t), *otros);
+        });
+
+    clsArbolErrores& arbol = p_presentacion.objArbolErrores();
+    std::int16_t grupo = 1;
+    auto clave = [&](int n) { return QStringLiteral("K_") + QString::number(n); };
+    // Validation errors of one object into a group.
+    auto anotar = [&](rt::Collection& colErrores, const char* objeto, const QString& claveGrupo) {
+        rt::Collection entradas;
+        if (m_ctx.booObtenerColeccion(colErrores, QString::fromLatin1(objeto), m_strIdioma, entradas)) {
+            arbol.AgregarColeccionErrores(claveGrupo, entradas);
+            errores = true;
+        } else {
+            fallo = true;
+        }
+    };
+    auto presentador = rt::newCollection();
+    std::int32_t totalPerceptores = 0;
+
+    // 8. The tree, the progress window and, for a collective run, the presenter.
+    if (!fallo) {
+        paso([&] {
+            arbol.Inicializar();
+            F_AVANCE& avance = p_presentacion.frmAvance();
+            avance.lngIncremento = 1;
+            avance.lngMaximo = 10000;
+            avance.lngMinimo = 1;
+            avance.booAutoReverse = true;
+            avance.booAutoIncremento = true;
+            avance.setStrMensaje(QString());
+            p_presentacion.MostrarFormularioAvance();
+        });
+        if (!individual) {
+            paso([&] {
+                if (!clsPresentador(m_ctx).booBAS_MEM(*presentador))
+                    fallo = true;
+            });
+            if (!fallo)
+                paso([&] {
+                    arbol.AgregarGrupo(strMsg("GRP", 1) + QStringLiteral(": ") +
+                                           texto(go, "PRESENTADOR", "NOMBRE", *presentador),
+                                       clave(grupo), QString(), true, QStringLiteral("INFORMATIVO"));
+                    rt::Collection colErrores;
+                    if (!val.booValidarPresentador(*presentador, m_strIdioma, colErrores))
+                        anotar(colErrores, "PRESENTADOR", clave(grupo));
+                });
+            ++grupo;
+            if (!fallo && !errores)
+                paso([&] {
+                    rt::Collection lineas;
+                    if (!clsPresentador(m_ctx).booObtenerRegistros(*presentador, *otros, lineas) ||
+                        !booGuardarRegistros(lineas, ficDatos, false))
+                        fallo = true;
+                });
+        }
+    }
+
+    // 9. The declarants.
+    if (!fallo) {
+        for (int i = 1; i <= p_Datos.count(); ++i) {
+            const auto fila = p_Datos.object<rt::Collection>(i);
+            const QString nif = fila->item(QStringLiteral("NIF")).toText();
+            if (!fallo)
+                paso([&] { asignar(go, "OTROS", "REF_1", nif, *otros); });
+            rt::Amount sumaPos, sumaNeg, sumaRet;
+            std::int32_t numPos = 0, numNeg = 0, lineasDeclarante = 0;
+            rt::Collection lineasPerceptores;
+            auto retenedor = rt::newCollection();
+            auto declaracion = rt::newCollection();
+            if (!fallo)
+                paso([&] {
+                    if (!clsRetenedor(m_ctx).booBAS_MEM(*retenedor, nif))
+                        fallo = true;
+                });
+            const int grupoDeclarante = grupo;
+            if (!fallo)
+                paso([&] {
+                    arbol.AgregarGrupo(strMsg("GRP", 2) + QStringLiteral(": ") +
+                                           texto(go, "DECLARANTE", "NOMBRE", *retenedor),
+                                       clave(grupoDeclarante), QString(), true, QStringLiteral("INFORMATIVO"));
+                    if (!booAsignarTipoDeclaracion(*retenedor, *otros) || !booCalcularPersonaContacto(*retenedor)) {
+                        fallo = true;
+                        return;
+                    }
+                    rt::Collection colErrores;
+                    if (!val.booValidarRetenedor(*retenedor, m_strIdioma, colErrores))
+                        anotar(colErrores, "DECLARANTE", clave(grupoDeclarante));
+                });
+            rt::Collection lista;
+            if (!fallo)
+                paso([&] {
+                    if (!clsDeclaracion(m_ctx).booBAS_MEM(*declaracion, *retenedor)) {
+                        fallo = true;
+                        return;
+                    }
+                    if (rt::trim(rt::ucase(texto(go, "DEC_188", "ACCESO", *declaracion))) != u"S") {
+                        arbol.booAgregarError(clave(grupoDeclarante), strMsg("PAN", 24), QString(), QString());
+                        errores = true;
+                    }
+                    rt::Collection colErrores;
+                    if (!val.booValidarDeclaracion(*declaracion, m_strIdioma, colErrores))
+                        anotar(colErrores, "DEC_188", clave(grupoDeclarante));
+                    p_presentacion.frmAvance().Avanzar(texto(go, "DECLARANTE", "NOMBRE", *retenedor));
+                    eventos();
+                    clsDeclaracion(m_ctx).booObtenerPerceptores(nif, lista);
+                });
+            if (lista.count() > 0) {
+                ++grupo;
+                const int grupoPerceptores = grupo;
+                if (!fallo)
+                    paso([&] {
+                        arbol.AgregarGrupo(strMsg("GRP", 3), clave(grupoPerceptores), clave(grupoDeclarante), true,
+                                           QStringLiteral("GRUPO"));
+                    });
+                for (int j = 1; j <= lista.count() && !fallo; ++j) {
+                    const auto filaPer = lista.object<rt::Collection>(j);
+                    const QString codRep = filaPer->item(2).toText();
+                    auto perceptor = rt::newCollection();
+                    paso([&] {
+                        if (!clsPerceptor(m_ctx).booBAS_MEM(
+                                *perceptor, *retenedor, filaPer->item(1).toText(), codRep,
+                                std::int32_t(rt::Variant(filaPer->item(3).toText()).toDouble())))
+                            fallo = true;
+                    });
+                    ++grupo;
+                    const int grupoPerceptor = grupo;
+                    const bool propio = codRep == u"0";
+                    const char* nombreProp = propio ? "NOMBRE" : "NOMBRE_REP";
+                    if (!fallo && !booCalcularEjercicioDevengo(*perceptor))
+                        fallo = true;
+                    paso([&] {
+                        const QString nombre = texto(go, "PERCEPTOR", nombreProp, *perceptor);
+                        p_presentacion.frmAvance().Avanzar(nombre);
+                        eventos();
+                        if (!fallo)
+                            arbol.AgregarGrupo(strMsg("GRP", 4) + QStringLiteral(": ") + nombre, clave(grupoPerceptor),
+                                               clave(grupoPerceptores), true, QStringLiteral("INFORMATIVO"));
+                        asignar(go, "PERCEPTOR", propio ? "NOMBRE_REP" : "NOMBRE", QString(), *perceptor);
+                    });
+                    if (fallo)
+                        break;
+                    paso([&] {
+                        rt::Collection colErrores;
+                        if (!val.booValidarPerceptor(*perceptor, *retenedor, m_strIdioma, colErrores))
+                            anotar(colErrores, "PERCEPTOR", clave(grupoPerceptor));
+                    });
+                    if (!fallo)
+                        paso([&] {
+                            const rt::Amount base = importe(go, "PERCEPTOR", "BASE_RET_IC", *perceptor);
+                            if (base < rt::Amount()) {
+                                sumaNeg += -base;
+                                ++numNeg;
+                            } else {
+                                sumaPos += base;
+                                ++numPos;
+                            }
+                            sumaRet += importe(go, "PERCEPTOR", "RET_IC", *perceptor);
+                            FormatearImportesPerceptor(*perceptor);
+                        });
+                    if (!fallo && !errores)
+                        paso([&] {
+                            if (!clsPerceptor(m_ctx).booObtenerRegistros(*retenedor, *perceptor, *otros,
+                                                                         lineasPerceptores))
+                                fallo = true;
+                            lineasDeclarante = lineasPerceptores.count();
+                        });
+                    if (!fallo)
+                        paso([&] {
+                            asignar(go, "OTROS", "BASE_RET_IC_POS", sumaPos, *otros);
+                            asignar(go, "OTROS", "TOT_PER_POS", numPos, *otros);
+                            asignar(go, "OTROS", "BASE_RET_IC_NEG", sumaNeg, *otros);
+                            asignar(go, "OTROS", "TOT_PER_NEG", numNeg, *otros);
+                            asignar(go, "OTROS", "RET_IC", sumaRet, *otros);
+                        });
+                }
+            } else if (!fallo) {
+                paso([&] {
+                    arbol.booAgregarError(clave(grupoDeclarante), strMsg("PAN", 25), QString(), QString());
+                    errores = true;
+                });
+            }
+            totalPerceptores += lineasDeclarante;
+            if (!fallo)
+                paso([&] {
+                    rt::Collection colErrores;
+                    if (!val.booValidarTotCalculados(*otros, *retenedor, m_strIdioma, colErrores))
+                        anotar(colErrores, "OTROS", clave(grupoDeclarante));
+                });
+            if (!fallo && !errores)
+                paso([&] {
+                    rt::Collection lineas;
+                    if (!clsRetenedor(m_ctx).booObtenerRegistros(*retenedor, *declaracion, *otros, lineas) ||
+                        !booGuardarRegistros(lineas, ficDatos, false) ||
+                        !booGuardarRegistros(lineasPerceptores, ficDatos, false))
+                        fallo = true;
+                });
+            ++grupo;
+        }
+    }
+
+    // 10. The progress window goes.
+    rt::ignoreErrors([&] { p_presentacion.frmAvance().Descargar(true); });
+    eventos();
+
+    // 11. The presenter's lines again, with the final totals, over the first two.
+    if (!individual && !fallo) {
+        paso([&] {
+            asignar(go, "OTROS", "TOT_RETENEDORES", std::int32_t(p_Datos.count()), *otros);
+            asignar(go, "OTROS", "TOT_PERCEPTORES", totalPerceptores, *otros);
+        });
+        if (!fallo && !errores)
+            paso([&] {
+                rt::Collection lineas;
+                if (!clsPresentador(m_ctx).booObtenerRegistros(*presentador, *otros, lineas) ||
+                    !booGuardarRegistros(lineas, ficDatos, true))
+                    fallo = true;
+            });
+    }
+
+    // 12. Validation errors: the tree, and nothing produced.
+    if (errores && !fallo) {
+        rt::ignoreErrors([&] {
+            if (mostrarArbol)
+                mostrarArbol(p_presentacion);
+            else
+                arbol.MostrarVentana(p_presentacion.objGestorMensajes(), true);
+        });
+        // Nothing was filed: the caller must not offer the online filing service.
+        fallo = true;
+    } else if (!fallo) {
+        // 13. The parameter file.
+        paso([&] {
+            intercambio::Parametros par;
+            par.strFicheroDatos = ficDatos;
+            par.strFicheroErrores = ficErrores;
+            par.strFicheroInternet = internet;
+            par.intCopiasInteresado = copiasInt;
+            par.intCopiasAdministracion = copiasAdm;
+            par.strImpresora = impresora;
+            par.strIdioma = m_strIdioma;
+            par.booInternet = !impresion;
+            intercambio::EscribirParametros(ficParametros, par);
+        });
+        // 14. The print module.
+        QString motivo;
+        if (!fallo &&
+            !intercambio::booEjecutarModulo(p_presentacion,
+                                            strProgramaModulo.isEmpty() ? intercambio::strProgramaModulo()
+                                                                        : strProgramaModulo,
+                                            ficParametros, motivo)) {
+            fallo = true;
+            rt::showBox(motivo, rt::BoxKind::Exclamation, QStringLiteral("Orbeldia"));
+            if (QFile(ficErrores).size() > 0)
+                mostrarFichero ? mostrarFichero(p_presentacion, ficErrores) : p_presentacion.booMostrarFichero(ficErrores);
+        }
+        // 15. The error file decides the stamping.
+        if (!fallo)
+            paso([&] {
+                QString razon;
+                if (intercambio::booHayErrorGrave(ficErrores, intercambio::strFormatoErrores(), razon)) {
+                    fallo = true;
+                    if (!razon.isEmpty())
+                        rt::showBox(razon, rt::BoxKind::Exclamation, QStringLiteral("Orbeldia"));
+                    else if (mostrarFichero)
+                        mostrarFichero(p_presentacion, ficErrores);
+                    else
+                        p_presentacion.booMostrarFichero(ficErrores);
+                    return;
+                }
+                p_booRefresh = true;
+                for (int i = 1; i <= p_Datos.count(); ++i)
+                    intercambio::booActualizarTabla(m_ctx.objBDEscritura->Dtb(), *p_Datos.object<rt::Collection>(i),
+                                                    p_strTipo);
+            });
+    }
+
+    // 16. Always: the three files into the user's data folder.
+    intercambio::MoverFicherosIntercambio(ficDatos, ficErrores, ficParametros);
+    // 17.
+    rt::ignoreErrors([&] { p_presentacion.booActivarFormularioSeleccion(); });
+    return !fallo;
+}

@@ -1,0 +1,504 @@
+#include "clsImportador.h"
+
+#include "BFG_FOR.h"
+#include "ProcesadorFicheros.h"
+#include "TESVA_MAIN.h"
+#include "clsArbolErrores.h"
+#include "clsDeclaracion.h"
+#include "clsGesVal188.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "clsPerceptor.h"
+#include "clsRetenedor.h"
+#include "Propiedades.h"
+#include "clsgestorObjetos.h"
+
+#include "runtime/Error.h"
+#include "runtime/Folders.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <cmath>
+
+namespace {
+using propiedades::asignar;
+using propiedades::texto;
+const QString kValidar = QStringLiteral("Validar Datos Importacion");
+
+// The number a text begins with: blanks skipped, digits read until another character.
+std::int32_t numeroInicial(const QString& t)
+{
+    double n = 0;
+    for (QChar c : t) {
+        if (c == u' ')
+            continue;
+        if (!c.isDigit())
+            break;
+        n = n * 10 + c.digitValue();
+        if (n > 2147483647.0)
+            rt::throwError(6);
+    }
+    return std::int32_t(std::nearbyint(n));
+}
+QString valorEn(rt::Collection& c, int posicion)
+{
+    return posicion <= c.count() ? c.item(posicion).toText() : QString();
+}
+} // namespace
+
+clsImportador::clsImportador(TESVA_MAIN& contexto) : m_ctx(contexto) {}
+
+QString clsImportador::strMsg(const char* p_strTabla, int p_intNumero) const
+{
+    return m_ctx.ObtenerMensaje(QString::fromLatin1(p_strTabla), p_intNumero, m_strIdioma);
+}
+
+bool clsImportador::booObtenerObjetoDesdeMAC(rt::Collection& p_MAC, rt::Collection& p_Objeto, const QString& p_strObjeto)
+{
+    return rt::trap(QStringLiteral("Obtener Objeto desde MAC"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        rt::Collection propiedades;
+        go.ObtenerListaPropiedades(p_strObjeto, propiedades);
+        for (const rt::Variant& p : propiedades) {
+            const QString propiedad = p.toText();
+            const QString clave = QStringLiteral("K_") + QString::number(go.lngContador(p_strObjeto, propiedad));
+            if (!p_MAC.contains(clave))
+                continue;
+            const QString valor = p_MAC.item(clave).toText();
+            const QString tipo = go.strTipoMemoria(p_strObjeto, propiedad);
+            rt::Variant v;
+            if (tipo == u"CUR") {
+                v = go.strTag(p_strObjeto, propiedad) == u"IMP"
+                        ? rt::Amount::fromDouble(curFic_VAL(valor, QStringLiteral("E")))
+                        : rt::Amount::fromDouble(curFic_VAL(valor, QString()));
+            } else if (tipo == u"STR") {
+                v = valor;
+            } else if (tipo == u"LNG") {
+                v = numeroInicial(valor);
+            } else {
+                continue;
+            }
+            go.AsignarValor(p_strObjeto, propiedad, v, p_Objeto);
+        }
+    });
+}
+
+bool clsImportador::booDarFormatoRetenedor(rt::Collection& p_Entrada, rt::Collection& p_Retenedor, bool p_booFilaLista)
+{
+    return rt::trap(QStringLiteral("Dar Formato Retenedor"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        if (p_booFilaLista) {
+            const QString nif = rt::trim(valorEn(p_Entrada, 1));
+            asignar(go, "DECLARANTE", "NIF", nif, p_Retenedor);
+            asignar(go, "DECLARANTE", "NOMBRE", TESVA_MAIN::strFormatearNombre(rt::trim(valorEn(p_Entrada, 2)), nif),
+                    p_Retenedor);
+            return;
+        }
+        const QString nif = rt::trim(texto(go, "DECLARANTE", "NIF", p_Retenedor));
+        const QString nombre = TESVA_MAIN::strFormatearNombre(texto(go, "DECLARANTE", "NOMBRE", p_Retenedor), nif);
+        asignar(go, "DECLARANTE", "NOMBRE", nombre, p_Retenedor);
+        const QString contacto = TESVA_MAIN::strFormatearNombre(
+            rt::trim(texto(go, "DECLARANTE", "NOM_CONTACTO", p_Retenedor)), QStringLiteral("00000002W"));
+        QString tipo = QStringLiteral("R");
+        if (contacto != nombre) {
+            tipo = QStringLiteral("O");
+            rt::Collection filas;
+            if (m_ctx.objBDEscritura->booRecuperarDatosSQL(QStringLiteral("SELECT NOM_CONTACTO FROM PRESENTADOR"), filas,
+                                                            false) &&
+                filas.count() > 0 && filas.object<rt::Collection>(1)->item(1).toText() == contacto)
+                tipo = QStringLiteral("P");
+        }
+        asignar(go, "DECLARANTE", "TIPO_CONTACTO", tipo, p_Retenedor);
+        QString clase = QStringLiteral("N");
+        if (rt::trim(valorEn(p_Entrada, 9)) == u"C")
+            clase = QStringLiteral("C");
+        else if (rt::trim(valorEn(p_Entrada, 10)) == u"S")
+            clase = QStringLiteral("S");
+        asignar(go, "DECLARANTE", "TIPO", clase, p_Retenedor);
+    });
+}
+
+bool clsImportador::booObtenerDescProv(rt::Collection& p_colProvincias, std::int32_t p_lngCod,
+                                       const QString& p_strIdioma, QString& p_strProv)
+{
+    bool ok = rt::ignoreErrors([&] {
+        QString columna;
+        if (p_strIdioma == u"C")
+            columna = QStringLiteral("DES_CAS");
+        else if (p_strIdioma == u"E")
+            columna = QStringLiteral("DES_EUS");
+        else
+            rt::throwError(5);
+        for (int i = 1; i <= p_colProvincias.count(); ++i) {
+            const auto entrada = p_colProvincias.object<rt::Collection>(QStringLiteral("K_") + QString::number(i));
+            if (rt::Variant(entrada->item(QStringLiteral("CODIGO")).toText()).toDouble() == double(p_lngCod)) {
+                p_strProv = entrada->item(columna).toText();
+                return;
+            }
+        }
+    });
+    return ok && !p_strProv.isEmpty();
+}
+
+bool clsImportador::booDarFormatoPerceptor(rt::Collection& p_Datos, bool& p_booRep)
+{
+    return rt::trap(QStringLiteral("Dar Formato Perceptor"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        p_booRep = false;
+        auto per = p_Datos.object<rt::Collection>(QStringLiteral("PERCEPTOR"));
+        auto reg = p_Datos.object<rt::Collection>(QStringLiteral("REG_PERCEPTOR"));
+        const QString np = rt::trim(texto(go, "REG_PERCEPTOR", "NIF_PER", *reg));
+        const QString nr = rt::trim(texto(go, "REG_PERCEPTOR", "NIF_REP", *reg));
+        if (!np.isEmpty() || !nr.isEmpty()) {
+            const bool propio = !np.isEmpty();
+            const QString nif = propio ? np : nr;
+            p_booRep = !propio;
+            asignar(go, "PERCEPTOR", "NIF", nif, *per);
+            asignar(go, "PERCEPTOR", "COD_REP", propio ? QStringLiteral("0") : QStringLiteral("1"), *per);
+            asignar(go, "PERCEPTOR", propio ? "NOMBRE" : "NOMBRE_REP",
+                    TESVA_MAIN::strFormatearNombre(rt::trim(texto(go, "REG_PERCEPTOR", "NOMBRE", *reg)), nif), *per);
+        }
+        rt::Variant cod = std::int32_t(0);
+        go.RecuperarValor(QStringLiteral("REG_PERCEPTOR"), QStringLiteral("PROVINCIA_COD"), cod, *reg);
+        asignar(go, "PERCEPTOR", "PROVINCIA_COD", cod, *per);
+        QString prov;
+        booObtenerDescProv(*m_ctx.colListas->object<rt::Collection>(QStringLiteral("PROVINCIAS")), cod.asLong(),
+                           m_strIdioma, prov);
+        asignar(go, "PERCEPTOR", "PROVINCIA", prov, *per);
+        static const std::pair<const char*, const char*> pares[] = {
+            {"SIGNO_RDTOS", "RDTOS_CAP_MOB"}, {"SIGNO_NOINT", "IMP_NOINT"}, {"SIGNO_BASE", "BASE_RET_IC"}};
+        for (const auto& [signo, propiedad] : pares) {
+            if (texto(go, "PERCEPTOR", signo, *per) != u"N")
+                continue;
+            rt::Variant a = rt::Amount();
+            go.RecuperarValor(QStringLiteral("PERCEPTOR"), QString::fromLatin1(propiedad), a, *per);
+            asignar(go, "PERCEPTOR", propiedad, -a.asAmount(), *per);
+        }
+    });
+}
+
+bool clsImportador::booDarFormatoGastos(rt::Collection& p_MAC, rt::Collection& p_Perceptor, bool& p_booRep)
+{
+    return rt::trap(QStringLiteral("Dar Formato Gastos"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        p_booRep = false;
+        const QString np = rt::trim(valorEn(p_MAC, 5));
+        const QString nr = rt::trim(valorEn(p_MAC, 6));
+        const QString nombre = rt::trim(valorEn(p_MAC, 7));
+        if (!np.isEmpty()) {
+            asignar(go, "PERCEPTOR", "NIF", np, p_Perceptor);
+            asignar(go, "PERCEPTOR", "NOMBRE", nombre, p_Perceptor);
+            asignar(go, "PERCEPTOR", "COD_REP", QStringLiteral("0"), p_Perceptor);
+        } else if (!nr.isEmpty()) {
+            asignar(go, "PERCEPTOR", "NIF", nr, p_Perceptor);
+            asignar(go, "PERCEPTOR", "NOMBRE_REP", nombre, p_Perceptor);
+            asignar(go, "PERCEPTOR", "COD_REP", QStringLiteral("1"), p_Perceptor);
+            p_booRep = true;
+        }
+    });
+}
+
+rt::CollectionRef clsImportador::Retenedor(rt::Collection& p_Datos)
+{
+    auto dec = rt::newCollection();
+    m_ctx.objGestorObjetos->booCrearObjeto(QStringLiteral("DECLARANTE"), *dec);
+    auto entrada = p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE"));
+    if (entrada->count() == 2) {
+        booDarFormatoRetenedor(*entrada, *dec, true);
+    } else {
+        booObtenerObjetoDesdeMAC(*entrada, *dec, QStringLiteral("DECLARANTE"));
+        booDarFormatoRetenedor(*entrada, *dec, false);
+    }
+    return dec;
+}
+
+void clsImportador::AnotarErrores(clsArbolErrores& arbol, rt::Collection& colErrores, const char* objeto,
+                                  const QString& clave, bool& resultado)
+{
+    resultado = false;
+    rt::Collection entradas;
+    if (m_ctx.booObtenerColeccion(colErrores, QString::fromLatin1(objeto), m_strIdioma, entradas))
+        arbol.AgregarColeccionErrores(clave, entradas);
+}
+
+bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObjeto, clsArbolErrores& arbol,
+                               const QString& p_strClave, const QString& p_strClavePadre, bool& p_booRechazar,
+                               bool& p_booExiste)
+{
+    bool resultado = true;
+    auto paso = [&](auto&& cuerpo) {
+        if (!rt::trap(kValidar, cuerpo))
+            resultado = false;
+    };
+    clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+    clsGesVal188& val = *m_ctx.objGesVal188;
+    if (p_strObjeto == u"DECLARANTE") {
+        rt::CollectionRef dec;
+        paso([&] { dec = Retenedor(p_Datos); });
+        if (!dec)
+            return false;
+        const QString nif = rt::trim(texto(go, "DECLARANTE", "NIF", *dec));
+        const QString nombre = rt::trim(texto(go, "DECLARANTE", "NOMBRE", *dec));
+        if (nif.isEmpty() || nombre.isEmpty() || nif == u"999999999") {
+            p_booRechazar = true;
+        } else {
+            paso([&] {
+                arbol.AgregarGrupo(strMsg("GRP", 2) + QStringLiteral(": ") + texto(go, "DECLARANTE", "NOMBRE", *dec),
+                                   p_strClave, p_strClavePadre, true, QStringLiteral("INFORMATIVO"));
+                arbol.AgregarGrupo(strMsg("GRP", 3) + QStringLiteral(": "), p_strClave + QStringLiteral("_PER"),
+                                   p_strClave, true, QStringLiteral("GRUPO"));
+                arbol.AgregarGrupo(strMsg("GRP", 5) + QStringLiteral(": "), p_strClave + QStringLiteral("_GAS"),
+                                   p_strClave, true, QStringLiteral("GRUPO"));
+            });
+            paso([&] {
+                rt::Collection colErrores;
+                if (!val.booValidarRetenedor(*dec, m_strIdioma, colErrores))
+                    AnotarErrores(arbol, colErrores, "DECLARANTE", p_strClave, resultado);
+            });
+            paso([&] {
+                if (m_ctx.booExisteRetenedor(nif))
+                    p_booExiste = true;
+            });
+        }
+        if (p_booRechazar)
+            booRechazarTodo = true;
+        return resultado;
+    }
+    if (p_strObjeto == u"PERCEPTOR" || p_strObjeto == u"GASTOS") {
+        const bool gastos = p_strObjeto == u"GASTOS";
+        auto per = rt::newCollection();
+        auto reg = rt::newCollection();
+        bool rep = false;
+        auto mac = p_Datos.object<rt::Collection>(p_strObjeto);
+        paso([&] {
+            go.booCrearObjeto(QStringLiteral("PERCEPTOR"), *per);
+            booObtenerObjetoDesdeMAC(*mac, *per, QStringLiteral("PERCEPTOR"));
+            if (gastos) {
+                booDarFormatoGastos(*mac, *per, rep);
+            } else {
+                go.booCrearObjeto(QStringLiteral("REG_PERCEPTOR"), *reg);
+                booObtenerObjetoDesdeMAC(*mac, *reg, QStringLiteral("REG_PERCEPTOR"));
+            }
+        });
+        if (!gastos) {
+            auto entrada = p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE"));
+            if (entrada->count() != 2 && rt::ucase(rt::trim(mac->item(QStringLiteral("K_203")).toText())) !=
+                                             rt::ucase(rt::trim(entrada->item(QStringLiteral("K_103")).toText()))) {
+                p_booRechazar = true;
+                return true;
+            }
+            rt::Collection conjunto;
+            conjunto.add(per, QStringLiteral("PERCEPTOR"));
+            conjunto.add(reg, QStringLiteral("REG_PERCEPTOR"));
+            booDarFormatoPerceptor(conjunto, rep);
+        }
+        const QString nif = rt::trim(texto(go, "PERCEPTOR", "NIF", *per));
+        const QString nombre = rt::trim(texto(go, "PERCEPTOR", "NOMBRE", *per));
+        const QString nombreRep = rt::trim(texto(go, "PERCEPTOR", "NOMBRE_REP", *per));
+        bool rechazar = nif.isEmpty() || (nombre.isEmpty() && nombreRep.isEmpty());
+        if (gastos) {
+            rt::Variant g = rt::Amount();
+            go.RecuperarValor(QStringLiteral("PERCEPTOR"), QStringLiteral("GASTOS"), g, *per);
+            rechazar = rechazar || !(g.asAmount() > rt::Amount());
+            if (!rechazar && nif == u"999999999" && (nombre != u"VALORES PENDIENTES DE ABONO" || rep))
+                rechazar = true;
+        }
+        if (rechazar) {
+            p_booRechazar = true;
+            return resultado;
+        }
+        rt::CollectionRef dec;
+        paso([&] { dec = Retenedor(p_Datos); });
+        if (!dec)
+            return false;
+        paso([&] {
+            if (m_ctx.booExisteRetenedor(texto(go, "DECLARANTE", "NIF", *dec)))
+                p_booExiste = true;
+        });
+        const QString nombreGrupo =
+            rep ? nombreRep : rt::trim(gastos ? nombre : texto(go, "REG_PERCEPTOR", "NOMBRE", *reg));
+        paso([&] {
+            arbol.AgregarGrupo(strMsg("GRP", gastos ? 6 : 4) + QStringLiteral(": ") + nombreGrupo, p_strClave,
+                               p_strClavePadre + (gastos ? QStringLiteral("_GAS") : QStringLiteral("_PER")), true,
+                               QStringLiteral("INFORMATIVO"));
+        });
+        paso([&] {
+            rt::Collection colErrores;
+            if (!val.booValidarPerceptor(*per, *dec, m_strIdioma, colErrores))
+                AnotarErrores(arbol, colErrores, "PERCEPTOR", p_strClave, resultado);
+        });
+        return resultado;
+    }
+    rt::showBox(QStringLiteral("Objeto no reconocido"), rt::BoxKind::None, QString());
+    return true;
+}
+
+void clsImportador::AgregarNoImportable(const QString& p_strTexto, const QString& p_strEntidad,
+                                        const QString& p_strClave, const QString& p_strClavePadre,
+                                        clsArbolErrores& arbol)
+{
+    if (p_strEntidad != u"DECLARANTE")
+        return;
+    rt::ignoreErrors([&] {
+        arbol.AgregarGrupo(p_strTexto, p_strClave, p_strClavePadre, true, QStringLiteral("INFORMATIVO"));
+    });
+    rt::ignoreErrors([&] {
+        arbol.AgregarGrupo(strMsg("GRP", 3) + QStringLiteral(": "), p_strClave + QStringLiteral("_PER"), p_strClave,
+                           true, QStringLiteral("GRUPO"));
+    });
+    rt::ignoreErrors([&] {
+        arbol.AgregarGrupo(strMsg("GRP", 5) + QStringLiteral(": "), p_strClave + QStringLiteral("_GAS"), p_strClave,
+                           true, QStringLiteral("GRUPO"));
+    });
+}
+
+bool clsImportador::booIdentificarRegistrosEspeciales(const QString&, const QString&, bool, const QString&)
+{
+    return rt::trap(QStringLiteral("Identificar registros especiales"), [&] {
+        clsProcesadorFicheros procesador;
+        procesador.booFormatos_Cargar(rt::folders::join(rt::folders::program(), QStringLiteral("ModImp/_PRN/F_ENT.TXT")));
+    });
+}
+
+bool clsImportador::booComprobarRegistroGastos(rt::Collection& p_Primero, rt::Collection& p_Segundo)
+{
+    bool iguales = false;
+    const bool ok = rt::trap(QStringLiteral("Comprobar Registro Gastos"), [&] {
+        clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        auto clave = [&](rt::Collection& o) {
+            const bool rep = texto(go, "PERCEPTOR", "COD_REP", o) > QStringLiteral("0");
+            return std::tuple(texto(go, "PERCEPTOR", "NIF", o), rep,
+                              texto(go, "PERCEPTOR", rep ? "NOMBRE_REP" : "NOMBRE", o));
+        };
+        iguales = clave(p_Primero) == clave(p_Segundo);
+    });
+    return ok && iguales;
+}
+
+bool clsImportador::booImportar(rt::Collection& p_Datos, const QString& p_strObjeto, bool p_booReemplazar,
+                                bool p_booImportable, rt::Collection& p_colErrores)
+{
+    bool resultado = true;
+    auto paso = [&](auto&& cuerpo) {
+        if (!rt::trap(kValidar, cuerpo))
+            resultado = false;
+    };
+    clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+    if (p_strObjeto == u"DECLARANTE") {
+        rt::CollectionRef dec;
+        paso([&] { dec = Retenedor(p_Datos); });
+        if (!dec)
+            return false;
+        const QString nif = texto(go, "DECLARANTE", "NIF", *dec);
+        if (p_booImportable)
+            paso([&] {
+                if (!m_ctx.booExisteRetenedor(nif)) {
+                    rt::Collection datos;
+                    datos.add(dec, QStringLiteral("DECLARANTE"));
+                    clsRetenedor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);
+                    auto resumen = rt::newCollection();
+                    go.booCrearObjeto(QStringLiteral("DEC_188"), *resumen);
+                    asignar(go, "DEC_188", "EJERCICIO", std::int32_t(2003), *resumen);
+                    rt::Collection ds;
+                    ds.add(resumen, QStringLiteral("DEC_188"));
+                    ds.add(dec, QStringLiteral("DECLARANTE"));
+                    clsDeclaracion(m_ctx).booMEM_BAS(ds, false, m_strIdioma);
+                } else {
+                    p_colErrores.add(rt::Variant(strMsg("CLS", 1) + QStringLiteral(" (") + nif + u')'));
+                }
+            });
+        // A declarant met twice in one file loses its stored perceptors once only, so the
+        // perceptors imported under its first occurrence stay.
+        if (p_booReemplazar && !m_reemplazados.count(rt::ucase(rt::trim(nif))))
+            paso([&] {
+                if (m_ctx.booExistePerceptor(nif)) {
+                    m_ctx.objBDEscritura->Dtb()->openRecordset(QStringLiteral("DELETE FROM PERCEPTOR WHERE NIF_DEC = ?"),
+                                                              {rt::Variant(nif)});
+                }
+                m_reemplazados.insert(rt::ucase(rt::trim(nif)));
+            });
+        return resultado;
+    }
+    if (p_strObjeto == u"PERCEPTOR") {
+        if (!p_booImportable)
+            return true;
+        auto per = rt::newCollection();
+        auto reg = rt::newCollection();
+        rt::CollectionRef dec;
+        paso([&] {
+            auto mac = p_Datos.object<rt::Collection>(p_strObjeto);
+            go.booCrearObjeto(QStringLiteral("PERCEPTOR"), *per);
+            go.booCrearObjeto(QStringLiteral("REG_PERCEPTOR"), *reg);
+            booObtenerObjetoDesdeMAC(*mac, *per, QStringLiteral("PERCEPTOR"));
+            booObtenerObjetoDesdeMAC(*mac, *reg, QStringLiteral("REG_PERCEPTOR"));
+            rt::Collection conjunto;
+            conjunto.add(per, QStringLiteral("PERCEPTOR"));
+            conjunto.add(reg, QStringLiteral("REG_PERCEPTOR"));
+            bool rep = false;
+            booDarFormatoPerceptor(conjunto, rep);
+            dec = Retenedor(p_Datos);
+        });
+        if (!dec)
+            return false;
+        paso([&] {
+            rt::Collection datos;
+            datos.add(per, QStringLiteral("PERCEPTOR"));
+            datos.add(dec, QStringLiteral("DECLARANTE"));
+            clsPerceptor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);
+        });
+        booPerceptorGrabado = true;
+        paso([&] {
+            colUltimoPerceptor = rt::newCollection();
+            colUltimoPerceptor->add(rt::Variant(texto(go, "PERCEPTOR", "NIF", *per)), QStringLiteral("NIF"));
+            colUltimoPerceptor->add(rt::Variant(texto(go, "PERCEPTOR", "COD_REP", *per)), QStringLiteral("COD_REP"));
+            rt::Variant cod = std::int32_t(0);
+            go.RecuperarValor(QStringLiteral("PERCEPTOR"), QStringLiteral("COD_PER"), cod, *per);
+            colUltimoPerceptor->add(cod, QStringLiteral("COD_PER"));
+        });
+        return resultado;
+    }
+    if (p_strObjeto == u"GASTOS") {
+        if (!p_booImportable)
+            return true;
+        auto gasto = rt::newCollection();
+        rt::CollectionRef dec;
+        paso([&] {
+            auto mac = p_Datos.object<rt::Collection>(p_strObjeto);
+            go.booCrearObjeto(QStringLiteral("PERCEPTOR"), *gasto);
+            booObtenerObjetoDesdeMAC(*mac, *gasto, QStringLiteral("PERCEPTOR"));
+            bool rep = false;
+            booDarFormatoGastos(*mac, *gasto, rep);
+            dec = Retenedor(p_Datos);
+        });
+        if (!dec)
+            return false;
+        bool mismo = false;
+        auto cargado = rt::newCollection();
+        if (booPerceptorGrabado) {
+            paso([&] {
+                clsPerceptor(m_ctx).booBAS_MEM(*cargado, *dec, colUltimoPerceptor->item(QStringLiteral("NIF")).toText(),
+                                               colUltimoPerceptor->item(QStringLiteral("COD_REP")).toText(),
+                                               colUltimoPerceptor->item(QStringLiteral("COD_PER")).asLong());
+                mismo = booComprobarRegistroGastos(*cargado, *gasto);
+            });
+            booPerceptorGrabado = false;
+        }
+        paso([&] {
+            rt::Collection datos;
+            if (mismo) {
+                rt::Variant g = rt::Amount();
+                go.RecuperarValor(QStringLiteral("PERCEPTOR"), QStringLiteral("GASTOS"), g, *gasto);
+                asignar(go, "PERCEPTOR", "GASTOS", g, *cargado);
+                datos.add(cargado, QStringLiteral("PERCEPTOR"));
+                datos.add(dec, QStringLiteral("DECLARANTE"));
+                clsPerceptor(m_ctx).booMEM_BAS(datos, false, m_strIdioma);
+            } else {
+                datos.add(gasto, QStringLiteral("PERCEPTOR"));
+                datos.add(dec, QStringLiteral("DECLARANTE"));
+                clsPerceptor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);
+            }
+        });
+        return resultado;
+    }
+    rt::showBox(QStringLiteral("Objeto no reconocido"), rt::BoxKind::None, QString());
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The main program's import callbacks: the import manager hands it every record group it reads
+// (booValidar, while it processes the file) and every kept item (booImportar, while it
+// imports). Record groups hold each record's values (its MAC, keyed "K_" + field counter)
+// under its entity's name, "DECLARANTE", "PERCEPTOR" or "GASTOS"; a declarant picked from the
+// declarant list instead comes as a row of two values, NIF and name.
+//
+// The import manager's own error tree receives the groups and findings.
+#include "Fabricas.h"
+
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <set>
+
+class TESVA_MAIN;
+class clsArbolErrores;
+
+class clsImportador : public IObjetoAplicacion {
+public:
+    explicit clsImportador(TESVA_MAIN& contexto);
+
+    QString m_strIdioma = QStringLiteral("C");
+    void strIdioma(const QString& v) override { m_strIdioma = v; }
+    bool booRechazarTodo = false;
+
+    bool booValidar(rt::Collection& p_Datos, const QString& p_strObjeto, clsArbolErrores& p_objArbolErrores,
+                    const QString& p_strClave, const QString& p_strClavePadre, bool& p_booRechazar, bool& p_booExiste);
+    bool booImportar(rt::Collection& p_Datos, const QString& p_strObjeto, bool p_booReemplazar, bool p_booImportable,
+                     rt::Collection& p_colErrores);
+    bool booObtenerDescProv(rt::Collection& p_colProvincias, std::int32_t p_lngCod, const QString& p_strIdioma,
+                            QString& p_strProv);
+    bool booIdentificarRegistrosEspeciales(const QString& p_strReg, const QString& p_strFormato,
+                                           bool p_booFtoPersonalizado, const QString& p_strFicheroFormato);
+    void AgregarNoImportable(const QString& p_strTexto, const QString& p_strEntidad, const QString& p_strClave,
+                             const QString& p_strClavePadre, clsArbolErrores& p_objArbolErrores);
+
+    // Building objects from records (public for the tests of their conversions).
+    bool booObtenerObjetoDesdeMAC(rt::Collection& p_MAC, rt::Collection& p_Objeto, const QString& p_strObjeto);
+    bool booDarFormatoRetenedor(rt::Collection& p_Entrada, rt::Collection& p_Retenedor, bool p_booFilaLista);
+    bool booDarFormatoPerceptor(rt::Collection& p_Datos, bool& p_booRep);
+    bool booDarFormatoGastos(rt::Collection& p_MAC, rt::Collection& p_Perceptor, bool& p_booRep);
+    bool booComprobarRegistroGastos(rt::Collection& p_Primero, rt::Collection& p_Segundo);
+
+private:
+    rt::CollectionRef Retenedor(rt::Collection& p_Datos);
+    QString strMsg(const char* p_strTabla, int p_intNumero) const;
+    void AnotarErrores(clsArbolErrores& arbol, rt::Collection& colErrores, const char* objeto, const QString& clave,
+                       bool& resultado);
+
+    TESVA_MAIN& m_ctx;
+    bool booPerceptorGrabado = false;
+    rt::CollectionRef colUltimoPerceptor = rt::newCollection();
+    // Declarants whose perceptors this importer already deleted in replace mode.
+    std::set<QString> m_reemplazados;
+};

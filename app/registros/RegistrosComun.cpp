@@ -1,0 +1,137 @@
+#include "RegistrosComun.h"
+
+#include "ErrorValidacion.h"
+#include "ProcesadorFicheros.h"
+#include "TESVA_MAIN.h"
+#include "clsGestorConexSQL.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "clsgestorObjetos.h"
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+namespace registros {
+
+rt::CollectionRef sinPropiedad(rt::Collection& objeto)
+{
+    return rt::CollectionRef(&objeto, [](rt::Collection*) {});
+}
+
+rt::Collection conjunto(std::initializer_list<std::pair<QString, rt::Collection*>> objetos)
+{
+    rt::Collection datos;
+    for (const auto& [clave, objeto] : objetos)
+        datos.add(sinPropiedad(*objeto), clave);
+    return datos;
+}
+
+QString texto(const rt::Collection& objeto, const QString& propiedad)
+{
+    const rt::Variant* v = objeto.find(propiedad);
+    return v ? rt::trim(v->toText()) : QString();
+}
+
+QString strPrimerError(TESVA_MAIN& ctx, const rt::Collection& errores, const QString& objeto,
+                       const QString& idioma, QString& campo)
+{
+    const auto error = errores.object<rt::Collection>(1);
+    const QString codigo = error->item(gesval::kCOD).toText();
+    const QString columna = idioma == u"E" ? QStringLiteral("DES_EUS") : QStringLiteral("DES_CAS");
+    const auto lista = ctx.colListas->object<rt::Collection>(QStringLiteral("ERRORES"));
+    QString mensaje = lista->object<rt::Collection>(QStringLiteral("K_") + codigo)->item(columna).toText();
+    const QString cmp1 = error->item(gesval::kCMP1).toText();
+    const QString cmp2 = error->item(gesval::kCMP2).toText();
+    if (!cmp1.isEmpty())
+        mensaje += QStringLiteral(":\n") + ctx.objGestorObjetos->strDescripcion(objeto, cmp1, idioma);
+    if (!cmp2.isEmpty())
+        mensaje += u',' + ctx.objGestorObjetos->strDescripcion(objeto, cmp2, idioma);
+    campo = cmp1;
+    return mensaje;
+}
+
+void MostrarPrimerError(TESVA_MAIN& ctx, const rt::Collection& errores, const QString& objeto,
+                        const QString& idioma, QString& campo)
+{
+    const QString mensaje = strPrimerError(ctx, errores, objeto, idioma, campo);
+    rt::showBox(mensaje, rt::BoxKind::Information, kTituloAutoridad);
+}
+
+bool booGenerar(TESVA_MAIN& ctx, Sentencia tipo, const QString& conexion, rt::Collection& datos,
+                rt::Collection& sentencias)
+{
+    auto& sql = *ctx.objGestorConexSQL;
+    auto& objetos = *ctx.objGestorObjetos;
+    switch (tipo) {
+    case Sentencia::Insert:
+        return sql.booGenerarINSERT(conexion, datos, objetos, sentencias);
+    case Sentencia::Update:
+        return sql.booGenerarUPDATE(conexion, datos, objetos, sentencias);
+    case Sentencia::Delete:
+        return sql.booGenerarDELETE(conexion, datos, objetos, sentencias);
+    case Sentencia::Select:
+        return sql.booGenerarSELECT(conexion, datos, objetos, sentencias);
+    }
+    return false;
+}
+
+bool booEjecutar(TESVA_MAIN& ctx, const rt::Collection& sentencias, int n, bool mensaje, bool mensajeDuplicado)
+{
+    if (n < 1 || n > sentencias.count())
+        rt::throwError(rt::errSubscript);
+    return ctx.objBDEscritura->booEjecutarSQL(sentencias.item(n).toText(), mensaje, mensajeDuplicado);
+}
+
+bool booInsertarConPersona(TESVA_MAIN& ctx, rt::Collection& sentencias, rt::Collection& datos,
+                           const QString& conexionPersona, int mensajeDuplicado, const QString& idioma,
+                           bool actualizarPersona)
+{
+    if (booEjecutar(ctx, sentencias, 1, true, false)) {
+        if (booEjecutar(ctx, sentencias, 2))
+            return true;
+        // Undo the person row just inserted.
+        rt::Collection compensacion;
+        if (booGenerar(ctx, Sentencia::Delete, conexionPersona, datos, compensacion))
+            booEjecutar(ctx, compensacion, 1);
+        return false;
+    }
+    if (!ctx.objBDEscritura->booClaveDuplicada())
+        return false;
+    // The person is stored already (as a perceptor, a declarant or the presenter).
+    if (!booEjecutar(ctx, sentencias, 2, true, false)) {
+        if (ctx.objBDEscritura->booClaveDuplicada())
+            rt::showBox(ctx.ObtenerMensaje(QStringLiteral("CLS"), mensajeDuplicado, idioma), rt::BoxKind::Information,
+                        kTituloAutoridad);
+        return false;
+    }
+    if (!actualizarPersona)
+        return true;
+    return booGenerar(ctx, Sentencia::Update, conexionPersona, datos, sentencias) && booEjecutar(ctx, sentencias, 3);
+}
+
+bool booValorConsulta(TESVA_MAIN& ctx, const QString& sql, QString& valor)
+{
+    valor.clear();
+    rt::Collection filas;
+    if (!ctx.objBDEscritura->booRecuperarDatosSQL(sql, filas, false))
+        return false;
+    if (!filas.isEmpty())
+        valor = rt::trim(filas.object<rt::Collection>(1)->item(1).toText());
+    return true;
+}
+
+void GenerarLineas(TESVA_MAIN& ctx, std::initializer_list<ObjetoLinea> objetos, std::initializer_list<const char*> tipos,
+                   rt::Collection& registros)
+{
+    rt::Collection mapa;
+    for (const ObjetoLinea& o : objetos)
+        ctx.objGestorObjetos->booObtenerMAC_FIC(*o.objeto, o.tipo, mapa);
+    for (const ObjetoLinea& o : objetos)
+        if (o.convertirImportes)
+            ctx.ConvertirImportes(mapa, o.tipo);
+    for (const ObjetoLinea& o : objetos)
+        ctx.AgregarDatosDuplicados(mapa, o.tipo);
+    for (const char* tipo : tipos)
+        registros.add(ctx.objProcesadorFicheros->strMAC_FTO(QString::fromLatin1(tipo), mapa));
+}
+
+} // namespace registros

@@ -1,0 +1,217 @@
+#include "VentanaEntrada.h"
+
+#include "MarcoEntrada.h"
+#include "ctlTextBox.h"
+#include "forms/QtForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+template <class W> W* nuevo(QWidget* padre, const QString& nombre, int indice)
+{
+    auto* w = new W(padre);
+    if (indice >= 0)
+        ui::setArrayElement(w, nombre, indice);
+    else
+        w->setObjectName(nombre);
+    return w;
+}
+} // namespace
+
+VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, const std::vector<FilaDiseno>& filas,
+                               bool tiraTitulo, QWidget* parent)
+    : QDialog(parent), m_marco(marco)
+{
+    setObjectName(nombre);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* principal = new QVBoxLayout(this);
+    auto* marcoExterior = nuevo<QFrame>(this, QStringLiteral("fra"), 1);
+    principal->addWidget(marcoExterior, 0, Qt::AlignCenter);
+    auto* v = new QVBoxLayout(marcoExterior);
+    if (tiraTitulo) {
+        auto* tira = nuevo<QLabel>(marcoExterior, QStringLiteral("lblTitulo"), 0);
+        tira->setStyleSheet(QStringLiteral("background:#000080; color:white; font-size:12pt; padding:4px;"));
+        v->addWidget(tira);
+    }
+    QVBoxLayout* ultimaColumna = nullptr;
+    for (const FilaDiseno& fila : filas) {
+        auto* h = new QHBoxLayout;
+        for (const ElementoDiseno& e : fila) {
+            switch (e.tipo) {
+            case ElementoDiseno::Caja:
+            case ElementoDiseno::CajaSuperpuesta: {
+                const bool superpuesta = e.tipo == ElementoDiseno::CajaSuperpuesta && ultimaColumna;
+                auto* col = superpuesta ? ultimaColumna : new QVBoxLayout;
+                if (!superpuesta) {
+                    auto* etiqueta = nuevo<QLabel>(marcoExterior, QStringLiteral("lbl"), e.indice);
+                    etiqueta->setText(e.texto);
+                    col->addWidget(etiqueta);
+                }
+                auto* caja = nuevo<ctlTextBox>(marcoExterior, e.nombre, e.indice);
+                caja->setMinimumWidth(qMax(4, e.ancho) * fontMetrics().averageCharWidth() + 12);
+                caja->setMinimumHeight(caja->inner()->sizeHint().height() + 2);
+                const int i = e.indice;
+                connect(caja, &ctlTextBox::Change, this, [this, i] { m_marco.txt_Change(i); });
+                connect(caja, &ctlTextBox::LostFocus, this, [this, i] { m_marco.txt_LostFocus(i); });
+                col->addWidget(caja);
+                if (!superpuesta)
+                    h->addLayout(col, e.ancho);
+                ultimaColumna = col;
+                break;
+            }
+            case ElementoDiseno::Opcion: {
+                auto* o = nuevo<QRadioButton>(marcoExterior, e.nombre, e.indice);
+                o->setText(e.texto);
+                o->setAutoExclusive(false);
+                const QString n = e.nombre;
+                const int i = e.indice;
+                // One choice per group of the same name.
+                connect(o, &QRadioButton::toggled, this, [this, n, i, o](bool on) {
+                    if (!on)
+                        return;
+                    for (auto* otro : findChildren<QRadioButton*>())
+                        if (otro != o && otro->property("index").isValid() &&
+                            otro->objectName() == n)
+                            otro->setChecked(false);
+                    m_marco.opcion_Click(n, i);
+                });
+                h->addWidget(o);
+                break;
+            }
+            case ElementoDiseno::Marca: {
+                auto* c = nuevo<QCheckBox>(marcoExterior, e.nombre, e.indice);
+                c->setText(e.texto);
+                const int i = e.indice;
+                connect(c, &QCheckBox::toggled, this, [this, i] { m_marco.chk_Click(i); });
+                h->addWidget(c);
+                break;
+            }
+            case ElementoDiseno::BotonLista: {
+                auto* b = nuevo<QPushButton>(marcoExterior, e.nombre, e.indice);
+                b->setText(QStringLiteral("..."));
+                b->setFixedWidth(28);
+                b->setAutoDefault(false);
+                const int i = e.indice;
+                connect(b, &QPushButton::clicked, this, [this, i] { m_marco.cmdL_Click(i); });
+                h->addWidget(b, 0, Qt::AlignBottom);
+                break;
+            }
+            case ElementoDiseno::Etiqueta: {
+                auto* l = nuevo<QLabel>(marcoExterior, e.nombre, e.indice);
+                l->setText(e.texto);
+                h->addWidget(l);
+                break;
+            }
+            case ElementoDiseno::Grupo:
+                break;
+            }
+        }
+        h->addStretch(1);
+        v->addLayout(h);
+    }
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = nuevo<QPushButton>(marcoExterior, QStringLiteral("cmd"), i);
+        b->setText(i == 0 ? QStringLiteral("&Aceptar_") : QStringLiteral("&Cancelar_"));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { m_marco.cmd_Click(i); });
+        botones->addWidget(b);
+    }
+    v->addLayout(botones);
+    principal->addStretch(1);
+
+    m_form = std::make_unique<ui::QtForm>(this);
+    m_marco.descargar = [this] { Descargar(); };
+    m_marco.procesarEventos = [] { QApplication::processEvents(); };
+    for (auto* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+VentanaEntrada::~VentanaEntrada()
+{
+    m_marco.descargar = nullptr;
+    m_marco.procesarEventos = nullptr;
+    if (!m_cerrado)
+        m_marco.Form_Unload();
+}
+
+void VentanaEntrada::Cargar()
+{
+    m_marco.Form_Load(*m_form);
+}
+
+QWidget* VentanaEntrada::widget(const QString& nombre, int indice) const
+{
+    for (auto* w : findChildren<QWidget*>(nombre))
+        if (indice < 0 || w->property("index").toInt() == indice)
+            return w;
+    return nullptr;
+}
+
+void VentanaEntrada::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    m_marco.Form_Activate();
+}
+
+void VentanaEntrada::closeEvent(QCloseEvent* e)
+{
+    QDialog::closeEvent(e);
+    if (!m_cerrado) {
+        m_cerrado = true;
+        m_marco.Form_Unload();
+    }
+}
+
+void VentanaEntrada::reject()
+{
+    // Escape and the close box act as Cancel.
+    if (m_cerrando)
+        QDialog::reject();
+    else
+        m_marco.cmd_Click(1);
+}
+
+void VentanaEntrada::Descargar()
+{
+    if (m_cerrando)
+        return;
+    m_cerrando = true;
+    done(m_marco.booAceptar ? QDialog::Accepted : QDialog::Rejected);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+}
+
+void VentanaEntrada::done(int r)
+{
+    QDialog::done(r);
+    if (!m_cerrado) {
+        m_cerrado = true;
+        m_marco.Form_Unload();
+    }
+}
+
+bool VentanaEntrada::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Enter moves on as Tab does and inserts nothing.
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}

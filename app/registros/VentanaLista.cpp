@@ -1,0 +1,191 @@
+#include "VentanaLista.h"
+
+#include "MarcoEntrada.h"
+#include "TESVA_MAIN.h"
+#include "VentanaEntrada.h"
+#include "Mdi.h"
+#include "clsDefinicionPantalla.h"
+#include "clsGestorPantallas.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "ctrlListaWidget.h"
+#include "forms/QtForm.h"
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+VentanaLista::VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre, const QString&,
+                           const std::vector<std::pair<int, QString>>& botones, QWidget* parent)
+    : QWidget(parent), m_ctx(contexto), m_mdi(mdi), m_strNombre(nombre)
+{
+    setObjectName(nombre);
+    auto* principal = new QVBoxLayout(this);
+    auto* fra = new QWidget(this);
+    ui::setArrayElement(fra, QStringLiteral("Fra"), 0);
+    principal->addWidget(fra, 1);
+    auto* v = new QVBoxLayout(fra);
+    m_lblTitulo = new QLabel(fra);
+    ui::setArrayElement(m_lblTitulo, QStringLiteral("lblTitulo"), 0);
+    m_lblTitulo->setStyleSheet(QStringLiteral("background:#000080; color:white; font-size:12pt; padding:4px;"));
+    v->addWidget(m_lblTitulo);
+    m_lblDat = new QLabel(fra);
+    ui::setArrayElement(m_lblDat, QStringLiteral("lblDat"), 0);
+    m_lblDat->setStyleSheet(QStringLiteral("font-weight:bold; font-size:9.75pt;"));
+    v->addWidget(m_lblDat);
+    auto* h = new QHBoxLayout;
+    PropiedadesLista propiedades;
+    m_lista = new ctrlListaWidget(propiedades, fra);
+    m_lista->setObjectName(QStringLiteral("grdLista"));
+    h->addWidget(m_lista, 1);
+    auto* columna = new QVBoxLayout;
+    for (const auto& [indice, texto] : botones) {
+        if (indice < 0) {
+            columna->addStretch(1);
+            continue;
+        }
+        auto* b = new QPushButton(texto, fra);
+        ui::setArrayElement(b, QStringLiteral("cmd"), indice);
+        const int i = indice;
+        connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
+        columna->addWidget(b);
+    }
+    h->addLayout(columna);
+    v->addLayout(h, 1);
+    m_form = std::make_unique<ui::QtForm>(this);
+    lista().DblClick = [this] { rt::ignoreErrors([&] { Cmd_Click(1); }); };
+    lista().BeforePrint = [this] { BeforePrint(); };
+}
+
+VentanaLista::~VentanaLista()
+{
+    rt::ignoreErrors([&] { lista().Terminar(); });
+}
+
+ctrlLista& VentanaLista::lista()
+{
+    return m_lista->lista();
+}
+
+QPushButton* VentanaLista::boton(int indice) const
+{
+    for (auto* b : findChildren<QPushButton*>(QStringLiteral("cmd")))
+        if (b->property("index").toInt() == indice)
+            return b;
+    return nullptr;
+}
+
+QString VentanaLista::strTitulo() const
+{
+    return m_lblTitulo->text();
+}
+
+QString VentanaLista::strDato() const
+{
+    return m_lblDat->text();
+}
+
+void VentanaLista::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    Form_Activate();
+}
+
+void VentanaLista::closeEvent(QCloseEvent* e)
+{
+    rt::ignoreErrors([&] { lista().Terminar(); });
+    QWidget::closeEvent(e);
+}
+
+void VentanaLista::CargarLista(const QString& definicion)
+{
+    const QString titulo = QStringLiteral("Carga Formulario");
+    rt::trap(titulo, [&] {
+        m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(m_strNombre)->booInicializarPantalla(
+            *m_form, strIdioma, false);
+    });
+    rt::trap(titulo, [&] {
+        lista().setBDRead(m_ctx.objBDLectura->Dtb());
+        lista().setBDWrite(m_ctx.objBDEscritura->Dtb());
+        lista().setVisibleSel(false);
+        lista().setIdioma(strIdioma);
+        lista().ConfigurarLista(definicion);
+    });
+}
+
+void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)
+{
+    // The entry window stands over the main window, which waits for it.
+    if (m_mdi)
+        vista.setParent(m_mdi, Qt::Window);
+    vista.Cargar();
+    vista.show();
+    if (mostrarEntrada)
+        mostrarEntrada(marco, vista);
+    while (marco.booActivo) {
+        QThread::msleep(100);
+        QApplication::processEvents();
+    }
+}
+
+void VentanaLista::MostrarModal(clsMarcoEntrada& marco, VentanaEntrada& vista)
+{
+    vista.Cargar();
+    if (mostrarEntrada) {
+        vista.show();
+        mostrarEntrada(marco, vista);
+    } else if (mostrarModal) {
+        mostrarModal(vista);
+    } else {
+        vista.exec();
+    }
+    QApplication::processEvents();
+}
+
+void VentanaLista::Refrescar(const std::vector<std::pair<QString, QString>>& claves)
+{
+    auto seleccion = rt::newCollection();
+    lista().InicializarColeccionSeleccion(*seleccion);
+    lista().CargarDatos();
+    for (const auto& [campo, valor] : claves)
+        lista().ModificarCampoElementoSel(*seleccion, campo, valor);
+    lista().Posicionar(seleccion);
+}
+
+bool VentanaLista::booSeleccionado(const QString& campo, QString& valor)
+{
+    if (lista().Rows() < 1)
+        return false;
+    const auto sel = lista().colElementoSeleccionado();
+    if (!sel || sel->isEmpty())
+        return false;
+    const rt::Variant* v = sel->find(campo);
+    if (!v)
+        return false;
+    valor = v->toText();
+    return true;
+}
+
+QString VentanaLista::strMensaje(const QString& grupo, int numero) const
+{
+    return m_ctx.ObtenerMensaje(grupo, numero, strIdioma);
+}
+
+void VentanaLista::Informar(const QString& texto)
+{
+    rt::showBox(texto, rt::BoxKind::Information, strTitulo());
+}
+
+void VentanaLista::ImpresionComun(const QString& titulo)
+{
+    rt::ignoreErrors([&] { lista().TipoImpresion = 1; });
+    if (!titulo.isNull())
+        rt::ignoreErrors([&] { lista().strTituloImpresion = titulo; });
+    rt::ignoreErrors([&] { lista().strSubTituloImpresion = strDato(); });
+    rt::ignoreErrors([&] { lista().intTamanoFuenteImpresion = 9; });
+}

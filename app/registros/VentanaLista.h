@@ -1,0 +1,97 @@
+#pragma once
+// What the declarant and perceptor list windows share: the title strip and its data line,
+// the list control over the write database, the column of buttons, the waiting for an entry
+// window opened without modality, and the refresh of the list on a record.
+#include "runtime/Collection.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Mdi;
+class TESVA_MAIN;
+class ctrlLista;
+class ctrlListaWidget;
+class clsMarcoEntrada;
+class VentanaEntrada;
+class QDialog;
+class QLabel;
+class QPushButton;
+namespace ui { class QtForm; }
+
+// The change of a NIF across the stored records (the NIF dialog).
+class IModificarNif {
+public:
+    struct Peticion {
+        QString strNif;
+        QString strIdioma;
+        QString strMensajeDup;
+        QString strTabla;
+        QString strCampo;
+        QString strMensajeProhibido;
+        QStringList nifsProhibidos;
+        QString strCampoOpcional;      // empty: every row of the NIF
+        std::int32_t varValorOpcional = 0;
+    };
+    virtual ~IModificarNif() = default;
+    // Shows the dialog modally; true with the new NIF when the NIF was changed.
+    virtual bool ModificarNif(const Peticion& peticion, QString& nuevoNif) = 0;
+};
+
+class VentanaLista : public QWidget {
+    Q_OBJECT
+public:
+    VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre, const QString& definicion,
+                 const std::vector<std::pair<int, QString>>& botones, QWidget* parent = nullptr);
+    ~VentanaLista() override;
+
+    QString strIdioma = QStringLiteral("C");
+    rt::CollectionRef Datos = rt::newCollection();
+
+    // The change of NIF; none: the command says the function is not available.
+    std::shared_ptr<IModificarNif> modificadorNif;
+    // How an entry window is shown. Child windows: shown without modality, then waited for;
+    // dialogs: shown modally. Tests drive the window from here instead.
+    std::function<void(clsMarcoEntrada&, VentanaEntrada&)> mostrarEntrada;
+    std::function<void(QDialog&)> mostrarModal;
+
+    virtual void Form_Load() = 0;
+    virtual void Form_Activate() = 0;
+    virtual void Cmd_Click(int indice) = 0;
+
+    ctrlLista& lista();
+    ctrlListaWidget* listaWidget() const { return m_lista; }
+    QPushButton* boton(int indice) const;
+    QString strTitulo() const;
+    QString strDato() const;
+    // Runs the list's print settings as before printing.
+    virtual void BeforePrint() = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    // Loads the screen definition's captions and configures the list.
+    void CargarLista(const QString& definicion);
+    // Shows a child entry window and waits while it is active.
+    void EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista);
+    void MostrarModal(clsMarcoEntrada& marco, VentanaEntrada& vista);
+    // Reloads the list and positions it on the row of those key values.
+    void Refrescar(const std::vector<std::pair<QString, QString>>& claves);
+    // The selected row's value of a column; false when the list has no selected row.
+    bool booSeleccionado(const QString& campo, QString& valor);
+    QString strMensaje(const QString& grupo, int numero) const;
+    void Informar(const QString& texto);
+    void ImpresionComun(const QString& titulo);
+
+    TESVA_MAIN& m_ctx;
+    Mdi* m_mdi;
+    QString m_strNombre;
+    QLabel* m_lblTitulo;
+    QLabel* m_lblDat;
+    ctrlListaWidget* m_lista;
+    std::unique_ptr<ui::QtForm> m_form;
+    bool m_booPrimeraActivacion = true;
+};

@@ -1,0 +1,264 @@
+#include "clsPerceptor.h"
+
+#include "FuncConversionYColecciones.h"
+#include "Literales.h"
+#include "RegistrosComun.h"
+#include "TESVA_MAIN.h"
+#include "clsGesVal188.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "clsgestorObjetos.h"
+#include "runtime/Amount.h"
+#include "runtime/Error.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+using namespace registros;
+
+namespace {
+const QString kPerceptor = QStringLiteral("PERCEPTOR");
+const QString kDeclarante = QStringLiteral("DECLARANTE");
+const QString kRegPerceptor = QStringLiteral("REG_PERCEPTOR");
+const QString kPersona = QStringLiteral("DATOS_PERSONA_PERCEPTOR");
+const QString kConexion = QStringLiteral("DATOS_PERCEPTOR");
+constexpr std::int32_t kEjercicio = 2003;
+
+rt::Amount importe(const rt::Collection& o, const char* p)
+{
+    return o.item(QLatin1String(p)).asAmount();
+}
+} // namespace
+
+bool clsPerceptor::booNUEVO(rt::Collection& p_Datos)
+{
+    return rt::trap(QStringLiteral("Perceptor NUEVO"), [&] {
+        p_Datos.clear();
+        m_ctx.objGestorObjetos->booCrearObjeto(kPerceptor, p_Datos);
+    });
+}
+
+bool clsPerceptor::booBAS_MEM(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString& p_strNif,
+                              const QString& p_strCodRep, std::int32_t p_lngCodPer)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("(Perceptor) BAS->MEM"), [&] {
+        if (!booNUEVO(p_Datos))
+            return;
+        rt::Collection datos = conjunto({{kPerceptor, &p_Datos}, {kDeclarante, &p_Retenedor}});
+        if (p_strNif.isEmpty() || p_strCodRep < u"0" || p_lngCodPer <= 0) {
+            ok = true;
+            return;
+        }
+        auto& objetos = *m_ctx.objGestorObjetos;
+        objetos.AsignarValor(kPerceptor, QStringLiteral("NIF"), p_strNif, p_Datos);
+        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_REP"), p_strCodRep, p_Datos);
+        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_PER"), p_lngCodPer, p_Datos);
+        ok = m_ctx.RecuperarDatosConexion(kConexion, datos) && m_ctx.RecuperarDatosConexion(kPersona, datos);
+    });
+    return ok;
+}
+
+bool clsPerceptor::lngMaxCodRepresentante(const QString& p_strNifDec, const QString& p_strNif, QString& p_strCodigo)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Funciones generales de colecciones:lngMaxCodRepresentante"), [&] {
+        p_strCodigo.clear();
+        QString valor;
+        if (!booValorConsulta(m_ctx,
+                              QStringLiteral("SELECT MAX(COD_REP) FROM PERCEPTOR WHERE NIF_DEC = ") +
+                                  literales::strTexto(p_strNifDec) + QStringLiteral(" AND NIF = ") +
+                                  literales::strTexto(p_strNif),
+                              valor))
+            return;
+        p_strCodigo = valor.isEmpty() ? QStringLiteral("0") : valor;
+        ok = true;
+    });
+    return ok;
+}
+
+bool clsPerceptor::booAsignarCodigos(rt::Collection& p_Datos, bool p_booAlta)
+{
+    auto& objetos = *m_ctx.objGestorObjetos;
+    auto& perceptor = *p_Datos.object<rt::Collection>(kPerceptor);
+    auto& retenedor = *p_Datos.object<rt::Collection>(kDeclarante);
+    QString codigo = perceptor.item(QStringLiteral("COD_REP")).toText();
+    if (codigo > u"0") {
+        const QString nifDec = retenedor.item(QStringLiteral("NIF")).toText();
+        const QString nif = perceptor.item(QStringLiteral("NIF")).toText();
+        const QString nombre =
+            TESVA_MAIN::strFormatearNombre(perceptor.item(QStringLiteral("NOMBRE_REP")).toText(), nif);
+        rt::Collection filas;
+        m_ctx.objBDEscritura->booRecuperarDatosSQL(
+            QStringLiteral("SELECT COD_REP FROM PERCEPTOR WHERE NIF_DEC = ") + literales::strTexto(nifDec) +
+                QStringLiteral(" AND NIF = ") + literales::strTexto(nif) + QStringLiteral(" AND NOMBRE_REP = ") +
+                literales::strTexto(nombre),
+            filas, false);
+        if (!filas.isEmpty()) {
+            const QString encontrado = rt::trim(filas.object<rt::Collection>(1)->item(1).toText());
+            codigo = encontrado.isEmpty() ? QStringLiteral("0") : encontrado;
+        } else {
+            QString maximo;
+            if (!lngMaxCodRepresentante(nifDec, nif, maximo))
+                return false;
+            codigo = QString::number(qint64(rt::val(maximo)) + 1);
+        }
+        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_REP"), codigo, perceptor);
+    }
+    if (p_booAlta) {
+        QString maximo;
+        if (!booValorConsulta(m_ctx, QStringLiteral("SELECT MAX(COD_PER) FROM PERCEPTOR"), maximo))
+            return false;
+        // The first perceptor of the database gets code 1.
+        const std::int32_t nuevo = maximo.isEmpty() ? 1 : std::int32_t(rt::val(maximo)) + 1;
+        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_PER"), nuevo, perceptor);
+    }
+    return true;
+}
+
+bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("(Perceptor) MEM->BAS"), [&] {
+        if (!booAsignarCodigos(p_Datos, p_booAlta))
+            return;
+        auto& perceptor = *p_Datos.object<rt::Collection>(kPerceptor);
+        rt::Collection sql;
+        if (p_booAlta) {
+            if (!booGenerar(m_ctx, Sentencia::Insert, kPersona, p_Datos, sql) ||
+                !booGenerar(m_ctx, Sentencia::Insert, kConexion, p_Datos, sql))
+                return;
+        } else if (!booGenerar(m_ctx, Sentencia::Update, kConexion, p_Datos, sql)) {
+            return;
+        }
+        const bool representado = perceptor.item(QStringLiteral("COD_REP")).toText() != u"0";
+        if (!p_booAlta) {
+            if (!representado) {
+                if (!booGenerar(m_ctx, Sentencia::Update, kPersona, p_Datos, sql) || !booEjecutar(m_ctx, sql, 2))
+                    return;
+            }
+            ok = booEjecutar(m_ctx, sql, 1);
+            return;
+        }
+        ok = booInsertarConPersona(m_ctx, sql, p_Datos, kPersona, 2, p_strIdioma, !representado);
+    });
+    return ok;
+}
+
+bool clsPerceptor::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString&)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("(Perceptor) ELIMINAR"), [&] {
+        rt::Collection datos = conjunto({{kPerceptor, &p_Datos}, {kDeclarante, &p_Retenedor}});
+        rt::Collection sql;
+        ok = booGenerar(m_ctx, Sentencia::Delete, kConexion, datos, sql) && booEjecutar(m_ctx, sql, 1);
+    });
+    return ok;
+}
+
+bool clsPerceptor::booCalcularRegPerceptor(rt::Collection& p_Perceptor, rt::Collection& p_RegPerceptor)
+{
+    return rt::trap(QString(), [&] {
+        auto& objetos = *m_ctx.objGestorObjetos;
+        p_RegPerceptor.clear();
+        objetos.booCrearObjeto(kRegPerceptor, p_RegPerceptor);
+        const QString codigo = p_Perceptor.item(QStringLiteral("COD_REP")).toText();
+        const QString nif = p_Perceptor.item(QStringLiteral("NIF")).toText();
+        QString nombre;
+        if (rt::val(codigo) != 0) {
+            nombre = p_Perceptor.item(QStringLiteral("NOMBRE_REP")).toText();
+            objetos.AsignarValor(kRegPerceptor, QStringLiteral("NIF_REP"), nif, p_RegPerceptor);
+        } else {
+            nombre = p_Perceptor.item(QStringLiteral("NOMBRE")).toText();
+            objetos.AsignarValor(kRegPerceptor, QStringLiteral("NIF_PER"), nif, p_RegPerceptor);
+        }
+        objetos.AsignarValor(kRegPerceptor, QStringLiteral("NOMBRE"), nombre, p_RegPerceptor);
+        objetos.AsignarValor(kRegPerceptor, QStringLiteral("PROVINCIA_COD"),
+                             p_Perceptor.item(QStringLiteral("PROVINCIA_COD")).asLong(), p_RegPerceptor);
+        // Income accrued in the year of the return goes out as 0.
+        if (p_Perceptor.item(QStringLiteral("EJ_DEVENGO")).asLong() == kEjercicio)
+            objetos.AsignarValor(kPerceptor, QStringLiteral("EJ_DEVENGO"), std::int32_t(0), p_Perceptor);
+    });
+}
+
+bool clsPerceptor::booObtenerRegistros(rt::Collection& p_Retenedor, rt::Collection& p_Perceptor,
+                                       rt::Collection& p_Otros, rt::Collection& p_Registros)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("(Perceptor) ObtenerRegistros"),
+             [&] { ok = booObtenerRegistroPerceptor(p_Retenedor, p_Perceptor, p_Otros, p_Registros); });
+    return ok;
+}
+
+bool clsPerceptor::booObtenerRegistroPerceptor(rt::Collection& p_Retenedor, rt::Collection& p_Perceptor,
+                                               rt::Collection& p_Otros, rt::Collection& p_Registros)
+{
+    bool ok = true;
+    rt::trap(QStringLiteral("(Perceptor) booObtener registro de Perceptor"), [&] {
+        rt::Collection reg;
+        if (!booCalcularRegPerceptor(p_Perceptor, reg))
+            ok = false;
+        QString tipo = QStringLiteral("2");
+        if (!booGenerarRegistro(p_Retenedor, p_Perceptor, p_Otros, reg, p_Registros, tipo))
+            ok = false;
+    }) || (ok = false);
+    return ok;
+}
+
+bool clsPerceptor::booGenerarRegistro(rt::Collection& p_Retenedor, rt::Collection& p_Perceptor,
+                                      rt::Collection& p_Otros, rt::Collection& p_RegPerceptor,
+                                      rt::Collection& p_Registros, QString& p_TipoReg)
+{
+    return rt::trap(QStringLiteral("Generar registro"), [&] {
+        const QByteArray tipo = p_TipoReg.toLatin1();
+        GenerarLineas(m_ctx,
+                      {{&p_Retenedor, kDeclarante, true},
+                       {&p_Perceptor, kPerceptor, true},
+                       {&p_Otros, QStringLiteral("OTROS"), true},
+                       {&p_RegPerceptor, kRegPerceptor, false}},
+                      {tipo.constData()}, p_Registros);
+    });
+}
+
+bool clsPerceptor::booValidar(rt::Collection& p_Datos, QString& p_strProp, const QString& p_strIdioma)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("(Perceptor) Validar"), [&] {
+        rt::Collection errores;
+        if (m_ctx.objGesVal188->booValidarPerceptor(*p_Datos.object<rt::Collection>(kPerceptor),
+                                                    *p_Datos.object<rt::Collection>(kDeclarante), p_strIdioma,
+                                                    errores)) {
+            ok = true;
+            return;
+        }
+        if (!errores.isEmpty())
+            MostrarPrimerError(m_ctx, errores, kPerceptor, p_strIdioma, p_strProp);
+    });
+    return ok;
+}
+
+void clsPerceptor::Calcular(rt::Collection& p_Perceptor, rt::Collection&)
+{
+    auto& objetos = *m_ctx.objGestorObjetos;
+    const QString titulo = QStringLiteral("Calcular");
+    rt::Amount base;
+    rt::trap(titulo, [&] {
+        base = importe(p_Perceptor, "RDTOS_CAP_MOB") - importe(p_Perceptor, "IMP_NOINT") -
+               importe(p_Perceptor, "REDUCCIONES");
+        objetos.AsignarValor(kPerceptor, QStringLiteral("BASE_RET_IC"), base, p_Perceptor);
+    });
+    rt::trap(titulo, [&] {
+        rt::Amount retencion;
+        if (base > rt::Amount()) {
+            // In double precision, the rate divided by 100 first; then to the amount type and
+            // to whole cents, halves away from zero.
+            const double r = importe(p_Perceptor, "RET").toDouble() / 100.0 * base.toDouble();
+            retencion = curRedondear(rt::Amount::fromDouble(r), 2);
+        }
+        objetos.AsignarValor(kPerceptor, QStringLiteral("RET_IC"), retencion, p_Perceptor);
+    });
+    rt::trap(titulo, [&] {
+        if (p_Perceptor.item(QStringLiteral("COD_REP")).toText() == u"0")
+            objetos.AsignarValor(kPerceptor, QStringLiteral("NOMBRE_REP"), QString(), p_Perceptor);
+        else
+            objetos.AsignarValor(kPerceptor, QStringLiteral("NOMBRE"), QString(), p_Perceptor);
+    });
+}

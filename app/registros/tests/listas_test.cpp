@@ -1,0 +1,392 @@
+// The declarant and perceptor list windows in the main window, offscreen: locks and exclusive
+// access against a second running copy, the delete questions, refresh and position after an
+// entry, the way back from the perceptors, the print titles; and a user's whole journey.
+#include "Entorno.h"
+
+#include "F_DECLARACION188.h"
+#include "F_PERCEPTOR.h"
+#include "F_PERCEPTOR_LISTA.h"
+#include "F_PRESENTADOR.h"
+#include "F_RETENEDOR.h"
+#include "F_RETENEDOR_LISTA.h"
+#include "FabricaRegistros.h"
+#include "Mdi.h"
+#include "clsGestorRed.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "ctlTextBox.h"
+#include "ctrlListaWidget.h"
+#include "runtime/Amount.h"
+#include "runtime/Folders.h"
+#include "runtime/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace regtest;
+
+namespace {
+
+ctlTextBox* caja(VentanaEntrada& v, int i) { return qobject_cast<ctlTextBox*>(v.widget("txt", i)); }
+void escribir(clsMarcoEntrada& m, VentanaEntrada& v, int i, const QString& t)
+{
+    caja(v, i)->setText(t);
+    m.txt_LostFocus(i);
+}
+void pulsar(VentanaEntrada& v, const char* nombre, int i)
+{
+    qobject_cast<QAbstractButton*>(v.widget(nombre, i))->click();
+}
+
+class Listas : public ::testing::Test {
+protected:
+    Listas()
+    {
+        fabrica = std::make_shared<FabricaRegistros>(ctx());
+        fabrica->alCrearLista = [this](VentanaLista& l) {
+            l.mostrarEntrada = [this](clsMarcoEntrada& m, VentanaEntrada& v) {
+                if (entrada)
+                    entrada(m, v);
+                if (m.booActivo) {  // a window left open would keep the list waiting
+                    ADD_FAILURE() << "entry window left open: " << cajas->texts().join('\n').toStdString();
+                    m.cmd_Click(1);
+                }
+            };
+        };
+        ctx().fabricaVentanas = fabrica;
+        abrirMdi();
+    }
+    void abrirMdi()
+    {
+        mdi = std::make_unique<Mdi>(ctx(), std::make_shared<FabricaBibliotecas>());
+        mdi->mostrarModal = [](QDialog&) {};  // the opening notice
+        mdi->show();
+        QApplication::processEvents();
+    }
+    ~Listas() override
+    {
+        for (auto& p : procesos) {
+            p->closeWriteChannel();
+            p->waitForFinished(5000);
+        }
+        mdi.reset();
+        ctx().fabricaVentanas.reset();
+    }
+    TESVA_MAIN& ctx() { return programa.ctx(); }
+    QString consulta(const QString& sql) { return valor(ctx(), sql); }
+    template <class L> L* ventana()
+    {
+        QApplication::processEvents();
+        for (QMdiSubWindow* s : mdi->area()->subWindowList())
+            if (auto* l = qobject_cast<L*>(s->widget()))
+                return l;
+        return nullptr;
+    }
+    F_RETENEDOR_LISTA* abrirRetenedores()
+    {
+        auto nuevo = rt::newCollection();
+        fabrica->booNuevoRetenedor(ctx(), *nuevo);
+        mdi->ListaRetenedores(nuevo, false);
+        return ventana<F_RETENEDOR_LISTA>();
+    }
+    void declarante(const char* nif, const char* nombre)
+    {
+        auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QString::fromLatin1(nif)}, {"NOMBRE", QString::fromLatin1(nombre)}});
+        rt::Collection datos;
+        datos.add(d, "DECLARANTE");
+        ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    }
+    QString seleccionado(VentanaLista& l, const char* campo)
+    {
+        auto s = l.lista().colElementoSeleccionado();
+        const rt::Variant* v = s ? s->find(QString::fromLatin1(campo)) : nullptr;
+        return v ? v->toText() : QString("<ninguno>");
+    }
+    // Another running copy of the program, holding the declarant's lock when given.
+    void otraCopia(const QString& nif = {})
+    {
+        auto p = std::make_unique<QProcess>();
+        QStringList args{rt::folders::config(), ctx().objGestorRed->strCarpetaUsuarios(), ctx().objGestorRed->strBD_RED};
+        if (!nif.isEmpty())
+            args << nif;
+        p->start(QStringLiteral(SHELL_RED_HELPER), args);
+        ASSERT_TRUE(p->waitForReadyRead(10000)) << p->readAllStandardError().toStdString();
+        procesos.push_back(std::move(p));
+    }
+    int bloqueos()
+    {
+        auto db = db::Database::open(ctx().objGestorRed->strBD_RED, false, true);
+        auto rs = db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM BLOQUEOS"));
+        return rs->row(0)[0].toText().toInt();
+    }
+
+    Programa programa;
+    rt::ScopedRecordingBoxes cajas;
+    std::shared_ptr<FabricaRegistros> fabrica;
+    std::unique_ptr<Mdi> mdi;
+    std::function<void(clsMarcoEntrada&, VentanaEntrada&)> entrada;
+    std::vector<std::unique_ptr<QProcess>> procesos;
+};
+
+TEST_F(Listas, NuevoRefrescaYSePosicionaSinBloqueoQueQuede)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->strTitulo(), "Relación de declarantes");
+    EXPECT_EQ(l->lista().strNumRegistros(), "Declarantes:");
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+                 {0, "B12345674"}, {1, "ARANA SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"},
+                 {10, "BILBO"}, {11, "48001"}})
+            escribir(m, v, i, QString::fromLatin1(t));
+        pulsar(v, "opt1", 1);
+        escribir(m, v, 14, "944000000");
+        pulsar(v, "cmd", 0);
+    };
+    l->Cmd_Click(0);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE"), "2");
+    EXPECT_EQ(seleccionado(*l, "C010_NIF"), "B12345674");
+    EXPECT_EQ(bloqueos(), 0);
+    // Modify: the lock is held while the window is open and released after.
+    int durante = -1;
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        durante = bloqueos();
+        escribir(m, v, 1, "ARANA BERRIA SA");
+        pulsar(v, "cmd", 0);
+    };
+    l->Cmd_Click(1);
+    EXPECT_EQ(durante, 1);
+    EXPECT_EQ(bloqueos(), 0);
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'B12345674'"), "ARANA BERRIA SA");
+    EXPECT_EQ(seleccionado(*l, "C010_NIF"), "B12345674");
+    // Print settings.
+    l->BeforePrint();
+    EXPECT_EQ(l->lista().strTituloImpresion, "Relación de declarantes");
+    EXPECT_EQ(l->lista().TipoImpresion, 1);
+    EXPECT_EQ(l->lista().intTamanoFuenteImpresion, 9);
+}
+
+TEST_F(Listas, OtraCopiaTieneElBloqueoOElAccesoCompartido)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    otraCopia("A48000013");
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    bool abierta = false;
+    entrada = [&](clsMarcoEntrada&, VentanaEntrada&) { abierta = true; };
+    l->Cmd_Click(1);
+    EXPECT_FALSE(abierta);
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().text, "Otro usuario está trabajando con este declarante. Inténtelo más tarde.");
+    EXPECT_EQ(cajas->last().title, "Relación de declarantes");
+    cajas->clear();
+    // Another copy connected: the change of NIF is refused exclusive access.
+    l->Cmd_Click(5);
+    ASSERT_GE(cajas->count(), 1u);
+    EXPECT_EQ(cajas->shown().front().text, "Otro usuario está utilizando la aplicación. Inténtelo más tarde.");
+    EXPECT_TRUE(ctx().objGestorRed->booConectado());
+}
+
+TEST_F(Listas, BorrarPreguntaSegunLosPerceptores)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    declarante("B12345674", "ARANA SA");
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B12345674")}});
+    rt::Collection datos;
+    datos.add(objeto(ctx(), "PERCEPTOR", {{"NIF", QStringLiteral("12345678Z")}, {"NOMBRE", QStringLiteral("JON")}}), "PERCEPTOR");
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsPerceptor(ctx()).booMEM_BAS(datos, true, "C"));
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    // Ordered by name: ARANA first.
+    EXPECT_EQ(seleccionado(*l, "C010_NIF"), "B12345674");
+    cajas->script({rt::BoxAnswer::No});
+    l->Cmd_Click(2);
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().text, "El declarante tiene perceptores, que también se eliminarán. ¿Desea continuar?");
+    EXPECT_EQ(cajas->last().title, "Eliminar declarante");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE"), "2");
+    cajas->clear();
+    cajas->script({rt::BoxAnswer::Yes});
+    l->Cmd_Click(2);
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE"), "1");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERCEPTOR"), "0");
+    cajas->clear();
+    cajas->script({rt::BoxAnswer::Yes});
+    l->Cmd_Click(2);
+    EXPECT_EQ(cajas->shown().front().text, "¿Desea eliminar el declarante seleccionado?");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE"), "0");
+    EXPECT_EQ(bloqueos(), 0);
+}
+
+TEST_F(Listas, PerceptoresYVueltaAlDeclarante)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    declarante("B12345674", "ARANA SA");
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    auto seleccion = rt::newCollection();
+    l->lista().InicializarColeccionSeleccion(*seleccion);
+    l->lista().ModificarCampoElementoSel(*seleccion, "C010_NIF", "A48000013");
+    l->lista().Posicionar(seleccion);
+    ASSERT_EQ(seleccionado(*l, "C010_NIF"), "A48000013");
+    l->Cmd_Click(6);
+    auto* p = ventana<F_PERCEPTOR_LISTA>();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(bloqueos(), 1);  // held while the perceptors are open
+    EXPECT_EQ(p->strDato(), " Declarante  A48000013 - ZUBIRI SA");
+    EXPECT_FALSE(p->boton(1)->isEnabled());  // no perceptor yet
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        escribir(m, v, 0, "12345678Z");
+        escribir(m, v, 1, "ARANA ETXEBERRIA, JON");
+        escribir(m, v, 3, "1");
+        escribir(m, v, 5, "2003");
+        escribir(m, v, 6, "123.45");
+        escribir(m, v, 14, "15");
+        pulsar(v, "cmd", 0);
+    };
+    p->Cmd_Click(0);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(seleccionado(*p, "NIF"), "12345678Z");
+    EXPECT_TRUE(p->boton(1)->isEnabled());
+    p->BeforePrint();
+    EXPECT_EQ(p->lista().strTituloImpresion, "Relación de perceptores MODELO 188");
+    EXPECT_EQ(p->lista().strSubTituloImpresion, " Declarante  A48000013 - ZUBIRI SA");
+    p->strIdioma = "E";
+    p->BeforePrint();
+    EXPECT_EQ(p->lista().strTituloImpresion, "Relación de perceptores 188 EREDUA");
+    ASSERT_TRUE(p->lista().colTotalesImpresion);
+    EXPECT_EQ(p->lista().colTotalesImpresion->count(), 2);
+    // Delete: asked, then gone.
+    cajas->script({rt::BoxAnswer::Yes});
+    p->Cmd_Click(2);
+    EXPECT_EQ(cajas->last().text, "Hautatutako hartzailea ezabatu nahi duzu?");  // the window is in Basque now
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERCEPTOR"), "0");
+    // Salir: the declarant list opens on the declarant, no lock left.
+    p->Cmd_Click(4);
+    auto* otra = ventana<F_RETENEDOR_LISTA>();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(bloqueos(), 0);
+    EXPECT_EQ(seleccionado(*otra, "C010_NIF"), "A48000013");
+}
+
+TEST_F(Listas, CambioDeNifDeUnPerceptorRecuperaElBloqueoDelDeclarante)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    struct Nif : IModificarNif {
+        IModificarNif::Peticion vista;
+        bool ModificarNif(const Peticion& p, QString& nuevo) override
+        {
+            vista = p;
+            nuevo = QStringLiteral("87654321X");
+            return true;
+        }
+    };
+    auto nif = std::make_shared<Nif>();
+    fabrica->modificadorNif = nif;
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    l->Cmd_Click(6);
+    auto* p = ventana<F_PERCEPTOR_LISTA>();
+    ASSERT_TRUE(p);
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("A48000013")}});
+    rt::Collection datos;
+    datos.add(objeto(ctx(), "PERCEPTOR", {{"NIF", QStringLiteral("12345678Z")}, {"NOMBRE", QStringLiteral("JON")}}), "PERCEPTOR");
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsPerceptor(ctx()).booMEM_BAS(datos, true, "C"));
+    p->lista().CargarDatos();
+    ASSERT_EQ(bloqueos(), 1);
+    p->Cmd_Click(3);
+    EXPECT_EQ(nif->vista.strTabla, "PERCEPTOR");
+    EXPECT_EQ(nif->vista.nifsProhibidos, QStringList{"A48000013"});
+    EXPECT_EQ(nif->vista.strCampoOpcional, "COD_PER");
+    EXPECT_EQ(bloqueos(), 1);  // taken again after the exclusive access
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+// A user's journey: presenter, declarant, summary, three perceptors; then a restart finds
+// them all in the lists.
+TEST_F(Listas, UnaDeclaracionEnteraSobreviveAlReinicio)
+{
+    fabrica->mostrarModal = [&](QDialog& d) {
+        auto& v = static_cast<VentanaEntrada&>(d);
+        auto& m = v.marco();
+        for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+                 {0, "11111111H"}, {1, "GOIKOETXEA ARANA, MIREN"}, {2, "CL"}, {3, "NAGUSIA"}, {4, "3"},
+                 {9, "VANTORA"}, {10, "BILBO"}, {11, "48002"}})
+            escribir(m, v, i, QString::fromLatin1(t));
+        pulsar(v, "opt", 0);
+        escribir(m, v, 14, "944123456");
+        pulsar(v, "cmd", 0);
+    };
+    mdi->MnuPresentador_Click();
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(consulta("SELECT NIF FROM PRESENTADOR"), "11111111H");
+
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+                 {0, "B12345674"}, {1, "TALLERES ORBE SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"},
+                 {10, "BILBO"}, {11, "48001"}})
+            escribir(m, v, i, QString::fromLatin1(t));
+        pulsar(v, "opt1", 0);
+        pulsar(v, "opt2", 0);
+        pulsar(v, "cmd", 0);
+    };
+    l->Cmd_Click(0);
+    ASSERT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE"), "1") << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(consulta("SELECT NOM_CONTACTO FROM DECLARANTE"), "GOIKOETXEA ARANA MIREN");
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        escribir(m, v, 2, "100");
+        escribir(m, v, 4, "50.5");
+        pulsar(v, "cmd", 0);
+    };
+    l->Cmd_Click(3);
+    EXPECT_EQ(consulta("SELECT ACCESO || (TOTAL + 0) FROM DECLARANTE"), "S150.5") << cajas->texts().join('\n').toStdString();
+    l->Cmd_Click(6);
+    auto* p = ventana<F_PERCEPTOR_LISTA>();
+    ASSERT_TRUE(p);
+    const char* perceptores[][2] = {{"12345678Z", "ARANA ETXEBERRIA, JON"}, {"87654321X", "ZUBIRI LASA, ANE"},
+                                    {"00000001R", "BILBAO URIARTE, IKER"}};
+    for (const auto& [nifPer, nombre] : perceptores) {
+        entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+            escribir(m, v, 0, QString::fromLatin1(nifPer));
+            escribir(m, v, 1, QString::fromLatin1(nombre));
+            escribir(m, v, 3, "1");
+            escribir(m, v, 5, "2003");
+            escribir(m, v, 6, "1000");
+            escribir(m, v, 14, "15");
+            pulsar(v, "cmd", 0);
+        };
+        p->Cmd_Click(0);
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(consulta("SELECT COUNT(*) || '|' || SUM(CAST(ROUND(RET_IC * 100) AS INTEGER)) FROM PERCEPTOR"), "3|45000");
+    p->Cmd_Click(4);
+
+    // Restart: the program starts again over the same folders.
+    mdi.reset();
+    ctx().fabricaVentanas.reset();
+    ASSERT_TRUE(programa.iniciar());
+    fabrica = std::make_shared<FabricaRegistros>(ctx());
+    ctx().fabricaVentanas = fabrica;
+    abrirMdi();
+    l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->lista().colDatos()->count(), 1);
+    l->Cmd_Click(6);
+    p = ventana<F_PERCEPTOR_LISTA>();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->lista().colDatos()->count(), 3);
+    EXPECT_EQ(seleccionado(*p, "NIF"), "00000001R");  // ordered by NIF
+}
+
+} // namespace

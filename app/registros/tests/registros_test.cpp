@@ -1,0 +1,354 @@
+// The record classes on a copy of the shipped write database: load, store with its
+// duplicate and compensation rules, delete, validation and calculation.
+#include "Entorno.h"
+
+#include "RegistrosComun.h"
+#include "clsDeclaracion.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "clsPerceptor.h"
+#include "clsPresentador.h"
+#include "clsRetenedor.h"
+#include "clsgestorObjetos.h"
+#include "runtime/Amount.h"
+#include "runtime/MessageBox.h"
+#include "sqlite/Database.h"
+
+#include <gtest/gtest.h>
+
+using namespace regtest;
+
+namespace {
+
+class Registros : public ::testing::Test {
+protected:
+    TESVA_MAIN& ctx() { return programa.ctx(); }
+    QString consulta(const QString& sql) { return valor(ctx(), sql); }
+    bool ejecutar(const QString& sql) { return ctx().objBDEscritura->booEjecutarSQL(sql, false, false); }
+    // A declarant stored new, with its name.
+    rt::CollectionRef declarante(const char* nif, const char* nombre = "TALLERES ORBE SA")
+    {
+        auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QString::fromLatin1(nif)}, {"NOMBRE", QString::fromUtf8(nombre)}});
+        rt::Collection datos;
+        datos.add(d, QStringLiteral("DECLARANTE"));
+        EXPECT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+        return d;
+    }
+    // A perceptor of the declarant stored new.
+    bool grabarPerceptor(const rt::CollectionRef& dec, const rt::CollectionRef& per, bool alta = true)
+    {
+        rt::Collection datos;
+        datos.add(per, QStringLiteral("PERCEPTOR"));
+        datos.add(dec, QStringLiteral("DECLARANTE"));
+        return clsPerceptor(ctx()).booMEM_BAS(datos, alta, "C");
+    }
+    rt::CollectionRef perceptor(std::initializer_list<std::pair<const char*, rt::Variant>> valores)
+    {
+        return objeto(ctx(), "PERCEPTOR", valores);
+    }
+
+    Programa programa;
+    rt::ScopedRecordingBoxes cajas;
+};
+
+TEST_F(Registros, RetenedorNuevoConPersonaNuevaOExistente)
+{
+    clsRetenedor r(ctx());
+    declarante("B48000011");
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'B48000011'"), "TALLERES ORBE SA");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE WHERE NIF = 'B48000011'"), "1");
+
+    // A person row stored before (as a perceptor's): the declarant row goes in, then the
+    // person row takes the declarant's data.
+    ASSERT_TRUE(ejecutar("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('A48000013', 'VIEJO')"));
+    declarante("A48000013", "NUEVO NOMBRE SL");
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'A48000013'"), "NUEVO NOMBRE SL");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE WHERE NIF = 'A48000013'"), "1");
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+
+    // Loaded back from a NIF typed in lower case with blanks.
+    rt::Collection leido;
+    ASSERT_TRUE(r.booBAS_MEM(leido, "  b48000011 "));
+    EXPECT_EQ(leido.item("NOMBRE").toText(), "TALLERES ORBE SA");
+    EXPECT_EQ(leido.item("NIF").toText(), "B48000011");
+    // An empty NIF gives a fresh object without reading.
+    rt::Collection vacio;
+    EXPECT_TRUE(r.booBAS_MEM(vacio, ""));
+    EXPECT_EQ(vacio.item("NOMBRE").toText(), "");
+    // No person row: fails without reading the declarant row.
+    ASSERT_TRUE(ejecutar("DELETE FROM DECLARANTE WHERE NIF = 'A48000013'"));
+    EXPECT_FALSE(r.booBAS_MEM(vacio, "C48000010"));
+}
+
+TEST_F(Registros, RetenedorDuplicadoNoCambiaNada)
+{
+    declarante("B48000011");
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("OTRO")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    EXPECT_FALSE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "E"));
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().text, "Badago IFZ hau duen aitortzaile bat.");
+    EXPECT_EQ(cajas->last().title, "Orbeldia");
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'B48000011'"), "TALLERES ORBE SA");
+}
+
+TEST_F(Registros, RetenedorQueNoSeInsertaNoDejaPersona)
+{
+    ASSERT_TRUE(ejecutar("CREATE TRIGGER NO_DEC BEFORE INSERT ON DECLARANTE BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("X")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    EXPECT_FALSE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    EXPECT_EQ(cajas->count(), 1u);  // the store's own box
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = 'B48000011'"), "0");
+}
+
+TEST_F(Registros, RetenedorContactoYBorrado)
+{
+    clsRetenedor r(ctx());
+    auto pre = objeto(ctx(), "PRESENTADOR", {{"NOM_CONTACTO", QStringLiteral("ANE")}, {"TEL_CONTACTO", QStringLiteral("944000000")}});
+    const std::tuple<const char*, const char*, const char*> casos[] = {
+        {"p", "ANE", "944000000"}, {"R", "SU NOMBRE", "111"}, {"", "", "111"}, {"X", "", "111"}};
+    for (auto [tipo, nombre, tel] : casos) {
+        auto d = objeto(ctx(), "DECLARANTE", {{"NOMBRE", QStringLiteral("SU NOMBRE")}, {"TIPO_CONTACTO", QString::fromLatin1(tipo)},
+                                              {"TEL_CONTACTO", QStringLiteral("111")}});
+        r.Calcular(*pre, *d);
+        EXPECT_EQ(d->item("NOM_CONTACTO").toText(), nombre) << tipo;
+        EXPECT_EQ(d->item("TEL_CONTACTO").toText(), tel) << tipo;
+    }
+    auto d = declarante("B48000011");
+    ASSERT_TRUE(grabarPerceptor(d, perceptor({{"NIF", QStringLiteral("12345678Z")}, {"NOMBRE", QStringLiteral("JON")}})));
+    ASSERT_TRUE(ejecutar("UPDATE PERCEPTOR SET CLAVE = 'A', GASTOS = 12.5, COD_EMISOR = 'X'"));
+    r.Recalcular_Perceptores(*d);
+    EXPECT_EQ(consulta("SELECT GASTOS || '|' || CLAVE || '|' || length(COD_EMISOR) || '|' || length(COD_CV) FROM PERCEPTOR"),
+              "0|0|12|20");
+    EXPECT_TRUE(r.booELIMINAR(*d, "C"));
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE"), "0");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERCEPTOR"), "0");  // the relation takes them
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = 'B48000011'"), "1");
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+TEST_F(Registros, PrimerErrorDeValidacionConSuCampo)
+{
+    // A declarant without NIF nor name breaks several rules; only the first is shown.
+    rt::Collection datos;
+    datos.add(objeto(ctx(), "DECLARANTE"), "DECLARANTE");
+    QString campo = "sin tocar";
+    EXPECT_FALSE(clsRetenedor(ctx()).booValidar(datos, campo, "C"));
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().title, "Orbeldia");
+    EXPECT_FALSE(campo.isEmpty());
+    const QString descripcion = ctx().objGestorObjetos->strDescripcion("DECLARANTE", campo, "C");
+    EXPECT_TRUE(cajas->last().text.endsWith(":\n" + descripcion)) << cajas->last().text.toStdString();
+
+    // The composition itself: no field, only CMP2, both fields.
+    rt::Collection errores;
+    auto error = [&](const char* c1, const char* c2) {
+        auto e = rt::newCollection();
+        e->add(std::int32_t(1), "COD");
+        e->add(QStringLiteral("DECLARANTE"), "OBJ");
+        e->add(QString::fromLatin1(c1), "CMP1");
+        e->add(QString::fromLatin1(c2), "CMP2");
+        e->add(QStringLiteral("Grave"), "TIP");
+        errores.clear();
+        errores.add(e);
+        QString c = "x";
+        const QString t = registros::strPrimerError(ctx(), errores, "DECLARANTE", "C", c);
+        return std::pair(t, c);
+    };
+    const QString base = error("", "").first;
+    EXPECT_FALSE(base.isEmpty());
+    EXPECT_EQ(error("", ""), std::pair(base, QString()));
+    EXPECT_EQ(error("", "NOMBRE"), std::pair(base + ",Apellidos y nombre o razón social", QString()));
+    const QString nif = ctx().objGestorObjetos->strDescripcion("DECLARANTE", "NIF", "C");
+    EXPECT_EQ(error("NIF", "NOMBRE"), std::pair(base + ":\n" + nif + ",Apellidos y nombre o razón social", QString("NIF")));
+}
+
+TEST_F(Registros, ResumenSeGuardaPorUpdateConSumaExacta)
+{
+    auto d = declarante("B48000011");
+    clsDeclaracion dec(ctx());
+    rt::Collection resumen;
+    ASSERT_TRUE(dec.booBAS_MEM(resumen, *d));
+    const char* meses[] = {"0.0001", "-2.5", "1000000000.1234", "0", "0", "0", "0", "0", "0", "0", "0", "0.01"};
+    for (int i = 0; i < 12; ++i)
+        resumen.itemRef(clsDeclaracion::kMeses[i]) = importe(meses[i]);
+    dec.Calcular(resumen);
+    EXPECT_EQ(resumen.item("TOTAL").asAmount(), importe("999999997.6335"));
+    rt::Collection datos;
+    datos.add(registros::sinPropiedad(resumen), "DEC_188");
+    datos.add(d, "DECLARANTE");
+    EXPECT_TRUE(dec.booMEM_BAS(datos, false, "C"));
+    EXPECT_EQ(consulta("SELECT FEBRERO FROM DECLARANTE"), "-2.5");
+    // A new summary is refused: its columns are the declarant's row.
+    EXPECT_FALSE(dec.booMEM_BAS(datos, true, "C"));
+    EXPECT_EQ(cajas->count(), 1u);
+    cajas->clear();
+    // Deleting the summary clears its columns and keeps the declarant.
+    EXPECT_TRUE(dec.booELIMINAR(resumen, *d, "C"));
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE"), "1");
+    EXPECT_EQ(consulta("SELECT COALESCE(FEBRERO, 0) + 0 FROM DECLARANTE"), "0");
+    // No summary row for a declarant that is not stored.
+    auto otro = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("A48000013")}});
+    EXPECT_FALSE(dec.booBAS_MEM(resumen, *otro));
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+TEST_F(Registros, PerceptoresDeUnDeclarante)
+{
+    auto d = declarante("B48'00011");  // a quote in the NIF still finds them
+    clsDeclaracion dec(ctx());
+    rt::Collection lista;
+    EXPECT_TRUE(dec.booObtenerPerceptores("B48'00011", lista));
+    EXPECT_TRUE(lista.isEmpty());
+    ASSERT_TRUE(grabarPerceptor(d, perceptor({{"NIF", QStringLiteral("12345678Z")}, {"NOMBRE", QStringLiteral("ZUBIRI")}})));
+    ASSERT_TRUE(grabarPerceptor(d, perceptor({{"NIF", QStringLiteral("87654321X")}, {"NOMBRE", QStringLiteral("ARANA")}})));
+    EXPECT_TRUE(dec.booObtenerPerceptores("B48'00011", lista));
+    ASSERT_EQ(lista.count(), 2);
+    auto fila = lista.object<rt::Collection>(1);
+    EXPECT_EQ(fila->count(), 4);
+    EXPECT_EQ(fila->item(1).toText(), "87654321X");
+    EXPECT_EQ(fila->item(2).toText(), "0");
+    EXPECT_EQ(fila->item(4).toText(), "ARANA");
+}
+
+TEST_F(Registros, CodigosDelPerceptor)
+{
+    auto d = declarante("B48000011");
+    // The first perceptor of an empty table gets code 1, and can be opened and deleted.
+    auto p1 = perceptor({{"NIF", QStringLiteral("12345678Z")}, {"NOMBRE", QStringLiteral("JON")}, {"COD_PER", std::int32_t(0)}});
+    ASSERT_TRUE(grabarPerceptor(d, p1));
+    EXPECT_EQ(p1->item("COD_PER").asLong(), 1);
+    EXPECT_EQ(p1->item("COD_REP").toText(), "0");
+    clsPerceptor per(ctx());
+    rt::Collection leido;
+    ASSERT_TRUE(per.booBAS_MEM(leido, *d, "12345678Z", "0", 1));
+    EXPECT_EQ(leido.item("NOMBRE").toText(), "JON");
+
+    // Minors of one NIF told apart by their representative's name.
+    auto menor = [&](const char* nombre) {
+        auto p = perceptor({{"NIF", QStringLiteral("87654321X")}, {"COD_REP", QStringLiteral("1")},
+                            {"NOMBRE_REP", QString::fromLatin1(nombre)}});
+        EXPECT_TRUE(grabarPerceptor(d, p)) << nombre << cajas->texts().join(QChar(10)).toStdString();
+        return p;
+    };
+    auto m1 = menor("PADRE UNO");
+    EXPECT_EQ(m1->item("COD_REP").toText(), "1");  // no row for that NIF yet
+    auto m2 = menor("PADRE DOS");
+    EXPECT_EQ(m2->item("COD_REP").toText(), "2");  // max + 1
+    for (int i = 3; i <= 9; ++i)
+        menor(QStringLiteral("PADRE %1").arg(i).toLatin1().constData());
+    EXPECT_EQ(menor("PADRE DIEZ")->item("COD_REP").toText(), "10");  // ordered as numbers
+    // A name already stored keeps its code: the second store of the same minor is a duplicate.
+    auto otraVez = perceptor({{"NIF", QStringLiteral("87654321X")}, {"COD_REP", QStringLiteral("1")},
+                              {"NOMBRE_REP", QStringLiteral("padre  dos")}});
+    EXPECT_FALSE(grabarPerceptor(d, otraVez));
+    EXPECT_EQ(otraVez->item("COD_REP").toText(), "2");
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().text, "Ya existe un perceptor con estos datos.");
+    // COD_PER is the maximum over every declarant + 1.
+    auto d2 = declarante("A48000013");
+    ASSERT_TRUE(ejecutar("UPDATE PERCEPTOR SET COD_PER = 41 WHERE COD_PER = 1"));
+    auto p2 = perceptor({{"NIF", QStringLiteral("12345678Z")}});
+    ASSERT_TRUE(grabarPerceptor(d2, p2));
+    EXPECT_EQ(p2->item("COD_PER").asLong(), 42);
+
+    // A minor whose representative's name is edited is saved and found again.
+    m2->itemRef("NOMBRE_REP") = QStringLiteral("MADRE DOS");
+    EXPECT_TRUE(grabarPerceptor(d, m2, false));
+    ASSERT_TRUE(per.booBAS_MEM(leido, *d, "87654321X", m2->item("COD_REP").toText(), m2->item("COD_PER").asLong()));
+    EXPECT_EQ(leido.item("NOMBRE_REP").toText(), "MADRE DOS");
+    // Delete.
+    EXPECT_TRUE(per.booELIMINAR(leido, *d, "C"));
+    EXPECT_FALSE(per.booBAS_MEM(leido, *d, "87654321X", m2->item("COD_REP").toText(), m2->item("COD_PER").asLong()));
+    // Nothing read for a key without NIF, with code 0 or below "0".
+    EXPECT_TRUE(per.booBAS_MEM(leido, *d, "87654321X", "1", 0));
+    EXPECT_TRUE(per.booBAS_MEM(leido, *d, "", "1", 5));
+    EXPECT_TRUE(per.booBAS_MEM(leido, *d, "87654321X", "", 5));
+}
+
+TEST_F(Registros, PerceptorConPersonaExistente)
+{
+    auto d = declarante("B48000011");
+    ASSERT_TRUE(ejecutar("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ANTES')"));
+    // Code "2": the person row stays as it was.
+    ASSERT_TRUE(grabarPerceptor(d, perceptor({{"NIF", QStringLiteral("12345678Z")}, {"COD_REP", QStringLiteral("2")},
+                                              {"NOMBRE", QStringLiteral("OTRO")}, {"NOMBRE_REP", QStringLiteral("TUTOR")}})));
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "ANTES");
+    // Code "0": the person row takes the perceptor's name.
+    ASSERT_TRUE(grabarPerceptor(d, perceptor({{"NIF", QStringLiteral("12345678Z")}, {"NOMBRE", QStringLiteral("DESPUES")}})));
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "DESPUES");
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+TEST_F(Registros, CalculoDeLaRetencion)
+{
+    clsPerceptor per(ctx());
+    auto d = objeto(ctx(), "DECLARANTE");
+    const std::tuple<const char*, const char*, const char*, const char*, const char*, const char*> casos[] = {
+        {"1000", "0", "0", "19", "1000", "190"},
+        {"100.005", "0", "0", "100", "100.005", "100.01"},
+        {"10", "0", "25", "19", "-15", "0"},
+        {"50", "20", "30", "19", "0", "0"},
+    };
+    for (auto [rdtos, noint, red, ret, base, retic] : casos) {
+        auto p = perceptor({{"RDTOS_CAP_MOB", importe(rdtos)}, {"IMP_NOINT", importe(noint)},
+                            {"REDUCCIONES", importe(red)}, {"RET", importe(ret)},
+                            {"NOMBRE", QStringLiteral("N")}, {"NOMBRE_REP", QStringLiteral("R")}});
+        per.Calcular(*p, *d);
+        EXPECT_EQ(p->item("BASE_RET_IC").asAmount(), importe(base)) << rdtos;
+        EXPECT_EQ(p->item("RET_IC").asAmount(), importe(retic)) << rdtos;
+        EXPECT_EQ(p->item("NOMBRE_REP").toText(), "") << "code 0 keeps NOMBRE";
+    }
+    auto p = perceptor({{"COD_REP", QString()}, {"NOMBRE", QStringLiteral("N")}, {"NOMBRE_REP", QStringLiteral("R")}});
+    per.Calcular(*p, *d);
+    EXPECT_EQ(p->item("NOMBRE").toText(), "");
+    EXPECT_EQ(p->item("NOMBRE_REP").toText(), "R");
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+TEST_F(Registros, PresentadorSeActualizaNuncaSeInserta)
+{
+    clsPresentador pre(ctx());
+    rt::Collection p;
+    EXPECT_FALSE(pre.booBAS_MEM(p));  // fresh database: its row without NIF, no person row
+    EXPECT_EQ(p.item("COD_PRESENTADOR").toText(), "PRESENTADOR");
+    p.itemRef("NIF") = QStringLiteral("B48000011");
+    p.itemRef("NOMBRE") = QStringLiteral("ASESORIA ORBE");
+    p.itemRef("TIPO_CONTACTO") = QStringLiteral("p");
+    pre.Calcular(p);
+    EXPECT_EQ(p.item("NOM_CONTACTO").toText(), "ASESORIA ORBE");
+    rt::Collection datos;
+    datos.add(registros::sinPropiedad(p), "PRESENTADOR");
+    ASSERT_TRUE(pre.booMEM_BAS(datos, true, "C"));
+    EXPECT_EQ(consulta("SELECT COUNT(*) || NIF FROM PRESENTADOR"), "1B48000011");
+    rt::Collection leido;
+    ASSERT_TRUE(pre.booBAS_MEM(leido));
+    EXPECT_EQ(leido.item("NOMBRE").toText(), "ASESORIA ORBE");
+
+    // A new presenter whose person row exists (a declarant's): both updated, no message.
+    declarante("A48000013", "DECLARANTE SA");
+    p.itemRef("NIF") = QStringLiteral("A48000013");
+    p.itemRef("NOMBRE") = QStringLiteral("PRESENTA SA");
+    ASSERT_TRUE(pre.booMEM_BAS(datos, true, "C"));
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'A48000013'"), "PRESENTA SA");
+    EXPECT_EQ(consulta("SELECT COUNT(*) || NIF FROM PRESENTADOR"), "1A48000013");
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+
+    // Deleting empties the row and keeps a person row that a declarant uses.
+    EXPECT_TRUE(pre.booELIMINAR(p, "C"));
+    EXPECT_EQ(consulta("SELECT COUNT(*) || COALESCE(NIF, '') FROM PRESENTADOR"), "1");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = 'A48000013'"), "1");
+    // A person row nobody else uses goes with it.
+    p.itemRef("NIF") = QStringLiteral("C48000010");
+    ASSERT_TRUE(pre.booMEM_BAS(datos, true, "C"));
+    EXPECT_TRUE(pre.booELIMINAR(p, "C"));
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = 'C48000010'"), "0");
+    // A store after the deletion finds the row again.
+    ASSERT_TRUE(pre.booMEM_BAS(datos, true, "C"));
+    EXPECT_EQ(consulta("SELECT NIF FROM PRESENTADOR"), "C48000010");
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// The entry windows offscreen, over the shipped screen tables: first focus, the NIF and
+// address rules, options, Accept with its validation and save, Cancel, Enter as Tab.
+#include "Entorno.h"
+
+#include "F_DECLARACION188.h"
+#include "F_PERCEPTOR.h"
+#include "F_PRESENTADOR.h"
+#include "F_RETENEDOR.h"
+#include "clsInterfazAlmacDAO36.h"
+#include "clsgestorObjetos.h"
+#include "ctlTextBox.h"
+#include "runtime/Amount.h"
+#include "runtime/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace regtest;
+
+namespace {
+
+template <class V> struct Abierta {
+    Abierta(TESVA_MAIN& ctx, const std::function<void(V&)>& preparar = {}) : marco(ctx)
+    {
+        if (preparar)
+            preparar(marco);
+        vista = marco.crearVista();
+        vista->Cargar();
+        vista->show();
+        vista->activateWindow();
+        QApplication::processEvents();
+    }
+    ctlTextBox* caja(int i) const { return qobject_cast<ctlTextBox*>(vista->widget("txt", i)); }
+    QString texto(int i) const { return caja(i)->Text(); }
+    // Types into a box and leaves it, as the user does.
+    void escribir(int i, const QString& t)
+    {
+        caja(i)->setText(t);
+        marco.txt_LostFocus(i);
+    }
+    void pulsar(const char* nombre, int i) { qobject_cast<QAbstractButton*>(vista->widget(nombre, i))->click(); }
+    bool enfocada(int i) const
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == caja(i) || f->parentWidget() == caja(i));
+    }
+    V marco;
+    std::unique_ptr<VentanaEntrada> vista;
+};
+
+class Ventanas : public ::testing::Test {
+protected:
+    TESVA_MAIN& ctx() { return programa.ctx(); }
+    QString consulta(const QString& sql) { return valor(ctx(), sql); }
+    bool ejecutar(const QString& sql) { return ctx().objBDEscritura->booEjecutarSQL(sql, false, false); }
+    Programa programa;
+    rt::ScopedRecordingBoxes cajas;
+};
+
+TEST_F(Ventanas, RetenedorNuevoSeGrabaConSusReglas)
+{
+    ASSERT_TRUE(ejecutar("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'PRESENTA')"));
+    ASSERT_TRUE(ejecutar("UPDATE PRESENTADOR SET NIF = '12345678Z', NOM_CONTACTO = 'ANE', TEL_CONTACTO = '944111222'"));
+    Abierta<F_RETENEDOR> w(ctx());
+    EXPECT_TRUE(w.marco.booRegistroNuevo());
+    EXPECT_TRUE(w.marco.booActivo);
+    EXPECT_TRUE(w.caja(0)->isEnabledBox());
+    EXPECT_TRUE(w.enfocada(0));
+    EXPECT_EQ(w.vista->windowTitle(), "Datos del declarante");
+
+    w.escribir(0, "b12345674");
+    EXPECT_EQ(w.texto(0), "B12345674");
+    w.escribir(1, " talleres   orbe, s.a. ");
+    w.escribir(2, "CL");
+    w.escribir(3, "KALEA");
+    w.escribir(4, "1");
+    w.escribir(10, "BILBO");
+    EXPECT_EQ(w.texto(1), "TALLERES ORBE, S.A.");  // a company keeps its commas and dots
+    w.escribir(9, " vantorea ");
+    EXPECT_EQ(w.texto(9), "VANTORA");
+    w.escribir(11, "abc");
+    EXPECT_EQ(w.texto(11), "");
+    w.escribir(11, "48");
+    EXPECT_EQ(w.texto(11), "48000");
+    // Contact options: the presenter's contact, the declarant's name, another person.
+    w.pulsar("opt1", 0);
+    EXPECT_EQ(w.texto(13), "ANE");
+    EXPECT_EQ(w.texto(14), "944111222");
+    w.pulsar("opt1", 1);
+    EXPECT_EQ(w.texto(13), "TALLERES ORBE, S.A.");
+    EXPECT_EQ(w.texto(14), "");
+    w.pulsar("opt1", 2);
+    EXPECT_EQ(w.texto(13), "");
+    w.escribir(13, "jon, arana.");
+    EXPECT_EQ(w.texto(13), "JON ARANA");  // a contact is named as a natural person
+    w.escribir(14, "944000000");
+    w.pulsar("opt2", 1);
+
+    w.pulsar("cmd", 0);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    EXPECT_TRUE(w.marco.booAceptar);
+    ASSERT_TRUE(w.marco.DatosGrabados);
+    EXPECT_FALSE(w.marco.booActivo);
+    EXPECT_EQ(consulta("SELECT TIPO || TIPO_CONTACTO || PROVINCIA_COD || NOM_CONTACTO FROM DECLARANTE WHERE NIF = 'B12345674'"),
+              "CO48JON ARANA");
+    EXPECT_EQ(consulta("SELECT PRO_DES || COD_POS FROM PERSONAS WHERE NIF = 'B12345674'"), "VANTORA48000");
+}
+
+TEST_F(Ventanas, RetenedorNifDeOtroDeclaranteODeUnaPersona)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("YA ESTA")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    ASSERT_TRUE(ejecutar("INSERT INTO PERSONAS (NIF, NOMBRE, VIA, COD_POS) VALUES ('A48000013', 'PERSONA SL', 'KALEA', '48001')"));
+    Abierta<F_RETENEDOR> w(ctx());
+    w.escribir(0, "B48000011");
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().text, "Ya existe un declarante con este NIF.");
+    EXPECT_EQ(w.texto(0), "");
+    cajas->clear();
+    cajas->script({rt::BoxAnswer::Yes});
+    w.escribir(0, "A48000013");
+    ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(cajas->last().buttons, rt::BoxButtons::YesNo);
+    EXPECT_EQ(w.texto(1), "PERSONA SL");
+    EXPECT_EQ(w.texto(3), "KALEA");
+    EXPECT_EQ(w.texto(11), "48001");
+    // No: the focus goes to the name box.
+    cajas->clear();
+    cajas->script({rt::BoxAnswer::No});
+    w.caja(0)->setProperty("strValorGotFocus", QString());
+    w.caja(0)->setText(QString());
+    w.escribir(0, "A48000013");
+    EXPECT_EQ(cajas->count(), 1u);
+    EXPECT_TRUE(w.enfocada(1));
+    // Leaving the box with the NIF it held asks nothing.
+    cajas->clear();
+    w.caja(0)->setProperty("strValorGotFocus", w.texto(0));
+    w.escribir(0, "A48000013");
+    EXPECT_EQ(cajas->count(), 0u);
+}
+
+TEST_F(Ventanas, RetenedorExistenteCancelarYErrorDeValidacion)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("ANTES SA")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    {
+        Abierta<F_RETENEDOR> w(ctx(), [&](F_RETENEDOR& m) { m.Datos->add(d, "DECLARANTE"); });
+        EXPECT_FALSE(w.caja(0)->isEnabledBox());
+        EXPECT_TRUE(w.enfocada(1));
+        w.escribir(1, "DESPUES SA");
+        w.pulsar("cmd", 1);
+        EXPECT_FALSE(w.marco.booAceptar);
+        EXPECT_FALSE(w.marco.DatosGrabados);
+        EXPECT_FALSE(w.marco.booActivo);
+    }
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'B48000011'"), "ANTES SA");
+    {
+        Abierta<F_RETENEDOR> w(ctx(), [&](F_RETENEDOR& m) { m.Datos->add(d, "DECLARANTE"); });
+        w.escribir(1, "");
+        w.caja(3)->inner()->setFocus();
+        w.pulsar("cmd", 0);
+        ASSERT_EQ(cajas->count(), 1u);
+        EXPECT_EQ(cajas->last().title, "Orbeldia");
+        EXPECT_TRUE(w.enfocada(1));  // the box of the field in error
+        EXPECT_FALSE(w.marco.booAceptar);
+        EXPECT_TRUE(w.marco.booActivo);  // stays open with the input
+        EXPECT_FALSE(w.marco.DatosGrabados);
+    }
+}
+
+TEST_F(Ventanas, GrabacionFallidaDejaLaVentanaAbiertaConLoEscrito)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B12345674")}, {"NOMBRE", QStringLiteral("YA ESTA SA")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    Abierta<F_RETENEDOR> w(ctx());
+    // The NIF typed without leaving its box: the check comes at the store.
+    w.caja(0)->setText("B12345674");
+    for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+             {1, "OTRO NOMBRE SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"}, {10, "BILBO"}, {11, "48001"}})
+        w.escribir(i, QString::fromLatin1(t));
+    w.pulsar("opt1", 2);
+    w.escribir(13, "ARANA LASA JON");
+    w.escribir(14, "944000000");
+    w.pulsar("cmd", 0);
+    ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(cajas->last().text, "Ya existe un declarante con este NIF.");
+    EXPECT_TRUE(w.marco.booActivo);
+    EXPECT_FALSE(w.marco.booAceptar);
+    EXPECT_FALSE(w.marco.DatosGrabados);
+    EXPECT_EQ(w.texto(1), "OTRO NOMBRE SA");
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'B12345674'"), "YA ESTA SA");
+}
+
+TEST_F(Ventanas, IntroAvanzaComoTabulador)
+{
+    Abierta<F_RETENEDOR> w(ctx());
+    w.caja(3)->inner()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.enfocada(3));
+    w.caja(3)->setText("KALEA");
+    QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(w.caja(3)->inner(), &intro);
+    QApplication::processEvents();
+    EXPECT_EQ(w.texto(3), "KALEA");
+    EXPECT_FALSE(w.enfocada(3));
+}
+
+TEST_F(Ventanas, ResumenMarcaAccesoYEjercicio)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    ASSERT_TRUE(ejecutar("UPDATE DECLARANTE SET ENERO = 10, FEBRERO = 5, TOTAL = 99, EJERCICIO = 2002"));
+    auto resumen = rt::newCollection();
+    ASSERT_TRUE(clsDeclaracion(ctx()).booBAS_MEM(*resumen, *d));
+    Abierta<F_DECLARACION188> w(ctx(), [&](F_DECLARACION188& m) {
+        m.Datos->add(d, "DECLARANTE");
+        m.Datos->add(resumen, "DEC_188");
+    });
+    EXPECT_TRUE(w.enfocada(2));
+    for (int i : {0, 15, 1, 14})
+        EXPECT_FALSE(w.caja(i)->isEnabledBox()) << i;
+    const QString total = w.texto(14);
+    EXPECT_NE(total.indexOf("15"), -1) << total.toStdString();  // the sum, not the stored 99
+    w.escribir(3, "20");
+    EXPECT_NE(w.texto(14).indexOf("30"), -1) << w.texto(14).toStdString();
+    w.pulsar("cmd", 0);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    EXPECT_TRUE(w.marco.booAceptar);
+    ASSERT_TRUE(w.marco.DatosGrabados);
+    EXPECT_EQ(w.marco.DatosGrabados->item("DECLARANTE").asObject(), rt::ObjectRef(d));
+    EXPECT_EQ(consulta("SELECT ACCESO || EJERCICIO || '|' || (TOTAL + 0) FROM DECLARANTE"), "S2003|30");
+}
+
+TEST_F(Ventanas, PerceptorProvinciaMenorYCalculo)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    auto p = rt::newCollection();
+    ASSERT_TRUE(clsPerceptor(ctx()).booBAS_MEM(*p, *d, "", "0", 0));
+    Abierta<F_PERCEPTOR> w(ctx(), [&](F_PERCEPTOR& m) {
+        m.booAlta = true;
+        m.Datos->add(d, "DECLARANTE");
+        m.Datos->add(p, "PERCEPTOR");
+    });
+    EXPECT_EQ(w.marco.strNif, "B48000011");
+    EXPECT_EQ(w.texto(4), "VANTORA");
+    EXPECT_FALSE(w.caja(4)->isEnabledBox());
+    EXPECT_FALSE(w.caja(13)->isEnabledBox());
+    EXPECT_TRUE(w.enfocada(0));
+    EXPECT_TRUE(w.caja(1)->isVisible());
+    EXPECT_FALSE(w.caja(2)->isVisible());
+    // The declarant's own NIF is refused.
+    w.escribir(0, "B48000011");
+    ASSERT_EQ(cajas->count(), 1u);
+    EXPECT_EQ(cajas->last().text, "El NIF del perceptor no puede ser el del declarante.");
+    EXPECT_EQ(w.texto(0), "");
+    cajas->clear();
+    // A minor: the representative's name box.
+    w.pulsar("chk", 0);
+    EXPECT_FALSE(w.caja(1)->isVisible());
+    EXPECT_TRUE(w.caja(2)->isVisible());
+    w.escribir(0, "12345678Z");
+    w.escribir(2, "arana etxeberria, jon");
+    w.escribir(6, "1000");
+    w.escribir(14, "15");
+    EXPECT_NE(w.texto(15).indexOf("150"), -1) << w.texto(15).toStdString();
+    w.escribir(5, "2003");
+    w.escribir(3, "1");
+    w.pulsar("cmd", 0);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    ASSERT_TRUE(w.marco.DatosGrabados);
+    EXPECT_EQ(consulta("SELECT PROVINCIA || PROVINCIA_COD || COD_REP || NOMBRE_REP || (RET_IC + 0) FROM PERCEPTOR"),
+              "VANTORA481ARANA ETXEBERRIA JON150");
+}
+
+TEST_F(Ventanas, PresentadorNuevoYCambioDeNif)
+{
+    auto p = rt::newCollection();
+    clsPresentador(ctx()).booBAS_MEM(*p);
+    {
+        Abierta<F_PRESENTADOR> w(ctx(), [&](F_PRESENTADOR& m) { m.Datos->add(p, "PRESENTADOR"); });
+        EXPECT_TRUE(w.marco.booAlta);  // no presenter yet
+        EXPECT_TRUE(w.enfocada(0));
+        w.escribir(0, "12345678z");
+        w.escribir(1, "arana etxeberria, jon");
+        w.escribir(2, "CL");
+        w.escribir(3, "KALEA");
+        w.escribir(4, "1");
+        w.escribir(10, "BILBO");
+        w.escribir(11, "48001");
+        w.pulsar("opt", 0);
+        EXPECT_EQ(w.texto(13), "ARANA ETXEBERRIA JON");
+        w.escribir(14, "944000000");
+        w.escribir(9, "VANT");
+        w.pulsar("cmd", 0);
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+        EXPECT_TRUE(w.marco.booAceptar);
+    }
+    EXPECT_EQ(consulta("SELECT COUNT(*) || NIF || TIPO_CONTACTO || PROVINCIA_COD FROM PRESENTADOR"), "112345678ZP48");
+    ASSERT_TRUE(clsPresentador(ctx()).booBAS_MEM(*p));
+    Abierta<F_PRESENTADOR> w(ctx(), [&](F_PRESENTADOR& m) { m.Datos->add(p, "PRESENTADOR"); });
+    EXPECT_FALSE(w.marco.booAlta);
+    EXPECT_EQ(w.marco.strNifCargado(), "12345678Z");
+    w.escribir(0, "87654321X");
+    w.pulsar("cmd", 0);
+    EXPECT_TRUE(w.marco.booAlta);
+    EXPECT_EQ(consulta("SELECT NIF FROM PRESENTADOR"), "87654321X");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERSONAS WHERE NIF IN ('87654321X', '12345678Z')"), "2");
+}
+
+} // namespace

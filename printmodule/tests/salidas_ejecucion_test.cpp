@@ -1,0 +1,234 @@
+// The fixture declaration run to the end with the real outputs: the diskette filing file,
+// the barcode records and their symbols on the printed administration exemplar, the printed
+// documents, and the same run as the built program.
+#include "Salidas.h"
+
+#include "Dcl.h"
+#include "ProcesadorFicheros.h"
+#include "PrincipalFicheros.h"
+#include "ReadBarcode.h"
+
+#include "runtime/Folders.h"
+#include "runtime/LineIO.h"
+#include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace pmsal;
+
+namespace {
+
+// tests/salidas/<name> (UTF-8, LF) as Windows-1252 lines with CR LF.
+QByteArray esperado(const QString& p_strNombre)
+{
+    QFile f(QStringLiteral(TESVA_OUTPUTS_EXPECTED) + u'/' + p_strNombre);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << p_strNombre.toStdString();
+    QByteArray b;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        b += rt::toAnsi(l) + "\r\n";
+    return b;
+}
+
+// The text of a PDF's pages (pdftotext, layout kept).
+QString textoPDF(const QString& p_strPDF)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), p_strPDF, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// One page of a PDF rendered at 300 dpi.
+QImage pagina(const QString& p_strPDF, int p_intPagina, const QString& p_strCarpeta)
+{
+    const QString base = p_strCarpeta + QStringLiteral("/pagina");
+    const QString n = QString::number(p_intPagina);
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), n,
+                                                   QStringLiteral("-l"), n, QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), p_strPDF, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// The seal of a diskette file's declarant line (its 13 characters after ORIGEN_FIC).
+QByteArray sinSello(QByteArray p_Fichero)
+{
+    const qsizetype i = p_Fichero.indexOf("\r\n2");
+    if (i > 13)
+        p_Fichero.replace(i - 13 - 51, 13, QByteArray(13, '#'));
+    return p_Fichero;
+}
+
+// Reads every PDF417 symbol of the barcode page of the run's administration exemplar: each
+// in place in one Macro PDF417 sequence (the control block even on a single symbol); the
+// sequence joined and exploded into p_Explotado. Gives the number of symbols.
+int leerSimbolos(const Entorno& e, QByteArray& p_Explotado)
+{
+    const QImage imagen = pagina(e.ficherosPDF().value(0), 2, e.carpetas.path());
+    EXPECT_FALSE(imagen.isNull());
+    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::PDF417);
+    ZXing::Results simbolos = ZXing::ReadBarcodes(
+        {gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum, int(gris.bytesPerLine())}, hints);
+    const int n = int(simbolos.size());
+    std::vector<bool> vistos(std::size_t(n), false);
+    for (const ZXing::Result& s : simbolos) {
+        EXPECT_EQ(s.sequenceSize(), n);
+        EXPECT_EQ(s.sequenceId(), simbolos.front().sequenceId());
+        EXPECT_FALSE(s.sequenceId().empty());
+        EXPECT_EQ(s.isLastInSequence(), s.sequenceIndex() == n - 1);
+        if (s.sequenceIndex() >= 0 && s.sequenceIndex() < n)
+            vistos[std::size_t(s.sequenceIndex())] = true;
+    }
+    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), true), n);
+    const ZXing::Result unido = ZXing::MergeStructuredAppendSequence(simbolos);
+    p_Explotado.clear();
+    EXPECT_EQ(dcl::explode(eouttest::bytesOf(unido), p_Explotado), 0);
+    return n;
+}
+
+} // namespace
+
+// The run ends with 790; the diskette file is the presentation's lines with the rewritten
+// fields; the administration exemplar, the label and the taxpayer copy are three documents.
+TEST(Ejecucion, LaDeclaracionDeEjemploTerminaConSusSalidas)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    ASSERT_TRUE(e.ejecutar());
+    EXPECT_TRUE(e.booCompletada);
+    EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "790 MEN"}));
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
+
+    // A single diskette is named without a volume number.
+    EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), QStringList{"SE2003"});
+    EXPECT_EQ(e.leer(e.carpetaUnidad() + QStringLiteral("/SE2003")), esperado(QStringLiteral("SE2003.txt")));
+
+    const QStringList pdf = e.ficherosPDF();
+    ASSERT_EQ(pdf.size(), 3);
+    const QString administracion = textoPDF(pdf[0]);
+    EXPECT_TRUE(administracion.contains(QStringLiteral("CONSTRUCCIONES IBAÑEZ, S.A.")));
+    EXPECT_TRUE(administracion.contains(QStringLiteral("123,45")));
+    EXPECT_TRUE(administracion.contains(QStringLiteral("500,00")));
+    EXPECT_TRUE(administracion.contains(QStringLiteral("18,52")));
+    EXPECT_TRUE(administracion.contains(QStringLiteral("KDV 994895999")));
+    EXPECT_TRUE(administracion.contains(QStringLiteral("V1.0 2-2003")));
+    const QString etiqueta = textoPDF(pdf[1]);
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("1/1")));
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("CLGRAN VIA 12,48001,BIL")));
+    const QString interesado = textoPDF(pdf[2]);
+    EXPECT_TRUE(interesado.contains(QStringLiteral("CONSTRUCCIONES IBAÑEZ, S.A.")));
+    EXPECT_FALSE(interesado.contains(QStringLiteral("Códigos de barras")));
+
+    // The barcode images were deleted after printing, and no work file is left.
+    EXPECT_EQ(QDir(e.carpetas.file(QStringLiteral("tmp"))).entryList(QDir::Files), QStringList());
+}
+
+// The symbols printed on the administration exemplar's barcode page decode, joined in
+// segment order and exploded, to KDVPDF.txt: the declarant's line and one line per
+// perceptor, amounts in whole cents that the barcode layouts read back exactly.
+TEST(Ejecucion, LosCodigosDeBarrasImpresosDanElRegistroPDF)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    ASSERT_TRUE(e.ejecutar());
+    const QByteArray kdvpdf = e.leer(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt"));
+    ASSERT_FALSE(kdvpdf.isEmpty());
+
+    QByteArray explotado;
+    ASSERT_EQ(leerSimbolos(e, explotado), 1);
+    EXPECT_EQ(explotado, kdvpdf);
+
+    QList<QByteArray> lineas = rt::splitLines(explotado);
+    ASSERT_EQ(lineas.size(), 4);
+    EXPECT_TRUE(lineas[0].startsWith("11882003B12345674CONSTRUCCIONES IBA\xA5" "EZ, S.A."));
+    // The perceptor names folded to capitals, Ñ in the OEM code page (165).
+    EXPECT_TRUE(lineas[1].startsWith("212345678Z         MU\xA5OZ PEREZ, JOSE"));
+    EXPECT_TRUE(lineas[2].contains("IBA\xA5" "EZ \xA5U\xA5" "EZ ANA"));
+
+    clsProcesadorFicheros pdf;
+    ASSERT_TRUE(pdf.booFormatos_Cargar(carpetaPrograma() + QStringLiteral("/_PRN/F_PDF.TXT")));
+    const QString l1 = rt::fromAnsi(lineas[0]);
+    const QString l2 = rt::fromAnsi(lineas[1]);
+    const QString l3 = rt::fromAnsi(lineas[2]);
+    EXPECT_EQ(pdf.strFTO_ExtraerCampo(l1, QStringLiteral("BASE_RET_IC_POS"), QString(), 0, QStringLiteral("1")),
+              QStringLiteral("000000000012345"));
+    EXPECT_EQ(pdf.curFTO_ExtraerCampo(l1, QStringLiteral("BASE_RET_IC_POS"), QString(), 0, rt::Amount::fromInt(1)),
+              rt::Amount::fromDouble(123.45));
+    EXPECT_EQ(pdf.curFTO_ExtraerCampo(l1, QStringLiteral("BASE_RET_IC_NEG"), QString(), 0, rt::Amount::fromInt(1)),
+              rt::Amount::fromDouble(500.00));
+    EXPECT_EQ(pdf.curFTO_ExtraerCampo(l1, QStringLiteral("RET_IC"), QString(), 0, rt::Amount::fromInt(1)),
+              rt::Amount::fromDouble(18.52));
+    EXPECT_EQ(pdf.curFTO_ExtraerCampo(l2, QStringLiteral("BASE_RET_IC"), QString(), 0, rt::Amount::fromInt(1)),
+              rt::Amount::fromDouble(123.45));
+    EXPECT_EQ(pdf.strFTO_ExtraerCampo(l3, QStringLiteral("SIGNO_BASE"), QString(), 0), QStringLiteral("N"));
+    // The accrual year 2003 travels as 0.
+    EXPECT_EQ(pdf.lngFTO_ExtraerCampo(l2, QStringLiteral("EJ_DEVENGO"), QString(), 0), 0);
+    EXPECT_EQ(pdf.strFTO_ExtraerCampo(l1, QStringLiteral("ORIGEN_FICHERO"), QString(), 0), QStringLiteral("M"));
+    EXPECT_EQ(pdf.strFTO_ExtraerCampo(l1, QStringLiteral("SELLO"), QString(), 0), QStringLiteral("KDV 994895999"));
+}
+
+// A declaration whose barcode takes several symbols: they decode in segment order to the
+// barcode record file.
+TEST(Ejecucion, VariosSimbolosSeUnenEnOrden)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    Declaracion d = declaracionEjemplo();
+    std::mt19937 azar(11);
+    for (int i = 0; i < 60; ++i) {
+        QString nombre;
+        for (int palabra = 0; palabra < 3; ++palabra) {
+            for (int k = 0; k < 8; ++k)
+                nombre += QChar(u'A' + int(azar() % 26));
+            nombre += u' ';
+        }
+        d.perceptores.push_back({nif(30000000 + i * 11), nombre.trimmed(), 20000, 20000, false, 1500, 3000});
+    }
+    e.escribirDatos(lineasDatos({d}, false));
+    e.escribirParametros({{"COPIASINTERESADO", "0"}});
+    ASSERT_TRUE(e.ejecutar());
+    EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
+    QByteArray explotado;
+    const int n = leerSimbolos(e, explotado);
+    EXPECT_GT(n, 1);
+    EXPECT_LE(n, 8);
+    EXPECT_EQ(explotado, e.leer(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
+    EXPECT_EQ(rt::splitLines(explotado).size(), 64);
+}
+
+// The built program, run offscreen on the same parameter file, ends with 0 and writes the
+// same diskette file but for its own seal.
+TEST(Ejecucion, ElProgramaConstruidoProduceLoMismo)
+{
+    Entorno e;
+    ASSERT_EQ(ejecutarPrograma(e), 0);
+    const QByteArray disco = e.leer(e.carpetaUnidad() + QStringLiteral("/SE2003"));
+    EXPECT_EQ(sinSello(disco), sinSello(esperado(QStringLiteral("SE2003.txt"))));
+    EXPECT_EQ(e.ficherosPDF().size(), 3);
+    EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
+}
+
+// The program's Main has the real outputs: on the program folder it ends produced, exit 0.
+TEST(Ejecucion, ElMainDelProgramaTieneLasSalidas)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_FOLDER));
+    const int codigo = Principal::Main(e.ficheroParametros());
+    rt::folders::setOverride(rt::folders::Kind::Program, QString());
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(e.codigos().last(), QStringLiteral("790 MEN"));
+    EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), QStringList{"SE2003"});
+    EXPECT_EQ(e.ficherosPDF().size(), 3);
+    EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
+}

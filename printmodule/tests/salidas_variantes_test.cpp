@@ -1,0 +1,218 @@
+// Printed runs under other parameters: numbers of copies, progress steps, the drive window,
+// and a barcode too large for the form.
+#include "Salidas.h"
+
+#include "GesSalDat_FicherosSalida.h"
+
+#include "runtime/MessageBox.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace pmsal;
+
+namespace {
+
+QString titulo(const QString& p_strPDF)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {p_strPDF});
+    p.waitForFinished(60000);
+    return QRegularExpression(QStringLiteral("Title:\\s*(.*)\\n")).match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).trimmed();
+}
+
+QStringList titulos(const Entorno& e)
+{
+    QStringList t;
+    for (const QString& f : e.ficherosPDF())
+        t << titulo(f);
+    return t;
+}
+
+const QString kAdm = QStringLiteral("Modelo 188. Ejemplar Administración");
+const QString kInt = QStringLiteral("Modelo 188. Ejemplar Interesado");
+const QString kEtq = QStringLiteral("Etiquetas Modelo 188");
+
+// The whole percentages the bar was set to, in order.
+std::vector<int> progresos(const ProgresoRegistro& p)
+{
+    std::vector<int> v;
+    for (const rt::Amount& a : p.progresos)
+        v.push_back(int(a.toDouble()));
+    return v;
+}
+
+bool contiene(const std::vector<int>& v, const std::vector<int>& seguidos)
+{
+    return std::search(v.begin(), v.end(), seguidos.begin(), seguidos.end()) != v.end();
+}
+
+Declaracion otra(int i)
+{
+    Declaracion d;
+    d.strNif = nif(70000000 + i);
+    d.strNombre = QStringLiteral("OTRA EMPRESA NUMERO");
+    d.strReferencia = QStringLiteral("D0000000%1").arg(i + 2);
+    d.perceptores = {{nif(80000000 + i), QStringLiteral("ETXEBERRIA GOÑI MIREN"), 20000, 20000, false, 1500, 3000}};
+    return d;
+}
+
+} // namespace
+
+// At most one administration exemplar, with its labels; each taxpayer copy a document of its
+// own; a copy count that is not a number ends the run at its start.
+TEST(Variantes, NumeroDeCopias)
+{
+    struct Caso {
+        const char* adm;
+        const char* inte;
+        QStringList documentos;
+        bool completada;
+    };
+    const Caso casos[] = {
+        {"3", "0", {kAdm, kEtq}, true},
+        {"0", "2", {kInt, kInt}, true},
+        {"0", "0", {}, true},
+        // Refused with the parameters, before anything is read.
+        {"1", "x", {}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.adm) + "/" + c.inte);
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"COPIASADMINISTRACION", c.adm}, {"COPIASINTERESADO", c.inte}});
+        e.ejecutar();
+        EXPECT_EQ(e.booCompletada, c.completada) << e.codigos().join(u',').toStdString();
+        EXPECT_EQ(titulos(e), c.documentos);
+    }
+}
+
+// The bar advances by 100 / units per unit: the presenter page and two declarations give 33,
+// 66, 99; one declaration in three taxpayer copies 33 a copy; eight declarations on the
+// Internet branch 12 a step.
+TEST(Variantes, IncrementosDelProgreso)
+{
+    {
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"COPIASINTERESADO", "0"}});
+        e.escribirDatos(lineasDatos({declaracionEjemplo(), otra(0)}, true));
+        e.ejecutar();
+        EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
+        EXPECT_TRUE(contiene(progresos(e.progreso), {0, 33, 66, 99, 0, 0, 100})) << ::testing::PrintToString(progresos(e.progreso));
+        EXPECT_EQ(titulos(e), (QStringList{kAdm, kEtq}));
+        EXPECT_TRUE(e.progreso.general.contains(QStringLiteral("Declaración D00000001")));
+    }
+    {
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"COPIASADMINISTRACION", "0"}, {"COPIASINTERESADO", "3"}});
+        e.ejecutar();
+        EXPECT_TRUE(contiene(progresos(e.progreso), {0, 33, 66, 99})) << ::testing::PrintToString(progresos(e.progreso));
+        EXPECT_EQ(titulos(e), (QStringList{kInt, kInt, kInt}));
+    }
+    {
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"FICHEROINTERNET", e.ficheroInternet()}});
+        std::vector<Declaracion> ocho{declaracionEjemplo()};
+        for (int i = 0; i < 7; ++i)
+            ocho.push_back(otra(i));
+        e.escribirDatos(lineasDatos(ocho, true));
+        e.ejecutar();
+        EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
+        EXPECT_TRUE(contiene(progresos(e.progreso), {0, 12, 24, 36})) << ::testing::PrintToString(progresos(e.progreso));
+    }
+}
+
+// An empty UNIDAD shows the drive window; declining it gives 820 and nothing is copied or
+// printed.
+TEST(Variantes, UnidadRechazadaEnLaVentana)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    e.escribirParametros({{"UNIDAD", ""}});
+    int mostrada = 0;
+    QString etiqueta;
+    e.salidas.mostrarVentanaUnidad = [&](GesSalDat::frmSeleccionarUnidad& v) {
+        ++mostrada;
+        etiqueta = v.lblTotalDiscos->text();
+        v.cmdCancelar_Click();
+    };
+    e.ejecutar();
+    EXPECT_EQ(mostrada, 1);
+    EXPECT_TRUE(etiqueta.endsWith(QStringLiteral("1/1")) || etiqueta.endsWith(u'1')) << etiqueta.toStdString();
+    EXPECT_FALSE(e.booCompletada);
+    EXPECT_TRUE(e.codigos().contains(QStringLiteral("820 AVI"))) << e.codigos().join(u',').toStdString();
+    EXPECT_TRUE(QDir(e.carpetaUnidad()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(e.ficherosPDF().isEmpty());
+}
+
+// A declaration whose barcode needs more than eight symbols prints no barcode page and fails
+// the printing: the run ends with the grave record of an unfinished presentation.
+TEST(Variantes, CodigoDeBarrasDemasiadoGrande)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    Declaracion d = declaracionEjemplo();
+    d.perceptores.clear();
+    std::mt19937 azar(7);
+    for (int i = 0; i < 400; ++i) {
+        QString nombre;
+        for (int palabra = 0; palabra < 3; ++palabra) {
+            for (int k = 0; k < 10; ++k)
+                nombre += QChar(u'A' + int(azar() % 26));
+            nombre += u' ';
+        }
+        const qint64 base = 10000 + qint64(azar() % 900000);
+        d.perceptores.push_back({nif(20000000 + i * 7), nombre.trimmed(), base, base, false, 1500, (base * 15 + 50) / 100});
+    }
+    e.escribirDatos(lineasDatos({d}, false));
+    e.escribirParametros({{"COPIASINTERESADO", "0"}});
+    e.ejecutar();
+    EXPECT_FALSE(e.booCompletada);
+    const QStringList codigos = e.codigos();
+    EXPECT_TRUE(codigos.contains(QStringLiteral("815 GRV"))) << codigos.join(u',').toStdString();
+    EXPECT_EQ(codigos.last(), QStringLiteral("800 MEN"));
+    // The form and the labels still printed, without the barcode page.
+    EXPECT_EQ(titulos(e), (QStringList{kAdm, kEtq}));
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {e.ficheroPDF()});
+    p.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
+}
+
+// A diskette file over one diskette: numbered volumes and one label per diskette, 1/2 and
+// 2/2, each a step of 50. (Its barcode does not fit the form, so the run itself fails.)
+TEST(Variantes, DosDisquetesDosEtiquetas)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    Declaracion d = declaracionEjemplo();
+    d.perceptores.clear();
+    for (int i = 0; i < 5700; ++i)
+        d.perceptores.push_back({nif(10000000 + i), QStringLiteral("GARCIA LOPEZ JUAN"), 10000, 10000, false, 1500, 1500});
+    e.escribirDatos(lineasDatos({d}, false));
+    e.escribirParametros({{"COPIASINTERESADO", "0"}});
+    e.ejecutar();
+    EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), (QStringList{"SE2003.001", "SE2003.002"}));
+    const QStringList pdf = e.ficherosPDF();
+    ASSERT_EQ(pdf.size(), 2);
+    EXPECT_EQ(titulo(pdf[1]), kEtq);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf[1], QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString etiquetas = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(etiquetas.contains(QStringLiteral("1/2")));
+    EXPECT_TRUE(etiquetas.contains(QStringLiteral("2/2")));
+    // The records of the filing file: the declarant's and the perceptors'.
+    EXPECT_EQ(etiquetas.count(QRegularExpression(QStringLiteral("\\b5\\.?701\\b"))), 2) << etiquetas.toStdString();
+    EXPECT_TRUE(contiene(progresos(e.progreso), {0, 0, 50, 100})) << ::testing::PrintToString(progresos(e.progreso));
+}
