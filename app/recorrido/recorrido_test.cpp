@@ -248,11 +248,13 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_TRUE(ventanaAparte(mdi, "visor", [&] { mdi.MnuVisor_Click(); })) << cajas->texts().join(" / ").toStdString();
     EXPECT_TRUE(mdi.isEnabled());
 
-    // The import: as far as this build goes, the user is told what is missing.
+    // The import wizard (or, where this build has none, the box that says so).
     cajas->clear();
-    mdi.MnuImportacion_Click();
+    const bool asistente = ventanaAparte(mdi, "importacion", [&] { mdi.MnuImportacion_Click(); });
     cuaderno.nota("Importar datos: " + cajas->texts().join(" / "));
-    EXPECT_EQ(cajas->count(), 1u) << cajas->texts().join(" / ").toStdString();
+    EXPECT_TRUE(asistente || cajas->count() == 1u) << cajas->texts().join(" / ").toStdString();
+    for (const QString& t : cajas->texts())
+        EXPECT_FALSE(t.contains("No se pudo encontrar el mensaje")) << t.toStdString();
     EXPECT_TRUE(mdi.isEnabled());
     cuaderno.tablas("tablas_final", tablas());
 
