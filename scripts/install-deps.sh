@@ -5,7 +5,8 @@ pkgs=(cmake g++ ninja-build pkg-config
       qt6-base-dev qt6-svg-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
       libzip-dev zlib1g-dev libstorm-dev libzxing-dev
       fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev
+      xdotool x11-apps imagemagick)  # the last three only for scripts/check-install.sh
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -33,14 +33,17 @@ clsGesImportacion::~clsGesImportacion()
 {
     rt::ignoreErrors([] { QCoreApplication::processEvents(); });
     std::unique_ptr<ModeloAvance> avance;
-    rt::ignoreErrors([&] {
-        avance = importacion::crearAvance();
-        avance->setStrCancelar(objGestorMensajes->strMensaje(QStringLiteral("M_CANCELAR")));
-        avance->setStrTitulo(objGestorMensajes->strMensaje(QStringLiteral("M_DESCARGA")));
-        avance->booAutoIncremento = true;
-        avance->booAutoReverse = true;
-        importacion::mostrarAvance(*avance);
-    });
+    // A manager that never loaded its messages (never initialised) has nothing to unload.
+    if (objGestorMensajes && !objGestorMensajes->colMensajes->isEmpty()) {
+        rt::ignoreErrors([&] {
+            avance = importacion::crearAvance();
+            avance->setStrCancelar(objGestorMensajes->strMensaje(QStringLiteral("M_CANCELAR")));
+            avance->setStrTitulo(objGestorMensajes->strMensaje(QStringLiteral("M_DESCARGA")));
+            avance->booAutoIncremento = true;
+            avance->booAutoReverse = true;
+            importacion::mostrarAvance(*avance);
+        });
+    }
     colFormatosImportacion.reset();
     colEntidades.reset();
     objGestorMensajes.reset();

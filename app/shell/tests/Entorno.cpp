@@ -2,6 +2,7 @@
 
 #include "BFG_FINI.h"
 #include "B_Utilidades_Comun.h"
+#include "clsInterfazAlmacDAO36.h"
 #include "runtime/Folders.h"
 #include "sqlite/Database.h"
 
@@ -35,6 +36,23 @@ QByteArray contenido(const QString& ruta)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QStringList tablasDeDatos(clsInterfazAlmacDAO36& bd, const QStringList& tablas)
+{
+    QStringList filas;
+    for (const QString& t : tablas) {
+        rt::Collection r;
+        bd.booRecuperarDatosSQL(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(t), r);
+        for (int i = 1; i <= r.count(); ++i) {
+            QStringList v;
+            const auto f = r.object<rt::Collection>(i);
+            for (int k = 1; k <= f->count(); ++k)
+                v << f->item(k).toText();
+            filas << t + ":" + v.join('|');
+        }
+    }
+    return filas;
 }
 
 QString diseñoDatos(int version)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class clsInterfazAlmacDAO36;
+
 namespace shelltest {
 
 // Runs the statements (separated by ";\n") in a new database file.
@@ -17,6 +19,8 @@ void crearBD(const QString& ruta, const QString& sql);
 QString leerDatos(const QString& nombre);
 // The whole content of a file.
 QByteArray contenido(const QString& ruta);
+// Every row of the tables, in key order, one "TABLE:value|value|..." line each.
+QStringList tablasDeDatos(clsInterfazAlmacDAO36& bd, const QStringList& tablas);
 
 class Entorno {
 public:

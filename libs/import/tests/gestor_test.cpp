@@ -21,6 +21,14 @@ TEST(GesImportacion, DefaultsOfANewManager)
     EXPECT_EQ(g.strParametroIni("Fichero"), "");
 }
 
+TEST(GesImportacion, AManagerNeverInitialisedEndsWithoutABox)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes cajas;
+    { clsGesImportacion g; }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+}
+
 TEST(GesImportacion, LoadsTheShippedEntitiesInOrderAndLanguage)
 {
     rt::testing::ScratchFolders carpetas;

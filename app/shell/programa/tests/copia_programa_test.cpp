@@ -1,6 +1,7 @@
 // Backup and restore through the main window's commands, over the shipped program folder:
 // what is restored is what was saved, and a bad backup leaves the data as they were.
 #include "../tests/Entorno.h"
+#include "VentanasFijas.h"
 #include "BibliotecasPrograma.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-class VentanasFijas : public VentanasCopiaSeguridad {
-public:
-    QString ruta;
-    Respuesta guardar(const QString&, const QString&, const QString&) override { return {true, ruta}; }
-    Respuesta elegir(const QString&, const QString&, const std::vector<ExtensionCopia>&) override
-    {
-        return {true, ruta};
-    }
-};
 
 class ProgramaReal : public ::testing::Test {
 protected:
@@ -42,19 +34,7 @@ protected:
     // Every row of the data tables, in key order.
     QStringList tablas()
     {
-        QStringList filas;
-        for (const char* t : {"PERSONAS", "DECLARANTE", "PERCEPTOR", "PRESENTADOR"}) {
-            rt::Collection r;
-            ctx.objBDEscritura->booRecuperarDatosSQL(QString("SELECT * FROM %1 ORDER BY 1, 2").arg(t), r);
-            for (int i = 1; i <= r.count(); ++i) {
-                QStringList v;
-                const auto f = r.object<rt::Collection>(i);
-                for (int k = 1; k <= f->count(); ++k)
-                    v << f->item(k).toText();
-                filas << QString(t) + ":" + v.join('|');
-            }
-        }
-        return filas;
+        return shelltest::tablasDeDatos(*ctx.objBDEscritura, {"PERSONAS", "DECLARANTE", "PERCEPTOR", "PRESENTADOR"});
     }
     QString bde() const { return ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura); }
 
