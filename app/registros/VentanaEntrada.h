@@ -16,7 +16,7 @@ struct ElementoDiseno {
     Tipo tipo;
     QString nombre;   // control name ("txt", "opt1", "chk", "cmdL", "lbl", "lblDat")
     int indice = -1;
-    QString texto;    // design caption (replaced by the screen definition at load)
+    QString texto = {};  // design caption (replaced by the screen definition at load)
     int ancho = 10;   // boxes: width in characters
 };
 using FilaDiseno = std::vector<ElementoDiseno>;

@@ -103,7 +103,7 @@ bool clsListView::booAgregarFila(const rt::Collection& p_colFila, const QString&
                 fila->setSelected(false);
             }
             fila->setText(visibles - 1, valor);
-            fila->setTextAlignment(visibles - 1, lv.headerItem()->textAlignment(visibles - 1));
+            fila->setTextAlignment(visibles - 1, Qt::Alignment(lv.headerItem()->textAlignment(visibles - 1)));
         }
     });
 }

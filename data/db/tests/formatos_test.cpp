@@ -45,8 +45,9 @@ TEST(FormatosEntrada, CadaRegistroSeConstruyeReconoceYDescompone)
         }
         const QString registro = p.strMAC_FTO(nombre, valores);
         ASSERT_EQ(registro.size(), formato->lnglongitud()) << nombre.toStdString();
-        if (nombre == u"0" || nombre == u"1" || nombre == u"2")
+        if (nombre == u"0" || nombre == u"1" || nombre == u"2") {
             EXPECT_EQ(registro.size(), 250) << nombre.toStdString();
+        }
         EXPECT_EQ(p.strFTO_ExtraerCampo(registro, QStringLiteral("TIPO_REG"), {}, 0).trimmed(),
                   nombre);
         rt::Collection leidos;

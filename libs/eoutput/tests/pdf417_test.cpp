@@ -80,8 +80,9 @@ TEST(Pdf417, ByteCompactionLengths)
         SCOPED_TRACE(n);
         const std::vector<int> cw = pdf417::byteCompaction(randomBytes(n, unsigned(n)));
         EXPECT_EQ(int(cw.size()), pdf417::byteCompactionLength(n));
-        if (n > 0)
+        if (n > 0) {
             EXPECT_EQ(cw.front(), n % 6 == 0 ? pdf417::kByteLatch6 : pdf417::kByteLatch);
+        }
         for (const int c : cw)
             EXPECT_LT(c, 929);
     }

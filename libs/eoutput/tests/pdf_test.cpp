@@ -38,8 +38,9 @@ void expectSequence(const clsPDF& pdf, const QByteArray& input)
         EXPECT_EQ(r.sequenceSize(), n);
         EXPECT_EQ(r.isLastInSequence(), i == n);
         EXPECT_FALSE(r.sequenceId().empty());
-        if (!results.empty())
+        if (!results.empty()) {
             EXPECT_EQ(r.sequenceId(), results.front().sequenceId());
+        }
         results.push_back(r);
     }
     const ZXing::Result joined = ZXing::MergeStructuredAppendSequence(results);

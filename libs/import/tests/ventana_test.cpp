@@ -134,8 +134,9 @@ TEST(VentanaImportar, StepZeroChecksInOrder)
         ASSERT_EQ(cajas->count(), 1u);
         EXPECT_EQ(cajas->last().text, texto);
         EXPECT_EQ(cajas->last().title, v.windowTitle());
-        if (foco)
+        if (foco) {
             EXPECT_EQ(v.focusWidget(), foco);
+        }
     };
     comprobar(a.msg("M_ERROR_FALTA_FICHERO"), v.txtFichero());
     v.txtFichero()->setText(a.carpetas.file("no_esta.txt"));

@@ -452,8 +452,9 @@ TEST(VentanasFormaPago, ChecksTheAccountAndHandsItToTheRecorder)
         c.cmd_Click(0);
         EXPECT_EQ(c.booAceptar, k.valida) << k.e << k.dc;
         EXPECT_EQ(boxes->count(), k.valida ? 0u : 1u);
-        if (!k.valida)
+        if (!k.valida) {
             EXPECT_EQ(boxes->last().text, "Datos Bancarios Incorrectos");
+        }
     }
     ASSERT_EQ(grabador.datos.size(), 1u);
     EXPECT_EQ(grabador.datos[0].strEntidad, "2100");

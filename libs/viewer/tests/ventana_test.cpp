@@ -46,8 +46,9 @@ struct Ventana : Entorno {
 
     explicit Ventana(bool iniciado = true)
     {
-        if (iniciado)
+        if (iniciado) {
             EXPECT_TRUE(iniciar()) << cajas->texts().join("|").toStdString();
+        }
         servicios.mostrarRegistro = [this](const QString& n, const QString& r) { mostrados.emplace_back(n, r); };
         abrir();
     }
@@ -455,7 +456,8 @@ TEST(VisorVentana, RecordTextOfAnInternetLine)
         cajas->clear();
         EXPECT_EQ(ControladorVisor::strRegistroXML(c.linea), QString::fromUtf8(c.registro)) << c.linea;
         EXPECT_EQ(cajas->count(), c.cajas) << c.linea;
-        if (c.cajas)
+        if (c.cajas) {
             EXPECT_EQ(cajas->last().title, "Registro XML");
+        }
     }
 }
