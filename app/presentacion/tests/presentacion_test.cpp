@@ -99,8 +99,9 @@ TEST_F(Presentacion, SelectionLimits)
             datos.add(rt::newCollection());
         EXPECT_EQ(p.booValidarSeleccion(datos, QString::fromLatin1(c.tipo), errores), c.ok) << c.filas << c.tipo;
         EXPECT_EQ(errores.count(), c.ok ? 0 : 1);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(errores.item(1).toText(), c.error);
+        }
     }
 }
 
@@ -437,8 +438,9 @@ TEST_F(Completa, WhatTheModuleLeavesBehindCanStopTheStamp)
         EXPECT_FALSE(refresco) << c.nombre;
         EXPECT_EQ(sellados("P"), 0) << c.nombre;
         EXPECT_EQ(ficheroMostrado, c.muestraFichero ? c.errores : QByteArray()) << c.nombre;
-        if (!c.muestraFichero)
+        if (!c.muestraFichero) {
             EXPECT_GE(cajas->count(), 1u) << c.nombre;
+        }
         if (c.sinFormato)
             QFile::rename(formato + QStringLiteral(".no"), formato);
         sinTemporales();

@@ -75,8 +75,9 @@ TEST(Lineas, PresentadorYDeclaranteDosLineasEnOrden)
     for (int i = 1; i <= 4; ++i) {
         const QString l = lineas.item(i).toText();
         EXPECT_EQ(l.left(1), QString(QChar(tipos[i - 1]))) << i;
-        if (i % 2)  // "0" and "1" carry the model
+        if (i % 2) {  // "0" and "1" carry the model
             EXPECT_EQ(l.mid(1, 3), "188") << i;
+        }
     }
     auto campo = [&](int i, const char* c) {
         return ctx.objProcesadorFicheros->strFTO_ExtraerCampo(lineas.item(i).toText(), QString::fromLatin1(c), {}, 0);
