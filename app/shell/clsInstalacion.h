@@ -1,7 +1,7 @@
 #pragma once
 // The installation file list of the program's INI file ([Configuracion] ArchivosInstalacion
 // groups, each a source and up to 99 targets): every missing target receives a copy of its
-// source. A file specification may start with ($APPPATH), ($SYSPATH) or ($WINPATH), in any
+// source. A file entry may start with ($APPPATH), ($SYSPATH) or ($WINPATH), in any
 // case: the program folder, the system folder and the Windows folder. A target under
 // ($APPPATH) is written to the user's data folder, since the program folder is read-only.
 #include <QString>
@@ -11,7 +11,7 @@ public:
     // `carpetaINI` and `ficheroINI` name the program's INI file.
     clsInstalacion(QString carpetaINI, QString ficheroINI);
 
-    // The specification trimmed (in the caller's variable too) and its leading token, if
+    // The entry trimmed (in the caller's variable too) and its leading token, if
     // any, replaced by its folder. Paths keep their case.
     QString strResolverFichero(QString& p_strFichero, bool destino = false);
     bool booCompletarInstalacion();

@@ -167,13 +167,13 @@ TEST_F(Instalacion, ListaDeFicherosCopiaSoloLoQueFalta)
         EXPECT_FALSE(QFile::exists(win + "/" + n)) << n;
     EXPECT_EQ(cajas->count(), 0u);
 
-    QString spec = " ($APPPATH)/ModImp/F_ENT.txt ";
-    EXPECT_EQ(instalacion.strResolverFichero(spec), entorno.programa() + "/ModImp/F_ENT.txt");
-    EXPECT_EQ(spec, "/ModImp/F_ENT.txt");
-    spec = "($APPPATH)/Destino.txt";
-    EXPECT_EQ(instalacion.strResolverFichero(spec, true), entorno.datos() + "/Destino.txt");
-    spec = "relativo/($WINPATH)x";
-    EXPECT_EQ(instalacion.strResolverFichero(spec), "relativo/($WINPATH)x");
+    QString entrada = " ($APPPATH)/ModImp/F_ENT.txt ";
+    EXPECT_EQ(instalacion.strResolverFichero(entrada), entorno.programa() + "/ModImp/F_ENT.txt");
+    EXPECT_EQ(entrada, "/ModImp/F_ENT.txt");
+    entrada = "($APPPATH)/Destino.txt";
+    EXPECT_EQ(instalacion.strResolverFichero(entrada, true), entorno.datos() + "/Destino.txt");
+    entrada = "relativo/($WINPATH)x";
+    EXPECT_EQ(instalacion.strResolverFichero(entrada), "relativo/($WINPATH)x");
 
     entorno.escribirINI("Configuracion", "ArchivosInstalacion", "dos");
     EXPECT_FALSE(instalacion.booCompletarInstalacion());
