@@ -24,7 +24,7 @@ std::unique_ptr<VentanaEntrada> F_PERCEPTOR::crearVista(QWidget* padre)
 {
     const std::vector<FilaDiseno> filas = {
         {{E::Etiqueta, "lblDat", 0, ""}},
-        {{E::Caja, "txt", 0, "Nif_", 10}, {E::Marca, "chk", 0, "Menor de edad_"}},
+        {{E::Caja, "txt", 0, "Nif_", 12}, {E::Marca, "chk", 0, "Menor de edad_"}},
         {{E::Caja, "txt", 1, "Apellidos y Nombre o Razón Social_", 42},
          {E::CajaSuperpuesta, "txt", 2, "", 42}},
         {{E::Caja, "txt", 4, "Provincia_", 20}, {E::BotonLista, "cmdL", 0}, {E::Caja, "txt", 5, "Ejercicio de devengo_", 5},

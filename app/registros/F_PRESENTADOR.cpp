@@ -18,7 +18,7 @@ F_PRESENTADOR::F_PRESENTADOR(TESVA_MAIN& contexto)
 std::unique_ptr<VentanaEntrada> F_PRESENTADOR::crearVista(QWidget* padre)
 {
     const std::vector<FilaDiseno> filas = {
-        {{E::Caja, "txt", 0, "Nif_", 10}, {E::Caja, "txt", 1, "Apellidos y Nombre o Razón Social_", 42}},
+        {{E::Caja, "txt", 0, "Nif_", 12}, {E::Caja, "txt", 1, "Apellidos y Nombre o Razón Social_", 42}},
         {{E::Caja, "txt", 2, "Siglas_", 3}, {E::BotonLista, "cmdL", 0}, {E::Caja, "txt", 3, "Vía Pública_", 30},
          {E::Caja, "txt", 4, "Número_", 5}, {E::Caja, "txt", 5, "Letra_", 3}, {E::Caja, "txt", 6, "Escalera_", 3},
          {E::Caja, "txt", 7, "Piso_", 3}, {E::Caja, "txt", 8, "Mano_", 3}},

@@ -23,7 +23,7 @@ F_RETENEDOR::F_RETENEDOR(TESVA_MAIN& contexto)
 std::unique_ptr<VentanaEntrada> F_RETENEDOR::crearVista(QWidget* padre)
 {
     const std::vector<FilaDiseno> filas = {
-        {{E::Caja, "txt", 0, "Nif_", 10},
+        {{E::Caja, "txt", 0, "Nif_", 12},
          {E::Opcion, "opt2", 0, "Declaración normal_"},
          {E::Opcion, "opt2", 1, "Declaración complementaria_"},
          {E::Opcion, "opt2", 2, "Declaración sustitutiva_"}},
