@@ -193,6 +193,9 @@ void ObtenerDatosFormato(const ClsFormato& formato, rt::Collection& descripcion)
                 continue;
             }
             const clsTabla& tabla = comoTabla(e);
+            // A table without fields has nothing to describe, however many rows it claims.
+            if (tabla.campos().empty())
+                continue;
             rt::trap(QStringLiteral("Obtener Informe"), [&] {
                 for (std::int32_t fila = 1; fila <= tabla.lngFilas(); ++fila)
                     for (const auto& c : tabla.campos())
@@ -247,6 +250,8 @@ void ObtenerInforme(const ClsFormato& formato, rt::Collection& lineas)
                 continue;
             }
             const clsTabla& tabla = comoTabla(e);
+            if (tabla.campos().empty())
+                continue;
             for (std::int32_t fila = 1; fila <= tabla.lngFilas(); ++fila)
                 for (const auto& c : tabla.campos())
                     lineas.add(strLineaInforme(*c, ++secuencia, std::int16_t(fila)));
@@ -275,6 +280,8 @@ bool booLstbox_Maestro_For(const ClsFormato& formato, rt::Collection& maestro, r
                     continue;
                 }
                 const clsTabla& tabla = comoTabla(e);
+                if (tabla.campos().empty())
+                    continue;
                 bool tablaOk = true;
                 rt::trap(QStringLiteral("Listbox_Maestro"), [&] {
                     for (std::int32_t fila = 1; fila <= tabla.lngFilas(); ++fila)

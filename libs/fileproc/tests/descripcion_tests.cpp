@@ -223,3 +223,18 @@ TEST(DescripcionFormato, FormatListAndTableMap)
     EXPECT_EQ(mapa.count(), 0);
     EXPECT_EQ(boxes->count(), 0u);
 }
+
+TEST(DescripcionFormato, TableWithoutFieldsIsSkippedWhateverItsRows)
+{
+    // A table that claims two thousand million rows but holds no field describes nothing;
+    // walking its rows would keep the caller busy for minutes.
+    rt::ScopedRecordingBoxes boxes;
+    Cargado c({"ABC|1|A|TXT|3", "ABC|TAB|T|2000000000|0", "ABC|2|C|TXT|4"});
+    rt::Collection datos, informe, maestro, lista;
+    c.p.ObtenerDatosFormato("ABC", datos);
+    EXPECT_EQ(datos.count(), 2);
+    fileproc::ObtenerInforme(c.formato("ABC"), informe);
+    EXPECT_EQ(informe.count(), 8);
+    fileproc::booLstbox_Maestro_For(c.formato("ABC"), maestro, lista);
+    EXPECT_EQ(boxes->count(), 0u);
+}
