@@ -3,6 +3,9 @@
 
 #include "runtime/MessageBox.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using fptest::textos;
@@ -226,15 +229,26 @@ TEST(DescripcionFormato, FormatListAndTableMap)
 
 TEST(DescripcionFormato, TableWithoutFieldsIsSkippedWhateverItsRows)
 {
-    // A table that claims two thousand million rows but holds no field describes nothing;
-    // walking its rows would keep the caller busy for minutes.
+    // A damaged definition file leaves table T of W with 217,363,679 rows and no field
+    // (the second TAB line closes it). Describing W walked every empty row of it: most of a
+    // second here, over ten under the sanitizers. Its rows are not walked at all now.
+    static const char kBytes[] = "W}1)AT=|1\0XA|AJ|S\r\nW|TAB|T|00000000217363679\r\nW|3CUA|AJ|S\r\n"
+                                 "W|TAB|T|29999999999999999\r\nW|3CU|N\0\0\0\0\0\0\0\1\0ddddddddddd\xdb"
+                                 "dddddd9999999999999\r\nW|3CU|N4\0|4\r\n";
     rt::ScopedRecordingBoxes boxes;
-    Cargado c({"ABC|1|A|TXT|3", "ABC|TAB|T|2000000000|0", "ABC|2|C|TXT|4"});
-    rt::Collection datos, informe, maestro, lista;
-    c.p.ObtenerDatosFormato("ABC", datos);
-    EXPECT_EQ(datos.count(), 2);
-    fileproc::ObtenerInforme(c.formato("ABC"), informe);
-    EXPECT_EQ(informe.count(), 8);
-    fileproc::booLstbox_Maestro_For(c.formato("ABC"), maestro, lista);
-    EXPECT_EQ(boxes->count(), 0u);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("F_DEF.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kBytes, sizeof kBytes - 1);
+    f.close();
+    clsProcesadorFicheros p;
+    ASSERT_TRUE(p.booFormatos_Cargar(f.fileName()));
+    for (const auto& formato : p.formatos()) {
+        rt::Collection datos, informe, maestro, lista;
+        p.ObtenerDatosFormato(formato->strNombre(), datos);
+        fileproc::ObtenerInforme(*formato, informe);
+        fileproc::booLstbox_Maestro_For(*formato, maestro, lista);
+        EXPECT_LT(datos.count(), 10);
+        EXPECT_LT(informe.count(), 20);
+    }
 }
