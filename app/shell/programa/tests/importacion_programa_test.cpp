@@ -399,10 +399,18 @@ TEST_F(ImportacionPrograma, ReplaceDropsTheHeldPerceptorsOfTheDeclarantAndAddKee
 
 namespace {
 
-// A declarant that passes the rules of a presentation, with its perceptors (NIF, name, base
-// of withholding) and its summary.
-void alta(TESVA_MAIN& ctx, const char* nif, const char* nombre,
-          std::initializer_list<std::tuple<const char*, const char*, const char*>> perceptores)
+// A perceptor as a presentation takes it: NIF, name, base of withholding, accrual year and
+// whether the NIF is that of a representative.
+struct Perceptor {
+    const char* nif;
+    const char* nombre;
+    const char* base;
+    std::int32_t devengo = 2002;
+    bool representante = false;
+};
+
+// A declarant that passes the rules of a presentation, with its perceptors and its summary.
+void alta(TESVA_MAIN& ctx, const char* nif, const char* nombre, std::initializer_list<Perceptor> perceptores)
 {
     using regtest::importe;
     using regtest::objeto;
@@ -417,21 +425,21 @@ void alta(TESVA_MAIN& ctx, const char* nif, const char* nombre,
     datos.add(d, QStringLiteral("DECLARANTE"));
     ASSERT_TRUE(clsRetenedor(ctx).booMEM_BAS(datos, true, "C"));
     rt::Amount total;
-    for (const auto& [pnif, pnombre, base] : perceptores) {
-        const rt::Amount b = importe(base);
+    for (const Perceptor& p : perceptores) {
+        const rt::Amount b = importe(p.base);
         const bool positiva = b > rt::Amount();
         // A positive base carries reductions on top; 15 % of it is withheld.
         const rt::Amount reducciones = positiva ? importe("1.25") : rt::Amount();
         const rt::Amount ret = positiva ? rt::Amount::fromDouble(b.toDouble() * 0.15) : rt::Amount();
         total += ret;
         auto per = objeto(ctx, "PERCEPTOR",
-                          {{"NIF", QString::fromLatin1(pnif)}, {"COD_REP", QStringLiteral("0")},
-                           {"NOMBRE", QString::fromLatin1(pnombre)}, {"PROVINCIA_COD", std::int32_t(48)},
-                           {"MODALIDAD", std::int32_t(positiva ? 1 : 2)}, {"RDTOS_CAP_MOB", b + reducciones},
-                           {"REDUCCIONES", reducciones}, {"BASE_RET_IC", b},
+                          {{"NIF", QString::fromLatin1(p.nif)},
+                           {"COD_REP", p.representante ? QStringLiteral("1") : QStringLiteral("0")},
+                           {p.representante ? "NOMBRE_REP" : "NOMBRE", QString::fromLatin1(p.nombre)},
+                           {"PROVINCIA_COD", std::int32_t(48)}, {"MODALIDAD", std::int32_t(positiva ? 1 : 2)},
+                           {"RDTOS_CAP_MOB", b + reducciones}, {"REDUCCIONES", reducciones}, {"BASE_RET_IC", b},
                            {"RET", positiva ? importe("15") : rt::Amount()}, {"RET_IC", ret},
-                           {"EJ_DEVENGO", std::int32_t(2002)},
-                           {"SIGNO_RDTOS", positiva ? QString() : QStringLiteral("N")},
+                           {"EJ_DEVENGO", p.devengo}, {"SIGNO_RDTOS", positiva ? QString() : QStringLiteral("N")},
                            {"SIGNO_BASE", positiva ? QString() : QStringLiteral("N")}});
         rt::Collection dp;
         dp.add(per, QStringLiteral("PERCEPTOR"));
@@ -463,13 +471,14 @@ QStringList consulta(TESVA_MAIN& ctx, const QString& sql)
 
 // What a data file of the return carries of the declarants and perceptors: everything of
 // the perceptors, the declarants' identification and contact (their address and summary
-// travel in records that are not imported).
+// travel in records that are not imported). Income accrued in the fiscal year itself travels
+// with the accrual year 0 and is read back as no earlier year.
 QStringList contenidoDelFichero(TESVA_MAIN& ctx)
 {
     return consulta(ctx, "SELECT D.NIF, P.NOMBRE, D.TIPO_CONTACTO, D.NOM_CONTACTO, D.TEL_CONTACTO, D.EJERCICIO "
                          "FROM DECLARANTE D JOIN PERSONAS P ON P.NIF = D.NIF ORDER BY D.NIF") +
            consulta(ctx, "SELECT R.NIF_DEC, R.NIF, P.NOMBRE, R.COD_REP, R.NOMBRE_REP, R.PROVINCIA, R.PROVINCIA_COD, "
-                         "R.MODALIDAD, R.EJ_DEVENGO, R.RDTOS_CAP_MOB, R.IMP_NOINT, R.REDUCCIONES, R.BASE_RET_IC, "
+                         "R.MODALIDAD, NULLIF(R.EJ_DEVENGO, 2003), R.RDTOS_CAP_MOB, R.IMP_NOINT, R.REDUCCIONES, R.BASE_RET_IC, "
                          "R.RET, R.RET_IC, R.GASTOS FROM PERCEPTOR R JOIN PERSONAS P ON P.NIF = R.NIF "
                          "ORDER BY R.NIF_DEC, R.NIF, R.COD_REP");
 }
@@ -479,12 +488,14 @@ QStringList contenidoDelFichero(TESVA_MAIN& ctx)
 TEST_F(ImportacionPrograma, APresentedDataFileImportedIntoAnEmptyDatabaseGivesTheSameDeclarantsAndPerceptors)
 {
     alta(programa->ctx, "A48000012", "INDUSTRIAS UNO SA",
-         {{"11111111H", "ALFA ALFA JON", "100"}, {"22222222J", "BETA BETA MIREN", "-40.5"}});
-    alta(programa->ctx, "A48000020", "DOS O'HARA SA", {{"33333333P", "GAMMA GAMMA IKER", "1234"}});
+         {{"11111111H", "ALFA ALFA JON", "100"}, {"22222222J", "BETA BETA MIREN", "-40.5"},
+          {"44444444A", "DELTA DELTA ANE", "80", 2002, true}});
+    alta(programa->ctx, "A48000020", "DOS O'HARA SA",
+         {{"33333333P", "GAMMA GAMMA IKER", "1234"}, {"55555555K", "EPSILON EPSILON ION", "10", 2003}});
     // Reading a data file folds the apostrophe to a blank, as every character outside the
     // host set.
     QStringList presentado = contenidoDelFichero(programa->ctx);
-    ASSERT_EQ(presentado.size(), 5);
+    ASSERT_EQ(presentado.size(), 7);
     presentado.replaceInStrings("'", " ");
 
     ClsPresentacion p(programa->ctx);
@@ -519,7 +530,7 @@ TEST_F(ImportacionPrograma, APresentedDataFileImportedIntoAnEmptyDatabaseGivesTh
     const Resultado r = importar(*programa->mdi, Eleccion(dat));
     EXPECT_EQ(r.paso, 3) << texto(cajas->texts());
     // The declarants' records carry no address: they are counted erroneous and still stored.
-    EXPECT_EQ(r.contadores, (QStringList{"DECLARANTE 2/0/2/0", "PERCEPTOR 3/3/0/0", "GASTOS 0/0/0/0"}));
+    EXPECT_EQ(r.contadores, (QStringList{"DECLARANTE 2/0/2/0", "PERCEPTOR 5/5/0/0", "GASTOS 0/0/0/0"}));
     EXPECT_FALSE(r.opcionOfrecida);
     EXPECT_TRUE(r.textos.isEmpty()) << texto(r.textos);
     EXPECT_EQ(contenidoDelFichero(programa->ctx), presentado);
