@@ -288,29 +288,36 @@ protected:
 
 TEST_F(ImportacionPrograma, ADeclarantThreePerceptorsAndTheirExpensesAreStored)
 {
-    const Resultado r = importar(*programa->mdi, Eleccion(fichero(ficheroDeclarante())));
-    ASSERT_TRUE(r.visto);
-    EXPECT_EQ(r.paso, 3) << texto(cajas->texts());
-    // The declarant's record carries no address and the second perceptor lives outside the
-    // province: both are counted erroneous and still stored.
-    EXPECT_EQ(r.contadores, (QStringList{"DECLARANTE 1/0/1/0", "PERCEPTOR 3/2/1/0", "GASTOS 1/1/0/0"}));
-    EXPECT_FALSE(r.opcionOfrecida);
-    EXPECT_TRUE(r.textos.isEmpty()) << texto(r.textos);
-    EXPECT_EQ(cajas->count(), 0u) << texto(cajas->texts());
-    // Amounts with two implied decimals, signs applied, the province named from its code, the
-    // contact "another person", the summary opened for 2003 and the expenses on the perceptor
-    // they follow.
-    EXPECT_EQ(tablas(), (QStringList{
-                            "PERSONAS:11111111H|ALFA ALFA JON||||||||||",
-                            "PERSONAS:22222222J|BETA BETA MIREN||||||||||",
-                            "PERSONAS:33333333P|GAMMA GAMMA IKER||||||||||",
-                            "PERSONAS:A48000012|INDUSTRIAS UNO SA||||||||||",
-                            "DECLARANTE:A48000012||N|O||000000000|2003|||||||||||||||||",
-                            "PERCEPTOR:1|A48000012|11111111H|0||VANTORA|48|1|2002|100|||100|15|15|||||||||",
-                            "PERCEPTOR:2|A48000012|22222222J|0||ULMEDA|20|2|2002|-40|||-40|||||||||||",
-                            "PERCEPTOR:3|A48000012|33333333P|0||VANTORA|48|1|2002|1234.56|||1234.56|15|185.18|||||||||25.5",
-                        }));
-    EXPECT_TRUE(programa->mdi->isEnabled());
+    // The same in both languages of the program.
+    for (const char* idioma : {"C", "E"}) {
+        empezar(dir.filePath(QString::fromLatin1(idioma)));
+        programa->mdi->setStrIdioma(QString::fromLatin1(idioma));
+        const Resultado r = importar(*programa->mdi, Eleccion(fichero(ficheroDeclarante())));
+        ASSERT_TRUE(r.visto) << idioma;
+        EXPECT_EQ(r.paso, 3) << idioma << texto(cajas->texts());
+        // The declarant's record carries no address and the second perceptor lives outside the
+        // province: both are counted erroneous and still stored.
+        EXPECT_EQ(r.contadores, (QStringList{"DECLARANTE 1/0/1/0", "PERCEPTOR 3/2/1/0", "GASTOS 1/1/0/0"})) << idioma;
+        EXPECT_EQ(r.otros, "0") << idioma;
+        EXPECT_FALSE(r.opcionOfrecida) << idioma;
+        EXPECT_TRUE(r.textos.isEmpty()) << idioma << texto(r.textos);
+        EXPECT_EQ(cajas->count(), 0u) << idioma << texto(cajas->texts());
+        // Amounts with two implied decimals, signs applied, the province named from its code,
+        // the contact "another person", the summary opened for 2003 and the expenses on the
+        // perceptor they follow.
+        EXPECT_EQ(tablas(), (QStringList{
+                                "PERSONAS:11111111H|ALFA ALFA JON||||||||||",
+                                "PERSONAS:22222222J|BETA BETA MIREN||||||||||",
+                                "PERSONAS:33333333P|GAMMA GAMMA IKER||||||||||",
+                                "PERSONAS:A48000012|INDUSTRIAS UNO SA||||||||||",
+                                "DECLARANTE:A48000012||N|O||000000000|2003|||||||||||||||||",
+                                "PERCEPTOR:1|A48000012|11111111H|0||VANTORA|48|1|2002|100|||100|15|15|||||||||",
+                                "PERCEPTOR:2|A48000012|22222222J|0||ULMEDA|20|2|2002|-40|||-40|||||||||||",
+                                "PERCEPTOR:3|A48000012|33333333P|0||VANTORA|48|1|2002|1234.56|||1234.56|15|185.18|||||||||25.5",
+                            }))
+            << idioma;
+        EXPECT_TRUE(programa->mdi->isEnabled()) << idioma;
+    }
 }
 
 TEST_F(ImportacionPrograma, ADeclarantWithoutNameRejectsTheWholeFileAndStoresNothing)
