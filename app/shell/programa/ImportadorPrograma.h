@@ -31,7 +31,9 @@ public:
         if (!m_transaccion)
             return;
         m_transaccion = false;
-        rt::trap(QStringLiteral("Importar"), [&] { m_ctx.objBDEscritura->Dtb()->commitTrans(); });
+        // A commit that fails (the file busy or full) leaves nothing half-open on the connection.
+        if (!rt::trap(QStringLiteral("Importar"), [&] { m_ctx.objBDEscritura->Dtb()->commitTrans(); }))
+            rt::ignoreErrors([&] { m_ctx.objBDEscritura->Dtb()->rollback(); });
     }
     void AgregarNoImportable(const QString& p_strTexto, const QString& p_strEntidad, const QString& p_strClave,
                              const QString& p_strClavePadre, clsGesImportacion& p_objGesImp) override
