@@ -1,33 +1,45 @@
 // A new user's journey through the main program, in one run: the real start-up over the
 // installed program folder with empty data and configuration folders (first run, local
 // installation answered on the real installation window), the main window in both languages,
-// the presenter, a declarant and three perceptors, a backup, a change and a restore, and the
-// query window. Every window is grabbed at its step and the data tables are written after each
+// the presenter, a declarant with its summary and three perceptors typed into their windows
+// key by key and accepted with a click, a backup, a change and a restore, and the query
+// window. Every window is grabbed at its step and the data tables are written after each
 // step, under build/journey/, with an index page over them.
 #include "../shell/tests/Entorno.h"
 #include "Arranque.h"
 #include "VentanasFijas.h"
 #include "BibliotecasPrograma.h"
 #include "ClsConfInstalacion.h"
+#include "FabricaRegistros.h"
+#include "MarcoEntrada.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
+#include "VentanaEntrada.h"
+#include "VentanaLista.h"
 #include "VentanasInstalacion.h"
 #include "clsInterfazAlmacDAO36.h"
+#include "ctlTextBox.h"
 
 #include "runtime/Folders.h"
+#include "runtime/Keyboard.h"
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
+#include "ui/QtBoxes.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QAbstractButton>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextStream>
 #include <QTimer>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +84,48 @@ public:
 private:
     int m_n = 0;
     QStringList m_filas;
+};
+
+
+// The user at the keyboard of an entry window: a box is filled key by key and left with
+// Enter, which moves on as Tab does; buttons and options are clicked.
+struct Teclado {
+    VentanaEntrada& v;
+    ctlTextBox* caja(int i) const { return qobject_cast<ctlTextBox*>(v.widget(QStringLiteral("txt"), i)); }
+    QString texto(int i) const { return caja(i) ? caja(i)->Text() : QString(); }
+    void escribir(int i, const QString& texto)
+    {
+        ctlTextBox* c = caja(i);
+        ASSERT_TRUE(c) << "txt(" << i << ")";
+        ASSERT_TRUE(c->isEnabledBox()) << "txt(" << i << ")";
+        QWidget* dentro = c->inner();
+        v.activateWindow();
+        dentro->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        // What the box held is selected, as entering it selects it, and the keys type over it.
+        c->inner()->selectAll();
+        for (const QChar ch : texto) {
+            const int tecla = ch.unicode() < 128 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
+            QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(dentro, &pulsada);
+            QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(dentro, &soltada);
+        }
+        QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(dentro, &intro);
+        QCoreApplication::processEvents();
+        // Where the focus could not move on (no active window), the box is left as Tab leaves it.
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && (foco == c || c->isAncestorOf(foco)))
+            v.marco().txt_LostFocus(i);
+    }
+    void pulsar(const char* nombre, int i)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(v.widget(QString::fromLatin1(nombre), i));
+        ASSERT_TRUE(b) << nombre << "(" << i << ")";
+        b->click();
+        QCoreApplication::processEvents();
+    }
 };
 
 // The installation question, answered on the real window: shown, grabbed, the local option
@@ -157,6 +211,37 @@ protected:
         vigia.stop();
         return vista;
     }
+    // The first field of the first row of a query on the data database.
+    QString valor(const QString& consulta)
+    {
+        rt::Collection filas;
+        if (!ctx.objBDEscritura->booRecuperarDatosSQL(consulta, filas, false) || filas.count() == 0)
+            return QString();
+        return filas.object<rt::Collection>(1)->item(1).toText().trimmed();
+    }
+    // An entry window as it opens: the step that opened it types into it and accepts it; one
+    // left open is cancelled, so that its caller's wait ends.
+    void atender(VentanaEntrada& v)
+    {
+        v.show();
+        QCoreApplication::processEvents();
+        Teclado t{v};
+        auto paso = std::exchange(alAbrirEntrada, {});
+        EXPECT_TRUE(paso) << "a window no step expected: " << v.objectName().toStdString();
+        if (paso)
+            paso(t);
+        clsMarcoEntrada& m = v.marco();
+        if (m.booActivo) {
+            ADD_FAILURE() << v.objectName().toStdString() << " is still open: "
+                          << cajas->texts().join(" / ").toStdString();
+            t.pulsar("cmd", 1);
+            m.booActivo = false;
+            v.close();
+        }
+    }
+    std::function<void(Teclado&)> alAbrirEntrada;
+    QList<QPointer<VentanaLista>> listas;
+
     QStringList tablas()
     {
         return shelltest::tablasDeDatos(*ctx.objBDEscritura, {"PRESENTADOR", "PERSONAS", "DECLARANTE", "PERCEPTOR"});
@@ -177,6 +262,18 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     auto ventanas = std::make_shared<VentanasFijas>();
     QDir().mkpath(carpetas.file("copias"));
     ventanas->ruta = carpetas.file("copias/Copia.KDV");
+    rt::setTabKeySender([] { rt::focusNextControl(); });
+    auto registros = std::make_shared<FabricaRegistros>(ctx);
+    registros->mostrarModal = [this](QDialog& d) {
+        auto* v = qobject_cast<VentanaEntrada*>(&d);
+        ASSERT_TRUE(v) << d.objectName().toStdString();
+        atender(*v);
+    };
+    registros->alCrearLista = [this](VentanaLista& l) {
+        listas << QPointer<VentanaLista>(&l);
+        l.mostrarEntrada = [this](clsMarcoEntrada&, VentanaEntrada& v) { atender(v); };
+    };
+    ctx.fabricaVentanas = registros;
     InstalacionLocal dialogos(cuaderno);
     ArranqueRecorrido arranque(ctx, dialogos, cuaderno);
     arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>(ctx, ventanas);
@@ -202,23 +299,141 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_EQ(mdi.windowTitle(), tituloC);
     cuaderno.tablas("tablas_primera_vez", tablas());
 
-    // The presenter, a declarant and three perceptors (a negative base, one with a
-    // representative, one in kind), written straight into the data tables.
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EMPRESA UNO SA')");
-    sql("UPDATE PRESENTADOR SET NIF = 'B12345674', PROVINCIA_COD = 48, TIPO_CONTACTO = 'T', "
-        "NOM_CONTACTO = 'ZUBIZARRETA ANE', TEL_CONTACTO = '944000000'");
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'PÉREZ PÉREZ ANA')");
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('87654321X', 'IBAÑEZ URIA JON')");
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('11111111H', 'GOÑI ECHEVERRIA MIREN')");
-    sql("INSERT INTO DECLARANTE (NIF, EJERCICIO) VALUES ('B12345674', 2003)");
-    sql("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, RDTOS_CAP_MOB, RET_IC) "
-        "VALUES (1, 'B12345674', '12345678Z', 0, -1234.56, 0)");
-    sql("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, RDTOS_CAP_MOB, RET_IC) "
-        "VALUES (2, 'B12345674', '87654321X', 1, 2500.00, 375.00)");
-    sql("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, RDTOS_CAP_MOB, RET_IC) "
-        "VALUES (3, 'B12345674', '11111111H', 0, 800.00, 120.00)");
+    // The presenter, typed into its window (opened from the menu, modal).
+    cajas->clear();
+    alAbrirEntrada = [&](Teclado& t) {
+        EXPECT_EQ(t.v.objectName(), "F_PRESENTADOR");
+        t.escribir(0, "12345678z");
+        EXPECT_EQ(t.texto(0), "12345678Z");
+        t.escribir(1, "arana etxeberria, jon");
+        t.escribir(2, "CL");
+        t.escribir(3, "KALEA NAGUSIA");
+        t.escribir(4, "1");
+        t.escribir(10, "BILBO");
+        t.escribir(11, "48001");
+        t.escribir(9, "VANT");
+        EXPECT_EQ(t.texto(9), "VANTORA");
+        t.pulsar("opt", 0);
+        EXPECT_EQ(t.texto(13), "ARANA ETXEBERRIA JON");
+        t.escribir(14, "944000000");
+        cuaderno.captura(t.v, "F_PRESENTADOR", "El presentador, escrito en su ventana");
+        t.pulsar("cmd", 0);
+    };
+    mdi.MnuPresentador_Click();
+    EXPECT_FALSE(alAbrirEntrada) << "the presenter's window did not open";
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
     EXPECT_TRUE(ctx.booExistePresentador());
+    cuaderno.tablas("tablas_presentador", tablas());
+
+    // A declarant from the declarant list: New, typed, accepted.
+    mdi.MnuRet_Click(1);
+    ASSERT_FALSE(listas.isEmpty());
+    QPointer<VentanaLista> declarantes = listas.last();
+    ASSERT_TRUE(declarantes);
+    EXPECT_EQ(declarantes->objectName(), "F_RETENEDOR_LISTA");
+    alAbrirEntrada = [&](Teclado& t) {
+        EXPECT_EQ(t.v.objectName(), "F_RETENEDOR");
+        t.escribir(0, "b12345674");
+        EXPECT_EQ(t.texto(0), "B12345674");
+        t.escribir(1, "talleres orbe, s.a.");
+        t.escribir(2, "CL");
+        t.escribir(3, "INDUSTRIALDEA");
+        t.escribir(4, "7");
+        t.escribir(10, "BILBO");
+        t.escribir(9, "vantora");
+        t.escribir(11, "48002");
+        t.pulsar("opt1", 0);
+        EXPECT_EQ(t.texto(13), "ARANA ETXEBERRIA JON");
+        t.pulsar("opt2", 1);
+        cuaderno.captura(t.v, "F_RETENEDOR", "Un declarante nuevo, escrito en su ventana");
+        t.pulsar("cmd", 0);
+    };
+    declarantes->boton(0)->click();
+    EXPECT_FALSE(alAbrirEntrada) << "the declarant's window did not open";
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
     EXPECT_EQ(ctx.booHayRetenedores(), 1);
+    cuaderno.captura(mdi, "F_RETENEDOR_LISTA", "La lista de declarantes con el nuevo");
+
+    // Its summary: two months typed, the total summed.
+    alAbrirEntrada = [&](Teclado& t) {
+        EXPECT_EQ(t.v.objectName(), "F_DECLARACION188");
+        t.escribir(2, "375");
+        t.escribir(3, "120");
+        EXPECT_NE(t.texto(14).indexOf("495"), -1) << t.texto(14).toStdString();
+        cuaderno.captura(t.v, "F_DECLARACION188", "El resumen de retenciones del declarante");
+        t.pulsar("cmd", 0);
+    };
+    declarantes->boton(3)->click();
+    EXPECT_FALSE(alAbrirEntrada) << "the summary's window did not open";
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+    cuaderno.tablas("tablas_declarante", tablas());
+
+    // Its perceptors, from the perceptor list: a negative base, a minor with the
+    // representative's NIF, and one paid in kind.
+    declarantes->boton(6)->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(listas.isEmpty());
+    QPointer<VentanaLista> perceptores = listas.last();
+    ASSERT_TRUE(perceptores);
+    EXPECT_EQ(perceptores->objectName(), "F_PERCEPTOR_LISTA");
+    struct Perceptor {
+        const char* nif;
+        const char* nombre;
+        bool menor;
+        const char* modalidad;
+        const char* rendimientos;
+        const char* porcentaje;
+        const char* retencion;  // what the window works out
+        const char* nota;
+    };
+    const Perceptor lista[] = {
+        {"87654321x", "ibañez uria, jon", false, "1", "-1234,56", "0", "0", "Un perceptor con base negativa"},
+        {"11111111h", "goñi echeverria, miren", true, "1", "2500", "15", "375", "Un menor, con el NIF de su representante"},
+        {"99999999r", "pérez pérez, ana", false, "2", "800", "15", "120", "Un perceptor en especie"},
+    };
+    for (const Perceptor& p : lista) {
+        SCOPED_TRACE(p.nif);
+        alAbrirEntrada = [&](Teclado& t) {
+            EXPECT_EQ(t.v.objectName(), "F_PERCEPTOR");
+            if (p.menor)
+                t.pulsar("chk", 0);
+            t.escribir(0, QString::fromUtf8(p.nif));
+            EXPECT_EQ(t.texto(0), QString::fromUtf8(p.nif).toUpper());
+            t.escribir(p.menor ? 2 : 1, QString::fromUtf8(p.nombre));
+            t.escribir(3, QString::fromLatin1(p.modalidad));
+            t.escribir(5, QStringLiteral("2003"));
+            t.escribir(6, QString::fromLatin1(p.rendimientos));
+            t.escribir(14, QString::fromLatin1(p.porcentaje));
+            EXPECT_NE(t.texto(15).indexOf(QString::fromLatin1(p.retencion)), -1) << t.texto(15).toStdString();
+            cuaderno.captura(t.v, QStringLiteral("F_PERCEPTOR"), QString::fromUtf8(p.nota));
+            t.pulsar("cmd", 0);
+        };
+        perceptores->boton(0)->click();
+        EXPECT_FALSE(alAbrirEntrada) << "the perceptor's window did not open";
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+        cajas->clear();
+    }
+    cuaderno.captura(mdi, "F_PERCEPTOR_LISTA", "La lista de perceptores del declarante");
+    EXPECT_EQ(valor("SELECT COUNT(*) || '|' || SUM(COD_REP) || '|' || GROUP_CONCAT(MODALIDAD, '') FROM PERCEPTOR"),
+              "3|1|112");
+    perceptores->boton(4)->click();
+    QCoreApplication::processEvents();
+
+    // The two lists in Basque.
+    mdi.mnuIdEus_Click();
+    mdi.MnuRet_Click(1);
+    ASSERT_TRUE(listas.last());
+    EXPECT_EQ(listas.last()->objectName(), "F_RETENEDOR_LISTA");
+    cuaderno.captura(mdi, "F_RETENEDOR_LISTA_E", "La lista de declarantes en euskera");
+    listas.last()->boton(6)->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(listas.last());
+    EXPECT_EQ(listas.last()->objectName(), "F_PERCEPTOR_LISTA");
+    cuaderno.captura(mdi, "F_PERCEPTOR_LISTA_E", "La lista de perceptores en euskera");
+    listas.last()->boton(4)->click();
+    QCoreApplication::processEvents();
+    mdi.mnuIdCas_Click();
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
     const QStringList guardadas = tablas();
     cuaderno.tablas("tablas_con_declaracion", guardadas);
 

@@ -2,6 +2,7 @@
 
 #include "EstadoControles.h"
 #include "F_ORDEN.h"
+#include "Iconos.h"
 #include "clsGesPresentacion.h"
 
 #include "forms/QtForm.h"
@@ -82,8 +83,8 @@ F_SELECCION::F_SELECCION(QWidget* parent) : QWidget(parent, Qt::Window)
         if (etiquetas[i].tag)
             m_lbl[i]->setProperty("tag", QString::fromLatin1(etiquetas[i].tag));
     }
-    m_cmd[1]->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_cmd[2]->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    m_cmd[1]->setIcon(presentacion::iconoImpresora());
+    m_cmd[2]->setIcon(presentacion::iconoInternet());
     m_cmd[3]->setText(QStringLiteral("€"));
     m_cmd[3]->hide();
     m_lbl[3]->hide();

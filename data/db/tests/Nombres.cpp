@@ -118,7 +118,7 @@ const std::vector<Rotulo>& rotulos()
         v.push_back({"F_NIF", "Cmd", {0, 1}});
         v.push_back({"F_CONSULTAS", "Cmd", {0, 1, 2, 3, 4}});
         v.push_back({"F_CONSULTAS", "Chk", {0, 1, 2, 3}});
-        v.push_back({"F_CONSULTAS", "lbl", {0, 1}});
+        v.push_back({"F_CONSULTAS", "lbl", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
         v.push_back({"F_ORDENAR_CONSULTA", "lbl", {0, 1}});
         v.push_back({"F_ORDENAR_CONSULTA", "cmd", {0, 1}});
         return v;
