@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 VentanaLista::VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre, const QString&,
                            const std::vector<std::pair<int, QString>>& botones, QWidget* parent)
@@ -109,6 +110,7 @@ void VentanaLista::CargarLista(const QString& definicion)
         m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(m_strNombre)->booInicializarPantalla(
             *m_form, strIdioma, false);
     });
+    PartirRotulosLargos();
     rt::trap(titulo, [&] {
         lista().setBDRead(m_ctx.objBDLectura->Dtb());
         lista().setBDWrite(m_ctx.objBDEscritura->Dtb());
@@ -116,6 +118,27 @@ void VentanaLista::CargarLista(const QString& definicion)
         lista().setIdioma(strIdioma);
         lista().ConfigurarLista(definicion);
     });
+}
+
+// A caption far wider than the others goes onto two lines, broken at the blank nearest its
+// middle, so that the column of buttons leaves the list its room.
+void VentanaLista::PartirRotulosLargos()
+{
+    constexpr int kAnchoMaximo = 200;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        QString texto = b->text();
+        if (texto.contains(u'\n') || b->fontMetrics().horizontalAdvance(QString(texto).remove(u'&')) <= kAnchoMaximo)
+            continue;
+        const int mitad = int(texto.size()) / 2;
+        int corte = -1;
+        for (int i = 0; i < texto.size(); ++i)
+            if (texto[i] == u' ' && (corte < 0 || std::abs(i - mitad) < std::abs(corte - mitad)))
+                corte = i;
+        if (corte > 0) {
+            texto[corte] = u'\n';
+            b->setText(texto);
+        }
+    }
 }
 
 void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -389,4 +390,28 @@ TEST_F(Listas, UnaDeclaracionEnteraSobreviveAlReinicio)
     EXPECT_EQ(seleccionado(*p, "NIF"), "00000001R");  // ordered by NIF
 }
 
+} // namespace
+
+namespace {
+// A caption far wider than the others goes onto two lines at its middle blank, in both
+// languages, so that the column of buttons leaves the list its room; the others stay as
+// they are.
+TEST(ListaRotulos, UnRotuloLargoVaEnDosLineas)
+{
+    Programa programa;
+    rt::ScopedRecordingBoxes cajas;
+    for (const char* idioma : {"C", "E"}) {
+        F_RETENEDOR_LISTA l(programa.ctx(), nullptr);
+        l.strIdioma = idioma;
+        l.Form_Load();
+        const QString resumen = l.boton(3)->text();
+        EXPECT_EQ(resumen.count(u'\n'), 1) << idioma;
+        const QStringList lineas = resumen.split(u'\n');
+        EXPECT_LE(std::abs(int(lineas[0].size()) - int(lineas[1].size())), 8) << resumen.toStdString();
+        EXPECT_FALSE(l.boton(0)->text().contains(u'\n'));
+        for (QPushButton* b : l.findChildren<QPushButton*>())
+            EXPECT_LE(b->sizeHint().width(), 220) << b->text().toStdString();
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
 } // namespace
