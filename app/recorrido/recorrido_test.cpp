@@ -10,6 +10,10 @@
 #include "VentanasFijas.h"
 #include "BibliotecasPrograma.h"
 #include "ClsConfInstalacion.h"
+#include "ClsPresentacion.h"
+#include "F_IMPRESORA.h"
+#include "F_KORVENTA.h"
+#include "F_SELECCION.h"
 #include "FabricaRegistros.h"
 #include "MarcoEntrada.h"
 #include "Mdi.h"
@@ -27,13 +31,18 @@
 #include "ui/QtBoxes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextStream>
@@ -70,6 +79,29 @@ public:
         m_filas << QStringLiteral("<li><p>Tablas de datos: <a href=\"%1\">%1</a></p></li>").arg(fichero);
     }
     void nota(const QString& texto) { m_filas << QStringLiteral("<li><p>%1</p></li>").arg(texto.toHtmlEscaped()); }
+    // A file the program wrote, copied in under the step's number; its name in the folder.
+    QString fichero(const QString& origen, const QString& nombre, const QString& nota)
+    {
+        const QString destino = QStringLiteral("%1_%2").arg(++m_n, 2, 10, QChar('0')).arg(nombre);
+        QFile::remove(kSalida + "/" + destino);
+        EXPECT_TRUE(QFile::copy(origen, kSalida + "/" + destino)) << origen.toStdString();
+        m_filas << QStringLiteral("<li><p>%1: <a href=\"%2\">%2</a></p></li>").arg(nota.toHtmlEscaped(), destino);
+        return kSalida + "/" + destino;
+    }
+    // Each page of a PDF file as a PNG picture; the number of pages.
+    int paginas(const QString& pdf, const QString& nombre, const QString& nota)
+    {
+        const QString prefijo = QStringLiteral("%1_%2").arg(++m_n, 2, 10, QChar('0')).arg(nombre);
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                                             kSalida + "/" + prefijo});
+        EXPECT_TRUE(p.waitForFinished(120000)) << pdf.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QStringList hojas = QDir(kSalida).entryList({prefijo + "*.png"}, QDir::Files, QDir::Name);
+        for (const QString& h : hojas)
+            m_filas << QStringLiteral("<li><p>%1 (%2)</p><img src=\"%2\"></li>").arg(nota.toHtmlEscaped(), h);
+        return int(hojas.size());
+    }
     ~Cuaderno()
     {
         QFile f(kSalida + "/index.html");
@@ -161,6 +193,21 @@ private:
     Cuaderno& m_c;
 };
 
+
+// The program's libraries, with the presentation's waits answered by the journey.
+class BibliotecasRecorrido : public FabricaBibliotecasPrograma {
+public:
+    using FabricaBibliotecasPrograma::FabricaBibliotecasPrograma;
+    std::function<void(ClsPresentacion&)> prepararPresentacion;
+    std::shared_ptr<IObjetoAplicacion> crearClsPresentacion() override
+    {
+        auto p = FabricaBibliotecasPrograma::crearClsPresentacion();
+        if (auto c = std::dynamic_pointer_cast<ClsPresentacion>(p); c && prepararPresentacion)
+            prepararPresentacion(*c);
+        return p;
+    }
+};
+
 // The real start-up; the main window it shows grabs each modal window instead of waiting on it.
 class ArranqueRecorrido : public Arranque {
 public:
@@ -239,6 +286,70 @@ protected:
             v.close();
         }
     }
+    // A presentation's outputs: the printer is a PDF file, the diskette drive a scratch
+    // folder. The print module runs in its own process through a short script that names that
+    // folder in its parameter file and stops the module should it ever wait on nobody.
+    QString impresora() const { return carpetas.file(QStringLiteral("impresos/forms.pdf")); }
+    QString unidad() const { return carpetas.file(QStringLiteral("disquete")); }
+    QString escribirLanzador()
+    {
+        QDir().mkpath(carpetas.file(QStringLiteral("impresos")));
+        QDir().mkpath(unidad());
+        const QString ruta = carpetas.file(QStringLiteral("modulo.sh"));
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '\\r\\nUNIDAD=%s\\r\\n' '%1' >> \"$1\"\nexec timeout 120 '%2' \"$@\"\n")
+                    .arg(unidad(), QStringLiteral(RECORRIDO_MODULO))
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        return ruta;
+    }
+    void prepararPresentacion(ClsPresentacion& p)
+    {
+        p.strProgramaModulo = lanzador;
+        p.mostrarOpciones = [this](clsGesPresentacion& g) { opciones(g); };
+        p.mostrarArbol = [this](clsGesPresentacion&) { ++arboles; };
+        p.mostrarFichero = [this](clsGesPresentacion&, const QString& f) { ficherosMostrados << f; };
+    }
+    // The options of a run, filled in and accepted on the real window.
+    void opciones(clsGesPresentacion& g)
+    {
+        F_IMPRESORA& o = g.frmImpresora();
+        const QString pdf = impresora();
+        o.impresoras = [pdf] { return QStringList{pdf}; };
+        o.impresoraPredeterminada = [pdf] { return pdf; };
+        QTimer::singleShot(0, &o, [this, &o, pdf] {
+            if (o.booImpresion) {
+                o.Txt(0)->setText(QStringLiteral("BILBO"));
+                o.Txt(1)->setText(QStringLiteral("1"));
+                o.Txt(2)->setText(QStringLiteral("1"));
+                o.Txt(3)->setText(QStringLiteral("15/01/2004"));
+            }
+            o.cboImpresoras()->setCurrentIndex(o.cboImpresoras()->findText(pdf));
+            cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
+                             QStringLiteral("Opciones de la presentación"));
+            o.Cmd(0)->click();
+            if (o.isVisible()) {
+                ADD_FAILURE() << "the options were refused: " << cajas->texts().join(" / ").toStdString();
+                o.Cancelar();
+            }
+        });
+        o.Mostrar();
+    }
+    // The exchange files of the last run, kept under the run's name.
+    void guardarIntercambio(const QString& corrida)
+    {
+        for (const char* f : {"KDVDAT.TXT", "KDVPAR.TXT", "KDVERR.TXT"})
+            cuaderno.fichero(rt::folders::data() + "/" + f, corrida + "_" + f,
+                             QStringLiteral("Fichero de intercambio (%1)").arg(corrida));
+    }
+    QString lanzador;
+    QString disquete;
+    QString ficheroInternet;
+    int arboles = 0;
+    QStringList ficherosMostrados;
+
     std::function<void(Teclado&)> alAbrirEntrada;
     QList<QPointer<VentanaLista>> listas;
 
@@ -276,7 +387,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     ctx.fabricaVentanas = registros;
     InstalacionLocal dialogos(cuaderno);
     ArranqueRecorrido arranque(ctx, dialogos, cuaderno);
-    arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>(ctx, ventanas);
+    auto bibliotecas = std::make_shared<BibliotecasRecorrido>(ctx, ventanas);
+    bibliotecas->prepararPresentacion = [this](ClsPresentacion& p) { prepararPresentacion(p); };
+    arranque.fabricaBibliotecas = bibliotecas;
     ASSERT_TRUE(arranque.Main()) << cajas->texts().join("\n").toStdString();
     EXPECT_EQ(dialogos.preguntas, 1);
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join("\n").toStdString();
@@ -434,6 +547,82 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     QCoreApplication::processEvents();
     mdi.mnuIdCas_Click();
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+
+    // The presentations, from the selection window as a user makes them: the printed forms
+    // with the diskette file, then the Internet file. Each run validates the declaration first.
+    lanzador = escribirLanzador();
+    cajas->clear();
+    bool seleccionVista = false;
+    QTimer guion;
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        if (seleccionVista)
+            return;
+        F_SELECCION* s = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == u"F_SELECCION")
+                s = qobject_cast<F_SELECCION*>(w);
+        if (!s)
+            return;
+        seleccionVista = true;
+        guion.stop();
+        cuaderno.captura(*s, "F_SELECCION", "La ventana de selección de la presentación");
+        s->cmdSelAll()->click();
+        s->cmd(1)->click();
+        cuaderno.nota("Impresos y disquete: " + cajas->texts().join(" / "));
+        guardarIntercambio("impresos");
+        disquete = cuaderno.fichero(unidad() + "/SE2003", "disquete_SE2003", "El fichero del disquete");
+        cuaderno.captura(*s, "F_SELECCION_tras_impresos", "Tras presentar los impresos y el disquete");
+        cajas->clear();
+        s->cmdSelAll()->click();
+        s->cmd(2)->click();
+        cuaderno.nota("Internet: " + cajas->texts().join(" / "));
+        guardarIntercambio("internet");
+        const QStringList internet = QDir(rt::folders::data() + "/Internet").entryList({"*.188"}, QDir::Files);
+        EXPECT_EQ(internet.size(), 1) << internet.join(", ").toStdString();
+        if (!internet.isEmpty())
+            ficheroInternet = cuaderno.fichero(rt::folders::data() + "/Internet/" + internet.first(), internet.first(),
+                                               "El fichero de Internet");
+        cuaderno.captura(*s, "F_SELECCION_tras_internet", "Tras presentar por Internet");
+        s->cmd(4)->click();
+    });
+    // After the Internet file the online filing prompt asks; it is grabbed and declined.
+    bool korventaVista = false;
+    QTimer korventa;
+    QObject::connect(&korventa, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<F_KORVENTA*>(w); k && k->isVisible() && k->booActivo) {
+                korventaVista = true;
+                cuaderno.captura(*k, "F_KORVENTA", "El aviso de la presentación por Internet");
+                k->cmd(1)->click();
+            }
+    });
+    guion.start(50);
+    korventa.start(50);
+    mdi.mnuImpresion_Click();
+    guion.stop();
+    korventa.stop();
+    EXPECT_TRUE(korventaVista);
+    EXPECT_TRUE(seleccionVista) << cajas->texts().join(" / ").toStdString();
+    EXPECT_EQ(arboles, 0);
+    EXPECT_TRUE(ficherosMostrados.isEmpty()) << ficherosMostrados.join(", ").toStdString();
+    {
+        QStringList hallados;
+        QDirIterator it(carpetas.file(QString()), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            hallados << it.next();
+        cuaderno.nota("Ficheros tras las presentaciones: " + hallados.join(", "));
+    }
+    cuaderno.tablas("tablas_presentadas", tablas());
+    // The printed documents, page by page: the administration's exemplar, the labels, the
+    // taxpayer's copy and the Internet run's information sheet.
+    const QStringList impresos = QDir(carpetas.file("impresos")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(impresos.size(), 4) << impresos.join(", ").toStdString();
+    for (const QString& pdf : impresos)
+        EXPECT_GE(cuaderno.paginas(cuaderno.fichero(carpetas.file("impresos/" + pdf), pdf, "Impreso " + pdf),
+                                   QFileInfo(pdf).baseName(), "Página de " + pdf),
+                  1);
+    EXPECT_FALSE(disquete.isEmpty());
+    EXPECT_FALSE(ficheroInternet.isEmpty());
     const QStringList guardadas = tablas();
     cuaderno.tablas("tablas_con_declaracion", guardadas);
 
