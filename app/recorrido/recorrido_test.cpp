@@ -13,6 +13,7 @@
 #include "ClsPresentacion.h"
 #include "F_IMPRESORA.h"
 #include "F_KORVENTA.h"
+#include "F_PANTALLA_VISOR.h"
 #include "F_SELECCION.h"
 #include "FabricaRegistros.h"
 #include "MarcoEntrada.h"
@@ -25,6 +26,7 @@
 #include "ctlTextBox.h"
 
 #include "runtime/Folders.h"
+#include "runtime/Ini.h"
 #include "runtime/Keyboard.h"
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
@@ -32,6 +34,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -44,6 +47,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTextStream>
 #include <QTimer>
@@ -298,9 +302,17 @@ protected:
         const QString ruta = carpetas.file(QStringLiteral("modulo.sh"));
         QFile f(ruta);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '\\r\\nUNIDAD=%s\\r\\n' '%1' >> \"$1\"\nexec timeout 120 '%2' \"$@\"\n")
-                    .arg(unidad(), QStringLiteral(RECORRIDO_MODULO))
-                    .toUtf8());
+        // The module's process sees the folders of this run, as the program's own would.
+        QString guion = QStringLiteral("#!/bin/sh\n");
+        const std::pair<const char*, QString> carpetasModulo[] = {
+            {"TESVA_PROGRAM_DIR", rt::folders::program()}, {"TESVA_DATA_DIR", rt::folders::data()},
+            {"TESVA_CONFIG_DIR", rt::folders::config()},   {"TESVA_WINDOWS_DIR", rt::folders::windows()},
+            {"TESVA_SYSTEM_DIR", rt::folders::system()},   {"TMPDIR", rt::folders::temp()}};
+        for (const auto& [variable, carpeta] : carpetasModulo)
+            guion += QStringLiteral("export %1='%2'\n").arg(QLatin1String(variable), carpeta);
+        guion += QStringLiteral("printf '\\r\\nUNIDAD=%s\\r\\n' '%1' >> \"$1\"\nexec timeout 120 '%2' \"$@\"\n")
+                     .arg(unidad(), QStringLiteral(RECORRIDO_MODULO));
+        f.write(guion.toUtf8());
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         return ruta;
@@ -457,7 +469,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         t.escribir(11, "48002");
         t.pulsar("opt1", 0);
         EXPECT_EQ(t.texto(13), "ARANA ETXEBERRIA JON");
-        t.pulsar("opt2", 1);
+        t.pulsar("opt2", 0);
         cuaderno.captura(t.v, "F_RETENEDOR", "Un declarante nuevo, escrito en su ventana");
         t.pulsar("cmd", 0);
     };
@@ -502,7 +514,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     const Perceptor lista[] = {
         {"87654321x", "ibañez uria, jon", false, "1", "-1234,56", "0", "0", "Un perceptor con base negativa"},
         {"11111111h", "goñi echeverria, miren", true, "1", "2500", "15", "375", "Un menor, con el NIF de su representante"},
-        {"99999999r", "pérez pérez, ana", false, "2", "800", "15", "120", "Un perceptor en especie"},
+        {"99999999r", "perez perez, ana", false, "2", "800", "15", "120", "Un perceptor en especie"},
     };
     for (const Perceptor& p : lista) {
         SCOPED_TRACE(p.nif);
@@ -551,6 +563,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     // The presentations, from the selection window as a user makes them: the printed forms
     // with the diskette file, then the Internet file. Each run validates the declaration first.
     lanzador = escribirLanzador();
+    // The key of the filing file's mark, agreed for this run.
+    const QString clave = QStringLiteral("CLAVE DEL RECORRIDO");
+    ASSERT_TRUE(rt::ini::writeString(TESVA_MAIN::strFicheroINI(), "Marca", "Clave", clave));
     cajas->clear();
     bool seleccionVista = false;
     QTimer guion;
@@ -621,8 +636,58 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         EXPECT_GE(cuaderno.paginas(cuaderno.fichero(carpetas.file("impresos/" + pdf), pdf, "Impreso " + pdf),
                                    QFileInfo(pdf).baseName(), "Página de " + pdf),
                   1);
-    EXPECT_FALSE(disquete.isEmpty());
-    EXPECT_FALSE(ficheroInternet.isEmpty());
+
+    // The diskette file equals the one written by hand from the data typed above and the
+    // layouts of its records, but for the run's seal (13 characters from position 187 of the
+    // declarant's record), which only has its form checked.
+    {
+        QFile hecho(disquete), referencia(QStringLiteral(RECORRIDO_DATOS "/SE2003"));
+        ASSERT_TRUE(hecho.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
+        QByteArray bytes = hecho.readAll();
+        ASSERT_GE(bytes.size(), 199);
+        const QByteArray sello = bytes.mid(186, 13);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z0-9 ]{13}$")).match(QString::fromLatin1(sello)).hasMatch())
+            << sello.toStdString();
+        bytes.replace(186, 13, QByteArray(13, '#'));
+        EXPECT_EQ(bytes, referencia.readAll());
+    }
+
+    // The Internet file: a zip archive that unzip lists, holding one text that xmllint
+    // parses as Windows-1252, whose HASH is the keyed MD5 of its content.
+    ASSERT_FALSE(ficheroInternet.isEmpty());
+    {
+        const auto correr = [](const QString& programa, const QStringList& args, const QByteArray& entrada = {}) {
+            QProcess p;
+            p.start(programa, args);
+            if (!entrada.isEmpty())
+                p.write(entrada);
+            p.closeWriteChannel();
+            EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+            EXPECT_EQ(p.exitCode(), 0) << programa.toStdString() << ": " << p.readAllStandardError().toStdString();
+            return p.readAllStandardOutput();
+        };
+        const QByteArray lista = correr(QStringLiteral("unzip"), {QStringLiteral("-l"), ficheroInternet});
+        EXPECT_NE(lista.indexOf(" 1 file"), -1) << lista.toStdString();
+        const QByteArray texto = correr(QStringLiteral("unzip"), {QStringLiteral("-p"), ficheroInternet});
+        ASSERT_TRUE(texto.startsWith("<ENVIO>")) << texto.left(80).toStdString();
+        QFile xml(kSalida + "/internet.xml");
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write(texto);
+        xml.close();
+        // The text has no declaration line: xmllint is told its encoding by one put before it.
+        correr(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")},
+               "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + texto);
+        const qsizetype desde = texto.indexOf("<R0>");
+        const qsizetype hasta = texto.indexOf("</DATOS>");
+        ASSERT_TRUE(desde > 0 && hasta > desde);
+        const QByteArray contenido = texto.mid(desde, hasta + 8 - desde);
+        const QByteArray bloque = clave.toLatin1().leftJustified(64, ' ', true);
+        const QByteArray esperado = QCryptographicHash::hash(bloque + contenido, QCryptographicHash::Md5).toHex().toUpper();
+        const qsizetype h = texto.indexOf("<HASH>");
+        ASSERT_NE(h, -1);
+        EXPECT_EQ(texto.mid(h + 6, 32), esperado);
+    }
     const QStringList guardadas = tablas();
     cuaderno.tablas("tablas_con_declaracion", guardadas);
 
@@ -643,13 +708,40 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     cuaderno.tablas("tablas_restauradas", tablas());
     cuaderno.captura(mdi, "tras_restaurar", "Tras recuperar la copia: " + cajas->texts().join(" / "));
 
-    // The query window over the declarant, then the viewer (with no filing file yet).
+    // The query window over the declarant.
     cajas->clear();
     EXPECT_TRUE(ventanaAparte(mdi, "consultas", [&] { mdi.mnuConsulta_Click(); }))
         << cajas->texts().join(" / ").toStdString();
     EXPECT_TRUE(mdi.isEnabled());
     cajas->clear();
-    EXPECT_TRUE(ventanaAparte(mdi, "visor", [&] { mdi.MnuVisor_Click(); })) << cajas->texts().join(" / ").toStdString();
+    // The viewer on both filing files, each as the file the user picks (the open dialog is not
+    // driven): the tree of records of each is grabbed.
+    bool visorVisto = false;
+    QTimer visor;
+    QObject::connect(&visor, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* v = qobject_cast<F_PANTALLA_VISOR*>(w);
+            if (!v || !v->isVisible() || visorVisto)
+                continue;
+            visorVisto = true;
+            visor.stop();
+            for (const auto& [fichero, nombre] : {std::pair{disquete, QStringLiteral("visor_disquete")},
+                                                  std::pair{ficheroInternet, QStringLiteral("visor_internet")}}) {
+                // What Buscar does once the open dialog gives the file.
+                v->controlador().lblFichero = fichero;
+                v->controlador().CargarArbol(fichero);
+                QCoreApplication::processEvents();
+                EXPECT_GE(v->controlador().Arbol.count(), 4) << fichero.toStdString() << ": "
+                                                             << cajas->texts().join(" / ").toStdString();
+                cuaderno.captura(*v, nombre, "El visor sobre " + QFileInfo(fichero).fileName());
+            }
+            v->close();
+        }
+    });
+    visor.start(50);
+    mdi.MnuVisor_Click();
+    visor.stop();
+    EXPECT_TRUE(visorVisto) << cajas->texts().join(" / ").toStdString();
     EXPECT_TRUE(mdi.isEnabled());
 
     // The import wizard (or, where this build has none, the box that says so).

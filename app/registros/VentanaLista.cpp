@@ -12,6 +12,7 @@
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "ui/Rotulos.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 VentanaLista::VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre, const QString&,
                            const std::vector<std::pair<int, QString>>& botones, QWidget* parent)
@@ -120,25 +120,12 @@ void VentanaLista::CargarLista(const QString& definicion)
     });
 }
 
-// A caption far wider than the others goes onto two lines, broken at the blank nearest its
-// middle, so that the column of buttons leaves the list its room.
+// A caption far wider than the others goes onto two lines, so that the column of buttons
+// leaves the list its room.
 void VentanaLista::PartirRotulosLargos()
 {
-    constexpr int kAnchoMaximo = 200;
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        QString texto = b->text();
-        if (texto.contains(u'\n') || b->fontMetrics().horizontalAdvance(QString(texto).remove(u'&')) <= kAnchoMaximo)
-            continue;
-        const int mitad = int(texto.size()) / 2;
-        int corte = -1;
-        for (int i = 0; i < texto.size(); ++i)
-            if (texto[i] == u' ' && (corte < 0 || std::abs(i - mitad) < std::abs(corte - mitad)))
-                corte = i;
-        if (corte > 0) {
-            texto[corte] = u'\n';
-            b->setText(texto);
-        }
-    }
+    for (QPushButton* b : findChildren<QPushButton*>())
+        ui::partirRotuloLargo(*b, 200);
 }
 
 void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)

@@ -146,7 +146,9 @@ TEST_F(Listas, NuevoRefrescaYSePosicionaSinBloqueoQueQuede)
                  {0, "B12345674"}, {1, "ARANA SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"},
                  {10, "BILBO"}, {11, "48001"}})
             escribir(m, v, i, QString::fromLatin1(t));
-        pulsar(v, "opt1", 1);
+        // The contact is another person: the declarant, a company, cannot be one.
+        pulsar(v, "opt1", 2);
+        escribir(m, v, 13, "ARANA JON");
         escribir(m, v, 14, "944000000");
         pulsar(v, "cmd", 0);
     };
