@@ -15,6 +15,8 @@
 #include "F_KORVENTA.h"
 #include "F_PANTALLA_VISOR.h"
 #include "F_SELECCION.h"
+#include "Dcl.h"
+#include "ReadBarcode.h"
 #include "FabricaRegistros.h"
 #include "MarcoEntrada.h"
 #include "Mdi.h"
@@ -41,6 +43,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QLineEdit>
@@ -52,6 +55,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <utility>
 #include <gtest/gtest.h>
 
@@ -355,7 +359,42 @@ protected:
         for (const char* f : {"KDVDAT.TXT", "KDVPAR.TXT", "KDVERR.TXT"})
             cuaderno.fichero(rt::folders::data() + "/" + f, corrida + "_" + f,
                              QStringLiteral("Fichero de intercambio (%1)").arg(corrida));
+        // The records the run's barcodes carry, and the documents it printed.
+        QFile pdf(rt::folders::data() + "/ModImp/KDVPDF.txt");
+        registroPDF[corrida] = pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
+        for (const QString& f : QDir(carpetas.file("impresos")).entryList({"*.pdf"}, QDir::Files))
+            if (!corridaDe.contains(f))
+                corridaDe[f] = corrida;
     }
+    // Every PDF417 symbol of every page of a document: the symbols of a page joined in
+    // segment order and exploded; one entry per page that has any.
+    QList<QByteArray> codigosDeBarras(const QString& pdf)
+    {
+        QList<QByteArray> leidos;
+        const QString base = carpetas.file("pagina");
+        for (int n = 1; n <= 20; ++n) {
+            QFile::remove(base + ".png");
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {"-r", "300", "-f", QString::number(n), "-l", QString::number(n), "-png", "-singlefile", pdf, base});
+            const QImage imagen(base + ".png");
+            if (imagen.isNull())
+                break;
+            const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
+            ZXing::DecodeHints hints;
+            hints.setFormats(ZXing::BarcodeFormat::PDF417);
+            const ZXing::Results simbolos = ZXing::ReadBarcodes(
+                {gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum, int(gris.bytesPerLine())}, hints);
+            if (simbolos.empty())
+                continue;
+            QByteArray explotado;
+            EXPECT_EQ(dcl::explode(eouttest::bytesOf(ZXing::MergeStructuredAppendSequence(simbolos)), explotado), 0)
+                << pdf.toStdString() << " page " << n;
+            leidos << explotado;
+        }
+        return leidos;
+    }
+    std::map<QString, QByteArray> registroPDF;
+    std::map<QString, QString> corridaDe;
     QString lanzador;
     QString disquete;
     QString ficheroInternet;
@@ -632,6 +671,18 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     // taxpayer's copy and the Internet run's information sheet.
     const QStringList impresos = QDir(carpetas.file("impresos")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
     EXPECT_EQ(impresos.size(), 4) << impresos.join(", ").toStdString();
+    // Every barcode printed decodes to the records it carries: the run's own barcode records.
+    int paginasConCodigos = 0;
+    for (const QString& pdf : impresos) {
+        const QByteArray& esperado = registroPDF[corridaDe[pdf]];
+        for (const QByteArray& leido : codigosDeBarras(carpetas.file("impresos/" + pdf))) {
+            ++paginasConCodigos;
+            EXPECT_FALSE(esperado.isEmpty()) << pdf.toStdString();
+            EXPECT_EQ(leido, esperado) << pdf.toStdString();
+        }
+    }
+    EXPECT_GE(paginasConCodigos, 1);
+    cuaderno.nota(QStringLiteral("Páginas con códigos de barras leídos: %1").arg(paginasConCodigos));
     for (const QString& pdf : impresos)
         EXPECT_GE(cuaderno.paginas(cuaderno.fichero(carpetas.file("impresos/" + pdf), pdf, "Impreso " + pdf),
                                    QFileInfo(pdf).baseName(), "Página de " + pdf),
