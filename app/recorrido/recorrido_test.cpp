@@ -2,9 +2,14 @@
 // installed program folder with empty data and configuration folders (first run, local
 // installation answered on the real installation window), the main window in both languages,
 // the presenter, a declarant with its summary and three perceptors typed into their windows
-// key by key and accepted with a click, a backup, a change and a restore, and the query
-// window. Every window is grabbed at its step and the data tables are written after each
-// step, under build/journey/, with an index page over them.
+// key by key and accepted with a click, both lists in Basque, the printed forms (to PDF) with
+// the diskette file (a scratch folder for the drive) and the Internet file, each made from the
+// selection window with the print module in its own process, a backup, a change and a restore,
+// the query window, the viewer on both filing files and the import wizard. The diskette file
+// is compared with one written by hand, the Internet file is listed, parsed and its mark
+// recomputed, and every printed barcode is decoded. Every window is grabbed at its step, every
+// printed page rendered, and the exchange and filing files and the data tables after each step
+// written under build/journey/, with an index page over them.
 #include "../shell/tests/Entorno.h"
 #include "Arranque.h"
 #include "VentanasFijas.h"
@@ -34,6 +39,7 @@
 #include "testing/TestFolders.h"
 #include "ui/QtBoxes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -42,9 +48,11 @@
 #include <QDirIterator>
 #include <QAbstractButton>
 #include <QFile>
+#include <QGroupBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QLineEdit>
 #include <QPointer>
@@ -76,6 +84,27 @@ public:
         QCoreApplication::processEvents();
         const QString fichero = QStringLiteral("%1_%2.png").arg(++m_n, 2, 10, QChar('0')).arg(nombre);
         EXPECT_TRUE(w.grab().save(kSalida + "/" + fichero)) << fichero.toStdString();
+        // What the user sees is the language's own text: no designer caption (ending "_").
+        QStringList disenio;
+        if (w.windowTitle().endsWith(u'_'))
+            disenio << w.windowTitle();
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&w))
+                continue;
+            QString texto;
+            if (auto* l = qobject_cast<QLabel*>(c))
+                texto = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(c))
+                texto = b->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(c))
+                texto = g->title();
+            if (texto.endsWith(u'_'))
+                disenio << c->objectName() + ": " + texto;
+        }
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->isVisible() && a->text().endsWith(u'_'))
+                disenio << a->objectName() + ": " + a->text();
+        EXPECT_TRUE(disenio.isEmpty()) << fichero.toStdString() << ": " << disenio.join(" | ").toStdString();
         m_filas << QStringLiteral("<li><p>%1</p><img src=\"%2\"></li>").arg(nota.toHtmlEscaped(), fichero);
     }
     void tablas(const QString& nombre, const QStringList& filas)

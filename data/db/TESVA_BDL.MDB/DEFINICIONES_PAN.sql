@@ -44,6 +44,7 @@ INSERT INTO DEFINICIONES_PAN (PANTALLA, CONTROL, INDICE, DES_CAS, DES_EUS, TIPOC
 ('F_DECLARACION188', 'lbl', 12, 'Noviembre', 'Azaroa', 'LABEL'),
 ('F_DECLARACION188', 'lbl', 13, 'Diciembre/4º trimestre', 'Abendua/4. hiruhilekoa', 'LABEL'),
 ('F_DECLARACION188', 'lbl', 14, 'Total (euros)', 'Guztira (euroak)', 'LABEL'),
+('F_DECLARACION188', 'lbl', 16, 'Resumen de retenciones e ingresos a cuenta ingresados', 'Sartutako atxikipenen eta konturako sarreren laburpena', 'LABEL'),
 ('F_DECLARACION188', 'cmd', 0, '&Aceptar', '&Onartu', 'BOTON'),
 ('F_DECLARACION188', 'cmd', 1, '&Cancelar', '&Utzi', 'BOTON'),
 ('F_PERCEPTOR', 'F_PERCEPTOR', -1, 'Datos del perceptor', 'Hartzailearen datuak', 'FORM'),
