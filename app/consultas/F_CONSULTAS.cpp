@@ -111,16 +111,20 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     // The frame's own title is the heading: the label carries the same text.
     lbl[1]->setVisible(false);
     fra[0]->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
-    auto etiqueta = [](const char* t, QWidget* padre, QRect g) {
-        auto* l = new QLabel(QString::fromUtf8(t), padre);
-        l->setGeometry(g);
-        return l;
+    // The criteria's captions are lbl(2) to lbl(10), so that the screen definitions give them
+    // their text in the user's language; a long one wraps onto a second line.
+    auto etiqueta = [this](int i, const char* t, QWidget* padre, QRect g) {
+        lbl[i] = new QLabel(QString::fromUtf8(t), padre);
+        ui::setArrayElement(lbl[i], QStringLiteral("lbl"), i);
+        lbl[i]->setWordWrap(true);
+        lbl[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lbl[i]->setGeometry(g);
     };
-    etiqueta("Apellidos y Nombre o Razón Social_", fra[0], tw(120, 300, 3200, 240));
+    etiqueta(2, "Apellidos y Nombre o Razón Social_", fra[0], tw(120, 180, 3200, 480));
     caja(2, fra[0], tw(3400, 270, 4300, 285));
-    etiqueta("Ejercicio devengo_", fra[0], tw(120, 720, 1600, 240));
+    etiqueta(3, "Ejercicio devengo_", fra[0], tw(120, 600, 1600, 480));
     caja(1, fra[0], tw(1750, 690, 600, 285));
-    etiqueta("Representante_", fra[0], tw(3900, 720, 1400, 240));
+    etiqueta(4, "Representante_", fra[0], tw(3900, 720, 1400, 240));
     const char* marcas[4] = {"Sí_", "No_", "Dinerario_", "En especie_"};
     fra[1] = new QGroupBox(QString(), picf);
     ui::setArrayElement(fra[1], QStringLiteral("fra"), 2);
@@ -132,18 +136,18 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     }
     Chk[0]->setGeometry(tw(5350, 700, 800, 285));
     Chk[1]->setGeometry(tw(6250, 700, 800, 285));
-    etiqueta("Desde_", fra[1], tw(3900, 150, 1500, 240));
-    etiqueta("Hasta_", fra[1], tw(5800, 150, 1500, 240));
-    etiqueta("Base Retenciones e Ingresos a cuenta_", fra[1], tw(120, 480, 3750, 240));
+    etiqueta(5, "Desde_", fra[1], tw(3900, 150, 1500, 240));
+    etiqueta(6, "Hasta_", fra[1], tw(5800, 150, 1500, 240));
+    etiqueta(7, "Base Retenciones e Ingresos a cuenta_", fra[1], tw(120, 480, 3750, 240));
     caja(4, fra[1], tw(3900, 450, 1700, 285));
     caja(5, fra[1], tw(5800, 450, 1700, 285));
-    etiqueta("Retenciones e Ingresos a cuenta_", fra[1], tw(120, 840, 3750, 240));
+    etiqueta(8, "Retenciones e Ingresos a cuenta_", fra[1], tw(120, 840, 3750, 240));
     caja(6, fra[1], tw(3900, 810, 1700, 285));
     caja(7, fra[1], tw(5800, 810, 1700, 285));
-    etiqueta("% Retención_", fra[1], tw(120, 1200, 3750, 240));
+    etiqueta(9, "% Retención_", fra[1], tw(120, 1200, 3750, 240));
     caja(3, fra[1], tw(3900, 1170, 900, 285));
     caja(8, fra[1], tw(5800, 1170, 900, 285));
-    etiqueta("Modalidad_", fra[1], tw(120, 1590, 1500, 240));
+    etiqueta(10, "Modalidad_", fra[1], tw(120, 1590, 1500, 240));
     Chk[2]->setGeometry(tw(3900, 1560, 1500, 285));
     Chk[3]->setGeometry(tw(5800, 1560, 1500, 285));
 
@@ -203,6 +207,7 @@ void F_CONSULTAS::Form_Load()
             m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(kPantalla)->booInicializarPantalla(
                 *m_form, m_strIdioma, false);
     });
+    AjustarBotones();
     rt::ignoreErrors([&] {
         if (m_ctx.objGestorPantallas && m_ctx.entorno.objGestorObjetos)
             m_ctx.objGestorPantallas->InicializarInterfaz(*m_form, *m_ctx.entorno.objGestorObjetos, kPantalla,
@@ -233,6 +238,24 @@ void F_CONSULTAS::Form_Load()
     if (!m.booInicializar(*m_form, m_lista))
         rt::showBox(QStringLiteral("Error en la inicialización de la pantalla de consultas"), rt::BoxKind::Critical,
                     windowTitle());
+}
+
+// The buttons keep one width, wide enough for the longest caption of the user's language:
+// what they gain widens the window, the list and the status bar on the right, before the
+// engine takes the window's size as its starting point.
+void F_CONSULTAS::AjustarBotones()
+{
+    int ancho = Cmd[0]->width();
+    for (QPushButton* b : Cmd)
+        ancho = std::max(ancho, b->sizeHint().width());
+    const int extra = ancho - Cmd[0]->width();
+    if (extra <= 0)
+        return;
+    for (QPushButton* b : Cmd)
+        b->resize(ancho, b->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{Lis, pic})
+        w->resize(w->width() + extra, w->height());
+    resize(width() + extra, height());
 }
 
 void F_CONSULTAS::CargarCombos()

@@ -56,7 +56,7 @@ public:
     bool booActivo() const override { return m_booActivo; }
 
     // Controls, by their names in the window.
-    QLabel* lbl[2] = {};
+    QLabel* lbl[11] = {};
     QComboBox* Cbo = nullptr;
     ctlTextBox* Txt[11] = {};
     QPushButton* Cmd[5] = {};
@@ -82,6 +82,7 @@ protected:
 private:
     void Form_Load();
     void CargarCombos();
+    void AjustarBotones();
     void Cbo_Click();
     void Txt_Change();
     void Txt_LostFocus();

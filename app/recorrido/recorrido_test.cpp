@@ -1,33 +1,70 @@
 // A new user's journey through the main program, in one run: the real start-up over the
 // installed program folder with empty data and configuration folders (first run, local
 // installation answered on the real installation window), the main window in both languages,
-// the presenter, a declarant and three perceptors, a backup, a change and a restore, and the
-// query window. Every window is grabbed at its step and the data tables are written after each
-// step, under build/journey/, with an index page over them.
+// the presenter, a declarant with its summary and three perceptors typed into their windows
+// key by key and accepted with a click, both lists in Basque, the printed forms (to PDF) with
+// the diskette file (a scratch folder for the drive) and the Internet file, each made from the
+// selection window with the print module in its own process, a backup, a change and a restore,
+// the query window, the viewer on both filing files and the import wizard. The diskette file
+// is compared with one written by hand, the Internet file is listed, parsed and its mark
+// recomputed, and every printed barcode is decoded. Every window is grabbed at its step, every
+// printed page rendered, and the exchange and filing files and the data tables after each step
+// written under build/journey/, with an index page over them.
 #include "../shell/tests/Entorno.h"
 #include "Arranque.h"
 #include "VentanasFijas.h"
 #include "BibliotecasPrograma.h"
 #include "ClsConfInstalacion.h"
+#include "ClsPresentacion.h"
+#include "F_IMPRESORA.h"
+#include "F_KORVENTA.h"
+#include "F_PANTALLA_VISOR.h"
+#include "F_SELECCION.h"
+#include "Dcl.h"
+#include "ReadBarcode.h"
+#include "FabricaRegistros.h"
+#include "MarcoEntrada.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
+#include "VentanaEntrada.h"
+#include "VentanaLista.h"
 #include "VentanasInstalacion.h"
 #include "clsInterfazAlmacDAO36.h"
+#include "ctlTextBox.h"
 
 #include "runtime/Folders.h"
+#include "runtime/Ini.h"
+#include "runtime/Keyboard.h"
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
+#include "ui/QtBoxes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QAbstractButton>
 #include <QFile>
+#include <QGroupBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTextStream>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +84,27 @@ public:
         QCoreApplication::processEvents();
         const QString fichero = QStringLiteral("%1_%2.png").arg(++m_n, 2, 10, QChar('0')).arg(nombre);
         EXPECT_TRUE(w.grab().save(kSalida + "/" + fichero)) << fichero.toStdString();
+        // What the user sees is the language's own text: no designer caption (ending "_").
+        QStringList disenio;
+        if (w.windowTitle().endsWith(u'_'))
+            disenio << w.windowTitle();
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&w))
+                continue;
+            QString texto;
+            if (auto* l = qobject_cast<QLabel*>(c))
+                texto = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(c))
+                texto = b->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(c))
+                texto = g->title();
+            if (texto.endsWith(u'_'))
+                disenio << c->objectName() + ": " + texto;
+        }
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->isVisible() && a->text().endsWith(u'_'))
+                disenio << a->objectName() + ": " + a->text();
+        EXPECT_TRUE(disenio.isEmpty()) << fichero.toStdString() << ": " << disenio.join(" | ").toStdString();
         m_filas << QStringLiteral("<li><p>%1</p><img src=\"%2\"></li>").arg(nota.toHtmlEscaped(), fichero);
     }
     void tablas(const QString& nombre, const QStringList& filas)
@@ -58,6 +116,29 @@ public:
         m_filas << QStringLiteral("<li><p>Tablas de datos: <a href=\"%1\">%1</a></p></li>").arg(fichero);
     }
     void nota(const QString& texto) { m_filas << QStringLiteral("<li><p>%1</p></li>").arg(texto.toHtmlEscaped()); }
+    // A file the program wrote, copied in under the step's number; its name in the folder.
+    QString fichero(const QString& origen, const QString& nombre, const QString& nota)
+    {
+        const QString destino = QStringLiteral("%1_%2").arg(++m_n, 2, 10, QChar('0')).arg(nombre);
+        QFile::remove(kSalida + "/" + destino);
+        EXPECT_TRUE(QFile::copy(origen, kSalida + "/" + destino)) << origen.toStdString();
+        m_filas << QStringLiteral("<li><p>%1: <a href=\"%2\">%2</a></p></li>").arg(nota.toHtmlEscaped(), destino);
+        return kSalida + "/" + destino;
+    }
+    // Each page of a PDF file as a PNG picture; the number of pages.
+    int paginas(const QString& pdf, const QString& nombre, const QString& nota)
+    {
+        const QString prefijo = QStringLiteral("%1_%2").arg(++m_n, 2, 10, QChar('0')).arg(nombre);
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                                             kSalida + "/" + prefijo});
+        EXPECT_TRUE(p.waitForFinished(120000)) << pdf.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QStringList hojas = QDir(kSalida).entryList({prefijo + "*.png"}, QDir::Files, QDir::Name);
+        for (const QString& h : hojas)
+            m_filas << QStringLiteral("<li><p>%1 (%2)</p><img src=\"%2\"></li>").arg(nota.toHtmlEscaped(), h);
+        return int(hojas.size());
+    }
     ~Cuaderno()
     {
         QFile f(kSalida + "/index.html");
@@ -72,6 +153,48 @@ public:
 private:
     int m_n = 0;
     QStringList m_filas;
+};
+
+
+// The user at the keyboard of an entry window: a box is filled key by key and left with
+// Enter, which moves on as Tab does; buttons and options are clicked.
+struct Teclado {
+    VentanaEntrada& v;
+    ctlTextBox* caja(int i) const { return qobject_cast<ctlTextBox*>(v.widget(QStringLiteral("txt"), i)); }
+    QString texto(int i) const { return caja(i) ? caja(i)->Text() : QString(); }
+    void escribir(int i, const QString& texto)
+    {
+        ctlTextBox* c = caja(i);
+        ASSERT_TRUE(c) << "txt(" << i << ")";
+        ASSERT_TRUE(c->isEnabledBox()) << "txt(" << i << ")";
+        QWidget* dentro = c->inner();
+        v.activateWindow();
+        dentro->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        // What the box held is selected, as entering it selects it, and the keys type over it.
+        c->inner()->selectAll();
+        for (const QChar ch : texto) {
+            const int tecla = ch.unicode() < 128 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
+            QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(dentro, &pulsada);
+            QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(dentro, &soltada);
+        }
+        QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(dentro, &intro);
+        QCoreApplication::processEvents();
+        // Where the focus could not move on (no active window), the box is left as Tab leaves it.
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && (foco == c || c->isAncestorOf(foco)))
+            v.marco().txt_LostFocus(i);
+    }
+    void pulsar(const char* nombre, int i)
+    {
+        auto* b = qobject_cast<QAbstractButton*>(v.widget(QString::fromLatin1(nombre), i));
+        ASSERT_TRUE(b) << nombre << "(" << i << ")";
+        b->click();
+        QCoreApplication::processEvents();
+    }
 };
 
 // The installation question, answered on the real window: shown, grabbed, the local option
@@ -105,6 +228,21 @@ public:
 
 private:
     Cuaderno& m_c;
+};
+
+
+// The program's libraries, with the presentation's waits answered by the journey.
+class BibliotecasRecorrido : public FabricaBibliotecasPrograma {
+public:
+    using FabricaBibliotecasPrograma::FabricaBibliotecasPrograma;
+    std::function<void(ClsPresentacion&)> prepararPresentacion;
+    std::shared_ptr<IObjetoAplicacion> crearClsPresentacion() override
+    {
+        auto p = FabricaBibliotecasPrograma::crearClsPresentacion();
+        if (auto c = std::dynamic_pointer_cast<ClsPresentacion>(p); c && prepararPresentacion)
+            prepararPresentacion(*c);
+        return p;
+    }
 };
 
 // The real start-up; the main window it shows grabs each modal window instead of waiting on it.
@@ -157,6 +295,144 @@ protected:
         vigia.stop();
         return vista;
     }
+    // The first field of the first row of a query on the data database.
+    QString valor(const QString& consulta)
+    {
+        rt::Collection filas;
+        if (!ctx.objBDEscritura->booRecuperarDatosSQL(consulta, filas, false) || filas.count() == 0)
+            return QString();
+        return filas.object<rt::Collection>(1)->item(1).toText().trimmed();
+    }
+    // An entry window as it opens: the step that opened it types into it and accepts it; one
+    // left open is cancelled, so that its caller's wait ends.
+    void atender(VentanaEntrada& v)
+    {
+        v.show();
+        QCoreApplication::processEvents();
+        Teclado t{v};
+        auto paso = std::exchange(alAbrirEntrada, {});
+        EXPECT_TRUE(paso) << "a window no step expected: " << v.objectName().toStdString();
+        if (paso)
+            paso(t);
+        clsMarcoEntrada& m = v.marco();
+        if (m.booActivo) {
+            ADD_FAILURE() << v.objectName().toStdString() << " is still open: "
+                          << cajas->texts().join(" / ").toStdString();
+            t.pulsar("cmd", 1);
+            m.booActivo = false;
+            v.close();
+        }
+    }
+    // A presentation's outputs: the printer is a PDF file, the diskette drive a scratch
+    // folder. The print module runs in its own process through a short script that names that
+    // folder in its parameter file and stops the module should it ever wait on nobody.
+    QString impresora() const { return carpetas.file(QStringLiteral("impresos/forms.pdf")); }
+    QString unidad() const { return carpetas.file(QStringLiteral("disquete")); }
+    QString escribirLanzador()
+    {
+        QDir().mkpath(carpetas.file(QStringLiteral("impresos")));
+        QDir().mkpath(unidad());
+        const QString ruta = carpetas.file(QStringLiteral("modulo.sh"));
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        // The module's process sees the folders of this run, as the program's own would.
+        QString guion = QStringLiteral("#!/bin/sh\n");
+        const std::pair<const char*, QString> carpetasModulo[] = {
+            {"TESVA_PROGRAM_DIR", rt::folders::program()}, {"TESVA_DATA_DIR", rt::folders::data()},
+            {"TESVA_CONFIG_DIR", rt::folders::config()},   {"TESVA_WINDOWS_DIR", rt::folders::windows()},
+            {"TESVA_SYSTEM_DIR", rt::folders::system()},   {"TMPDIR", rt::folders::temp()}};
+        for (const auto& [variable, carpeta] : carpetasModulo)
+            guion += QStringLiteral("export %1='%2'\n").arg(QLatin1String(variable), carpeta);
+        guion += QStringLiteral("printf '\\r\\nUNIDAD=%s\\r\\n' '%1' >> \"$1\"\nexec timeout 120 '%2' \"$@\"\n")
+                     .arg(unidad(), QStringLiteral(RECORRIDO_MODULO));
+        f.write(guion.toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        return ruta;
+    }
+    void prepararPresentacion(ClsPresentacion& p)
+    {
+        p.strProgramaModulo = lanzador;
+        p.mostrarOpciones = [this](clsGesPresentacion& g) { opciones(g); };
+        p.mostrarArbol = [this](clsGesPresentacion&) { ++arboles; };
+        p.mostrarFichero = [this](clsGesPresentacion&, const QString& f) { ficherosMostrados << f; };
+    }
+    // The options of a run, filled in and accepted on the real window.
+    void opciones(clsGesPresentacion& g)
+    {
+        F_IMPRESORA& o = g.frmImpresora();
+        const QString pdf = impresora();
+        o.impresoras = [pdf] { return QStringList{pdf}; };
+        o.impresoraPredeterminada = [pdf] { return pdf; };
+        QTimer::singleShot(0, &o, [this, &o, pdf] {
+            if (o.booImpresion) {
+                o.Txt(0)->setText(QStringLiteral("BILBO"));
+                o.Txt(1)->setText(QStringLiteral("1"));
+                o.Txt(2)->setText(QStringLiteral("1"));
+                o.Txt(3)->setText(QStringLiteral("15/01/2004"));
+            }
+            o.cboImpresoras()->setCurrentIndex(o.cboImpresoras()->findText(pdf));
+            cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
+                             QStringLiteral("Opciones de la presentación"));
+            o.Cmd(0)->click();
+            if (o.isVisible()) {
+                ADD_FAILURE() << "the options were refused: " << cajas->texts().join(" / ").toStdString();
+                o.Cancelar();
+            }
+        });
+        o.Mostrar();
+    }
+    // The exchange files of the last run, kept under the run's name.
+    void guardarIntercambio(const QString& corrida)
+    {
+        for (const char* f : {"KDVDAT.TXT", "KDVPAR.TXT", "KDVERR.TXT"})
+            cuaderno.fichero(rt::folders::data() + "/" + f, corrida + "_" + f,
+                             QStringLiteral("Fichero de intercambio (%1)").arg(corrida));
+        // The records the run's barcodes carry, and the documents it printed.
+        QFile pdf(rt::folders::data() + "/ModImp/KDVPDF.txt");
+        registroPDF[corrida] = pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
+        for (const QString& f : QDir(carpetas.file("impresos")).entryList({"*.pdf"}, QDir::Files))
+            if (!corridaDe.contains(f))
+                corridaDe[f] = corrida;
+    }
+    // Every PDF417 symbol of every page of a document: the symbols of a page joined in
+    // segment order and exploded; one entry per page that has any.
+    QList<QByteArray> codigosDeBarras(const QString& pdf)
+    {
+        QList<QByteArray> leidos;
+        const QString base = carpetas.file("pagina");
+        for (int n = 1; n <= 20; ++n) {
+            QFile::remove(base + ".png");
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {"-r", "300", "-f", QString::number(n), "-l", QString::number(n), "-png", "-singlefile", pdf, base});
+            const QImage imagen(base + ".png");
+            if (imagen.isNull())
+                break;
+            const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
+            ZXing::DecodeHints hints;
+            hints.setFormats(ZXing::BarcodeFormat::PDF417);
+            const ZXing::Results simbolos = ZXing::ReadBarcodes(
+                {gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum, int(gris.bytesPerLine())}, hints);
+            if (simbolos.empty())
+                continue;
+            QByteArray explotado;
+            EXPECT_EQ(dcl::explode(eouttest::bytesOf(ZXing::MergeStructuredAppendSequence(simbolos)), explotado), 0)
+                << pdf.toStdString() << " page " << n;
+            leidos << explotado;
+        }
+        return leidos;
+    }
+    std::map<QString, QByteArray> registroPDF;
+    std::map<QString, QString> corridaDe;
+    QString lanzador;
+    QString disquete;
+    QString ficheroInternet;
+    int arboles = 0;
+    QStringList ficherosMostrados;
+
+    std::function<void(Teclado&)> alAbrirEntrada;
+    QList<QPointer<VentanaLista>> listas;
+
     QStringList tablas()
     {
         return shelltest::tablasDeDatos(*ctx.objBDEscritura, {"PRESENTADOR", "PERSONAS", "DECLARANTE", "PERCEPTOR"});
@@ -177,9 +453,23 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     auto ventanas = std::make_shared<VentanasFijas>();
     QDir().mkpath(carpetas.file("copias"));
     ventanas->ruta = carpetas.file("copias/Copia.KDV");
+    rt::setTabKeySender([] { rt::focusNextControl(); });
+    auto registros = std::make_shared<FabricaRegistros>(ctx);
+    registros->mostrarModal = [this](QDialog& d) {
+        auto* v = qobject_cast<VentanaEntrada*>(&d);
+        ASSERT_TRUE(v) << d.objectName().toStdString();
+        atender(*v);
+    };
+    registros->alCrearLista = [this](VentanaLista& l) {
+        listas << QPointer<VentanaLista>(&l);
+        l.mostrarEntrada = [this](clsMarcoEntrada&, VentanaEntrada& v) { atender(v); };
+    };
+    ctx.fabricaVentanas = registros;
     InstalacionLocal dialogos(cuaderno);
     ArranqueRecorrido arranque(ctx, dialogos, cuaderno);
-    arranque.fabricaBibliotecas = std::make_shared<FabricaBibliotecasPrograma>(ctx, ventanas);
+    auto bibliotecas = std::make_shared<BibliotecasRecorrido>(ctx, ventanas);
+    bibliotecas->prepararPresentacion = [this](ClsPresentacion& p) { prepararPresentacion(p); };
+    arranque.fabricaBibliotecas = bibliotecas;
     ASSERT_TRUE(arranque.Main()) << cajas->texts().join("\n").toStdString();
     EXPECT_EQ(dialogos.preguntas, 1);
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join("\n").toStdString();
@@ -202,23 +492,282 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_EQ(mdi.windowTitle(), tituloC);
     cuaderno.tablas("tablas_primera_vez", tablas());
 
-    // The presenter, a declarant and three perceptors (a negative base, one with a
-    // representative, one in kind), written straight into the data tables.
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EMPRESA UNO SA')");
-    sql("UPDATE PRESENTADOR SET NIF = 'B12345674', PROVINCIA_COD = 48, TIPO_CONTACTO = 'T', "
-        "NOM_CONTACTO = 'ZUBIZARRETA ANE', TEL_CONTACTO = '944000000'");
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'PÉREZ PÉREZ ANA')");
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('87654321X', 'IBAÑEZ URIA JON')");
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('11111111H', 'GOÑI ECHEVERRIA MIREN')");
-    sql("INSERT INTO DECLARANTE (NIF, EJERCICIO) VALUES ('B12345674', 2003)");
-    sql("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, RDTOS_CAP_MOB, RET_IC) "
-        "VALUES (1, 'B12345674', '12345678Z', 0, -1234.56, 0)");
-    sql("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, RDTOS_CAP_MOB, RET_IC) "
-        "VALUES (2, 'B12345674', '87654321X', 1, 2500.00, 375.00)");
-    sql("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, RDTOS_CAP_MOB, RET_IC) "
-        "VALUES (3, 'B12345674', '11111111H', 0, 800.00, 120.00)");
+    // The presenter, typed into its window (opened from the menu, modal).
+    cajas->clear();
+    alAbrirEntrada = [&](Teclado& t) {
+        EXPECT_EQ(t.v.objectName(), "F_PRESENTADOR");
+        t.escribir(0, "12345678z");
+        EXPECT_EQ(t.texto(0), "12345678Z");
+        t.escribir(1, "arana etxeberria, jon");
+        t.escribir(2, "CL");
+        t.escribir(3, "KALEA NAGUSIA");
+        t.escribir(4, "1");
+        t.escribir(10, "BILBO");
+        t.escribir(11, "48001");
+        t.escribir(9, "VANT");
+        EXPECT_EQ(t.texto(9), "VANTORA");
+        t.pulsar("opt", 0);
+        EXPECT_EQ(t.texto(13), "ARANA ETXEBERRIA JON");
+        t.escribir(14, "944000000");
+        cuaderno.captura(t.v, "F_PRESENTADOR", "El presentador, escrito en su ventana");
+        t.pulsar("cmd", 0);
+    };
+    mdi.MnuPresentador_Click();
+    EXPECT_FALSE(alAbrirEntrada) << "the presenter's window did not open";
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
     EXPECT_TRUE(ctx.booExistePresentador());
+    cuaderno.tablas("tablas_presentador", tablas());
+
+    // A declarant from the declarant list: New, typed, accepted.
+    mdi.MnuRet_Click(1);
+    ASSERT_FALSE(listas.isEmpty());
+    QPointer<VentanaLista> declarantes = listas.last();
+    ASSERT_TRUE(declarantes);
+    EXPECT_EQ(declarantes->objectName(), "F_RETENEDOR_LISTA");
+    alAbrirEntrada = [&](Teclado& t) {
+        EXPECT_EQ(t.v.objectName(), "F_RETENEDOR");
+        t.escribir(0, "b12345674");
+        EXPECT_EQ(t.texto(0), "B12345674");
+        t.escribir(1, "talleres orbe, s.a.");
+        t.escribir(2, "CL");
+        t.escribir(3, "INDUSTRIALDEA");
+        t.escribir(4, "7");
+        t.escribir(10, "BILBO");
+        t.escribir(9, "vantora");
+        t.escribir(11, "48002");
+        t.pulsar("opt1", 0);
+        EXPECT_EQ(t.texto(13), "ARANA ETXEBERRIA JON");
+        t.pulsar("opt2", 0);
+        cuaderno.captura(t.v, "F_RETENEDOR", "Un declarante nuevo, escrito en su ventana");
+        t.pulsar("cmd", 0);
+    };
+    declarantes->boton(0)->click();
+    EXPECT_FALSE(alAbrirEntrada) << "the declarant's window did not open";
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
     EXPECT_EQ(ctx.booHayRetenedores(), 1);
+    cuaderno.captura(mdi, "F_RETENEDOR_LISTA", "La lista de declarantes con el nuevo");
+
+    // Its summary: two months typed, the total summed.
+    alAbrirEntrada = [&](Teclado& t) {
+        EXPECT_EQ(t.v.objectName(), "F_DECLARACION188");
+        t.escribir(2, "375");
+        t.escribir(3, "120");
+        EXPECT_NE(t.texto(14).indexOf("495"), -1) << t.texto(14).toStdString();
+        cuaderno.captura(t.v, "F_DECLARACION188", "El resumen de retenciones del declarante");
+        t.pulsar("cmd", 0);
+    };
+    declarantes->boton(3)->click();
+    EXPECT_FALSE(alAbrirEntrada) << "the summary's window did not open";
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+    cuaderno.tablas("tablas_declarante", tablas());
+
+    // Its perceptors, from the perceptor list: a negative base, a minor with the
+    // representative's NIF, and one paid in kind.
+    declarantes->boton(6)->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(listas.isEmpty());
+    QPointer<VentanaLista> perceptores = listas.last();
+    ASSERT_TRUE(perceptores);
+    EXPECT_EQ(perceptores->objectName(), "F_PERCEPTOR_LISTA");
+    struct Perceptor {
+        const char* nif;
+        const char* nombre;
+        bool menor;
+        const char* modalidad;
+        const char* rendimientos;
+        const char* porcentaje;
+        const char* retencion;  // what the window works out
+        const char* nota;
+    };
+    const Perceptor lista[] = {
+        {"87654321x", "ibañez uria, jon", false, "1", "-1234,56", "0", "0", "Un perceptor con base negativa"},
+        {"11111111h", "goñi echeverria, miren", true, "1", "2500", "15", "375", "Un menor, con el NIF de su representante"},
+        {"99999999r", "perez perez, ana", false, "2", "800", "15", "120", "Un perceptor en especie"},
+    };
+    for (const Perceptor& p : lista) {
+        SCOPED_TRACE(p.nif);
+        alAbrirEntrada = [&](Teclado& t) {
+            EXPECT_EQ(t.v.objectName(), "F_PERCEPTOR");
+            if (p.menor)
+                t.pulsar("chk", 0);
+            t.escribir(0, QString::fromUtf8(p.nif));
+            EXPECT_EQ(t.texto(0), QString::fromUtf8(p.nif).toUpper());
+            t.escribir(p.menor ? 2 : 1, QString::fromUtf8(p.nombre));
+            t.escribir(3, QString::fromLatin1(p.modalidad));
+            t.escribir(5, QStringLiteral("2003"));
+            t.escribir(6, QString::fromLatin1(p.rendimientos));
+            t.escribir(14, QString::fromLatin1(p.porcentaje));
+            EXPECT_NE(t.texto(15).indexOf(QString::fromLatin1(p.retencion)), -1) << t.texto(15).toStdString();
+            cuaderno.captura(t.v, QStringLiteral("F_PERCEPTOR"), QString::fromUtf8(p.nota));
+            t.pulsar("cmd", 0);
+        };
+        perceptores->boton(0)->click();
+        EXPECT_FALSE(alAbrirEntrada) << "the perceptor's window did not open";
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+        cajas->clear();
+    }
+    cuaderno.captura(mdi, "F_PERCEPTOR_LISTA", "La lista de perceptores del declarante");
+    EXPECT_EQ(valor("SELECT COUNT(*) || '|' || SUM(COD_REP) || '|' || GROUP_CONCAT(MODALIDAD, '') FROM PERCEPTOR"),
+              "3|1|112");
+    perceptores->boton(4)->click();
+    QCoreApplication::processEvents();
+
+    // The two lists in Basque.
+    mdi.mnuIdEus_Click();
+    mdi.MnuRet_Click(1);
+    ASSERT_TRUE(listas.last());
+    EXPECT_EQ(listas.last()->objectName(), "F_RETENEDOR_LISTA");
+    cuaderno.captura(mdi, "F_RETENEDOR_LISTA_E", "La lista de declarantes en euskera");
+    listas.last()->boton(6)->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(listas.last());
+    EXPECT_EQ(listas.last()->objectName(), "F_PERCEPTOR_LISTA");
+    cuaderno.captura(mdi, "F_PERCEPTOR_LISTA_E", "La lista de perceptores en euskera");
+    listas.last()->boton(4)->click();
+    QCoreApplication::processEvents();
+    mdi.mnuIdCas_Click();
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+
+    // The presentations, from the selection window as a user makes them: the printed forms
+    // with the diskette file, then the Internet file. Each run validates the declaration first.
+    lanzador = escribirLanzador();
+    // The key of the filing file's mark, agreed for this run.
+    const QString clave = QStringLiteral("CLAVE DEL RECORRIDO");
+    ASSERT_TRUE(rt::ini::writeString(TESVA_MAIN::strFicheroINI(), "Marca", "Clave", clave));
+    cajas->clear();
+    bool seleccionVista = false;
+    QTimer guion;
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        if (seleccionVista)
+            return;
+        F_SELECCION* s = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == u"F_SELECCION")
+                s = qobject_cast<F_SELECCION*>(w);
+        if (!s)
+            return;
+        seleccionVista = true;
+        guion.stop();
+        cuaderno.captura(*s, "F_SELECCION", "La ventana de selección de la presentación");
+        s->cmdSelAll()->click();
+        s->cmd(1)->click();
+        cuaderno.nota("Impresos y disquete: " + cajas->texts().join(" / "));
+        guardarIntercambio("impresos");
+        disquete = cuaderno.fichero(unidad() + "/SE2003", "disquete_SE2003", "El fichero del disquete");
+        cuaderno.captura(*s, "F_SELECCION_tras_impresos", "Tras presentar los impresos y el disquete");
+        cajas->clear();
+        s->cmdSelAll()->click();
+        s->cmd(2)->click();
+        cuaderno.nota("Internet: " + cajas->texts().join(" / "));
+        guardarIntercambio("internet");
+        const QStringList internet = QDir(rt::folders::data() + "/Internet").entryList({"*.188"}, QDir::Files);
+        EXPECT_EQ(internet.size(), 1) << internet.join(", ").toStdString();
+        if (!internet.isEmpty())
+            ficheroInternet = cuaderno.fichero(rt::folders::data() + "/Internet/" + internet.first(), internet.first(),
+                                               "El fichero de Internet");
+        cuaderno.captura(*s, "F_SELECCION_tras_internet", "Tras presentar por Internet");
+        s->cmd(4)->click();
+    });
+    // After the Internet file the online filing prompt asks; it is grabbed and declined.
+    bool korventaVista = false;
+    QTimer korventa;
+    QObject::connect(&korventa, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<F_KORVENTA*>(w); k && k->isVisible() && k->booActivo) {
+                korventaVista = true;
+                cuaderno.captura(*k, "F_KORVENTA", "El aviso de la presentación por Internet");
+                k->cmd(1)->click();
+            }
+    });
+    guion.start(50);
+    korventa.start(50);
+    mdi.mnuImpresion_Click();
+    guion.stop();
+    korventa.stop();
+    EXPECT_TRUE(korventaVista);
+    EXPECT_TRUE(seleccionVista) << cajas->texts().join(" / ").toStdString();
+    EXPECT_EQ(arboles, 0);
+    EXPECT_TRUE(ficherosMostrados.isEmpty()) << ficherosMostrados.join(", ").toStdString();
+    {
+        QStringList hallados;
+        QDirIterator it(carpetas.file(QString()), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            hallados << it.next();
+        cuaderno.nota("Ficheros tras las presentaciones: " + hallados.join(", "));
+    }
+    cuaderno.tablas("tablas_presentadas", tablas());
+    // The printed documents, page by page: the administration's exemplar, the labels, the
+    // taxpayer's copy and the Internet run's information sheet.
+    const QStringList impresos = QDir(carpetas.file("impresos")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(impresos.size(), 4) << impresos.join(", ").toStdString();
+    // Every barcode printed decodes to the records it carries: the run's own barcode records.
+    int paginasConCodigos = 0;
+    for (const QString& pdf : impresos) {
+        const QByteArray& esperado = registroPDF[corridaDe[pdf]];
+        for (const QByteArray& leido : codigosDeBarras(carpetas.file("impresos/" + pdf))) {
+            ++paginasConCodigos;
+            EXPECT_FALSE(esperado.isEmpty()) << pdf.toStdString();
+            EXPECT_EQ(leido, esperado) << pdf.toStdString();
+        }
+    }
+    EXPECT_GE(paginasConCodigos, 1);
+    cuaderno.nota(QStringLiteral("Páginas con códigos de barras leídos: %1").arg(paginasConCodigos));
+    for (const QString& pdf : impresos)
+        EXPECT_GE(cuaderno.paginas(cuaderno.fichero(carpetas.file("impresos/" + pdf), pdf, "Impreso " + pdf),
+                                   QFileInfo(pdf).baseName(), "Página de " + pdf),
+                  1);
+
+    // The diskette file equals the one written by hand from the data typed above and the
+    // layouts of its records, but for the run's seal (13 characters from position 187 of the
+    // declarant's record), which only has its form checked.
+    {
+        QFile hecho(disquete), referencia(QStringLiteral(RECORRIDO_DATOS "/SE2003"));
+        ASSERT_TRUE(hecho.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
+        QByteArray bytes = hecho.readAll();
+        ASSERT_GE(bytes.size(), 199);
+        const QByteArray sello = bytes.mid(186, 13);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z0-9 ]{13}$")).match(QString::fromLatin1(sello)).hasMatch())
+            << sello.toStdString();
+        bytes.replace(186, 13, QByteArray(13, '#'));
+        EXPECT_EQ(bytes, referencia.readAll());
+    }
+
+    // The Internet file: a zip archive that unzip lists, holding one text that xmllint
+    // parses as Windows-1252, whose HASH is the keyed MD5 of its content.
+    ASSERT_FALSE(ficheroInternet.isEmpty());
+    {
+        const auto correr = [](const QString& programa, const QStringList& args, const QByteArray& entrada = {}) {
+            QProcess p;
+            p.start(programa, args);
+            if (!entrada.isEmpty())
+                p.write(entrada);
+            p.closeWriteChannel();
+            EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+            EXPECT_EQ(p.exitCode(), 0) << programa.toStdString() << ": " << p.readAllStandardError().toStdString();
+            return p.readAllStandardOutput();
+        };
+        const QByteArray lista = correr(QStringLiteral("unzip"), {QStringLiteral("-l"), ficheroInternet});
+        EXPECT_NE(lista.indexOf(" 1 file"), -1) << lista.toStdString();
+        const QByteArray texto = correr(QStringLiteral("unzip"), {QStringLiteral("-p"), ficheroInternet});
+        ASSERT_TRUE(texto.startsWith("<ENVIO>")) << texto.left(80).toStdString();
+        QFile xml(kSalida + "/internet.xml");
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write(texto);
+        xml.close();
+        // The text has no declaration line: xmllint is told its encoding by one put before it.
+        correr(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")},
+               "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + texto);
+        const qsizetype desde = texto.indexOf("<R0>");
+        const qsizetype hasta = texto.indexOf("</DATOS>");
+        ASSERT_TRUE(desde > 0 && hasta > desde);
+        const QByteArray contenido = texto.mid(desde, hasta + 8 - desde);
+        const QByteArray bloque = clave.toLatin1().leftJustified(64, ' ', true);
+        const QByteArray esperado = QCryptographicHash::hash(bloque + contenido, QCryptographicHash::Md5).toHex().toUpper();
+        const qsizetype h = texto.indexOf("<HASH>");
+        ASSERT_NE(h, -1);
+        EXPECT_EQ(texto.mid(h + 6, 32), esperado);
+    }
     const QStringList guardadas = tablas();
     cuaderno.tablas("tablas_con_declaracion", guardadas);
 
@@ -239,13 +788,40 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     cuaderno.tablas("tablas_restauradas", tablas());
     cuaderno.captura(mdi, "tras_restaurar", "Tras recuperar la copia: " + cajas->texts().join(" / "));
 
-    // The query window over the declarant, then the viewer (with no filing file yet).
+    // The query window over the declarant.
     cajas->clear();
     EXPECT_TRUE(ventanaAparte(mdi, "consultas", [&] { mdi.mnuConsulta_Click(); }))
         << cajas->texts().join(" / ").toStdString();
     EXPECT_TRUE(mdi.isEnabled());
     cajas->clear();
-    EXPECT_TRUE(ventanaAparte(mdi, "visor", [&] { mdi.MnuVisor_Click(); })) << cajas->texts().join(" / ").toStdString();
+    // The viewer on both filing files, each as the file the user picks (the open dialog is not
+    // driven): the tree of records of each is grabbed.
+    bool visorVisto = false;
+    QTimer visor;
+    QObject::connect(&visor, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* v = qobject_cast<F_PANTALLA_VISOR*>(w);
+            if (!v || !v->isVisible() || visorVisto)
+                continue;
+            visorVisto = true;
+            visor.stop();
+            for (const auto& [fichero, nombre] : {std::pair{disquete, QStringLiteral("visor_disquete")},
+                                                  std::pair{ficheroInternet, QStringLiteral("visor_internet")}}) {
+                // What Buscar does once the open dialog gives the file.
+                v->controlador().lblFichero = fichero;
+                v->controlador().CargarArbol(fichero);
+                QCoreApplication::processEvents();
+                EXPECT_GE(v->controlador().Arbol.count(), 4) << fichero.toStdString() << ": "
+                                                             << cajas->texts().join(" / ").toStdString();
+                cuaderno.captura(*v, nombre, "El visor sobre " + QFileInfo(fichero).fileName());
+            }
+            v->close();
+        }
+    });
+    visor.start(50);
+    mdi.MnuVisor_Click();
+    visor.stop();
+    EXPECT_TRUE(visorVisto) << cajas->texts().join(" / ").toStdString();
     EXPECT_TRUE(mdi.isEnabled());
 
     // The import wizard (or, where this build has none, the box that says so).

@@ -20,7 +20,7 @@ std::unique_ptr<VentanaEntrada> F_DECLARACION188::crearVista(QWidget* padre)
                            "Julio_", "Agosto_", "Septiem./3ºTrimestre_", "Octubre_", "Noviembre_",
                            "Diciembre/4ºTrimestre_"};
     std::vector<FilaDiseno> filas = {
-        {{E::Caja, "txt", 0, "Nif_", 10}, {E::Caja, "txt", 15, "Nombre_", 40}, {E::Caja, "txt", 1, "Ejercicio_", 5}},
+        {{E::Caja, "txt", 0, "Nif_", 12}, {E::Caja, "txt", 15, "Nombre_", 40}, {E::Caja, "txt", 1, "Ejercicio_", 5}},
         {{E::Etiqueta, "lbl", 16, "RESUMEN RETENCIONES E INGRESOS A CUENTA INGRESADOS_"}},
     };
     // Three columns of four months each.

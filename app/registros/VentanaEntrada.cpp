@@ -86,6 +86,12 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
                             otro->setChecked(false);
                     m_marco.opcion_Click(n, i);
                 });
+                // An option is left only by choosing another of its group: a click on the
+                // chosen one keeps it chosen (and raises its click again).
+                connect(o, &QRadioButton::clicked, this, [o](bool elegida) {
+                    if (!elegida)
+                        o->setChecked(true);
+                });
                 h->addWidget(o);
                 break;
             }

@@ -12,6 +12,7 @@
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "ui/Rotulos.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -109,6 +110,7 @@ void VentanaLista::CargarLista(const QString& definicion)
         m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(m_strNombre)->booInicializarPantalla(
             *m_form, strIdioma, false);
     });
+    PartirRotulosLargos();
     rt::trap(titulo, [&] {
         lista().setBDRead(m_ctx.objBDLectura->Dtb());
         lista().setBDWrite(m_ctx.objBDEscritura->Dtb());
@@ -116,6 +118,14 @@ void VentanaLista::CargarLista(const QString& definicion)
         lista().setIdioma(strIdioma);
         lista().ConfigurarLista(definicion);
     });
+}
+
+// A caption far wider than the others goes onto two lines, so that the column of buttons
+// leaves the list its room.
+void VentanaLista::PartirRotulosLargos()
+{
+    for (QPushButton* b : findChildren<QPushButton*>())
+        ui::partirRotuloLargo(*b, 200);
 }
 
 void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)

@@ -75,6 +75,7 @@ protected:
 
     // Loads the screen definition's captions and configures the list.
     void CargarLista(const QString& definicion);
+    void PartirRotulosLargos();
     // Shows a child entry window and waits while it is active.
     void EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista);
     void MostrarModal(clsMarcoEntrada& marco, VentanaEntrada& vista);

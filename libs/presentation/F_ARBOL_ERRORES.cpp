@@ -1,6 +1,7 @@
 #include "F_ARBOL_ERRORES.h"
 
 #include "F_AVANCE.h"
+#include "Iconos.h"
 #include "clsGesMSG.h"
 #include "clsGrupoErrores.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 #include "imagenes/error.xpm"
 #include "imagenes/grupo.xpm"
-#include "imagenes/impresora.xpm"
 #include "imagenes/informativo.xpm"
 
 int px(int twips) { return ui::twips::toPixels(twips); }
@@ -77,7 +77,7 @@ F_ARBOL_ERRORES::F_ARBOL_ERRORES(QWidget* parent)
 
     m_cmdImprimir = new QToolButton(m_fra);
     m_cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));
-    m_cmdImprimir->setIcon(QIcon(QPixmap(impresora_xpm)));
+    m_cmdImprimir->setIcon(presentacion::iconoImpresora());
     m_cmdImprimir->setIconSize(QSize(16, 16));
     ponerEn(m_cmdImprimir, 7920, 5520, 435, 345);
     connect(m_cmdImprimir, &QToolButton::clicked, this, [this] { cmdImprimir_Click(); });

@@ -2,6 +2,7 @@
 
 #include "EstadoControles.h"
 #include "F_ORDEN.h"
+#include "Iconos.h"
 #include "clsGesPresentacion.h"
 
 #include "forms/QtForm.h"
@@ -11,6 +12,7 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "ui/Hourglass.h"
+#include "ui/Rotulos.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -82,8 +84,8 @@ F_SELECCION::F_SELECCION(QWidget* parent) : QWidget(parent, Qt::Window)
         if (etiquetas[i].tag)
             m_lbl[i]->setProperty("tag", QString::fromLatin1(etiquetas[i].tag));
     }
-    m_cmd[1]->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_cmd[2]->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    m_cmd[1]->setIcon(presentacion::iconoImpresora());
+    m_cmd[2]->setIcon(presentacion::iconoInternet());
     m_cmd[3]->setText(QStringLiteral("€"));
     m_cmd[3]->hide();
     m_lbl[3]->hide();
@@ -150,6 +152,8 @@ void F_SELECCION::InicializarPantalla()
         setWindowTitle(g.strCaption);
         ui::QtForm formulario(this);
         g.objGestorMensajes().CargarMensajes(formulario, QString());
+        for (QPushButton* b : {m_cmdSelAll, m_cmdImprimirLista})
+            ui::partirRotuloLargo(*b, b->width() - 8);
         m_cmd[3]->setVisible(g.booHabilitarFormaPago);
         m_lbl[3]->setVisible(g.booHabilitarFormaPago);
         m_cmd[3]->setEnabled(g.booHabilitarFormaPago);
@@ -162,9 +166,15 @@ void F_SELECCION::InicializarPantalla()
         m_cmdSelAll->setToolTip(g.strMensaje(QStringLiteral("M_SELECCIONAR_TODAS")));
         m_objListView.strFicheroConfiguracion = g.strFicConfiguracion;
         m_objListView.Conectar(m_lst, true, false);
+        // A column starts as wide as its title needs (the saved widths, when there are any,
+        // come after).
+        const int margen = 2 * m_lst->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_lst->header()) + 8;
         for (const rt::Variant& v : *g.colCampos) {
             const auto c = v.as<clsCampoConsulta>();
-            m_objListView.booAgregarColumna(c->strTitulo, -1, c->lngColAlignment(), c->booVisible);
+            const int titulo = m_lst->header()->fontMetrics().horizontalAdvance(c->strTitulo) + margen;
+            m_objListView.booAgregarColumna(c->strTitulo,
+                                            ui::twips::fromPixels(std::max(titulo, m_lst->header()->defaultSectionSize())),
+                                            c->lngColAlignment(), c->booVisible);
         }
         m_objListView.CargarConfiguracion(QString());
         for (int i = 0; i < g.colCombos->count(); ++i) {

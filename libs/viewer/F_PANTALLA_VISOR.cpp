@@ -2,6 +2,7 @@
 
 #include "F_AVANCE.h"
 #include "F_DatoFormat.h"
+#include "Iconos.h"
 #include "clsVisor.h"
 #include "forms/Twips.h"
 #include "runtime/Error.h"
@@ -59,16 +60,17 @@ F_PANTALLA_VISOR::F_PANTALLA_VISOR(QWidget* parent)
         const char* texto;
         const char* tag;
         QStyle::StandardPixmap icono;
+        QIcon (*propio)();  // the program's own picture, where the style has none
     } botones[] = {
-        {0, 180, 0, 450, 270, "Buscar_", "M_LBLBUSCAR", QStyle::SP_DialogOpenButton},
-        {1, 705, 1, 450, 795, "Mostrar_", "M_LBLMOSTRAR", QStyle::SP_FileDialogContentsView},
-        {3, 1215, 2, 450, 1305, "Salir_", "M_LBLSALIR", QStyle::SP_DialogCloseButton},
-        {2, 2160, 3, 510, 2220, "Imprimir_", "M_LBLIMPRIMIR", QStyle::SP_DialogSaveButton},
+        {0, 180, 0, 450, 270, "Buscar_", "M_LBLBUSCAR", QStyle::SP_DialogOpenButton, nullptr},
+        {1, 705, 1, 450, 795, "Mostrar_", "M_LBLMOSTRAR", QStyle::SP_FileDialogContentsView, nullptr},
+        {3, 1215, 2, 450, 1305, "Salir_", "M_LBLSALIR", QStyle::SP_DialogCloseButton, nullptr},
+        {2, 2160, 3, 510, 2220, "Imprimir_", "M_LBLIMPRIMIR", QStyle::SP_CustomBase, &presentacion::iconoImpresora},
     };
     for (const auto& b : botones) {
         QToolButton* boton = new QToolButton(m_fraBotones);
         ui::setArrayElement(boton, QStringLiteral("cmd"), b.indice);
-        boton->setIcon(style()->standardIcon(b.icono));
+        boton->setIcon(b.propio ? b.propio() : style()->standardIcon(b.icono));
         ponerEn(boton, 0, b.arriba, 375, 390);
         const int indice = b.indice;
         connect(boton, &QToolButton::clicked, this, [this, indice] {

@@ -14,10 +14,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 using namespace consultas_test;
@@ -258,5 +261,52 @@ TEST(ModeloOrden, ReordenarLista)
         m.Mover(0);
         m.ReordenarLista(c.de, c.a);
         EXPECT_EQ(m.textosOrden(), c.esperado);
+    }
+}
+
+// In both languages every caption shown is the language's own text (none of the designer's,
+// which end with "_") and fits its control: labels (a wrapping one on its lines), buttons,
+// check boxes and the headers of the result list.
+TEST_F(VentanaTest, RotulosDelIdiomaQueCabenEnSuControl)
+{
+    llenar();
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        auto v = abrir(idioma);
+        v->Cmd_Click(0);
+        QApplication::processEvents();
+        EXPECT_FALSE(v->windowTitle().endsWith(u'_'));
+        int vistos = 0;
+        for (QWidget* w : v->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(v.get()) || w == v->lblEstado)
+                continue;
+            QString texto;
+            bool cabe = true;
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                texto = l->text();
+                cabe = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                                     : l->fontMetrics().horizontalAdvance(texto) <= l->width();
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                texto = b->text();
+                cabe = b->sizeHint().width() <= b->width();
+            } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+                texto = g->title();
+            } else {
+                continue;
+            }
+            ++vistos;
+            EXPECT_FALSE(texto.endsWith(u'_')) << w->objectName().toStdString() << ": " << texto.toStdString();
+            EXPECT_TRUE(cabe) << w->objectName().toStdString() << ": " << texto.toStdString();
+        }
+        EXPECT_GE(vistos, 20);
+        QHeaderView* cabecera = v->Lis->header();
+        const int margen = 2 * cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+        for (int c = 0; c < cabecera->count(); ++c) {
+            if (cabecera->isSectionHidden(c) || cabecera->sectionSize(c) == 0)
+                continue;
+            const QString texto = v->Lis->headerItem()->text(c);
+            EXPECT_LE(cabecera->fontMetrics().horizontalAdvance(texto) + margen, cabecera->sectionSize(c))
+                << texto.toStdString();
+        }
     }
 }

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -145,7 +146,9 @@ TEST_F(Listas, NuevoRefrescaYSePosicionaSinBloqueoQueQuede)
                  {0, "B12345674"}, {1, "ARANA SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"},
                  {10, "BILBO"}, {11, "48001"}})
             escribir(m, v, i, QString::fromLatin1(t));
-        pulsar(v, "opt1", 1);
+        // The contact is another person: the declarant, a company, cannot be one.
+        pulsar(v, "opt1", 2);
+        escribir(m, v, 13, "ARANA JON");
         escribir(m, v, 14, "944000000");
         pulsar(v, "cmd", 0);
     };
@@ -389,4 +392,28 @@ TEST_F(Listas, UnaDeclaracionEnteraSobreviveAlReinicio)
     EXPECT_EQ(seleccionado(*p, "NIF"), "00000001R");  // ordered by NIF
 }
 
+} // namespace
+
+namespace {
+// A caption far wider than the others goes onto two lines at its middle blank, in both
+// languages, so that the column of buttons leaves the list its room; the others stay as
+// they are.
+TEST(ListaRotulos, UnRotuloLargoVaEnDosLineas)
+{
+    Programa programa;
+    rt::ScopedRecordingBoxes cajas;
+    for (const char* idioma : {"C", "E"}) {
+        F_RETENEDOR_LISTA l(programa.ctx(), nullptr);
+        l.strIdioma = idioma;
+        l.Form_Load();
+        const QString resumen = l.boton(3)->text();
+        EXPECT_EQ(resumen.count(u'\n'), 1) << idioma;
+        const QStringList lineas = resumen.split(u'\n');
+        EXPECT_LE(std::abs(int(lineas[0].size()) - int(lineas[1].size())), 8) << resumen.toStdString();
+        EXPECT_FALSE(l.boton(0)->text().contains(u'\n'));
+        for (QPushButton* b : l.findChildren<QPushButton*>())
+            EXPECT_LE(b->sizeHint().width(), 220) << b->text().toStdString();
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
 } // namespace

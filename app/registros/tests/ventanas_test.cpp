@@ -199,6 +199,19 @@ TEST_F(Ventanas, GrabacionFallidaDejaLaVentanaAbiertaConLoEscrito)
     EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = 'B12345674'"), "YA ESTA SA");
 }
 
+// Clicking the chosen option of a group leaves it chosen; choosing another moves the choice.
+TEST_F(Ventanas, LaOpcionElegidaSigueElegidaAlPulsarla)
+{
+    Abierta<F_RETENEDOR> w(ctx());
+    auto opcion = [&](int i) { return qobject_cast<QAbstractButton*>(w.vista->widget("opt2", i)); };
+    ASSERT_TRUE(opcion(0)->isChecked());  // a new declaration is a normal one
+    for (int i : {0, 0, 2, 2, 1}) {
+        w.pulsar("opt2", i);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(opcion(j)->isChecked(), j == i) << i << "," << j;
+    }
+}
+
 TEST_F(Ventanas, IntroAvanzaComoTabulador)
 {
     Abierta<F_RETENEDOR> w(ctx());

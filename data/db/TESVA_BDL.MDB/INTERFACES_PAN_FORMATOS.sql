@@ -12,7 +12,7 @@ INSERT INTO INTERFACES_PAN_FORMATOS (FORMATO, FORMATO_GENERICO, SEPARADORES_MILE
 ('TEXTO_20', 'TEXTO', 'N', 'N', 20, 0, 'N', 'N', 'S', 'N', 'N', 'S', 'N', 'N', 'N', '', ''),
 ('TEXTO_3', 'TEXTO', 'N', 'N', 3, 0, 'N', 'N', 'S', 'N', 'N', 'S', 'N', 'N', 'N', '', ''),
 ('TEXTO_2', 'TEXTO', 'N', 'N', 2, 0, 'N', 'N', 'S', 'N', 'N', 'S', 'N', 'N', 'N', '', ''),
-('SIGLAS', 'CODIGO', 'N', 'N', 2, 0, 'N', 'N', 'S', 'N', 'N', 'N', 'S', 'N', 'N', '', ''),
+('SIGLAS', 'TEXTO', 'N', 'N', 2, 0, 'N', 'N', 'S', 'N', 'N', 'N', 'S', 'N', 'N', '', ''),
 ('NUMERO_5', 'NUMERO', 'N', 'N', 5, 0, 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'S', 'N', '', ''),
 ('CODIGO_POSTAL', 'CODIGO', 'N', 'N', 5, 0, 'S', 'N', 'N', 'S', 'N', 'N', 'N', 'S', 'N', '', ''),
 ('TELEFONO', 'TEXTO', 'N', 'N', 9, 0, 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'S', 'N', '', ''),
@@ -20,5 +20,5 @@ INSERT INTO INTERFACES_PAN_FORMATOS (FORMATO, FORMATO_GENERICO, SEPARADORES_MILE
 ('MODALIDAD', 'NUMERO', 'N', 'N', 1, 0, 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'S', 'N', '', ''),
 ('IMPORTE', 'IMPORTE', 'S', 'N', 13, 2, 'N', 'N', 'N', 'S', 'S', 'N', 'N', 'S', 'N', '', ''),
 ('IMPORTE_SIGNO', 'IMPORTE', 'S', 'S', 13, 2, 'N', 'N', 'N', 'S', 'S', 'N', 'N', 'S', 'N', '', ''),
-('PORCENTAJE', 'NUMERO', 'N', 'N', 3, 2, 'N', 'N', 'N', 'S', 'S', 'N', 'N', 'S', 'N', '', ''),
+('PORCENTAJE', 'NUMERO', 'N', 'N', 6, 2, 'N', 'N', 'N', 'S', 'S', 'N', 'N', 'S', 'N', '', ''),
 ('SI_NO', 'TEXTO', 'N', 'N', 1, 0, 'N', 'N', 'S', 'N', 'N', 'N', 'S', 'N', 'N', '', '');

@@ -110,6 +110,7 @@ const std::vector<Rotulo>& rotulos()
         v.push_back({"F_RETENEDOR", "opt2", {0, 1, 2}});
         v.push_back({"F_RETENEDOR", "cmd", {0, 1}});
         v.push_back({"F_RETENEDOR", "lblTitulo", {0}});
+        v.push_back({"F_DECLARACION188", "lbl", {16}});
         v.push_back({"F_PERCEPTOR", "chk", {0}});
         v.push_back({"F_PRESENTADOR", "opt", {0, 1}});
         v.push_back({"F_RETENEDOR_LISTA", "cmd", {0, 1, 2, 3, 4, 5, 6}});
@@ -118,7 +119,7 @@ const std::vector<Rotulo>& rotulos()
         v.push_back({"F_NIF", "Cmd", {0, 1}});
         v.push_back({"F_CONSULTAS", "Cmd", {0, 1, 2, 3, 4}});
         v.push_back({"F_CONSULTAS", "Chk", {0, 1, 2, 3}});
-        v.push_back({"F_CONSULTAS", "lbl", {0, 1}});
+        v.push_back({"F_CONSULTAS", "lbl", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
         v.push_back({"F_ORDENAR_CONSULTA", "lbl", {0, 1}});
         v.push_back({"F_ORDENAR_CONSULTA", "cmd", {0, 1}});
         return v;
