@@ -5,21 +5,14 @@
 
 namespace {
 
-class ListaLarga : public ListaFixture {
-protected:
-    std::unique_ptr<ctrlLista> cargada(int n)
-    {
-        datos(n);
-        auto c = lista();
-        c->CargarDatos();
-        return c;
-    }
-};
+using ListaLarga = ListaFixture;
 
 TEST_F(ListaLarga, PagesSearchAndOrderReachEveryRecord)
 {
     constexpr int n = 1000;
-    auto c = cargada(n);
+    datos(n);
+    auto c = lista();
+    c->CargarDatos();
     ASSERT_EQ(c->lngNumRegistros(), n);
     const int ultima = c->LastRow();
     // End, Home and a bar in the middle, each page read where it lies.
