@@ -319,20 +319,27 @@ void ctrlLista::Terminar()
 
 // ---- loading and paging ---------------------------------------------------------------------
 
-void ctrlLista::AbrirLista(const QString& sql, int total)
+void ctrlLista::AbrirLista(const QString& sql, const QString& sinOrden)
 {
     if (!m_BDWrite)
         rt::throwError(rt::errObjectRequired, QStringLiteral("Se requiere un objeto"));
+    // Another order of the statement already counted has the same rows: the count stands.
+    const int total = m_rsLista && m_strSQLContado == sinOrden ? m_rsLista->recordCount() : -1;
     auto rs = std::make_shared<FilasLista>(m_BDWrite, sql, total);
     rs->setFilasPorBloque(std::max(m_Rows, lngFilasVisibles()) + 2);
     rs->moveLast();
     rs->moveFirst();
     m_rsLista = rs;
+    m_strSQLContado = sinOrden;
 }
 
 rt::CollectionRef ctrlLista::colFila(int posicion) const
 {
-    const auto& valores = m_rsLista->row(posicion);
+    return colFila(m_rsLista->row(posicion), posicion);
+}
+
+rt::CollectionRef ctrlLista::colFila(const std::vector<rt::Variant>& valores, int posicion) const
+{
     auto fila = rt::newCollection();
     fila->reserve(m_rsLista->fieldCount() + 1);
     for (int i = 0; i < m_rsLista->fieldCount(); ++i)
@@ -390,7 +397,7 @@ void ctrlLista::CargarDatos()
     if (!rt::trim(m_strSQLWhere).isEmpty())
         sql += QStringLiteral(" where ") + m_strSQLWhere;
     m_rsLista.reset();
-    intento([&] { AbrirLista(sql); });
+    intento([&] { AbrirLista(sql, sql); });
     if (!m_rsLista || m_rsLista->recordCount() == 0) {
         DeshabilitarControlLista();
         m_lblNReg1Caption = QStringLiteral("0");
@@ -480,14 +487,7 @@ void ctrlLista::CargarElementos(bool booPorScroll, rt::CollectionRef colOrden)
         QString condicion;
         if (!rt::trim(m_strSQLWhere).isEmpty())
             condicion = QStringLiteral(" where ") + m_strSQLWhere;
-        // Another order of the same statement has the same rows: the count stands.
-        const int total = m_rsLista && m_rsLista->sql().startsWith(m_strSQLSelect + condicion) &&
-                                  (m_rsLista->sql().size() == m_strSQLSelect.size() + condicion.size() ||
-                                   m_rsLista->sql().mid(m_strSQLSelect.size() + condicion.size()).startsWith(
-                                       QStringLiteral(" order by ")))
-                              ? m_rsLista->recordCount()
-                              : -1;
-        AbrirLista(m_strSQLSelect + condicion + QStringLiteral(" order by ") + lista, total);
+        AbrirLista(m_strSQLSelect + condicion + QStringLiteral(" order by ") + lista, m_strSQLSelect + condicion);
     });
     std::int32_t s = 0, e = 0;
     paso("CargarElementos", [&] {
@@ -616,12 +616,7 @@ rt::CollectionRef ctrlLista::colCopiarDatos() const
             return copia;
         copia->reserve(m_rsLista->recordCount());
         m_rsLista->recorrer(0, [&](int r, const std::vector<rt::Variant>& valores) {
-            auto fila = rt::newCollection();
-            fila->reserve(m_rsLista->fieldCount() + 1);
-            for (int i = 0; i < m_rsLista->fieldCount(); ++i)
-                fila->add(rt::Variant(valores[std::size_t(i)]), m_rsLista->fieldName(i));
-            fila->add(rt::Variant(std::int32_t(r + 1)), kClaveOrdinal);
-            copia->add(rt::Variant(std::move(fila)));
+            copia->add(rt::Variant(colFila(valores, r)));
             return true;
         });
     } catch (...) {

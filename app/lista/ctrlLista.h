@@ -321,11 +321,13 @@ private:
     void EstablecerCabeceras();
     bool ObtenerCamposVisibles(ui::FlexGridModel& grid, rt::Collection& colCampos);
     void CargarElementos(bool booPorScroll, rt::CollectionRef colOrden);
-    // Opens the rows of a statement; `total` is the count when it is known already.
-    void AbrirLista(const QString& sql, int total = -1);
+    // Opens the rows of a statement; `sinOrden` is the statement without its order, on which
+    // the rows are counted.
+    void AbrirLista(const QString& sql, const QString& sinOrden);
     // The row at a 0-based position as the row routines see it: the values keyed by field
     // name, then its ordinal under K_CLAVE.
     rt::CollectionRef colFila(int posicion) const;
+    rt::CollectionRef colFila(const std::vector<rt::Variant>& valores, int posicion) const;
     void RellenarGrid();
     void InicializarColecciones();
     void RellenarElemento(rt::CollectionRef& colElemento, std::int32_t intPosicion);
@@ -374,6 +376,7 @@ private:
     int m_ancho = 5835, m_alto = 2970;
 
     FilasListaRef m_rsLista;
+    QString m_strSQLContado;  // the statement without order whose rows m_rsLista counted
     rt::CollectionRef m_colClaves;
     rt::CollectionRef m_colElementoSeleccionado, m_colElementoSiguiente, m_colElementoAnterior;
     std::int32_t m_intRegistroActual = 0;
