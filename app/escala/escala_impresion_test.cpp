@@ -41,7 +41,7 @@ TEST(LimitesModulo, ParanConSuErrorGraveYNadaQueSellar)
     };
     const Caso casos[] = {
         {"barcode of more than eight blocks", 3000, 1, false, "815 GRV"},
-        {"Internet file zipped over 5,000,000 bytes", 200000, 0, true, "920 GRV"},
+        {"Internet file zipped over 5,000,000 bytes", 250000, 0, true, "920 GRV"},
     };
     rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_DIR_PATH));
     for (const Caso& c : casos) {
