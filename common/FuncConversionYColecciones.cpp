@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -181,6 +182,26 @@ rt::Amount curFormarCurrency(const QString& sign, const QString& integerDigits,
 
 rt::Amount curRedondear(rt::Amount amount, std::int16_t decimals, bool* ok)
 {
+    // In whole ten-thousandths: the digits after the kept decimals are dropped, and the first
+    // of them, 5 or more, adds one unit of the last kept decimal (half away from zero). An
+    // amount whose rounding leaves the range goes the way of its text below, which says so.
+    {
+        const int d = std::clamp<int>(decimals, 0, 4);
+        const std::int64_t raw = amount.raw();
+        if (raw != std::numeric_limits<std::int64_t>::min()) {
+            const std::int64_t magnitud = raw < 0 ? -raw : raw;
+            std::int64_t unidad = 1;
+            for (int k = d; k < 4; ++k)
+                unidad *= 10;
+            const std::int64_t conservado = magnitud / unidad * unidad;
+            const std::int64_t incremento = unidad > 1 && (magnitud / (unidad / 10)) % 10 >= 5 ? unidad : 0;
+            if (conservado <= std::numeric_limits<std::int64_t>::max() - incremento) {
+                const std::int64_t r = conservado + incremento;
+                setOk(ok, true);
+                return rt::Amount::fromRaw(raw < 0 ? -r : r);
+            }
+        }
+    }
     rt::Amount out;
     bool formed = true;
     const bool ran = rt::trap(QStringLiteral("Redondear"), [&] {

@@ -67,13 +67,26 @@ bool booMAO_MEM(const clsgestorObjetos& p_GestorObjetos, const rt::Collection& p
     bool ok = true;
     rt::Collection propiedades;
     ok = rt::trap(QStringLiteral("MAO->MEM"), [&] { p_GestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); });
+    // The object's fields in the MAO, found once; an entry that is no collection of fields
+    // fails each property as it comes, below.
+    std::shared_ptr<rt::Collection> campos;
+    bool camposValidos = true;
+    try {
+        if (const rt::Variant* o = p_MAO.find(p_strObjeto))
+            campos = o->as<rt::Collection>();
+    } catch (...) {
+        camposValidos = false;
+    }
     while (propiedades.count() > 0) {
         const QString propiedad = propiedades.item(1).toText();
         propiedades.remove(1);
         ok = rt::trap(QStringLiteral("MAO->MEM"), [&] {
-                 if (!booExistePropiedad(p_strObjeto, propiedad, p_MAO))
+                 if (!camposValidos && !booExistePropiedad(p_strObjeto, propiedad, p_MAO))
                      return;
-                 const QString texto = p_MAO.object<rt::Collection>(p_strObjeto)->item(propiedad).toText();
+                 const rt::Variant* campo = campos ? campos->find(propiedad) : nullptr;
+                 if (!campo)
+                     return;
+                 const QString texto = campo->toText();
                  const QString tipo = p_GestorObjetos.strTipoMemoria(p_strObjeto, propiedad);
                  rt::Variant valor;
                  if (tipo == u"CUR")

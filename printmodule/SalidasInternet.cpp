@@ -121,23 +121,32 @@ bool clsSalidas::booDatosInternet()
                 g.booObtenerMAC_IMP(ValoresDatos::objeto(datos, kRetenedor), kRetenedor, valores);
                 g.booObtenerMAC_IMP(ValoresDatos::objeto(datos, kDec188), kDec188, valores);
                 g.booObtenerMAC_IMP(ValoresDatos::objeto(p.colInternet, kInternet), kInternet, valores);
-                QStringList registros;
-                paso([&] {
-                    QFile f(declaracion->strFicheroDisco);
-                    if (!f.open(QIODevice::ReadOnly))
-                        rt::throwError(rt::errFileNotFound);
-                    rt::LineReader lector(f);
-                    QString linea;
-                    while (ok && lector.next(linea)) {
-                        if (rt::trim(linea).isEmpty())
-                            continue;
-                        if (fic.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0) == u"1" &&
-                            !fic.booFTO_AsignarValor(linea, QStringLiteral("I"), QStringLiteral("SOPORTE"), QString(), 0))
-                            ok = false;
-                        registros << linea;
-                    }
-                });
-                xml.AddDeclaracion(valores, registros, false);
+                // The declaration's records go to the XML manager as they are read.
+                QFile f(declaracion->strFicheroDisco);
+                bool leyendo = f.open(QIODevice::ReadOnly);
+                if (!leyendo)
+                    paso([&] { rt::throwError(rt::errFileNotFound); });
+                rt::LineReader lector(f);
+                xml.AddDeclaracionPorRegistros(
+                    valores,
+                    [&](QString& linea) {
+                        bool dada = false;
+                        paso([&] {
+                            while (leyendo && ok && lector.next(linea)) {
+                                if (rt::trim(linea).isEmpty())
+                                    continue;
+                                if (fic.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0) == u"1" &&
+                                    !fic.booFTO_AsignarValor(linea, QStringLiteral("I"), QStringLiteral("SOPORTE"),
+                                                             QString(), 0))
+                                    ok = false;
+                                dada = true;
+                                return;
+                            }
+                        });
+                        leyendo = dada;
+                        return dada;
+                    },
+                    false);
             });
         ActualizarVentanaProgreso(QStringLiteral("910"), incremento, QString(), QString());
     }

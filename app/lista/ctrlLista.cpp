@@ -319,31 +319,33 @@ void ctrlLista::Terminar()
 
 // ---- loading and paging ---------------------------------------------------------------------
 
-void ctrlLista::AbrirLista(const QString& sql)
+void ctrlLista::AbrirLista(const QString& sql, const QString& sinOrden)
 {
     if (!m_BDWrite)
         rt::throwError(rt::errObjectRequired, QStringLiteral("Se requiere un objeto"));
-    // One read of the statement serves both the recordset and the memory rows.
-    db::RecordsetRef rs = m_BDWrite->openRecordset(sql);
-    auto filas = rt::newCollection();
-    std::vector<rt::CollectionKey> claves;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        claves.emplace_back(rs->fieldName(i));
-    const rt::CollectionKey claveOrdinal(kClaveOrdinal);
-    filas->reserve(rs->recordCount());
-    for (int r = 0; r < rs->recordCount(); ++r) {
-        auto fila = rt::newCollection();
-        fila->reserve(rs->fieldCount() + 1);
-        const auto& valores = rs->row(r);
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            fila->add(rt::Variant(valores[std::size_t(i)]), claves[std::size_t(i)]);
-        fila->add(rt::Variant(std::int32_t(r + 1)), claveOrdinal);
-        filas->add(rt::Variant(std::move(fila)));
-    }
+    // Another order of the statement already counted has the same rows: the count stands.
+    const int total = m_rsLista && m_strSQLContado == sinOrden ? m_rsLista->recordCount() : -1;
+    auto rs = std::make_shared<FilasLista>(m_BDWrite, sql, total);
+    rs->setFilasPorBloque(std::max(m_Rows, lngFilasVisibles()) + 2);
     rs->moveLast();
     rs->moveFirst();
     m_rsLista = rs;
-    m_colDatos = filas;
+    m_strSQLContado = sinOrden;
+}
+
+rt::CollectionRef ctrlLista::colFila(int posicion) const
+{
+    return colFila(m_rsLista->row(posicion), posicion);
+}
+
+rt::CollectionRef ctrlLista::colFila(const std::vector<rt::Variant>& valores, int posicion) const
+{
+    auto fila = rt::newCollection();
+    fila->reserve(m_rsLista->fieldCount() + 1);
+    for (int i = 0; i < m_rsLista->fieldCount(); ++i)
+        fila->add(rt::Variant(valores[std::size_t(i)]), m_rsLista->fieldName(i));
+    fila->add(rt::Variant(std::int32_t(posicion + 1)), kClaveOrdinal);
+    return fila;
 }
 
 void ctrlLista::AnadirClaves(rt::Collection& colFilas)
@@ -395,8 +397,7 @@ void ctrlLista::CargarDatos()
     if (!rt::trim(m_strSQLWhere).isEmpty())
         sql += QStringLiteral(" where ") + m_strSQLWhere;
     m_rsLista.reset();
-    m_colDatos.reset();
-    intento([&] { AbrirLista(sql); });
+    intento([&] { AbrirLista(sql, sql); });
     if (!m_rsLista || m_rsLista->recordCount() == 0) {
         DeshabilitarControlLista();
         m_lblNReg1Caption = QStringLiteral("0");
@@ -486,7 +487,7 @@ void ctrlLista::CargarElementos(bool booPorScroll, rt::CollectionRef colOrden)
         QString condicion;
         if (!rt::trim(m_strSQLWhere).isEmpty())
             condicion = QStringLiteral(" where ") + m_strSQLWhere;
-        AbrirLista(m_strSQLSelect + condicion + QStringLiteral(" order by ") + lista);
+        AbrirLista(m_strSQLSelect + condicion + QStringLiteral(" order by ") + lista, m_strSQLSelect + condicion);
     });
     std::int32_t s = 0, e = 0;
     paso("CargarElementos", [&] {
@@ -570,7 +571,7 @@ void ctrlLista::RellenarGrid()
 {
     for (std::int32_t r = m_FirstRow; r <= m_LastRow; ++r) {
         paso("RellenarGrid", [&] {
-            rt::CollectionRef fila = m_colDatos->object<rt::Collection>(m_rsLista->absolutePosition() + 1);
+            rt::CollectionRef fila = colFila(m_rsLista->absolutePosition());
             if (BeforeShow)
                 BeforeShow(fila);
             if (booTieneElementos(fila)) {
@@ -599,41 +600,36 @@ std::int32_t ctrlLista::intBuscarClave(std::int32_t intClave)
 {
     std::int32_t resultado = 0;
     paso("intBuscarClave", [&] {
-        // The ordinals run 1, 2, 3 ... in the current order: no row has one outside that
-        // range, and the row of an ordinal is looked for where the ordinal says first.
-        if (!m_colDatos || intClave < 1 || intClave > m_colDatos->count())
-            return;
-        {
-            const rt::Variant* k = m_colDatos->object<rt::Collection>(intClave)->find(kClaveOrdinal);
-            if (k && k->toText() == QString::number(intClave)) {
-                resultado = intClave;
-                return;
-            }
-        }
-        std::int32_t i = 0;
-        for (const rt::Variant& v : *m_colDatos) {
-            ++i;
-            const rt::Variant* k = v.as<rt::Collection>()->find(kClaveOrdinal);
-            if (k && k->toText() == QString::number(intClave)) {
-                resultado = i;
-                return;
-            }
-        }
+        // The ordinals run 1, 2, 3 ... in the current order: the row of an ordinal is the
+        // ordinal's own position, and no row has one outside that range.
+        if (m_rsLista && intClave >= 1 && intClave <= m_rsLista->recordCount())
+            resultado = intClave;
     });
     return resultado;
 }
 
-rt::CollectionRef ctrlLista::colCopiarDatos()
+rt::CollectionRef ctrlLista::colCopiarDatos() const
 {
     auto copia = rt::newCollection();
-    paso("colCopiarDatos", [&] {
-        if (!m_colDatos)
-            return;
-        copia->reserve(m_colDatos->count());
-        for (const rt::Variant& v : *m_colDatos)
-            copia->add(v);
-    });
+    try {
+        if (!m_rsLista)
+            return copia;
+        copia->reserve(m_rsLista->recordCount());
+        m_rsLista->recorrer(0, [&](int r, const std::vector<rt::Variant>& valores) {
+            copia->add(rt::Variant(colFila(valores, r)));
+            return true;
+        });
+    } catch (...) {
+        errorBox("colCopiarDatos");
+    }
     return copia;
+}
+
+rt::CollectionRef ctrlLista::colDatos() const
+{
+    if (!m_rsLista)
+        return {};
+    return colCopiarDatos();
 }
 
 std::int32_t ctrlLista::booTipo(const QString& strCampo)
@@ -775,8 +771,7 @@ void ctrlLista::BuscarPosicion(const QString& strCondicion)
         for (const Condicion& c : m_condicionPosicion)
             campos.push_back(m_rsLista->fieldIndex(c.campo));
         int encontrado = -1;
-        for (int r = 0; r < n && encontrado < 0; ++r) {
-            const auto& fila = m_rsLista->row(r);
+        m_rsLista->recorrer(0, [&](int r, const std::vector<rt::Variant>& fila) {
             bool cumple = true;
             for (std::size_t i = 0; i < m_condicionPosicion.size() && cumple; ++i) {
                 const Condicion& c = m_condicionPosicion[i];
@@ -796,7 +791,8 @@ void ctrlLista::BuscarPosicion(const QString& strCondicion)
             }
             if (cumple)
                 encontrado = r;
-        }
+            return encontrado < 0;
+        });
         if (encontrado < 0)
             return;
         const std::int32_t p = encontrado;
@@ -1179,35 +1175,34 @@ std::int32_t ctrlLista::intBuscarCadena(QString& strBuscado, const QString& strT
 void ctrlLista::Buscar(QString& strTexto, const QString& strCampo, std::int16_t intCoincidir, bool booSiguiente)
 {
     paso("Buscar", [&] {
-        rt::CollectionRef trabajo;
-        if (!booSiguiente) {
-            m_colBusqueda = rt::newCollection();
-            trabajo = colCopiarDatos();
-        } else {
-            trabajo = m_colBusqueda;
-        }
-        if (booColeccionVacia(trabajo))
+        // The rows are examined as they come, from the first one or from the one after the
+        // last match; a match is left behind for the next search.
+        if (!booSiguiente)
+            m_intBusquedaSiguiente = 0;
+        if (!m_rsLista)
             return;
-        while (!trabajo->isEmpty()) {
-            auto fila = trabajo->object<rt::Collection>(1);
-            const rt::Variant* v = fila->find(strCampo);
+        const int campo = m_rsLista->fieldIndex(strCampo);
+        int encontrado = -1;
+        m_rsLista->recorrer(m_intBusquedaSiguiente, [&](int r, const std::vector<rt::Variant>& fila) {
+            m_intBusquedaSiguiente = r + 1;
+            const rt::Variant* v = campo >= 0 ? &fila[std::size_t(campo)] : nullptr;
             const QString texto = v && !v->isNull() ? v->toText() : QString();
-            if (intBuscarCadena(strTexto, texto, intCoincidir) > 0) {
-                m_intRegistroActual = fila->item(kClaveOrdinal).asLong();
-                m_booSinEventosScroll = true;
-                if (m_intRegistroActual < m_rsLista->recordCount())
-                    m_scbLista.setValue(m_intRegistroActual - 1);
-                else
-                    m_scbLista.setValue(m_intRegistroActual);
-                m_booSinEventosScroll = false;
-                CargarElementos(true, nullptr);
-                trabajo->remove(1);
-                m_colBusqueda = trabajo;
-                return;
-            }
-            trabajo->remove(1);
+            if (intBuscarCadena(strTexto, texto, intCoincidir) > 0)
+                encontrado = r;
+            return encontrado < 0;
+        });
+        if (encontrado < 0) {
+            m_intBusquedaSiguiente = m_rsLista->recordCount();
+            return;
         }
-        m_colBusqueda = trabajo;
+        m_intRegistroActual = encontrado + 1;
+        m_booSinEventosScroll = true;
+        if (m_intRegistroActual < m_rsLista->recordCount())
+            m_scbLista.setValue(m_intRegistroActual - 1);
+        else
+            m_scbLista.setValue(m_intRegistroActual);
+        m_booSinEventosScroll = false;
+        CargarElementos(true, nullptr);
     });
     m_booSinEventosScroll = false;
 }
@@ -1256,7 +1251,7 @@ void ctrlLista::cmdImprimirLista_Click()
 {
     if (BeforePrint)
         BeforePrint();
-    ImprimirLista(strTituloImpresion, strSubTituloImpresion, grdLista(), m_colDatos, m_Definicion, TipoImpresion == 0,
+    ImprimirLista(strTituloImpresion, strSubTituloImpresion, grdLista(), colDatos(), m_Definicion, TipoImpresion == 0,
                   intTamanoFuenteImpresion, colTotalesImpresion);
 }
 

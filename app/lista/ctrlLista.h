@@ -13,6 +13,7 @@
 // Ordinals, page bounds and scroll values are 32-bit: a list of any size pages, searches and
 // positions.
 #include "DialogosLista.h"
+#include "FilasLista.h"
 #include "PropiedadesLista.h"
 #include "clsControlLista.h"
 
@@ -266,8 +267,10 @@ public:
     const PiezaLista& fraNumReg() const { return m_fraNumReg; }
     const PiezaLista& lblNReg(int i) const { return i == 0 ? m_lblNReg0 : m_lblNReg1; }
     QString lblNRegCaption(int i) const { return i == 0 ? m_lblNReg0Caption : m_lblNReg1Caption; }
-    const db::RecordsetRef& rsLista() const { return m_rsLista; }
-    const rt::CollectionRef& colDatos() const { return m_colDatos; }
+    const FilasListaRef& rsLista() const { return m_rsLista; }
+    // The rows of the result with their ordinals, gathered on request (the control itself
+    // keeps only the rows near the page).
+    rt::CollectionRef colDatos() const;
     const rt::CollectionRef& colPosicionBotones() const { return m_colPosicionBotones; }
     std::int32_t intRegistroActual() const { return m_intRegistroActual; }
     bool booPaginado() const { return m_booPaginado; }
@@ -289,7 +292,7 @@ public:
     static rt::CollectionRef colEjecutarSQL(const QString& strSQL, const db::DatabaseRef& dbBase);
     void AnadirClaves(rt::Collection& colFilas);
     std::int32_t intBuscarClave(std::int32_t intClave);
-    rt::CollectionRef colCopiarDatos();
+    rt::CollectionRef colCopiarDatos() const;
     std::int32_t booTipo(const QString& strCampo);
     QString ValidarTipo(const QString& strCampo, const QString& strValor);
     void BuscarPosicion(const QString& strCondicion);
@@ -318,7 +321,13 @@ private:
     void EstablecerCabeceras();
     bool ObtenerCamposVisibles(ui::FlexGridModel& grid, rt::Collection& colCampos);
     void CargarElementos(bool booPorScroll, rt::CollectionRef colOrden);
-    void AbrirLista(const QString& sql);
+    // Opens the rows of a statement; `sinOrden` is the statement without its order, on which
+    // the rows are counted.
+    void AbrirLista(const QString& sql, const QString& sinOrden);
+    // The row at a 0-based position as the row routines see it: the values keyed by field
+    // name, then its ordinal under K_CLAVE.
+    rt::CollectionRef colFila(int posicion) const;
+    rt::CollectionRef colFila(const std::vector<rt::Variant>& valores, int posicion) const;
     void RellenarGrid();
     void InicializarColecciones();
     void RellenarElemento(rt::CollectionRef& colElemento, std::int32_t intPosicion);
@@ -366,8 +375,8 @@ private:
     QString m_lblNReg1Caption;
     int m_ancho = 5835, m_alto = 2970;
 
-    db::RecordsetRef m_rsLista;
-    rt::CollectionRef m_colDatos;
+    FilasListaRef m_rsLista;
+    QString m_strSQLContado;  // the statement without order whose rows m_rsLista counted
     rt::CollectionRef m_colClaves;
     rt::CollectionRef m_colElementoSeleccionado, m_colElementoSiguiente, m_colElementoAnterior;
     std::int32_t m_intRegistroActual = 0;
@@ -384,7 +393,8 @@ private:
     std::int32_t m_lngFilasPagina = 0;
     std::int32_t m_intPosicionEncontrada = 0;
     bool m_booVisibleSelGuardado = false, m_booVisibleNRegGuardado = false;
-    rt::CollectionRef m_colBusqueda;
+    // Position of the first row the search has still to examine when it goes on.
+    std::int32_t m_intBusquedaSiguiente = 0;
     std::int32_t m_lngAltoDiseno = 0;
     bool m_booAjusteActivo = true;
     bool m_VisibleOrdenar = true, m_VisibleImprimir = true, m_VisibleBuscar = true;

@@ -70,6 +70,12 @@ TEST(curRedondear, RoundsHalfAwayFromZeroWithClampedDecimals)
         EXPECT_EQ(curRedondear(A(c.amount), c.decimals, &ok), A(c.result)) << c.amount;
         EXPECT_TRUE(ok);
     }
+    // Rounding up past the largest amount overflows: no amount, with the overflow box.
+    rt::ScopedRecordingBoxes cajas;
+    bool ok = true;
+    EXPECT_EQ(curRedondear(A("922337203685477.5807"), 3, &ok), A("0"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(cajas->texts(), QStringList{QStringLiteral("Desbordamiento")});
 }
 
 TEST(curFormarCurrency, FormsTheAmountFromItsParts)

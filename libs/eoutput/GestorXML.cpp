@@ -107,6 +107,18 @@ public:
         });
         return m_ok;
     }
+    // Raw bytes, already in the file's code page.
+    bool bytes(const QByteArray& data)
+    {
+        if (!m_ok)
+            return false;
+        m_ok = rt::trap(QStringLiteral("Escribir linea"), [&] {
+            if (m_file.write(data) != data.size())
+                rt::throwError(rt::errIO, rt::errorDescription(rt::errIO));
+        });
+        return m_ok;
+    }
+    qint64 size() const { return m_file.size(); }
     bool close()
     {
         if (!m_file.isOpen())
@@ -153,6 +165,8 @@ clsGestor_XML::~clsGestor_XML()
 {
     if (!m_body.isEmpty())
         QFile::remove(m_body);
+    if (!m_records.isEmpty())
+        QFile::remove(m_records);
 }
 
 const std::vector<clsCampo_XML>* clsGestor_XML::seccion(const QString& name) const
@@ -281,6 +295,22 @@ bool clsGestor_XML::writeSection(Output& out, const QString& name, const rt::Col
 void clsGestor_XML::AddDeclaracion(const rt::Collection& p_Datos, const QStringList& p_colPDF,
                                    bool p_booPresentador)
 {
+    int i = 0;
+    AddDeclaracionPorRegistros(
+        p_Datos,
+        [&](QString& registro) {
+            if (i >= p_colPDF.size())
+                return false;
+            registro = p_colPDF.at(i++);
+            return true;
+        },
+        p_booPresentador);
+}
+
+void clsGestor_XML::AddDeclaracionPorRegistros(const rt::Collection& p_Datos,
+                                               const std::function<bool(QString&)>& p_siguienteRegistro,
+                                               bool p_booPresentador)
+{
     const bool ok = rt::trap(QStringLiteral("Añadir declaración"), [&] {
         Output body(m_body);
         const int k = int(m_blocks.size()) + (p_booPresentador ? 0 : 1);
@@ -294,7 +324,27 @@ void clsGestor_XML::AddDeclaracion(const rt::Collection& p_Datos, const QStringL
     });
     if (!ok)
         m_bodyFailed = true;
-    m_blocks.push_back(p_colPDF);
+    // The records go to their work file as they come; only where they lie is kept.
+    Bloque bloque;
+    const bool copied = rt::trap(QStringLiteral("Añadir declaración"), [&] {
+        if (m_records.isEmpty())
+            m_records = clsFicTemporal().strCrear();
+        Output out(m_records);
+        bloque.desde = bloque.hasta = out.size();
+        bool written = out.ok();
+        int j = 0;
+        QString registro;
+        while (written && p_siguienteRegistro(registro))
+            written = out.line(QStringLiteral("<SUBREG ORDEN='%1'>").arg(++j) + eout::xml::escape(registro) +
+                               QStringLiteral("</SUBREG>"));
+        written = out.close() && written;
+        bloque.hasta = QFileInfo(m_records).size();
+        if (!written)
+            m_bodyFailed = true;
+    });
+    if (!copied)
+        m_bodyFailed = true;
+    m_blocks.push_back(bloque);
 }
 
 bool clsGestor_XML::booGenerarFichero(const QString& p_strFichero, const rt::Collection& p_colDatos,
@@ -303,11 +353,13 @@ bool clsGestor_XML::booGenerarFichero(const QString& p_strFichero, const rt::Col
     if (qint64(m_blocks.size()) > lngMaxDeclaraciones) {
         strCodigoError = QStringLiteral("E1");
         QFile::remove(m_body);
+        if (!m_records.isEmpty())
+            QFile::remove(m_records);
         return false;
     }
     // A block that was not written whole would give a truncated file a valid digest.
     bool ok = !m_bodyFailed && !m_body.isEmpty();
-    QStringList workFiles{m_body};
+    QStringList workFiles{m_body, m_records};
     const QString content = clsFicTemporal().strCrear();
     workFiles << content;
     const bool ran = rt::trap(QStringLiteral("Generar fichero"), [&] {
@@ -327,14 +379,19 @@ bool clsGestor_XML::booGenerarFichero(const QString& p_strFichero, const rt::Col
         {
             Output out(content);
             ok = out.line(QStringLiteral("</RD>")) && out.line(QStringLiteral("<DATOS>"));
+            QFile registros(m_records);
+            if (ok && !m_blocks.empty() && !registros.open(QIODevice::ReadOnly))
+                ok = false;
             for (std::size_t i = 0; ok && i < m_blocks.size(); ++i) {
                 const int name = int(i) + (p_booPresentador ? 0 : 1);
                 ok = out.line(QStringLiteral("<REG NAME='%1'>").arg(name));
-                int j = 0;
-                for (const QString& record : m_blocks[i])
-                    ok = ok
-                        && out.line(QStringLiteral("<SUBREG ORDEN='%1'>").arg(++j) + eout::xml::escape(record)
-                                    + QStringLiteral("</SUBREG>"));
+                // The block's record lines, copied as they were written.
+                ok = ok && registros.seek(m_blocks[i].desde);
+                for (qint64 resto = m_blocks[i].hasta - m_blocks[i].desde; ok && resto > 0;) {
+                    const QByteArray trozo = registros.read(std::min<qint64>(resto, 1 << 16));
+                    ok = !trozo.isEmpty() && out.bytes(trozo);
+                    resto -= trozo.size();
+                }
                 ok = ok && out.line(QStringLiteral("</REG>"));
             }
             ok = ok && out.line(QStringLiteral("</DATOS>"), false);
@@ -346,6 +403,7 @@ bool clsGestor_XML::booGenerarFichero(const QString& p_strFichero, const rt::Col
     ok = ok && ran;
     removeFiles(workFiles);
     m_body.clear();
+    m_records.clear();
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +47,10 @@ public:
     // Appends one declaration block: its elements from p_Datos (keys "K_" + counter) and its
     // record lines.
     void AddDeclaracion(const rt::Collection& p_Datos, const QStringList& p_colPDF, bool p_booPresentador);
+    // The same with the records handed one at a time, each written as it comes:
+    // p_siguienteRegistro gives the next record and returns false after the last.
+    void AddDeclaracionPorRegistros(const rt::Collection& p_Datos,
+                                    const std::function<bool(QString&)>& p_siguienteRegistro, bool p_booPresentador);
     // Writes the file, its copy at strKDVNET and the archive p_strFichero.
     bool booGenerarFichero(const QString& p_strFichero, const rt::Collection& p_colDatos, bool p_booPresentador);
 
@@ -61,8 +66,15 @@ private:
     bool envelope(const QString& content, const QString& output, QStringList& workFiles);
 
     QHash<QString, std::vector<clsCampo_XML>> m_sections;  // by upper-cased name
-    std::vector<QStringList> m_blocks;
+    // Each block's record lines, already in their final form, lie in the work file
+    // m_records between these two offsets.
+    struct Bloque {
+        qint64 desde = 0;
+        qint64 hasta = 0;
+    };
+    std::vector<Bloque> m_blocks;
     QString m_body;
+    QString m_records;
     bool m_bodyFailed = false;
 };
 

@@ -7,6 +7,7 @@
 #include "runtime/Text.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 constexpr std::int32_t kBitmapFiles = 6553601;  // 100 * 65536 + 1
@@ -127,12 +128,17 @@ bool clsPDF::encodeBlocks()
         if (m_compressed.isEmpty()) {
             m_error = 40;
         } else {
-            // Counting pass: how many blocks the whole data needs.
-            pdfenc::MakeFilenameObject(input, pdfenc::DataRecord, m_compressed);
-            pdfenc::PDFEncode(input, 0);
-            const std::int16_t n = std::int16_t(pdfenc::MPDFQueryBlockCount());
-            pdfenc::PDFAbort(input);
-            if (n > m_maxBlocks) {
+            // Data that needs more blocks than accepted is refused on its size, unread.
+            const std::int32_t porTamano = pdfenc::MPDFBlocksForSize(QFileInfo(m_compressed).size());
+            std::int16_t n = 0;
+            if (porTamano <= m_maxBlocks) {
+                // Counting pass: how many blocks the whole data needs.
+                pdfenc::MakeFilenameObject(input, pdfenc::DataRecord, m_compressed);
+                pdfenc::PDFEncode(input, 0);
+                n = std::int16_t(pdfenc::MPDFQueryBlockCount());
+                pdfenc::PDFAbort(input);
+            }
+            if (porTamano > m_maxBlocks || n > m_maxBlocks) {
                 m_error = 30;
             } else {
                 int last = pdfenc::MakeFilenameObject(input, pdfenc::DataRecord, m_compressed);

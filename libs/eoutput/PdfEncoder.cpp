@@ -94,36 +94,45 @@ int controlLength(int count, bool last)
     return settings().macro ? pdf417::macroControlBlockLength(count, kFileIdLength, last) : 0;
 }
 
-// Splits the data into blocks: every one but the last fills a whole symbol.
-bool splitBlocks(Record& r)
+// The blocks `size` bytes of data take with the settings in force, with the bytes of a full
+// block and of the last one; 0 when they cannot be split.
+int countBlocks(qsizetype size, qsizetype& perBlock, qsizetype& inLast)
 {
-    r.blocks.clear();
-    const QByteArray digest = QCryptographicHash::hash(r.data, QCryptographicHash::Md5);
-    r.fileId = {(quint8(digest[0]) << 8 | quint8(digest[1])) % 900, (quint8(digest[2]) << 8 | quint8(digest[3])) % 900};
     const Grid full = fullGrid();
     const int room = full.rows * full.columns - pdf417::correctionCount(eccLevel()) - 1;
-    const qsizetype size = r.data.size();
-    qsizetype perBlock = 0;
-    qsizetype inLast = 0;
     int count = 1;
     // The control block grows with the digits of the count: settle the count first.
     for (int guess = 1;;) {
         perBlock = pdf417::bytesFitting(room - controlLength(guess, false));
         inLast = pdf417::bytesFitting(room - controlLength(guess, true));
         if (room - controlLength(guess, true) < 0)
-            return false;
+            return 0;
         if (size <= inLast)
             count = 1;
         else if (perBlock <= 0)
-            return false;
+            return 0;
         else
             count = int(std::min<qsizetype>(pdf417::kMaxSegments + 1, 1 + (size - inLast + perBlock - 1) / perBlock));
         if (count > pdf417::kMaxSegments)
-            return false;
+            return 0;
         if (controlLength(count, false) == controlLength(guess, false))
-            break;
+            return count;
         guess = count;
     }
+}
+
+// Splits the data into blocks: every one but the last fills a whole symbol.
+bool splitBlocks(Record& r)
+{
+    r.blocks.clear();
+    const QByteArray digest = QCryptographicHash::hash(r.data, QCryptographicHash::Md5);
+    r.fileId = {(quint8(digest[0]) << 8 | quint8(digest[1])) % 900, (quint8(digest[2]) << 8 | quint8(digest[3])) % 900};
+    const qsizetype size = r.data.size();
+    qsizetype perBlock = 0;
+    qsizetype inLast = 0;
+    const int count = countBlocks(size, perBlock, inLast);
+    if (count == 0)
+        return false;
     std::vector<qsizetype> sizes(std::size_t(count), perBlock);
     qsizetype last = size - perBlock * (count - 1);
     if (last < 1 && count > 1) {
@@ -230,6 +239,13 @@ int PDFEncode(Record& input, int)
 }
 
 std::int32_t MPDFQueryBlockCount() { return settings().lastCount; }
+
+std::int32_t MPDFBlocksForSize(qint64 size)
+{
+    qsizetype perBlock = 0;
+    qsizetype inLast = 0;
+    return countBlocks(qsizetype(size), perBlock, inLast);
+}
 
 void PDFAbort(Record& record)
 {

@@ -39,6 +39,9 @@ int MakeFilenameObject(Record& record, int kind, const QString& path);
 // > 0: one more block encoded (its number); 0: nothing more; < 0: failure.
 int PDFEncode(Record& input, int flags);
 std::int32_t MPDFQueryBlockCount();
+// The blocks a data record of `size` bytes takes with the settings in force (0: it cannot be
+// split), known without reading it.
+std::int32_t MPDFBlocksForSize(qint64 size);
 void PDFAbort(Record& record);
 int PDFOutputAsDIBFile(std::int32_t value, int flags);
 // Writes the block encoded last into the output record's file; 0 on success.

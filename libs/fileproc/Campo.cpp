@@ -864,8 +864,15 @@ bool ClsCampo::booCargar_Maestro(const QString& registro, std::int32_t fila, rt:
         case Maestro::MAO:
             if (!m_objeto.isEmpty() && !m_propiedad.isEmpty()) {
                 const QString texto = strExtraerValor(registro, fila);
-                AgregarObjeto_Maestro(valores);
-                valores.item(m_objeto).as<rt::Collection>()->add(texto, m_propiedad);
+                // The object's collection, added when it is not there yet: one look-up.
+                rt::CollectionRef objeto;
+                if (const rt::Variant* o = valores.find(m_objeto)) {
+                    objeto = o->as<rt::Collection>();
+                } else {
+                    objeto = rt::newCollection();
+                    valores.add(objeto, m_objeto);
+                }
+                objeto->add(texto, m_propiedad);
             }
             break;
         case Maestro::MAP:

@@ -46,20 +46,36 @@ QString clsDefinicionObjeto::valor(const QString& p_strPropiedad, int p_intColum
 QString clsDefinicionObjeto::reglaTexto(const QString& p_strPropiedad, int p_intColumna,
                                         const QString& p_strTitulo) const
 {
+    if (p_intColumna >= 1 && p_intColumna <= objetos::col::NUMERO_COLUMNAS) {
+        const auto it = m_reglas.constFind(p_strPropiedad);
+        if (it != m_reglas.constEnd() && it->textos[std::size_t(p_intColumna)])
+            return *it->textos[std::size_t(p_intColumna)];
+    }
     QString r;
-    rt::trap(p_strTitulo, [&] { r = reglaTextoDe(valor(p_strPropiedad, p_intColumna)); });
+    const bool ok = rt::trap(p_strTitulo, [&] { r = reglaTextoDe(valor(p_strPropiedad, p_intColumna)); });
+    // Only what was read is kept: a missing property is reported every time it is asked for.
+    if (ok && p_intColumna >= 1 && p_intColumna <= objetos::col::NUMERO_COLUMNAS)
+        m_reglas[p_strPropiedad].textos[std::size_t(p_intColumna)] = r;
     return r;
 }
 
 std::int32_t clsDefinicionObjeto::reglaEntero(const QString& p_strPropiedad, int p_intColumna,
                                               const QString& p_strTitulo) const
 {
+    const bool columna = p_intColumna >= 1 && p_intColumna <= objetos::col::NUMERO_COLUMNAS;
+    if (columna) {
+        const auto it = m_reglas.constFind(p_strPropiedad);
+        if (it != m_reglas.constEnd() && it->enteros[std::size_t(p_intColumna)])
+            return *it->enteros[std::size_t(p_intColumna)];
+    }
     std::int32_t r = 0;
-    rt::trap(p_strTitulo, [&] {
+    const bool ok = rt::trap(p_strTitulo, [&] {
         const rt::Variant& v = m_Propiedades.object<DefinicionPropiedad>(p_strPropiedad)->item(p_intColumna);
         if (!enteroDirecto(v, r))
             r = rt::clng(reglaTextoDe(v.toText()));
     });
+    if (ok && columna)
+        m_reglas[p_strPropiedad].enteros[std::size_t(p_intColumna)] = r;
     return r;
 }
 
@@ -73,6 +89,7 @@ bool clsDefinicionObjeto::reglaMarca(const QString& p_strPropiedad, int p_intCol
 
 bool clsDefinicionObjeto::booCargarPropiedad(const std::shared_ptr<DefinicionPropiedad>& p_Fila)
 {
+    m_reglas.clear();
     return rt::trap(QStringLiteral("Cargar Propiedad"),
                     [&] { m_Propiedades.add(p_Fila, p_Fila->item(col::CAMPO).toText()); });
 }

@@ -8,8 +8,11 @@
 // false.
 #include "DefinicionPropiedad.h"
 
+#include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <memory>
 
 class clsgestorObjetos;
@@ -74,6 +77,13 @@ private:
 
     // The raw value of one column of a property's row; raises when the property is missing.
     QString valor(const QString& p_strPropiedad, int p_intColumna) const;
+    // The rule texts (trimmed, upper-cased column values) already read, by the property
+    // name as asked for and by column; the rows do not change once loaded.
+    struct Reglas {
+        std::array<std::optional<QString>, objetos::col::NUMERO_COLUMNAS + 1> textos;
+        std::array<std::optional<std::int32_t>, objetos::col::NUMERO_COLUMNAS + 1> enteros;
+    };
+    mutable QHash<QString, Reglas> m_reglas;
     QString reglaTexto(const QString& p_strPropiedad, int p_intColumna, const QString& p_strTitulo) const;
     std::int32_t reglaEntero(const QString& p_strPropiedad, int p_intColumna, const QString& p_strTitulo) const;
     bool reglaMarca(const QString& p_strPropiedad, int p_intColumna, const QString& p_strLetra,

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace GesSalDat {
 
@@ -272,22 +273,32 @@ int clsFicherosSalida::copiarVolumen(const QString& p_strOrigen, const QString& 
     QFile src(p_strOrigen);
     if (!src.open(QIODevice::ReadOnly))
         return rt::errPathNotFound;
-    const QByteArray data = src.readAll();
     const QByteArray dst = QFile::encodeName(p_strDestino);
     const int fd = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return errorDe(errno);
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t w = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            const int e = errno;
+    // The volume goes over a piece at a time.
+    std::vector<char> trozo(std::size_t(1) << 16);
+    for (;;) {
+        const qint64 leido = src.read(trozo.data(), qint64(trozo.size()));
+        if (leido < 0) {
             ::close(fd);
-            return errorDe(e);
+            return rt::errIO;
         }
-        done += w;
+        if (leido == 0)
+            break;
+        qint64 done = 0;
+        while (done < leido) {
+            const ssize_t w = ::write(fd, trozo.data() + done, std::size_t(leido - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int e = errno;
+                ::close(fd);
+                return errorDe(e);
+            }
+            done += w;
+        }
     }
     if (::fsync(fd) != 0 && errno != EINVAL) {
         const int e = errno;

@@ -79,6 +79,68 @@ Declaracion declaracionEjemplo()
     return d;
 }
 
+void Totales::sumar(const Perceptor& p)
+{
+    (p.negativa ? baseNeg : basePos) += p.base;
+    (p.negativa ? neg : pos) += 1;
+    retencion += p.retencion;
+}
+
+QStringList lineasDeclarante(const Declaracion& d, const Totales& t)
+{
+    QStringList l;
+    l << linea(QStringLiteral("1"), {{"EJERCICIO", "2003"},
+                                     {"NIF_DECLARANTE", d.strNif},
+                                     {"NOMBRE_DECLARANTE", d.strNombre},
+                                     {"TEL_CONTACTO", "944123456"},
+                                     {"NOM_CONTACTO", d.strContacto.isEmpty() ? d.strNombre : d.strContacto},
+                                     {"COMPLEMENTARIA", d.strComplementaria},
+                                     {"SUSTITUTIVA", d.strSustitutiva},
+                                     {"TOT_PER_POS", QString::number(t.pos)},
+                                     {"BASE_RET_IC_POS", cifras(t.basePos)},
+                                     {"TOT_PER_NEG", QString::number(t.neg)},
+                                     {"BASE_RET_IC_NEG", cifras(t.baseNeg)},
+                                     {"RET_IC", cifras(t.retencion)}});
+    l << linea(QStringLiteral("8"), {{"REFERENCIA", d.strReferencia},
+                                     {"NIF_DECLARANTE", d.strNif},
+                                     {"NOMBRE_DECLARANTE", d.strNombre},
+                                     {"EJERCICIO", "2003"},
+                                     {"SIGLAS", "CL"},
+                                     {"VIA", "GRAN VIA"},
+                                     {"NUMERO", "12"},
+                                     {"LETRA", "B"},
+                                     {"PISO", "3"},
+                                     {"MANO", "IZ"},
+                                     {"MUNICIPIO", "BILBAO"},
+                                     {"PROVINCIA_COD", "48"},
+                                     {"PROVINCIA", "BIZKAIA"},
+                                     {"CP", QString::number(d.intCP)},
+                                     {"DICIEMBRE", cifras(t.retencion)},
+                                     {"TOTAL", cifras(t.retencion)},
+                                     {"FIRMA_LOC", "BILBAO"},
+                                     {"FIRMA_DIA", "15"},
+                                     {"FIRMA_MES", "ENERO"},
+                                     {"FIRMA_ANO", "2004"}});
+    return l;
+}
+
+QString lineaPerceptor(const Declaracion& d, const Perceptor& p)
+{
+    return linea(QStringLiteral("2"), {{"EJERCICIO", "2003"},
+                                       {"NIF_DECLARANTE", d.strNif},
+                                       {"NIF_PERCEPTOR", p.strNif},
+                                       {"NOMBRE_PERCEPTOR", p.strNombre},
+                                       {"PROVINCIA_COD", "48"},
+                                       {"MODALIDAD", "1"},
+                                       {"RDTOS_CAP_MOB", cifras(p.rendimientos)},
+                                       {"SIGNO_RDTOS", p.negativa ? "N" : " "},
+                                       {"SIGNO_BASE", p.negativa ? "N" : " "},
+                                       {"BASE_RET_IC", cifras(p.base)},
+                                       {"RET", QString::number(p.porcentaje)},
+                                       {"RET_IC", cifras(p.retencion)},
+                                       {"EJ_DEVENGO", "2003"}});
+}
+
 QStringList lineasDatos(const std::vector<Declaracion>& p_Declaraciones, bool p_booPresentador)
 {
     QStringList l;
@@ -109,59 +171,12 @@ QStringList lineasDatos(const std::vector<Declaracion>& p_Declaraciones, bool p_
                                          {"FIRMA_ANO", "2004"}});
     }
     for (const Declaracion& d : p_Declaraciones) {
-        qint64 basePos = 0, baseNeg = 0, retencion = 0;
-        int pos = 0, neg = 0;
-        for (const Perceptor& p : d.perceptores) {
-            (p.negativa ? baseNeg : basePos) += p.base;
-            (p.negativa ? neg : pos) += 1;
-            retencion += p.retencion;
-        }
-        l << linea(QStringLiteral("1"), {{"EJERCICIO", "2003"},
-                                         {"NIF_DECLARANTE", d.strNif},
-                                         {"NOMBRE_DECLARANTE", d.strNombre},
-                                         {"TEL_CONTACTO", "944123456"},
-                                         {"NOM_CONTACTO", d.strContacto.isEmpty() ? d.strNombre : d.strContacto},
-                                         {"COMPLEMENTARIA", d.strComplementaria},
-                                         {"SUSTITUTIVA", d.strSustitutiva},
-                                         {"TOT_PER_POS", QString::number(pos)},
-                                         {"BASE_RET_IC_POS", cifras(basePos)},
-                                         {"TOT_PER_NEG", QString::number(neg)},
-                                         {"BASE_RET_IC_NEG", cifras(baseNeg)},
-                                         {"RET_IC", cifras(retencion)}});
-        l << linea(QStringLiteral("8"), {{"REFERENCIA", d.strReferencia},
-                                         {"NIF_DECLARANTE", d.strNif},
-                                         {"NOMBRE_DECLARANTE", d.strNombre},
-                                         {"EJERCICIO", "2003"},
-                                         {"SIGLAS", "CL"},
-                                         {"VIA", "GRAN VIA"},
-                                         {"NUMERO", "12"},
-                                         {"LETRA", "B"},
-                                         {"PISO", "3"},
-                                         {"MANO", "IZ"},
-                                         {"MUNICIPIO", "BILBAO"},
-                                         {"PROVINCIA_COD", "48"},
-                                         {"PROVINCIA", "BIZKAIA"},
-                                         {"CP", QString::number(d.intCP)},
-                                         {"DICIEMBRE", cifras(retencion)},
-                                         {"TOTAL", cifras(retencion)},
-                                         {"FIRMA_LOC", "BILBAO"},
-                                         {"FIRMA_DIA", "15"},
-                                         {"FIRMA_MES", "ENERO"},
-                                         {"FIRMA_ANO", "2004"}});
+        Totales t;
         for (const Perceptor& p : d.perceptores)
-            l << linea(QStringLiteral("2"), {{"EJERCICIO", "2003"},
-                                             {"NIF_DECLARANTE", d.strNif},
-                                             {"NIF_PERCEPTOR", p.strNif},
-                                             {"NOMBRE_PERCEPTOR", p.strNombre},
-                                             {"PROVINCIA_COD", "48"},
-                                             {"MODALIDAD", "1"},
-                                             {"RDTOS_CAP_MOB", cifras(p.rendimientos)},
-                                             {"SIGNO_RDTOS", p.negativa ? "N" : " "},
-                                             {"SIGNO_BASE", p.negativa ? "N" : " "},
-                                             {"BASE_RET_IC", cifras(p.base)},
-                                             {"RET", QString::number(p.porcentaje)},
-                                             {"RET_IC", cifras(p.retencion)},
-                                             {"EJ_DEVENGO", "2003"}});
+            t.sumar(p);
+        l << lineasDeclarante(d, t);
+        for (const Perceptor& p : d.perceptores)
+            l << lineaPerceptor(d, p);
     }
     return l;
 }

@@ -58,6 +58,15 @@ struct Declaracion {
 // The fixture of the issue: one declarant, three perceptors with accents and Ñ, one with a
 // negative base, one with every amount zero.
 Declaracion declaracionEjemplo();
+// Counts and sums of a declaration's perceptors as its declarant record states them.
+struct Totales {
+    qint64 basePos = 0, baseNeg = 0, retencion = 0;
+    int pos = 0, neg = 0;
+    void sumar(const Perceptor& p);
+};
+// The declarant's records "1" and "8" with the given totals, and one perceptor's record "2".
+QStringList lineasDeclarante(const Declaracion& d, const Totales& t);
+QString lineaPerceptor(const Declaracion& d, const Perceptor& p);
 // The data lines of declarations; with a presenter when p_booPresentador.
 QStringList lineasDatos(const std::vector<Declaracion>& p_Declaraciones, bool p_booPresentador);
 

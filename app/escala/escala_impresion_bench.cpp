@@ -1,0 +1,404 @@
+// The perceptor list and the print module at scale, each beside its plain baseline. Every
+// measured run is a child process that does the work and reports its wall times, its
+// footprint before the work (resident size, with freed heap returned and the peak reset) and
+// its peak resident size after it (ru_maxrss); the print module is the built program itself,
+// whose footprint before the work is the peak of its run on a presentation of one perceptor.
+//
+//   BM_ListaPerceptores: the perceptor list window of the declarant opened offscreen, moved to
+//     its last page (End) and back (Home) with the window's own calls, beside one plain SQLite
+//     query per page of the same statement (and, for the opening, the least the list must do:
+//     the count of its rows and the first page).
+//   BM_ModuloDisquete: the print module with the diskette file and no administration copy,
+//     beside copying its data file line by line.
+//
+// Counters: seconds of each step and of its baseline, their ratio, and the peak-memory growth
+// in MB of both with its ratio (each growth taken as at least 1 MB, so that two runs that hold
+// next to nothing compare as equal).
+//
+// Options besides Google Benchmark's: --n=<perceptors> (1,000,000 unless given) and
+// --dir=<folder> for the generated data, kept between runs.
+#include "escala_impresion_datos.h"
+
+#include "Entorno.h"
+#include "F_PERCEPTOR_LISTA.h"
+#include "ctrlLista.h"
+#include "runtime/Folders.h"
+#include "runtime/MessageBox.h"
+#include "sqlite/Database.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kSemilla = 20031231u;
+int g_n = 1000000;
+bool g_fallo = false;  // a run that could not be measured fails the program
+
+void fallar(benchmark::State& state, const std::string& motivo)
+{
+    g_fallo = true;
+    state.SkipWithError(motivo.c_str());
+}
+QString g_dir = QStringLiteral(TESVA_ESCALA_DIR);
+
+long maxrssKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// The footprint before the work: freed heap handed back, the peak reset to what is resident
+// now, and that resident size (KB). ru_maxrss after the work less this is what the work added.
+long huellaKb()
+{
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char linea[256];
+        while (std::fgets(linea, sizeof linea, f))
+            if (std::strncmp(linea, "VmRSS:", 6) == 0)
+                kb = std::atol(linea + 6);
+        std::fclose(f);
+    }
+    return kb;
+}
+
+double segundos(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// ---- the children ---------------------------------------------------------------------------
+
+// The program started over a copy of the seeded database, as both list children start.
+struct ProgramaIniciado {
+    explicit ProgramaIniciado(const QString& bde)
+    {
+        const QString datos = rt::folders::data() + QStringLiteral("/TESVA_BDE.MDB");
+        programa.terminar();
+        QFile::remove(datos);
+        ok = QFile::copy(bde, datos);
+        QFile::setPermissions(datos, QFile::ReadOwner | QFile::WriteOwner);
+        ok = ok && programa.iniciar();
+    }
+    // No box may wait for a user, from the first start on.
+    bool cajas = (rt::installBoxes(std::make_shared<rt::RecordingBoxes>()), true);
+    regtest::Programa programa;
+    bool ok = false;
+};
+
+int argcQt = 1;
+char nombreQt[] = "escala_impresion_bench";
+char* argvQt[] = {nombreQt, nullptr};
+
+// The list window on the declarant: opened, to its last page, back to its first.
+int hijoLista(const QString& bde)
+{
+    QApplication app(argcQt, argvQt);
+    ProgramaIniciado inicio(bde);
+    if (!inicio.ok)
+        return 3;
+    regtest::Programa& programa = inicio.programa;
+    F_PERCEPTOR_LISTA ventana(programa.ctx(), nullptr);
+    auto declarante = rt::newCollection();
+    declarante->add(rt::Variant(escala::nifDeclarante()), QStringLiteral("NIF"));
+    declarante->add(rt::Variant(escala::nombreDeclarante()), QStringLiteral("NOMBRE"));
+    ventana.Datos->add(rt::Variant(declarante), QStringLiteral("DECLARANTE"));
+    QApplication::processEvents();
+
+    const long antes = huellaKb();
+    QElapsedTimer t;
+    t.start();
+    ventana.Form_Load();
+    ventana.show();
+    QApplication::processEvents();
+    const double abrir = segundos(t);
+    ctrlLista& l = ventana.lista();
+    const int n = l.lngNumRegistros();
+    t.restart();
+    l.grdLista_KeyUp(35, 0);
+    const double ultima = segundos(t);
+    const bool okUltima = l.TextMatrix(l.LastRow(), 0) == QString::number(n);
+    t.restart();
+    l.grdLista_KeyUp(36, 0);
+    const double primera = segundos(t);
+    const bool okPrimera = l.TextMatrix(l.FirstRow(), 0) == QStringLiteral("1");
+    const long despues = maxrssKb();
+    const QString sql = l.rsLista() ? l.rsLista()->sql() : QString();
+    std::printf("abrir %.6f ultima %.6f primera %.6f filas %d n %d antes %ld despues %ld ok %d\n", abrir, ultima,
+                primera, l.LastRow() - l.FirstRow() + 1, n, antes, despues, okUltima && okPrimera ? 1 : 0);
+    std::printf("sql %s\n", sql.toUtf8().constData());
+    std::fflush(stdout);
+    ventana.close();
+    return 0;
+}
+
+// One plain query of a page: prepared, its rows stepped with every value read as text.
+double pagina(sqlite3* h, const QByteArray& sql, int filas, int desde)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* s = nullptr;
+    const QByteArray texto = sql + " LIMIT " + QByteArray::number(filas) + " OFFSET " + QByteArray::number(desde);
+    if (sqlite3_prepare_v2(h, texto.constData(), -1, &s, nullptr) != SQLITE_OK)
+        return -1;
+    std::size_t bytes = 0;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(s); ++i)
+            bytes += std::strlen(reinterpret_cast<const char*>(sqlite3_column_text(s, i) ? sqlite3_column_text(s, i)
+                                                                                           : reinterpret_cast<const unsigned char*>("")));
+    sqlite3_finalize(s);
+    benchmark::DoNotOptimize(bytes);
+    return segundos(t);
+}
+
+// The baseline of the list: the first page, the last page, the first page again; and the
+// floor of the opening, the count of the rows and the first page.
+int hijoListaBase(const QString& bde, const QByteArray& sql, const QByteArray& sinOrden, int filas, int n)
+{
+    // Started the same way as the list's child, then the plain queries on the same data.
+    QApplication app(argcQt, argvQt);
+    ProgramaIniciado inicio(bde);
+    if (!inicio.ok)
+        return 3;
+    QApplication::processEvents();
+    const long antes = huellaKb();
+    auto bd = db::Database::open(rt::folders::data() + QStringLiteral("/TESVA_BDE.MDB"), false, true);
+    sqlite3* h = bd->handle();
+    const double primera1 = pagina(h, sql, filas, 0);
+    const double ultima = pagina(h, sql, filas, std::max(0, n - filas));
+    const double primera = pagina(h, sql, filas, 0);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, ("SELECT COUNT(*) FROM (" + sinOrden + ")").constData(), -1, &s, nullptr);
+    int cuenta = 0;
+    if (s && sqlite3_step(s) == SQLITE_ROW)
+        cuenta = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    const double suelo = segundos(t) + pagina(h, sql, filas, 0);
+    const long despues = maxrssKb();
+    std::printf("abrir %.6f ultima %.6f primera %.6f suelo %.6f n %d antes %ld despues %ld ok %d\n", primera1, ultima,
+                primera, suelo, cuenta, antes, despues, cuenta == n ? 1 : 0);
+    return 0;
+}
+
+// The baseline of the print module: its data file copied line by line.
+int hijoCopia(const char* origen, const char* destino)
+{
+    const long antes = huellaKb();
+    QElapsedTimer t;
+    t.start();
+    std::ifstream in(origen, std::ios::binary);
+    std::ofstream out(destino, std::ios::binary | std::ios::trunc);
+    std::string linea;
+    long lineas = 0;
+    while (std::getline(in, linea)) {
+        out << linea << '\n';
+        ++lineas;
+    }
+    out.close();
+    const double s = segundos(t);
+    std::printf("segundos %.6f lineas %ld antes %ld despues %ld ok %d\n", s, lineas, antes, maxrssKb(),
+                out ? 1 : 0);
+    return 0;
+}
+
+int hijo(int argc, char** argv)
+{
+    const std::string tipo = argc > 2 ? argv[2] : "";
+    if (tipo == "lista" && argc > 3)
+        return hijoLista(QString::fromLocal8Bit(argv[3]));
+    if (tipo == "lista_base" && argc > 7)
+        return hijoListaBase(QString::fromLocal8Bit(argv[3]), argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
+    if (tipo == "copia" && argc > 4)
+        return hijoCopia(argv[3], argv[4]);
+    return 64;
+}
+
+// ---- the parent -----------------------------------------------------------------------------
+
+using Informe = std::map<std::string, std::string>;
+
+// Runs this program as a child with the arguments; its report as name/value pairs.
+Informe correrHijo(const QStringList& argumentos, QString* sql = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(e);
+    p.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), QStringList{QStringLiteral("--hijo")} + argumentos);
+    p.waitForFinished(-1);
+    Informe r;
+    const QList<QByteArray> lineas = p.readAllStandardOutput().split('\n');
+    for (const QByteArray& l : lineas) {
+        if (l.startsWith("sql ")) {
+            if (sql)
+                *sql = QString::fromUtf8(l.mid(4));
+            continue;
+        }
+        const QList<QByteArray> t = l.simplified().split(' ');
+        for (int i = 0; i + 1 < t.size(); i += 2)
+            r[t[i].toStdString()] = t[i + 1].toStdString();
+    }
+    if (p.exitCode() != 0 || !r.count("ok"))
+        std::cerr << "child " << argumentos.join(u' ').toStdString() << " failed: " << p.readAllStandardError().toStdString()
+                  << '\n';
+    return r;
+}
+
+double num(const Informe& r, const char* k)
+{
+    const auto i = r.find(k);
+    return i == r.end() ? 0.0 : std::atof(i->second.c_str());
+}
+
+double mb(double kb)
+{
+    return std::max(1.0, kb / 1024.0);
+}
+
+QString bdePara(int n)
+{
+    return g_dir + QStringLiteral("/TESVA_BDE_%1.MDB").arg(n);
+}
+
+QString datosPara(int n)
+{
+    return g_dir + QStringLiteral("/DATOS_%1.TXT").arg(n);
+}
+
+// The data of n perceptors, generated once and kept.
+bool preparar(int n, benchmark::State& state)
+{
+    QDir().mkpath(g_dir);
+    QString error;
+    if (!QFile::exists(bdePara(n))) {
+        const QString tmp = bdePara(n) + QStringLiteral(".tmp");
+        if (!escala::booLlenarBaseDatos(tmp, n, kSemilla, error) || !QFile::rename(tmp, bdePara(n))) {
+            fallar(state, error.toStdString());
+            return false;
+        }
+    }
+    if (!QFile::exists(datosPara(n)) && !escala::booEscribirFicheroDatos(bdePara(n), datosPara(n), error)) {
+        fallar(state, error.toStdString());
+        return false;
+    }
+    return true;
+}
+
+void BM_ListaPerceptores(benchmark::State& state)
+{
+    if (!preparar(g_n, state))
+        return;
+    for (auto _ : state) {
+        QString sql;
+        const Informe lista = correrHijo({QStringLiteral("lista"), bdePara(g_n)}, &sql);
+        QString sinOrden = sql;
+        const int o = sinOrden.lastIndexOf(QStringLiteral(" order by "));
+        if (o > 0)
+            sinOrden.truncate(o);
+        const Informe base = correrHijo({QStringLiteral("lista_base"), bdePara(g_n), sql, sinOrden,
+                                         QString::fromStdString(lista.count("filas") ? lista.at("filas") : "1"),
+                                         QString::number(g_n)});
+        if (num(lista, "ok") != 1 || num(base, "ok") != 1 || num(lista, "n") != g_n) {
+            fallar(state, "the list or its baseline did not show the expected rows");
+            return;
+        }
+        state.SetIterationTime(num(lista, "abrir") + num(lista, "ultima") + num(lista, "primera"));
+        for (const char* k : {"abrir", "ultima", "primera"}) {
+            state.counters[std::string(k) + "_s"] = num(lista, k);
+            state.counters[std::string(k) + "_base_s"] = num(base, k);
+            state.counters[std::string(k) + "_ratio"] = num(lista, k) / std::max(1e-9, num(base, k));
+        }
+        state.counters["abrir_suelo_s"] = num(base, "suelo");
+        state.counters["abrir_suelo_ratio"] = num(lista, "abrir") / std::max(1e-9, num(base, "suelo"));
+        const double m = num(lista, "despues") - num(lista, "antes");
+        const double mbase = num(base, "despues") - num(base, "antes");
+        state.counters["mem_MB"] = m / 1024.0;
+        state.counters["mem_base_MB"] = mbase / 1024.0;
+        state.counters["mem_ratio"] = mb(m) / mb(mbase);
+    }
+}
+
+void BM_ModuloDisquete(benchmark::State& state)
+{
+    if (!preparar(g_n, state) || !preparar(1, state))
+        return;
+    const QString carpeta = g_dir + QStringLiteral("/modulo");
+    for (auto _ : state) {
+        QDir(carpeta).removeRecursively();
+        // The footprint before the work: the same program on one perceptor.
+        const QString par = carpeta + QStringLiteral("/PARAMETROS.INI");
+        escala::booEscribirParametros(par, carpeta, datosPara(1), 0, 0, QString());
+        const escala::Ejecucion vacia = escala::ejecutarModulo(par, carpeta, 3600);
+        QDir(carpeta).removeRecursively();
+        escala::booEscribirParametros(par, carpeta, datosPara(g_n), 0, 0, QString());
+        const escala::Ejecucion llena = escala::ejecutarModulo(par, carpeta, 3600);
+        const bool disco = !QDir(carpeta + QStringLiteral("/disco")).entryList(QDir::Files).isEmpty();
+        const Informe copia =
+            correrHijo({QStringLiteral("copia"), datosPara(g_n), carpeta + QStringLiteral("/COPIA.TXT")});
+        if (vacia.salida != 0 || llena.salida != 0 || !disco || num(copia, "ok") != 1) {
+            fallar(state, "the print module did not end with its diskette file");
+            return;
+        }
+        state.SetIterationTime(llena.segundos);
+        state.counters["modulo_s"] = llena.segundos;
+        state.counters["copia_s"] = num(copia, "segundos");
+        state.counters["tiempo_ratio"] = llena.segundos / std::max(1e-9, num(copia, "segundos"));
+        const double m = double(llena.maxrssKb - vacia.maxrssKb);
+        const double mbase = num(copia, "despues") - num(copia, "antes");
+        state.counters["mem_MB"] = m / 1024.0;
+        state.counters["mem_base_MB"] = mbase / 1024.0;
+        state.counters["mem_ratio"] = mb(m) / mb(mbase);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ListaPerceptores)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuloDisquete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--hijo") == 0)
+        return hijo(argc, argv);
+    int resto = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--n=", 4) == 0)
+            g_n = std::max(1, std::atoi(argv[i] + 4));
+        else if (std::strncmp(argv[i], "--dir=", 6) == 0)
+            g_dir = QString::fromLocal8Bit(argv[i] + 6);
+        else
+            argv[resto++] = argv[i];
+    }
+    argc = resto;
+    argv[argc] = nullptr;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_fallo ? 1 : 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The rows of the list's statement as the control pages through them: the record count, a
+// current position and the values of the rows near it. Nothing of the result is held whole:
+// a read brings one block of rows around the row asked for (the statement with a row limit
+// and an offset), and a pass over every row (search, positioning, print) reads them as they
+// come. Ordinals, positions and the count are those of the statement's own order.
+#include "runtime/Variant.h"
+#include "sqlite/Database.h"
+
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FilasLista {
+public:
+    // Counts the statement's rows, unless the count is given (the same statement in another
+    // order has the same rows).
+    FilasLista(db::DatabaseRef bd, QString sql, int total = -1);
+
+    const QString& sql() const { return m_sql; }
+    int fieldCount() const { return int(m_campos.size()); }
+    QString fieldName(int index) const { return m_campos.at(std::size_t(index)); }  // 0-based
+    int fieldIndex(const QString& name) const;  // case-insensitive, -1 when absent
+    int recordCount() const { return m_total; }
+
+    bool eof() const { return m_pos >= m_total; }
+    bool bof() const { return m_pos < 0 || m_total == 0; }
+    void moveNext() { if (m_pos < m_total) ++m_pos; }
+    void movePrevious() { if (m_pos >= 0) --m_pos; }
+    void moveFirst() { m_pos = 0; }
+    void moveLast() { m_pos = m_total - 1; }
+    void move(int rows);
+    int absolutePosition() const { return eof() || m_pos < 0 ? -1 : m_pos; }  // 0-based, -1 none
+
+    // Values of the current row; no current row or a missing name raises 3265.
+    const rt::Variant& value(int index) const;
+    // A row by its 0-based position. A row the statement no longer gives (the data changed
+    // since the count) reads as nulls.
+    const std::vector<rt::Variant>& row(int index) const;
+    // Every row from the 0-based position `desde` on, in order, until `f` returns false.
+    void recorrer(int desde, const std::function<bool(int, const std::vector<rt::Variant>&)>& f) const;
+
+    // Rows read in one block (the page size and a few more; at least kBloqueMinimo); the block
+    // starts kAntes rows before the row asked for, so that a page and the records around its
+    // selection come in one read.
+    void setFilasPorBloque(int filas) { m_filasBloque = std::max(kBloqueMinimo, filas + 2 * kAntes); }
+    static constexpr int kBloqueMinimo = 16;
+    static constexpr int kAntes = 4;
+
+private:
+    void leerBloque(int inicio) const;
+    db::Cursor consulta(int limite, int desde) const;
+
+    db::DatabaseRef m_bd;
+    QString m_sql;
+    QString m_sqlTramo;  // the statement with a row limit and an offset to bind
+    std::vector<QString> m_campos;
+    int m_total = 0;
+    int m_pos = 0;
+    int m_filasBloque = kBloqueMinimo;
+    mutable int m_inicio = 0;
+    mutable std::vector<std::vector<rt::Variant>> m_bloque;
+    mutable std::vector<rt::Variant> m_vacia;
+};
+using FilasListaRef = std::shared_ptr<FilasLista>;
