@@ -23,6 +23,7 @@
 #include "Dcl.h"
 #include "ReadBarcode.h"
 #include "FabricaRegistros.h"
+#include "Programa.h"
 #include "MarcoEntrada.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
@@ -454,7 +455,12 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     QDir().mkpath(carpetas.file("copias"));
     ventanas->ruta = carpetas.file("copias/Copia.KDV");
     rt::setTabKeySender([] { rt::focusNextControl(); });
-    auto registros = std::make_shared<FabricaRegistros>(ctx);
+    InstalacionLocal dialogos(cuaderno);
+    ArranqueRecorrido arranque(ctx, dialogos, cuaderno);
+    auto bibliotecas = std::make_shared<BibliotecasRecorrido>(ctx, ventanas);
+    bibliotecas->prepararPresentacion = [this](ClsPresentacion& p) { prepararPresentacion(p); };
+    // The program's own wiring, then the journey's hooks on the record windows.
+    auto registros = conectarPrograma(ctx, arranque, bibliotecas);
     registros->mostrarModal = [this](QDialog& d) {
         auto* v = qobject_cast<VentanaEntrada*>(&d);
         ASSERT_TRUE(v) << d.objectName().toStdString();
@@ -464,12 +470,6 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         listas << QPointer<VentanaLista>(&l);
         l.mostrarEntrada = [this](clsMarcoEntrada&, VentanaEntrada& v) { atender(v); };
     };
-    ctx.fabricaVentanas = registros;
-    InstalacionLocal dialogos(cuaderno);
-    ArranqueRecorrido arranque(ctx, dialogos, cuaderno);
-    auto bibliotecas = std::make_shared<BibliotecasRecorrido>(ctx, ventanas);
-    bibliotecas->prepararPresentacion = [this](ClsPresentacion& p) { prepararPresentacion(p); };
-    arranque.fabricaBibliotecas = bibliotecas;
     ASSERT_TRUE(arranque.Main()) << cajas->texts().join("\n").toStdString();
     EXPECT_EQ(dialogos.preguntas, 1);
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join("\n").toStdString();
