@@ -128,7 +128,7 @@ QString TESVA_MAIN::ObtenerMensaje(const QString& p_strObjeto, std::int32_t p_ln
 }
 
 void TESVA_MAIN::RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p_strObjeto, const QString& titulo,
-                                     const std::function<void(const QString& tag, const QString& clave)>& accion)
+                                     const std::function<void(const CampoEtiquetado& campo, int posicion)>& accion)
 {
     Recorrido& r = m_recorridos[p_strObjeto];
     const std::uint64_t edicion = objGestorObjetos ? objGestorObjetos->edicion() : 0;
@@ -146,44 +146,56 @@ void TESVA_MAIN::RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p
                 const std::int32_t contador = objGestorObjetos->lngContador(p_strObjeto, propiedad);
                 if (contador <= 0)
                     return;
-                r.campos.emplace_back(tag, QStringLiteral("K_") + QString::number(contador));
+                CampoEtiquetado campo{rt::CollectionKey(QStringLiteral("K_") + QString::number(contador)),
+                                      tag.contains(QStringLiteral("IMP")), {}};
+                // The items "C" + n of the tag: a copy under "K_" + n (halves of n to even).
+                for (const QString& bruto : tag.split(u',')) {
+                    const QString item = rt::trim(bruto);
+                    if (item.size() <= 1 || !item.startsWith(u'C'))
+                        continue;
+                    const double n = std::nearbyint(rt::val(item.mid(1)));
+                    campo.copias.emplace_back(QStringLiteral("K_") + QString::number(qint64(n)));
+                }
+                r.campos.push_back(std::move(campo));
             });
         }
         r.edicion = edicion;
     }
-    for (const auto& [tag, clave] : r.campos) {
+    for (const CampoEtiquetado& campo : r.campos) {
         rt::trap(titulo, [&] {
-            p_MAC_FIC.item(clave);  // a property missing from the map is an error
-            accion(tag, clave);
+            const int posicion = p_MAC_FIC.indexOf(campo.clave);
+            if (posicion == 0)
+                rt::throwError(rt::errInvalidCall);  // as reading a missing key
+            accion(campo, posicion);
         });
     }
 }
 
 void TESVA_MAIN::ConvertirImportes(rt::Collection& p_MAC_FIC, const QString& p_strObjeto)
 {
-    RecorrerPropiedades(p_MAC_FIC, p_strObjeto, QStringLiteral("Convertir Importes"),
-                        [&](const QString& tag, const QString& clave) {
-                            if (!tag.contains(QStringLiteral("IMP")))
-                                return;
-                            QString valor = p_MAC_FIC.item(clave).toText();
-                            p_MAC_FIC.remove(clave);
-                            valor.remove(u'.');
-                            p_MAC_FIC.add(valor, clave);
-                        });
+    // Each amount loses its points and goes to the end of the map, in the order of the
+    // properties: the entries are moved together once the texts are converted.
+    const QString titulo = QStringLiteral("Convertir Importes");
+    std::vector<int> movidas;
+    RecorrerPropiedades(p_MAC_FIC, p_strObjeto, titulo, [&](const CampoEtiquetado& campo, int posicion) {
+        if (!campo.importe)
+            return;
+        rt::Variant& v = p_MAC_FIC.itemRef(posicion);
+        QString valor = v.toText();
+        valor.remove(u'.');
+        v = std::move(valor);
+        movidas.push_back(posicion);
+    });
+    rt::trap(titulo, [&] { p_MAC_FIC.moveToEnd(movidas); });
 }
 
 void TESVA_MAIN::AgregarDatosDuplicados(rt::Collection& p_MAC_FIC, const QString& p_strObjeto)
 {
     const QString titulo = QStringLiteral("Agregar Datos Duplicados");
-    RecorrerPropiedades(p_MAC_FIC, p_strObjeto, titulo, [&](const QString& tag, const QString& clave) {
-        const rt::Variant valor = p_MAC_FIC.item(clave);
-        for (const QString& bruto : tag.split(u',')) {
-            const QString item = rt::trim(bruto);
-            if (item.size() <= 1 || !item.startsWith(u'C'))
-                continue;
-            const double n = std::nearbyint(rt::val(item.mid(1)));  // halves to even
-            rt::trap(titulo, [&] { p_MAC_FIC.add(valor, QStringLiteral("K_") + QString::number(qint64(n))); });
-        }
+    RecorrerPropiedades(p_MAC_FIC, p_strObjeto, titulo, [&](const CampoEtiquetado& campo, int posicion) {
+        const rt::Variant valor = p_MAC_FIC.item(posicion);
+        for (const rt::CollectionKey& copia : campo.copias)
+            rt::trap(titulo, [&] { p_MAC_FIC.add(rt::Variant(valor), copia); });
     });
 }
 

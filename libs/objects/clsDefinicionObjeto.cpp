@@ -1,4 +1,5 @@
 #include "clsDefinicionObjeto.h"
+#include "ConversionValores.h"
 
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
@@ -229,4 +230,55 @@ void clsDefinicionObjeto::ObtenerListaPropiedades(rt::Collection& p_Lista) const
         for (int i = 1; i <= m_Propiedades.count(); ++i)
             p_Lista.add(m_Propiedades.object<DefinicionPropiedad>(i)->item(col::CAMPO).toText());
     });
+}
+
+bool clsDefinicionObjeto::booPrepararCamposFichero(std::uint64_t p_edicion) const
+{
+    if (p_edicion != 0 && m_edicionFichero == p_edicion)
+        return m_ficheroPreparado;
+    m_edicionFichero = p_edicion;
+    m_camposFichero.clear();
+    m_ficheroPreparado = rt::ignoreErrors([&] {
+        std::vector<CampoFichero> campos;
+        campos.reserve(std::size_t(m_Propiedades.count()));
+        for (int i = 1; i <= m_Propiedades.count(); ++i) {
+            const auto fila = m_Propiedades.object<DefinicionPropiedad>(i);
+            if (!fila)
+                rt::throwError(rt::errTypeMismatch);
+            CampoFichero c;
+            c.nombre = rt::ucase(rt::trim(fila->item(col::CAMPO).toText()));
+            // The getters find the row again by that name: it must be this very row.
+            if (m_Propiedades.indexOf(c.nombre) != i)
+                rt::throwError(rt::errInvalidCall);
+            const auto entero = [&](int columna) {
+                std::int32_t r = 0;
+                if (!enteroDirecto(fila->item(columna), r))
+                    rt::throwError(rt::errTypeMismatch);
+                return r;
+            };
+            c.contador = entero(col::CONTADOR);
+            c.alternativo = entero(col::CONTADOR_ALTERNATIVO);
+            const QString tipo = rt::ucase(rt::trim(fila->item(col::TIPO_DATO).toText()));
+            if (tipo == u"TEXTO") {
+                c.tipo = TipoFichero::Texto;
+            } else if (tipo == u"CODIGO" || tipo == u"ENTERO") {
+                c.tipo = TipoFichero::Numero;
+            } else if (tipo == u"IMPORTE") {
+                c.tipo = TipoFichero::Importe;
+                c.decimales = 2;
+            } else if (tipo == u"REAL" || tipo == u"PORCENTAJE") {
+                c.tipo = TipoFichero::Importe;
+                const QString d = rt::trim(fila->item(col::DECIMALES).toText());
+                c.decimales = d.isEmpty() ? 0 : rt::cint(rt::val(d));
+            }
+            c.propiedad = rt::CollectionKey(c.nombre);
+            if (c.contador != 0)
+                c.clave = rt::CollectionKey(clave(c.contador));
+            if (c.alternativo != 0)
+                c.claveAlternativa = rt::CollectionKey(clave(c.alternativo));
+            campos.push_back(std::move(c));
+        }
+        m_camposFichero = std::move(campos);
+    });
+    return m_ficheroPreparado;
 }

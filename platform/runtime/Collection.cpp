@@ -447,14 +447,51 @@ void Collection::remove(int position)
             compact();
     } else {
         m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+        // A slot's place depends on the key alone: the later entries only move down by one.
         if (m_keyed > 0)
-            rebuildSlots(m_slots.size());
+            for (std::int32_t& slot : m_slots)
+                if (slot > std::int32_t(i))
+                    --slot;
     }
 }
 
 void Collection::remove(const QString& key)
 {
     remove(int(checkedKey(key) - m_head) + 1);
+}
+
+void Collection::moveToEnd(const std::vector<int>& positions)
+{
+    const int n = count();
+    for (int p : positions)
+        if (p < 1 || p > n)
+            throwError(errSubscript);
+    if (positions.empty())
+        return;
+    // The turn of each entry that moves (its last place in the list), -1 for the others.
+    std::vector<int> turno(std::size_t(n), -1);
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        turno[std::size_t(positions[k] - 1)] = int(k);
+    std::size_t primera = std::size_t(n);
+    for (int p : positions)
+        primera = std::min(primera, std::size_t(p - 1));
+    std::vector<std::pair<int, Entry>> movidas;
+    movidas.reserve(positions.size());
+    std::size_t destino = m_head + primera;
+    for (std::size_t i = primera; i < std::size_t(n); ++i) {
+        Entry& e = m_items[m_head + i];
+        if (turno[i] >= 0)
+            movidas.emplace_back(turno[i], std::move(e));
+        else if (m_head + i != destino)
+            m_items[destino++] = std::move(e);
+        else
+            ++destino;
+    }
+    std::sort(movidas.begin(), movidas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [k, e] : movidas)
+        m_items[destino++] = std::move(e);
+    if (m_keyed > 0)
+        rebuildSlots(m_slots.size());
 }
 
 void Collection::clear()
