@@ -21,6 +21,7 @@
 #include "runtime/Text.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,41 +128,55 @@ QString TESVA_MAIN::ObtenerMensaje(const QString& p_strObjeto, std::int32_t p_ln
     return texto;
 }
 
-void TESVA_MAIN::RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p_strObjeto, const QString& titulo,
-                                     const std::function<void(const CampoEtiquetado& campo, int posicion)>& accion)
+const std::vector<TESVA_MAIN::CampoEtiquetado>& TESVA_MAIN::CamposEtiquetados(const QString& p_strObjeto,
+                                                                              const QString& titulo)
 {
-    Recorrido& r = m_recorridos[p_strObjeto];
-    const std::uint64_t edicion = objGestorObjetos ? objGestorObjetos->edicion() : 0;
-    if (edicion == 0 || r.edicion != edicion) {
-        r = {};
-        rt::Collection propiedades;
-        if (!rt::trap(titulo, [&] { objGestorObjetos->ObtenerListaPropiedades(p_strObjeto, propiedades); }))
-            return;
-        for (const rt::Variant& p : propiedades) {
-            rt::trap(titulo, [&] {
-                const QString propiedad = p.toText();
-                const QString tag = rt::trim(objGestorObjetos->strTag(p_strObjeto, propiedad)).toUpper();
-                if (tag.isEmpty())
-                    return;
-                const std::int32_t contador = objGestorObjetos->lngContador(p_strObjeto, propiedad);
-                if (contador <= 0)
-                    return;
-                CampoEtiquetado campo{rt::CollectionKey(QStringLiteral("K_") + QString::number(contador)),
-                                      tag.contains(QStringLiteral("IMP")), {}};
-                // The items "C" + n of the tag: a copy under "K_" + n (halves of n to even).
-                for (const QString& bruto : tag.split(u',')) {
-                    const QString item = rt::trim(bruto);
-                    if (item.size() <= 1 || !item.startsWith(u'C'))
-                        continue;
-                    const double n = std::nearbyint(rt::val(item.mid(1)));
-                    campo.copias.emplace_back(QStringLiteral("K_") + QString::number(qint64(n)));
-                }
-                r.campos.push_back(std::move(campo));
-            });
-        }
-        r.edicion = edicion;
+    auto it = std::find_if(m_recorridos.begin(), m_recorridos.end(),
+                           [&](const Recorrido& r) { return r.objeto == p_strObjeto; });
+    if (it == m_recorridos.end()) {
+        m_recorridos.push_back({p_strObjeto, 0, {}});
+        it = m_recorridos.end() - 1;
     }
-    for (const CampoEtiquetado& campo : r.campos) {
+    Recorrido& r = *it;
+    const std::uint64_t edicion = objGestorObjetos ? objGestorObjetos->edicion() : 0;
+    if (edicion != 0 && r.edicion == edicion)
+        return r.campos;
+    r.campos.clear();
+    r.edicion = 0;
+    rt::Collection propiedades;
+    if (!rt::trap(titulo, [&] { objGestorObjetos->ObtenerListaPropiedades(p_strObjeto, propiedades); }))
+        return r.campos;
+    for (const rt::Variant& p : propiedades) {
+        rt::trap(titulo, [&] {
+            const QString propiedad = p.toText();
+            const QString tag = rt::trim(objGestorObjetos->strTag(p_strObjeto, propiedad)).toUpper();
+            if (tag.isEmpty())
+                return;
+            const std::int32_t contador = objGestorObjetos->lngContador(p_strObjeto, propiedad);
+            if (contador <= 0)
+                return;
+            CampoEtiquetado campo{rt::CollectionKey(QStringLiteral("K_") + QString::number(contador)),
+                                  tag.contains(QStringLiteral("IMP")), {}};
+            // The items "C" + n of the tag: a copy under "K_" + n (halves of n to even).
+            for (const QString& bruto : tag.split(u',')) {
+                const QString item = rt::trim(bruto);
+                if (item.size() <= 1 || !item.startsWith(u'C'))
+                    continue;
+                const double n = std::nearbyint(rt::val(item.mid(1)));
+                campo.copias.emplace_back(QStringLiteral("K_") + QString::number(qint64(n)));
+            }
+            r.campos.push_back(std::move(campo));
+        });
+    }
+    r.edicion = edicion;
+    return r.campos;
+}
+
+template <class Accion>
+void TESVA_MAIN::RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p_strObjeto, const QString& titulo,
+                                     Accion&& accion)
+{
+    for (const CampoEtiquetado& campo : CamposEtiquetados(p_strObjeto, titulo)) {
         rt::trap(titulo, [&] {
             const int posicion = p_MAC_FIC.indexOf(campo.clave);
             if (posicion == 0)

@@ -166,12 +166,13 @@ bool clsDefinicionObjeto::booTextoFichero(const CampoFichero& p_Campo, const rt:
     // As strValor gives the filing-file form of these types; a value it could not convert
     // goes to it again, which shows the box.
     return rt::ignoreErrors([&] {
+        const QString* texto = p_Valor.stringIf();
         switch (p_Campo.tipo) {
         case TipoFichero::Texto:
-            p_strTexto = rt::trim(p_Valor.toText());
+            p_strTexto = rt::trim(texto ? *texto : p_Valor.toText());
             return;
         case TipoFichero::Numero:
-            p_strTexto = rt::trim(p_Valor.toText());
+            p_strTexto = rt::trim(texto ? *texto : p_Valor.toText());
             break;
         case TipoFichero::Importe:
             p_strTexto = strMEM_FIC_Currency(comoImporte(p_Valor), p_Campo.decimales);

@@ -177,6 +177,19 @@ std::int16_t clsDefinicionObjeto::intDecimales(const QString& p) const
     return r;
 }
 
+rt::Variant clsDefinicionObjeto::valorDefectoDe(const QString& p_strTipo, const QString& p_strTexto)
+{
+    if (p_strTipo == u"CUR")
+        return p_strTexto.isEmpty() ? rt::Amount() : rt::Amount::fromDouble(rt::val(p_strTexto));
+    if (p_strTipo == u"LNG")
+        return p_strTexto.isEmpty() ? std::int32_t(0) : rt::clng(rt::val(p_strTexto));
+    if (p_strTipo == u"BOO")
+        return p_strTexto == u"S";
+    if (p_strTipo == u"STR")
+        return p_strTexto;
+    return QString();
+}
+
 rt::Variant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) const
 {
     QString tipo;
@@ -184,14 +197,7 @@ rt::Variant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) 
     try {
         const QString texto = rt::trim(valor(p_strPropiedad, col::VAL_DEF));
         tipo = strTipoMemoria(p_strPropiedad);
-        if (tipo == u"CUR")
-            r = texto.isEmpty() ? rt::Amount() : rt::Amount::fromDouble(rt::val(texto));
-        else if (tipo == u"LNG")
-            r = texto.isEmpty() ? std::int32_t(0) : rt::clng(rt::val(texto));
-        else if (tipo == u"BOO")
-            r = texto == u"S";
-        else if (tipo == u"STR")
-            r = texto;
+        r = valorDefectoDe(tipo, texto);
     } catch (...) {
         rt::showBox(rt::currentError().description, rt::BoxKind::Information, QStringLiteral("Valor por defecto"));
         if (tipo == u"CUR")
@@ -220,6 +226,38 @@ bool clsDefinicionObjeto::booCrearObjeto(rt::Collection& p_Objeto) const
             }))
             ok = false;
     }
+    return ok;
+}
+
+bool clsDefinicionObjeto::booCrearObjeto(rt::Collection& p_Objeto, std::uint64_t p_edicion) const
+{
+    if (p_edicion == 0 || m_edicionPlantilla != p_edicion) {
+        m_edicionPlantilla = p_edicion;
+        m_plantilla.clear();
+        // The fresh object, when every property has a known memory type and a default that
+        // reads without a box.
+        m_plantillaLista = rt::ignoreErrors([&] {
+            for (int i = 1; i <= m_Propiedades.count(); ++i) {
+                const auto fila = m_Propiedades.object<DefinicionPropiedad>(i);
+                if (!fila)
+                    rt::throwError(rt::errTypeMismatch);
+                const QString tipo = reglaTextoDe(fila->item(col::TIPO).toText());
+                if (tipo != u"LNG" && tipo != u"CUR" && tipo != u"BOO" && tipo != u"STR")
+                    rt::throwError(rt::errTypeMismatch);
+                m_plantilla.add(valorDefectoDe(tipo, rt::trim(fila->item(col::VAL_DEF).toText())),
+                                fila->item(col::CAMPO).toText());
+            }
+        });
+        if (!m_plantillaLista)
+            m_plantilla.clear();
+    }
+    if (!m_plantillaLista || p_edicion == 0)
+        return booCrearObjeto(p_Objeto);
+    bool ok = false;
+    rt::trap(QStringLiteral("Crear Objeto"), [&] {
+        p_Objeto = m_plantilla;
+        ok = true;
+    });
     return ok;
 }
 

@@ -80,6 +80,12 @@ private:
     bool reglaMarca(const QString& p_strPropiedad, int p_intColumna, const QString& p_strLetra,
                     const QString& p_strTitulo) const;
 
+    // booCrearObjeto with the fresh object worked out once for an edition of the manager's
+    // definitions.
+    bool booCrearObjeto(rt::Collection& p_Objeto, std::uint64_t p_edicion) const;
+    // A default of a memory type from its trimmed text; raises when the text does not convert.
+    static rt::Variant valorDefectoDe(const QString& p_strTipo, const QString& p_strTexto);
+
     // The filing-file texts of an object with the fields worked out once for an edition of the
     // manager's definitions (see clsgestorObjetos::edicion): the same texts, boxes and result
     // as booObtenerMAC_FIC.
@@ -114,6 +120,9 @@ private:
 
     QString m_strNombre;
     rt::Collection m_Propiedades;
+    mutable std::uint64_t m_edicionPlantilla = 0;
+    mutable bool m_plantillaLista = false;
+    mutable rt::Collection m_plantilla;
     mutable std::uint64_t m_edicionFichero = 0;
     mutable bool m_ficheroPreparado = false;
     mutable std::vector<CampoFichero> m_camposFichero;

@@ -242,7 +242,7 @@ rt::Variant clsgestorObjetos::varValorDefecto(const QString& p_strObjeto, const 
 bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, ValoresObjeto& p_Objeto) const
 {
     bool r = false;
-    rt::trap(QStringLiteral("Crear Objeto"), [&] { r = definicion(p_strObjeto)->booCrearObjeto(p_Objeto); });
+    rt::trap(QStringLiteral("Crear Objeto"), [&] { r = definicion(p_strObjeto)->booCrearObjeto(p_Objeto, m_edicion); });
     return r;
 }
 
@@ -260,8 +260,13 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
                    titulo);
             return;
         }
-        p_Objeto.remove(p_strPropiedad);
-        p_Objeto.add(p_valor, p_strPropiedad);
+        // The key folded once for both: the value goes to the end under the same key.
+        const rt::CollectionKey clave(p_strPropiedad);
+        const int posicion = p_Objeto.indexOf(clave);
+        if (posicion == 0)
+            rt::throwError(rt::errInvalidCall);  // as removing a missing key
+        p_Objeto.remove(posicion);
+        p_Objeto.add(rt::Variant(p_valor), clave);
         r = true;
     });
     return r;

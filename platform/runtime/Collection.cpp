@@ -1,6 +1,8 @@
 #include "Collection.h"
 #include "Error.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <typeinfo>
 
@@ -108,8 +110,15 @@ CollectionKey::CollectionKey(const QString& key) : m_key(key)
 
 void Collection::reserve(int n)
 {
-    if (n > 0)
-        m_items.reserve(m_head + std::size_t(n));
+    if (n <= 0)
+        return;
+    m_items.reserve(m_head + std::size_t(n));
+    // Room in the key index too, should every entry be keyed.
+    std::size_t capacity = std::max(kMinSlots, m_slots.size());
+    while (std::size_t(n) * 2 > capacity)
+        capacity *= 2;
+    if (capacity != m_slots.size())
+        rebuildSlots(capacity);
 }
 
 // ---- the key index ----
@@ -468,30 +477,40 @@ void Collection::moveToEnd(const std::vector<int>& positions)
             throwError(errSubscript);
     if (positions.empty())
         return;
-    // The turn of each entry that moves (its last place in the list), -1 for the others.
-    std::vector<int> turno(std::size_t(n), -1);
-    for (std::size_t k = 0; k < positions.size(); ++k)
-        turno[std::size_t(positions[k] - 1)] = int(k);
-    std::size_t primera = std::size_t(n);
-    for (int p : positions)
-        primera = std::min(primera, std::size_t(p - 1));
-    std::vector<std::pair<int, Entry>> movidas;
-    movidas.reserve(positions.size());
-    std::size_t destino = m_head + primera;
-    for (std::size_t i = primera; i < std::size_t(n); ++i) {
-        Entry& e = m_items[m_head + i];
-        if (turno[i] >= 0)
-            movidas.emplace_back(turno[i], std::move(e));
-        else if (m_head + i != destino)
-            m_items[destino++] = std::move(e);
-        else
-            ++destino;
+    // The entries that move, 0-based, in the order of their last place in the list.
+    const int first = *std::min_element(positions.begin(), positions.end()) - 1;
+    QVarLengthArray<bool, 128> moves(n - first, false);
+    QVarLengthArray<int, 32> moved;
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        bool& m = moves[*it - 1 - first];
+        if (!m)
+            moved.push_back(*it - 1);
+        m = true;
     }
-    std::sort(movidas.begin(), movidas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [k, e] : movidas)
-        m_items[destino++] = std::move(e);
-    if (m_keyed > 0)
-        rebuildSlots(m_slots.size());
+    std::reverse(moved.begin(), moved.end());
+    // From the first entry that moves, the others keep their order and the moved follow.
+    const std::size_t base = m_head + std::size_t(first);
+    QVarLengthArray<std::int32_t, 128> place(qsizetype(m_items.size() - base));  // new index of each
+    QVarLengthArray<Entry, 16> held;
+    for (int i : moved)
+        held.push_back(std::move(m_items[m_head + std::size_t(i)]));
+    std::size_t to = base;
+    for (int i = first; i < n; ++i) {
+        if (moves[i - first])
+            continue;
+        const std::size_t from = m_head + std::size_t(i);
+        if (from != to)
+            m_items[to] = std::move(m_items[from]);
+        place[qsizetype(from - base)] = std::int32_t(to++);
+    }
+    for (qsizetype k = 0; k < moved.size(); ++k) {
+        place[qsizetype(m_head + std::size_t(moved[k]) - base)] = std::int32_t(to);
+        m_items[to++] = std::move(held[k]);
+    }
+    // A slot's place depends on the key alone: only the indexes change.
+    for (std::int32_t& slot : m_slots)
+        if (slot >= std::int32_t(base))
+            slot = place[qsizetype(std::size_t(slot) - base)];
 }
 
 void Collection::clear()

@@ -33,7 +33,7 @@ public:
 
     int count() const { return int(m_items.size() - m_head); }
     bool isEmpty() const { return m_items.size() == m_head; }
-    // Room for n entries without growing.
+    // Room for n entries (keyed or not) without growing.
     void reserve(int n);
 
     // Appends (or inserts before/after a 1-based position). A key already present
