@@ -229,7 +229,24 @@ bool clsDefinicionObjeto::booCrearObjeto(rt::Collection& p_Objeto) const
     return ok;
 }
 
+const rt::Variant* clsDefinicionObjeto::valorPlantilla(const rt::CollectionKey& p_Propiedad, std::uint64_t p_edicion) const
+{
+    return booPrepararPlantilla(p_edicion) && p_edicion != 0 ? m_plantilla.find(p_Propiedad) : nullptr;
+}
+
 bool clsDefinicionObjeto::booCrearObjeto(rt::Collection& p_Objeto, std::uint64_t p_edicion) const
+{
+    if (!booPrepararPlantilla(p_edicion) || p_edicion == 0)
+        return booCrearObjeto(p_Objeto);
+    bool ok = false;
+    rt::trap(QStringLiteral("Crear Objeto"), [&] {
+        p_Objeto = m_plantilla;
+        ok = true;
+    });
+    return ok;
+}
+
+bool clsDefinicionObjeto::booPrepararPlantilla(std::uint64_t p_edicion) const
 {
     if (p_edicion == 0 || m_edicionPlantilla != p_edicion) {
         m_edicionPlantilla = p_edicion;
@@ -251,14 +268,7 @@ bool clsDefinicionObjeto::booCrearObjeto(rt::Collection& p_Objeto, std::uint64_t
         if (!m_plantillaLista)
             m_plantilla.clear();
     }
-    if (!m_plantillaLista || p_edicion == 0)
-        return booCrearObjeto(p_Objeto);
-    bool ok = false;
-    rt::trap(QStringLiteral("Crear Objeto"), [&] {
-        p_Objeto = m_plantilla;
-        ok = true;
-    });
-    return ok;
+    return m_plantillaLista;
 }
 
 void clsDefinicionObjeto::ObtenerListaPropiedades(rt::Collection& p_Lista) const

@@ -83,6 +83,9 @@ private:
     // booCrearObjeto with the fresh object worked out once for an edition of the manager's
     // definitions.
     bool booCrearObjeto(rt::Collection& p_Objeto, std::uint64_t p_edicion) const;
+    // The default of a property in that fresh object (of its memory type), or nullptr when
+    // the fresh object could not be worked out or lacks the property.
+    const rt::Variant* valorPlantilla(const rt::CollectionKey& p_Propiedad, std::uint64_t p_edicion) const;
     // A default of a memory type from its trimmed text; raises when the text does not convert.
     static rt::Variant valorDefectoDe(const QString& p_strTipo, const QString& p_strTexto);
 
@@ -111,6 +114,9 @@ private:
         rt::CollectionKey clave;
         rt::CollectionKey claveAlternativa;
     };
+    // Works the fresh object out for the edition; false when some property's memory type is
+    // not known or its default does not read.
+    bool booPrepararPlantilla(std::uint64_t p_edicion) const;
     // Works the fields out for the edition; false when some property's row is not plain (its
     // getters would show a box), which leaves the general path to every call.
     bool booPrepararCamposFichero(std::uint64_t p_edicion) const;
