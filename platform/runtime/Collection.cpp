@@ -491,6 +491,20 @@ void Collection::moveToEnd(const std::vector<int>& positions)
     // From the first entry that moves, the others keep their order and the moved follow.
     const std::size_t base = m_head + std::size_t(first);
     QVarLengthArray<std::int32_t, 128> place(qsizetype(m_items.size() - base));  // new index of each
+    // The key slot of each keyed entry from there, found while the slots still hold the old
+    // indexes (a slot's place depends on the key alone: only the indexes change).
+    QVarLengthArray<std::int32_t, 128> slotOf(qsizetype(m_items.size() - base));
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = base; i < m_items.size(); ++i) {
+        std::int32_t& at = slotOf[qsizetype(i - base)];
+        at = -1;
+        if (!m_items[i].keyed)
+            continue;
+        std::size_t slot = m_items[i].hash & mask;
+        while (m_slots[slot] != std::int32_t(i))
+            slot = (slot + 1) & mask;
+        at = std::int32_t(slot);
+    }
     QVarLengthArray<Entry, 16> held;
     for (int i : moved)
         held.push_back(std::move(m_items[m_head + std::size_t(i)]));
@@ -507,10 +521,9 @@ void Collection::moveToEnd(const std::vector<int>& positions)
         place[qsizetype(m_head + std::size_t(moved[k]) - base)] = std::int32_t(to);
         m_items[to++] = std::move(held[k]);
     }
-    // A slot's place depends on the key alone: only the indexes change.
-    for (std::int32_t& slot : m_slots)
-        if (slot >= std::int32_t(base))
-            slot = place[qsizetype(std::size_t(slot) - base)];
+    for (qsizetype k = 0; k < slotOf.size(); ++k)
+        if (slotOf[k] >= 0)
+            m_slots[std::size_t(slotOf[k])] = place[k];
 }
 
 void Collection::clear()
