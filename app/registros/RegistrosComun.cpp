@@ -125,7 +125,7 @@ void GenerarLineas(TESVA_MAIN& ctx, std::initializer_list<ObjetoLinea> objetos, 
     // One line after another holds about as many values as the last.
     thread_local int ultimoTamano = 0;
     rt::Collection mapa;
-    mapa.reserve(ultimoTamano);
+    mapa.reserveKeyed(ultimoTamano);
     for (const ObjetoLinea& o : objetos)
         ctx.objGestorObjetos->booObtenerMAC_FIC(*o.objeto, o.tipo, mapa);
     for (const ObjetoLinea& o : objetos)

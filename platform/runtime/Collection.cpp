@@ -110,10 +110,15 @@ CollectionKey::CollectionKey(const QString& key) : m_key(key)
 
 void Collection::reserve(int n)
 {
+    if (n > 0)
+        m_items.reserve(m_head + std::size_t(n));
+}
+
+void Collection::reserveKeyed(int n)
+{
     if (n <= 0)
         return;
-    m_items.reserve(m_head + std::size_t(n));
-    // Room in the key index too, should every entry be keyed.
+    reserve(n);
     std::size_t capacity = std::max(kMinSlots, m_slots.size());
     while (std::size_t(n) * 2 > capacity)
         capacity *= 2;

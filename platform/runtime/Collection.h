@@ -33,8 +33,9 @@ public:
 
     int count() const { return int(m_items.size() - m_head); }
     bool isEmpty() const { return m_items.size() == m_head; }
-    // Room for n entries (keyed or not) without growing.
+    // Room for n entries without growing; reserveKeyed also sizes the key index for n keys.
     void reserve(int n);
+    void reserveKeyed(int n);
 
     // Appends (or inserts before/after a 1-based position). A key already present
     // raises 457; a bad position raises 5. An empty key is a key like any other;
