@@ -196,9 +196,13 @@ void TESVA_MAIN::ConvertirImportes(rt::Collection& p_MAC_FIC, const QString& p_s
         if (!campo.importe)
             return;
         rt::Variant& v = p_MAC_FIC.itemRef(posicion);
-        QString valor = v.toText();
-        valor.remove(u'.');
-        v = std::move(valor);
+        if (QString* texto = v.stringIf()) {
+            texto->remove(u'.');
+        } else {
+            QString valor = v.toText();
+            valor.remove(u'.');
+            v = std::move(valor);
+        }
         movidas.push_back(posicion);
     });
     rt::trap(titulo, [&] { p_MAC_FIC.moveToEnd(movidas); });
@@ -208,6 +212,8 @@ void TESVA_MAIN::AgregarDatosDuplicados(rt::Collection& p_MAC_FIC, const QString
 {
     const QString titulo = QStringLiteral("Agregar Datos Duplicados");
     RecorrerPropiedades(p_MAC_FIC, p_strObjeto, titulo, [&](const CampoEtiquetado& campo, int posicion) {
+        if (campo.copias.empty())
+            return;
         const rt::Variant valor = p_MAC_FIC.item(posicion);
         for (const rt::CollectionKey& copia : campo.copias)
             rt::trap(titulo, [&] { p_MAC_FIC.add(rt::Variant(valor), copia); });
