@@ -122,7 +122,10 @@ bool booValorConsulta(TESVA_MAIN& ctx, const QString& sql, QString& valor)
 void GenerarLineas(TESVA_MAIN& ctx, std::initializer_list<ObjetoLinea> objetos, std::initializer_list<const char*> tipos,
                    rt::Collection& registros)
 {
+    // One line after another holds about as many values as the last.
+    thread_local int ultimoTamano = 0;
     rt::Collection mapa;
+    mapa.reserveKeyed(ultimoTamano);
     for (const ObjetoLinea& o : objetos)
         ctx.objGestorObjetos->booObtenerMAC_FIC(*o.objeto, o.tipo, mapa);
     for (const ObjetoLinea& o : objetos)
@@ -130,6 +133,7 @@ void GenerarLineas(TESVA_MAIN& ctx, std::initializer_list<ObjetoLinea> objetos, 
             ctx.ConvertirImportes(mapa, o.tipo);
     for (const ObjetoLinea& o : objetos)
         ctx.AgregarDatosDuplicados(mapa, o.tipo);
+    ultimoTamano = mapa.count();
     for (const char* tipo : tipos)
         registros.add(ctx.objProcesadorFicheros->strMAC_FTO(QString::fromLatin1(tipo), mapa));
 }

@@ -26,6 +26,16 @@ rt::Amount importe(const rt::Collection& o, const char* p)
 {
     return o.item(QLatin1String(p)).asAmount();
 }
+
+// A perceptor's value read for its line, under a key folded once; a missing one raises as
+// reading a missing key does.
+const rt::Variant& valorDe(const rt::Collection& o, const rt::CollectionKey& clave)
+{
+    const rt::Variant* v = o.find(clave);
+    if (!v)
+        rt::throwError(rt::errInvalidCall);
+    return *v;
+}
 } // namespace
 
 bool clsPerceptor::booNUEVO(rt::Collection& p_Datos)
@@ -158,23 +168,27 @@ bool clsPerceptor::booCalcularRegPerceptor(rt::Collection& p_Perceptor, rt::Coll
 {
     return rt::trap(QString(), [&] {
         auto& objetos = *m_ctx.objGestorObjetos;
+        static const rt::CollectionKey codRep(QStringLiteral("COD_REP")), nifPer(QStringLiteral("NIF")),
+            nombrePer(QStringLiteral("NOMBRE")), nombreRep(QStringLiteral("NOMBRE_REP")),
+            provincia(QStringLiteral("PROVINCIA_COD")), devengo(QStringLiteral("EJ_DEVENGO"));
         p_RegPerceptor.clear();
         objetos.booCrearObjeto(kRegPerceptor, p_RegPerceptor);
-        const QString codigo = p_Perceptor.item(QStringLiteral("COD_REP")).toText();
-        const QString nif = p_Perceptor.item(QStringLiteral("NIF")).toText();
+        const QString codigo = valorDe(p_Perceptor, codRep).toText();
+        const QString nif = valorDe(p_Perceptor, nifPer).toText();
         QString nombre;
-        if (rt::val(codigo) != 0) {
-            nombre = p_Perceptor.item(QStringLiteral("NOMBRE_REP")).toText();
+        // The code's leading number ("0", the usual code, at once).
+        if ((codigo == u"0" ? 0.0 : rt::val(codigo)) != 0) {
+            nombre = valorDe(p_Perceptor, nombreRep).toText();
             objetos.AsignarValor(kRegPerceptor, QStringLiteral("NIF_REP"), nif, p_RegPerceptor);
         } else {
-            nombre = p_Perceptor.item(QStringLiteral("NOMBRE")).toText();
+            nombre = valorDe(p_Perceptor, nombrePer).toText();
             objetos.AsignarValor(kRegPerceptor, QStringLiteral("NIF_PER"), nif, p_RegPerceptor);
         }
         objetos.AsignarValor(kRegPerceptor, QStringLiteral("NOMBRE"), nombre, p_RegPerceptor);
-        objetos.AsignarValor(kRegPerceptor, QStringLiteral("PROVINCIA_COD"),
-                             p_Perceptor.item(QStringLiteral("PROVINCIA_COD")).asLong(), p_RegPerceptor);
+        objetos.AsignarValor(kRegPerceptor, QStringLiteral("PROVINCIA_COD"), valorDe(p_Perceptor, provincia).asLong(),
+                             p_RegPerceptor);
         // Income accrued in the year of the return goes out as 0.
-        if (p_Perceptor.item(QStringLiteral("EJ_DEVENGO")).asLong() == kEjercicio)
+        if (valorDe(p_Perceptor, devengo).asLong() == kEjercicio)
             objetos.AsignarValor(kPerceptor, QStringLiteral("EJ_DEVENGO"), std::int32_t(0), p_Perceptor);
     });
 }

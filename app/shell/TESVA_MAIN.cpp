@@ -21,6 +21,7 @@
 #include "runtime/Text.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,63 +128,95 @@ QString TESVA_MAIN::ObtenerMensaje(const QString& p_strObjeto, std::int32_t p_ln
     return texto;
 }
 
-void TESVA_MAIN::RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p_strObjeto, const QString& titulo,
-                                     const std::function<void(const QString& tag, const QString& clave)>& accion)
+const std::vector<TESVA_MAIN::CampoEtiquetado>& TESVA_MAIN::CamposEtiquetados(const QString& p_strObjeto,
+                                                                              const QString& titulo)
 {
-    Recorrido& r = m_recorridos[p_strObjeto];
-    const std::uint64_t edicion = objGestorObjetos ? objGestorObjetos->edicion() : 0;
-    if (edicion == 0 || r.edicion != edicion) {
-        r = {};
-        rt::Collection propiedades;
-        if (!rt::trap(titulo, [&] { objGestorObjetos->ObtenerListaPropiedades(p_strObjeto, propiedades); }))
-            return;
-        for (const rt::Variant& p : propiedades) {
-            rt::trap(titulo, [&] {
-                const QString propiedad = p.toText();
-                const QString tag = rt::trim(objGestorObjetos->strTag(p_strObjeto, propiedad)).toUpper();
-                if (tag.isEmpty())
-                    return;
-                const std::int32_t contador = objGestorObjetos->lngContador(p_strObjeto, propiedad);
-                if (contador <= 0)
-                    return;
-                r.campos.emplace_back(tag, QStringLiteral("K_") + QString::number(contador));
-            });
-        }
-        r.edicion = edicion;
+    auto it = std::find_if(m_recorridos.begin(), m_recorridos.end(),
+                           [&](const Recorrido& r) { return r.objeto == p_strObjeto; });
+    if (it == m_recorridos.end()) {
+        m_recorridos.push_back({p_strObjeto, 0, {}});
+        it = m_recorridos.end() - 1;
     }
-    for (const auto& [tag, clave] : r.campos) {
+    Recorrido& r = *it;
+    const std::uint64_t edicion = objGestorObjetos ? objGestorObjetos->edicion() : 0;
+    if (edicion != 0 && r.edicion == edicion)
+        return r.campos;
+    r.campos.clear();
+    r.edicion = 0;
+    rt::Collection propiedades;
+    if (!rt::trap(titulo, [&] { objGestorObjetos->ObtenerListaPropiedades(p_strObjeto, propiedades); }))
+        return r.campos;
+    for (const rt::Variant& p : propiedades) {
         rt::trap(titulo, [&] {
-            p_MAC_FIC.item(clave);  // a property missing from the map is an error
-            accion(tag, clave);
+            const QString propiedad = p.toText();
+            const QString tag = rt::trim(objGestorObjetos->strTag(p_strObjeto, propiedad)).toUpper();
+            if (tag.isEmpty())
+                return;
+            const std::int32_t contador = objGestorObjetos->lngContador(p_strObjeto, propiedad);
+            if (contador <= 0)
+                return;
+            CampoEtiquetado campo{rt::CollectionKey(QStringLiteral("K_") + QString::number(contador)),
+                                  tag.contains(QStringLiteral("IMP")), {}};
+            // The items "C" + n of the tag: a copy under "K_" + n (halves of n to even).
+            for (const QString& bruto : tag.split(u',')) {
+                const QString item = rt::trim(bruto);
+                if (item.size() <= 1 || !item.startsWith(u'C'))
+                    continue;
+                const double n = std::nearbyint(rt::val(item.mid(1)));
+                campo.copias.emplace_back(QStringLiteral("K_") + QString::number(qint64(n)));
+            }
+            r.campos.push_back(std::move(campo));
+        });
+    }
+    r.edicion = edicion;
+    return r.campos;
+}
+
+template <class Accion>
+void TESVA_MAIN::RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p_strObjeto, const QString& titulo,
+                                     Accion&& accion)
+{
+    for (const CampoEtiquetado& campo : CamposEtiquetados(p_strObjeto, titulo)) {
+        rt::trap(titulo, [&] {
+            const int posicion = p_MAC_FIC.indexOf(campo.clave);
+            if (posicion == 0)
+                rt::throwError(rt::errInvalidCall);  // as reading a missing key
+            accion(campo, posicion);
         });
     }
 }
 
 void TESVA_MAIN::ConvertirImportes(rt::Collection& p_MAC_FIC, const QString& p_strObjeto)
 {
-    RecorrerPropiedades(p_MAC_FIC, p_strObjeto, QStringLiteral("Convertir Importes"),
-                        [&](const QString& tag, const QString& clave) {
-                            if (!tag.contains(QStringLiteral("IMP")))
-                                return;
-                            QString valor = p_MAC_FIC.item(clave).toText();
-                            p_MAC_FIC.remove(clave);
-                            valor.remove(u'.');
-                            p_MAC_FIC.add(valor, clave);
-                        });
+    // Each amount loses its points and goes to the end of the map, in the order of the
+    // properties: the entries are moved together once the texts are converted.
+    const QString titulo = QStringLiteral("Convertir Importes");
+    std::vector<int> movidas;
+    RecorrerPropiedades(p_MAC_FIC, p_strObjeto, titulo, [&](const CampoEtiquetado& campo, int posicion) {
+        if (!campo.importe)
+            return;
+        rt::Variant& v = p_MAC_FIC.itemRef(posicion);
+        if (QString* texto = v.stringIf()) {
+            texto->remove(u'.');
+        } else {
+            QString valor = v.toText();
+            valor.remove(u'.');
+            v = std::move(valor);
+        }
+        movidas.push_back(posicion);
+    });
+    rt::trap(titulo, [&] { p_MAC_FIC.moveToEnd(movidas); });
 }
 
 void TESVA_MAIN::AgregarDatosDuplicados(rt::Collection& p_MAC_FIC, const QString& p_strObjeto)
 {
     const QString titulo = QStringLiteral("Agregar Datos Duplicados");
-    RecorrerPropiedades(p_MAC_FIC, p_strObjeto, titulo, [&](const QString& tag, const QString& clave) {
-        const rt::Variant valor = p_MAC_FIC.item(clave);
-        for (const QString& bruto : tag.split(u',')) {
-            const QString item = rt::trim(bruto);
-            if (item.size() <= 1 || !item.startsWith(u'C'))
-                continue;
-            const double n = std::nearbyint(rt::val(item.mid(1)));  // halves to even
-            rt::trap(titulo, [&] { p_MAC_FIC.add(valor, QStringLiteral("K_") + QString::number(qint64(n))); });
-        }
+    RecorrerPropiedades(p_MAC_FIC, p_strObjeto, titulo, [&](const CampoEtiquetado& campo, int posicion) {
+        if (campo.copias.empty())
+            return;
+        const rt::Variant valor = p_MAC_FIC.item(posicion);
+        for (const rt::CollectionKey& copia : campo.copias)
+            rt::trap(titulo, [&] { p_MAC_FIC.add(rt::Variant(valor), copia); });
     });
 }
 

@@ -87,15 +87,28 @@ public:
     std::int32_t booHayRetenedores();
 
 private:
+    // A tagged property with a counter: its record-map key, whether the tag marks an amount,
+    // and the keys its duplicated copies go under, in the tag's order.
+    struct CampoEtiquetado {
+        rt::CollectionKey clave;
+        bool importe = false;
+        std::vector<rt::CollectionKey> copias;
+    };
+    // Calls `accion` for every tagged property of the kind with a counter, with the position
+    // of its key in the record map; a key missing from the map shows the box instead.
+    template <class Accion>
     void RecorrerPropiedades(rt::Collection& p_MAC_FIC, const QString& p_strObjeto, const QString& titulo,
-                             const std::function<void(const QString& tag, const QString& clave)>& accion);
+                             Accion&& accion);
+    // The walk of a kind, worked out again when the definitions changed.
+    const std::vector<CampoEtiquetado>& CamposEtiquetados(const QString& p_strObjeto, const QString& titulo);
     bool booHayFilas(const QString& sql, const QString& valor, const QString& titulo);
 
-    // The tagged properties of each kind with their record-map keys, read once per edition of
-    // the object definitions: the data-file lines walk them for every record.
+    // The tagged properties of each kind, read once per edition of the object definitions:
+    // the data-file lines walk them for every record.
     struct Recorrido {
+        QString objeto;
         std::uint64_t edicion = 0;
-        std::vector<std::pair<QString, QString>> campos;  // tag, key
+        std::vector<CampoEtiquetado> campos;
     };
-    std::map<QString, Recorrido> m_recorridos;
+    std::vector<Recorrido> m_recorridos;  // a handful of kinds
 };

@@ -161,6 +161,53 @@ bool clsDefinicionObjeto::booObtenerMAC(Forma p_Forma, const rt::Collection& p_O
     return ok;
 }
 
+bool clsDefinicionObjeto::booTextoFichero(const CampoFichero& p_Campo, const rt::Variant& p_Valor, QString& p_strTexto)
+{
+    // As strValor gives the filing-file form of these types; a value it could not convert
+    // goes to it again, which shows the box.
+    return rt::ignoreErrors([&] {
+        const QString* texto = p_Valor.stringIf();
+        switch (p_Campo.tipo) {
+        case TipoFichero::Texto:
+            p_strTexto = rt::trim(texto ? *texto : p_Valor.toText());
+            return;
+        case TipoFichero::Numero:
+            p_strTexto = rt::trim(texto ? *texto : p_Valor.toText());
+            break;
+        case TipoFichero::Importe:
+            p_strTexto = strMEM_FIC_Currency(comoImporte(p_Valor), p_Campo.decimales);
+            break;
+        case TipoFichero::Otro:
+            rt::throwError(rt::errTypeMismatch);
+        }
+        if (p_strTexto.isEmpty())
+            p_strTexto = QStringLiteral("0");
+    });
+}
+
+bool clsDefinicionObjeto::booObtenerMAC_FIC(const rt::Collection& p_Objeto, rt::Collection& p_MAC_FIC,
+                                            bool p_booUtilizarContadorAlternativo, std::uint64_t p_edicion) const
+{
+    if (!booPrepararCamposFichero(p_edicion))
+        return booObtenerMAC_FIC(p_Objeto, p_MAC_FIC, p_booUtilizarContadorAlternativo);
+    const QString titulo = QStringLiteral("Obtener MAC FIC");
+    bool ok = true;
+    int cursor = 0;  // objects hold their values in the order of their properties
+    for (const CampoFichero& c : m_camposFichero) {
+        if ((p_booUtilizarContadorAlternativo ? c.alternativo : c.contador) == 0)
+            continue;
+        if (!rt::trap(titulo, [&] {
+                QString texto;
+                const rt::Variant* valor = p_Objeto.findFrom(c.propiedad, cursor);
+                if (!valor || !booTextoFichero(c, *valor, texto))
+                    texto = strValorFIC(c.nombre, p_Objeto);
+                p_MAC_FIC.add(std::move(texto), p_booUtilizarContadorAlternativo ? c.claveAlternativa : c.clave);
+            }))
+            ok = false;
+    }
+    return ok;
+}
+
 bool clsDefinicionObjeto::booObtenerMAC_IMP(const rt::Collection& p_Objeto, rt::Collection& p_MAC_IMP,
                                             bool p_booUtilizarContadorAlternativo) const
 {
@@ -219,7 +266,7 @@ bool clsgestorObjetos::booObtenerMAC_FIC(const ValoresObjeto& p_ValoresObjeto, c
     rt::trap(QStringLiteral("Obtener MAC_FIC"), [&] {
         const auto d = definicion(p_strNombreObjeto);
         const bool alternativo = comoLogico(p_booUtilizarContadorAlternativo);
-        r = d->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, alternativo);
+        r = d->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, alternativo, m_edicion);
     });
     return r;
 }

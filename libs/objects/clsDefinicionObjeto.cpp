@@ -1,4 +1,5 @@
 #include "clsDefinicionObjeto.h"
+#include "ConversionValores.h"
 
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
@@ -193,6 +194,19 @@ std::int16_t clsDefinicionObjeto::intDecimales(const QString& p) const
     return r;
 }
 
+rt::Variant clsDefinicionObjeto::valorDefectoDe(const QString& p_strTipo, const QString& p_strTexto)
+{
+    if (p_strTipo == u"CUR")
+        return p_strTexto.isEmpty() ? rt::Amount() : rt::Amount::fromDouble(rt::val(p_strTexto));
+    if (p_strTipo == u"LNG")
+        return p_strTexto.isEmpty() ? std::int32_t(0) : rt::clng(rt::val(p_strTexto));
+    if (p_strTipo == u"BOO")
+        return p_strTexto == u"S";
+    if (p_strTipo == u"STR")
+        return p_strTexto;
+    return QString();
+}
+
 rt::Variant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) const
 {
     QString tipo;
@@ -200,14 +214,7 @@ rt::Variant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) 
     try {
         const QString texto = rt::trim(valor(p_strPropiedad, col::VAL_DEF));
         tipo = strTipoMemoria(p_strPropiedad);
-        if (tipo == u"CUR")
-            r = texto.isEmpty() ? rt::Amount() : rt::Amount::fromDouble(rt::val(texto));
-        else if (tipo == u"LNG")
-            r = texto.isEmpty() ? std::int32_t(0) : rt::clng(rt::val(texto));
-        else if (tipo == u"BOO")
-            r = texto == u"S";
-        else if (tipo == u"STR")
-            r = texto;
+        r = valorDefectoDe(tipo, texto);
     } catch (...) {
         rt::showBox(rt::currentError().description, rt::BoxKind::Information, QStringLiteral("Valor por defecto"));
         if (tipo == u"CUR")
@@ -239,6 +246,48 @@ bool clsDefinicionObjeto::booCrearObjeto(rt::Collection& p_Objeto) const
     return ok;
 }
 
+const rt::Variant* clsDefinicionObjeto::valorPlantilla(const rt::CollectionKey& p_Propiedad, std::uint64_t p_edicion) const
+{
+    return booPrepararPlantilla(p_edicion) && p_edicion != 0 ? m_plantilla.find(p_Propiedad) : nullptr;
+}
+
+bool clsDefinicionObjeto::booCrearObjeto(rt::Collection& p_Objeto, std::uint64_t p_edicion) const
+{
+    if (!booPrepararPlantilla(p_edicion) || p_edicion == 0)
+        return booCrearObjeto(p_Objeto);
+    bool ok = false;
+    rt::trap(QStringLiteral("Crear Objeto"), [&] {
+        p_Objeto = m_plantilla;
+        ok = true;
+    });
+    return ok;
+}
+
+bool clsDefinicionObjeto::booPrepararPlantilla(std::uint64_t p_edicion) const
+{
+    if (p_edicion == 0 || m_edicionPlantilla != p_edicion) {
+        m_edicionPlantilla = p_edicion;
+        m_plantilla.clear();
+        // The fresh object, when every property has a known memory type and a default that
+        // reads without a box.
+        m_plantillaLista = rt::ignoreErrors([&] {
+            for (int i = 1; i <= m_Propiedades.count(); ++i) {
+                const auto fila = m_Propiedades.object<DefinicionPropiedad>(i);
+                if (!fila)
+                    rt::throwError(rt::errTypeMismatch);
+                const QString tipo = reglaTextoDe(fila->item(col::TIPO).toText());
+                if (tipo != u"LNG" && tipo != u"CUR" && tipo != u"BOO" && tipo != u"STR")
+                    rt::throwError(rt::errTypeMismatch);
+                m_plantilla.add(valorDefectoDe(tipo, rt::trim(fila->item(col::VAL_DEF).toText())),
+                                fila->item(col::CAMPO).toText());
+            }
+        });
+        if (!m_plantillaLista)
+            m_plantilla.clear();
+    }
+    return m_plantillaLista;
+}
+
 void clsDefinicionObjeto::ObtenerListaPropiedades(rt::Collection& p_Lista) const
 {
     rt::ignoreErrors([&] {
@@ -246,4 +295,55 @@ void clsDefinicionObjeto::ObtenerListaPropiedades(rt::Collection& p_Lista) const
         for (int i = 1; i <= m_Propiedades.count(); ++i)
             p_Lista.add(m_Propiedades.object<DefinicionPropiedad>(i)->item(col::CAMPO).toText());
     });
+}
+
+bool clsDefinicionObjeto::booPrepararCamposFichero(std::uint64_t p_edicion) const
+{
+    if (p_edicion != 0 && m_edicionFichero == p_edicion)
+        return m_ficheroPreparado;
+    m_edicionFichero = p_edicion;
+    m_camposFichero.clear();
+    m_ficheroPreparado = rt::ignoreErrors([&] {
+        std::vector<CampoFichero> campos;
+        campos.reserve(std::size_t(m_Propiedades.count()));
+        for (int i = 1; i <= m_Propiedades.count(); ++i) {
+            const auto fila = m_Propiedades.object<DefinicionPropiedad>(i);
+            if (!fila)
+                rt::throwError(rt::errTypeMismatch);
+            CampoFichero c;
+            c.nombre = rt::ucase(rt::trim(fila->item(col::CAMPO).toText()));
+            // The getters find the row again by that name: it must be this very row.
+            if (m_Propiedades.indexOf(c.nombre) != i)
+                rt::throwError(rt::errInvalidCall);
+            const auto entero = [&](int columna) {
+                std::int32_t r = 0;
+                if (!enteroDirecto(fila->item(columna), r))
+                    rt::throwError(rt::errTypeMismatch);
+                return r;
+            };
+            c.contador = entero(col::CONTADOR);
+            c.alternativo = entero(col::CONTADOR_ALTERNATIVO);
+            const QString tipo = rt::ucase(rt::trim(fila->item(col::TIPO_DATO).toText()));
+            if (tipo == u"TEXTO") {
+                c.tipo = TipoFichero::Texto;
+            } else if (tipo == u"CODIGO" || tipo == u"ENTERO") {
+                c.tipo = TipoFichero::Numero;
+            } else if (tipo == u"IMPORTE") {
+                c.tipo = TipoFichero::Importe;
+                c.decimales = 2;
+            } else if (tipo == u"REAL" || tipo == u"PORCENTAJE") {
+                c.tipo = TipoFichero::Importe;
+                const QString d = rt::trim(fila->item(col::DECIMALES).toText());
+                c.decimales = d.isEmpty() ? 0 : rt::cint(rt::val(d));
+            }
+            c.propiedad = rt::CollectionKey(c.nombre);
+            if (c.contador != 0)
+                c.clave = rt::CollectionKey(clave(c.contador));
+            if (c.alternativo != 0)
+                c.claveAlternativa = rt::CollectionKey(clave(c.alternativo));
+            campos.push_back(std::move(c));
+        }
+        m_camposFichero = std::move(campos);
+    });
+    return m_ficheroPreparado;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <memory>
+#include <vector>
 
 class clsgestorObjetos;
 
@@ -89,14 +90,58 @@ private:
     bool reglaMarca(const QString& p_strPropiedad, int p_intColumna, const QString& p_strLetra,
                     const QString& p_strTitulo) const;
 
+    // booCrearObjeto with the fresh object worked out once for an edition of the manager's
+    // definitions.
+    bool booCrearObjeto(rt::Collection& p_Objeto, std::uint64_t p_edicion) const;
+    // The default of a property in that fresh object (of its memory type), or nullptr when
+    // the fresh object could not be worked out or lacks the property.
+    const rt::Variant* valorPlantilla(const rt::CollectionKey& p_Propiedad, std::uint64_t p_edicion) const;
+    // A default of a memory type from its trimmed text; raises when the text does not convert.
+    static rt::Variant valorDefectoDe(const QString& p_strTipo, const QString& p_strTexto);
+
+    // The filing-file texts of an object with the fields worked out once for an edition of the
+    // manager's definitions (see clsgestorObjetos::edicion): the same texts, boxes and result
+    // as booObtenerMAC_FIC.
+    bool booObtenerMAC_FIC(const rt::Collection& p_Objeto, rt::Collection& p_MAC_FIC,
+                           bool p_booUtilizarContadorAlternativo, std::uint64_t p_edicion) const;
+
     enum class Forma { Pantalla, Fichero, TablaPartidas };
     QString strValor(Forma p_Forma, const QString& p_strPropiedad, const rt::Collection& p_Objeto,
                      bool p_booValorRenta) const;
     bool booObtenerMAC(Forma p_Forma, const rt::Collection& p_Objeto, rt::Collection& p_MAC,
                        bool p_booUtilizarContadorAlternativo) const;
 
+    // A property as the filing-file form reads it: its name and counters, its data type and
+    // decimals, the keys of its value and of its texts.
+    enum class TipoFichero { Texto, Numero, Importe, Otro };
+    struct CampoFichero {
+        QString nombre;
+        rt::CollectionKey propiedad;
+        std::int32_t contador = 0;
+        std::int32_t alternativo = 0;
+        TipoFichero tipo = TipoFichero::Otro;
+        std::int16_t decimales = 0;
+        rt::CollectionKey clave;
+        rt::CollectionKey claveAlternativa;
+    };
+    // Works the fresh object out for the edition; false when some property's memory type is
+    // not known or its default does not read.
+    bool booPrepararPlantilla(std::uint64_t p_edicion) const;
+    // Works the fields out for the edition; false when some property's row is not plain (its
+    // getters would show a box), which leaves the general path to every call.
+    bool booPrepararCamposFichero(std::uint64_t p_edicion) const;
+    // The filing-file text of a value of a plain type; false when the general conversion has
+    // to read it.
+    static bool booTextoFichero(const CampoFichero& p_Campo, const rt::Variant& p_Valor, QString& p_strTexto);
+
     QString m_strNombre;
     rt::Collection m_Propiedades;
+    mutable std::uint64_t m_edicionPlantilla = 0;
+    mutable bool m_plantillaLista = false;
+    mutable rt::Collection m_plantilla;
+    mutable std::uint64_t m_edicionFichero = 0;
+    mutable bool m_ficheroPreparado = false;
+    mutable std::vector<CampoFichero> m_camposFichero;
 };
 
 using clsDefinicionObjetoRef = std::shared_ptr<clsDefinicionObjeto>;

@@ -66,7 +66,16 @@ clsgestorObjetos::clsgestorObjetos()
 
 clsDefinicionObjetoRef clsgestorObjetos::definicion(const QString& p_strObjeto) const
 {
-    return m_Objetos.object<clsDefinicionObjeto>(p_strObjeto);
+    // The record classes ask for the same few kinds again and again, each by the same text:
+    // a name that shares its characters with one asked for in this edition finds it at once.
+    // The copy kept shares the characters, so nobody can change them in place meanwhile.
+    for (const Reciente& r : m_recientes)
+        if (r.edicion == m_edicion && r.definicion && r.nombre.constData() == p_strObjeto.constData()
+            && r.nombre.size() == p_strObjeto.size())
+            return r.definicion;
+    auto d = m_Objetos.object<clsDefinicionObjeto>(p_strObjeto);
+    m_recientes[m_siguienteReciente++ % m_recientes.size()] = {p_strObjeto, m_edicion, d};
+    return d;
 }
 
 // ---- Loading ---------------------------------------------------------------------------
@@ -74,6 +83,7 @@ clsDefinicionObjetoRef clsgestorObjetos::definicion(const QString& p_strObjeto) 
 bool clsgestorObjetos::booCargarGestorObjetos(InterfazAlmacenamiento& p_InterfazAlmacenamiento)
 {
     bool ok = false;
+    nuevaEdicion();  // nothing taken from the definitions before holds while they load
     rt::trap(QStringLiteral("Cargar Gestor Objetos"), [&] {
         // Pass 1: one definition per kind name.
         rt::Collection campos;
@@ -242,7 +252,7 @@ rt::Variant clsgestorObjetos::varValorDefecto(const QString& p_strObjeto, const 
 bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, ValoresObjeto& p_Objeto) const
 {
     bool r = false;
-    rt::trap(QStringLiteral("Crear Objeto"), [&] { r = definicion(p_strObjeto)->booCrearObjeto(p_Objeto); });
+    rt::trap(QStringLiteral("Crear Objeto"), [&] { r = definicion(p_strObjeto)->booCrearObjeto(p_Objeto, m_edicion); });
     return r;
 }
 
@@ -252,16 +262,26 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
     const QString titulo = QStringLiteral("Asignar Valor");
     bool r = false;
     rt::trap(titulo, [&] {
-        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
-        if (!encajaEnTipo(p_valor, tipo)) {
-            cuadro(QStringLiteral("Intenta asignar a la propiedad '") + p_strPropiedad + QStringLiteral("' ")
-                       + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
-                       + QStringLiteral("una variable que no es del tipo '") + tipo + u'\'',
-                   titulo);
-            return;
+        const auto d = definicion(p_strObjeto);
+        // The key folded once for all: the value goes to the end under the same key. The
+        // default of a fresh object has the property's memory type.
+        const rt::CollectionKey clave(p_strPropiedad);
+        const rt::Variant* defecto = d->valorPlantilla(clave, m_edicion);
+        if (!defecto || defecto->type() != p_valor.type()) {
+            const QString tipo = d->strTipoMemoria(p_strPropiedad);
+            if (!encajaEnTipo(p_valor, tipo)) {
+                cuadro(QStringLiteral("Intenta asignar a la propiedad '") + p_strPropiedad + QStringLiteral("' ")
+                           + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
+                           + QStringLiteral("una variable que no es del tipo '") + tipo + u'\'',
+                       titulo);
+                return;
+            }
         }
-        p_Objeto.remove(p_strPropiedad);
-        p_Objeto.add(p_valor, p_strPropiedad);
+        const int posicion = p_Objeto.indexOf(clave);
+        if (posicion == 0)
+            rt::throwError(rt::errInvalidCall);  // as removing a missing key
+        p_Objeto.remove(posicion);
+        p_Objeto.add(rt::Variant(p_valor), clave);
         r = true;
     });
     return r;

@@ -11,6 +11,7 @@
 #include "InterfazAlmacenamiento.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 using ValoresObjeto = rt::Collection;
@@ -125,4 +126,12 @@ private:
     rt::Collection m_Condiciones;
     rt::Collection m_IndicePartidas;
     std::uint64_t m_edicion = 0;
+    // The kinds last asked for by name (the manager is used from one thread).
+    struct Reciente {
+        QString nombre;
+        std::uint64_t edicion = 0;
+        clsDefinicionObjetoRef definicion;
+    };
+    mutable std::array<Reciente, 6> m_recientes;
+    mutable std::size_t m_siguienteReciente = 0;
 };

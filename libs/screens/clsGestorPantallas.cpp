@@ -21,6 +21,7 @@ void llenar(rt::Collection& c, std::initializer_list<const char*> nombres)
 
 clsGestorPantallas::clsGestorPantallas()
 {
+    mostrarModal = [](QDialog& d) { d.exec(); };
     llenar(Interfaces_Campos, {"PANTALLA", "OBJETO", "PROPIEDAD", "CONTROL", "INDICE", "TIPOCONTROL", "FORMATO", "ALINEACION"});
     llenar(Interfaces_CamposOrdenacion, {"PANTALLA", "CONTROL", "INDICE"});
     llenar(Interfaces_Tablas, {"INTERFACES_PAN"});
@@ -164,7 +165,10 @@ bool clsGestorPantallas::booDesplegarListaDescripciones(rt::Collection& p_Lista,
     rt::trap(titulo, [&] {
         if (!lista)
             rt::throwError(rt::errObjectNotSet);
-        lista->exec();
+        if (mostrarModal)
+            mostrarModal(*lista);
+        else
+            lista->exec();
     });
     rt::trap(titulo, [&] {
         if (lista && lista->booAceptar) {

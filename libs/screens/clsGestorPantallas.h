@@ -11,8 +11,10 @@
 #include "forms/Control.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QDialog;
 class clsgestorObjetos;
 class F_INICIO;
 
@@ -47,6 +49,10 @@ public:
                                         std::int32_t p_lngAncho = 0, std::int32_t p_lngAlto = 0,
                                         bool p_booOrdenable = true, const QString& p_strCaptionOption1 = {},
                                         const QString& p_strCaptionOption2 = {});
+    // How the pick list is shown: modally (exec) unless replaced. Code that drives the windows
+    // without a user shows the list window itself and answers it here; the choice is read
+    // from the window once this returns.
+    std::function<void(QDialog&)> mostrarModal;
     void Enfocar(const QString& p_strObjeto, const QString& p_strPropiedad, ui::Form& p_Form, const QString& p_strInterfaz);
     void Habilitar(const QString& p_strObjeto, const QString& p_strPropiedad, ui::Form& p_Form, const QString& p_strInterfaz);
     void DesHabilitar(const QString& p_strObjeto, const QString& p_strPropiedad, ui::Form& p_Form,

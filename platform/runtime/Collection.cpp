@@ -1,6 +1,8 @@
 #include "Collection.h"
 #include "Error.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <typeinfo>
 
@@ -110,6 +112,18 @@ void Collection::reserve(int n)
 {
     if (n > 0)
         m_items.reserve(m_head + std::size_t(n));
+}
+
+void Collection::reserveKeyed(int n)
+{
+    if (n <= 0)
+        return;
+    reserve(n);
+    std::size_t capacity = std::max(kMinSlots, m_slots.size());
+    while (std::size_t(n) * 2 > capacity)
+        capacity *= 2;
+    if (capacity != m_slots.size())
+        rebuildSlots(capacity);
 }
 
 // ---- the key index ----
@@ -246,7 +260,7 @@ void Collection::insertKeyed(std::size_t index, V&& item, const QString& key, QS
     std::size_t at = m_head + index;
     bool renumber = false;
     if (at == m_items.size()) {
-        m_items.push_back(Entry{std::forward<V>(item), key, std::move(folded), hash, true});
+        m_items.emplace_back(std::forward<V>(item), key, std::move(folded), hash, true);
     } else if (index == 0 && m_head > 0) {
         at = --m_head;
         m_items[at] = Entry{std::forward<V>(item), key, std::move(folded), hash, true};
@@ -447,14 +461,74 @@ void Collection::remove(int position)
             compact();
     } else {
         m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+        // A slot's place depends on the key alone: the later entries only move down by one.
         if (m_keyed > 0)
-            rebuildSlots(m_slots.size());
+            for (std::int32_t& slot : m_slots)
+                if (slot > std::int32_t(i))
+                    --slot;
     }
 }
 
 void Collection::remove(const QString& key)
 {
     remove(int(checkedKey(key) - m_head) + 1);
+}
+
+void Collection::moveToEnd(const std::vector<int>& positions)
+{
+    const int n = count();
+    for (int p : positions)
+        if (p < 1 || p > n)
+            throwError(errSubscript);
+    if (positions.empty())
+        return;
+    // The entries that move, 0-based, in the order of their last place in the list.
+    const int first = *std::min_element(positions.begin(), positions.end()) - 1;
+    QVarLengthArray<bool, 128> moves(n - first, false);
+    QVarLengthArray<int, 32> moved;
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        bool& m = moves[*it - 1 - first];
+        if (!m)
+            moved.push_back(*it - 1);
+        m = true;
+    }
+    std::reverse(moved.begin(), moved.end());
+    // From the first entry that moves, the others keep their order and the moved follow.
+    const std::size_t base = m_head + std::size_t(first);
+    QVarLengthArray<std::int32_t, 128> place(qsizetype(m_items.size() - base));  // new index of each
+    // The key slot of each keyed entry from there, found while the slots still hold the old
+    // indexes (a slot's place depends on the key alone: only the indexes change).
+    QVarLengthArray<std::int32_t, 128> slotOf(qsizetype(m_items.size() - base));
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = base; i < m_items.size(); ++i) {
+        std::int32_t& at = slotOf[qsizetype(i - base)];
+        at = -1;
+        if (!m_items[i].keyed)
+            continue;
+        std::size_t slot = m_items[i].hash & mask;
+        while (m_slots[slot] != std::int32_t(i))
+            slot = (slot + 1) & mask;
+        at = std::int32_t(slot);
+    }
+    QVarLengthArray<Entry, 16> held;
+    for (int i : moved)
+        held.push_back(std::move(m_items[m_head + std::size_t(i)]));
+    std::size_t to = base;
+    for (int i = first; i < n; ++i) {
+        if (moves[i - first])
+            continue;
+        const std::size_t from = m_head + std::size_t(i);
+        if (from != to)
+            m_items[to] = std::move(m_items[from]);
+        place[qsizetype(from - base)] = std::int32_t(to++);
+    }
+    for (qsizetype k = 0; k < moved.size(); ++k) {
+        place[qsizetype(m_head + std::size_t(moved[k]) - base)] = std::int32_t(to);
+        m_items[to++] = std::move(held[k]);
+    }
+    for (qsizetype k = 0; k < slotOf.size(); ++k)
+        if (slotOf[k] >= 0)
+            m_slots[std::size_t(slotOf[k])] = place[k];
 }
 
 void Collection::clear()

@@ -33,8 +33,9 @@ public:
 
     int count() const { return int(m_items.size() - m_head); }
     bool isEmpty() const { return m_items.size() == m_head; }
-    // Room for n entries without growing.
+    // Room for n entries without growing; reserveKeyed also sizes the key index for n keys.
     void reserve(int n);
+    void reserveKeyed(int n);
 
     // Appends (or inserts before/after a 1-based position). A key already present
     // raises 457; a bad position raises 5. An empty key is a key like any other;
@@ -110,6 +111,12 @@ public:
     // Removing the first or the last entry is cheap at any size.
     void remove(int position);
     void remove(const QString& key);
+    // Moves the entries at the given positions (1-based, of the collection as it stands)
+    // after all the others, values and keys unchanged, in the order given; a position given
+    // twice goes where it is given last. What removing them and adding them again at the end
+    // gives, without renumbering the entries in between once per entry. A bad position raises
+    // 9 and moves nothing.
+    void moveToEnd(const std::vector<int>& positions);
     void clear();
 
     // Range-for over the values in order.

@@ -1,7 +1,9 @@
-// The records against their plain baselines, each pair run in turn within one iteration:
+// The records against their plain baselines, each series run in turn within one iteration:
 // 100,000 perceptors stored through clsPerceptor.booMEM_BAS beside a prepared-insert loop
 // writing the same rows, and their 100,000 "2" lines beside the file processor's own build
-// of the same lines from ready record maps. Counters give both times and their ratio.
+// of the same lines from ready record maps and beside the floor of that work: the least code
+// that converts, line by line, what the layout reads of the four objects and has the
+// processor build the line. Counters give the times and their ratios.
 #include "Entorno.h"
 
 #include "ProcesadorFicheros.h"
@@ -10,8 +12,11 @@
 #include "clsInterfazAlmacDAO36.h"
 #include "clsPerceptor.h"
 #include "clsRetenedor.h"
+#include "ConversionValores.h"
+#include "FuncConversionObjetos.h"
 #include "clsgestorObjetos.h"
 #include "runtime/Amount.h"
+#include "runtime/Text.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
 
@@ -20,13 +25,20 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QFile>
+
+#include <map>
 #include <vector>
 
 using namespace regtest;
 
 namespace {
 
-constexpr int kPerceptores = 100000;
+// 100,000 perceptors; fewer when REGISTROS_BENCH_PERCEPTORES says so (a run under a profiler).
+const int kPerceptores = [] {
+    const int n = qEnvironmentVariableIntValue("REGISTROS_BENCH_PERCEPTORES");
+    return n > 0 ? n : 100000;
+}();
 
 struct Banco {
     Banco()
@@ -123,6 +135,129 @@ void BM_GrabarPerceptores(benchmark::State& state)
     state.counters["ratio"] = registro / base;
 }
 
+// The floor of a perceptor's line. Once: every field counter that layout "2" reads is matched
+// to its source, a property of one of the four objects (under its own counter or a duplicated
+// one of its tag), with the file form its data type and decimals ask and whether an amount
+// loses its point. Per line: the register values are derived from the perceptor, each field is
+// converted straight from its object into a record map filled again in place, in the layout's
+// order, and the processor builds the line.
+class Suelo {
+public:
+    enum Objeto { Declarante, Perceptor, Otros, Registro };
+
+    Suelo(TESVA_MAIN& ctx) : m_ctx(ctx)
+    {
+        auto& objetos = *ctx.objGestorObjetos;
+        struct Fuente {
+            Objeto objeto;
+            QString propiedad;
+            Forma forma;
+            int decimales;
+            bool sinPunto;
+        };
+        std::map<int, Fuente> fuentes;
+        const std::pair<Objeto, const char*> tipos[] = {
+            {Declarante, "DECLARANTE"}, {Perceptor, "PERCEPTOR"}, {Otros, "OTROS"}, {Registro, "REG_PERCEPTOR"}};
+        for (const auto& [o, nombre] : tipos) {
+            const QString tipo = QLatin1String(nombre);
+            rt::Collection propiedades;
+            objetos.ObtenerListaPropiedades(tipo, propiedades);
+            for (const rt::Variant& v : propiedades) {
+                const QString p = v.toText();
+                const int contador = objetos.lngContador(tipo, p);
+                if (contador <= 0)
+                    continue;
+                const QString dato = objetos.strTipoDato(tipo, p);
+                const QString tag = rt::trim(objetos.strTag(tipo, p)).toUpper();
+                const Forma forma = dato == u"TEXTO" ? Forma::Texto
+                                    : dato == u"IMPORTE" || dato == u"PORCENTAJE" || dato == u"REAL"
+                                        ? Forma::Importe
+                                        : Forma::Entero;
+                const Fuente f{o, p, forma, dato == u"IMPORTE" ? 2 : objetos.intDecimales(tipo, p),
+                               o != Registro && tag.contains(QStringLiteral("IMP"))};
+                fuentes.emplace(contador, f);
+                for (const QString& item : tag.split(u',')) {
+                    const QString t = rt::trim(item);
+                    if (t.size() > 1 && t.startsWith(u'C'))
+                        fuentes.emplace(int(rt::val(t.mid(1))), f);
+                }
+            }
+        }
+        // The fields of the layout, in its order.
+        QFile f(TESVA_MAIN::strCarpetaPrograma() + QStringLiteral("/ModImp/_PRN/F_ENT.TXT"));
+        f.open(QIODevice::ReadOnly);
+        for (const QByteArray& linea : f.readAll().split('\n')) {
+            const QList<QByteArray> columnas = linea.split('|');
+            if (columnas.size() < 2 || columnas[0].trimmed() != "2")
+                continue;
+            const int contador = columnas[1].trimmed().toInt();
+            const auto it = fuentes.find(contador);
+            if (contador <= 0 || it == fuentes.end())
+                continue;
+            const Fuente& fu = it->second;
+            m_campos.push_back({fu.objeto, rt::CollectionKey(fu.propiedad), fu.forma, fu.decimales, fu.sinPunto,
+                                rt::CollectionKey(QStringLiteral("K_") + QString::number(contador))});
+        }
+        objetos.booCrearObjeto(QStringLiteral("REG_PERCEPTOR"), m_registro);
+    }
+    std::size_t campos() const { return m_campos.size(); }
+
+    QString linea(const rt::Collection& declarante, rt::Collection& perceptor, const rt::Collection& otros)
+    {
+        static const rt::CollectionKey codRep(QStringLiteral("COD_REP")), nif(QStringLiteral("NIF")),
+            nombre(QStringLiteral("NOMBRE")), nombreRep(QStringLiteral("NOMBRE_REP")),
+            provincia(QStringLiteral("PROVINCIA_COD")), devengo(QStringLiteral("EJ_DEVENGO"));
+        // The register values.
+        m_registro.itemRef(1) = QString();
+        m_registro.itemRef(2) = QString();
+        const bool representado = rt::val(perceptor.find(codRep)->toText()) != 0;
+        m_registro.itemRef(representado ? 2 : 1) = *perceptor.find(nif);
+        m_registro.itemRef(3) = *perceptor.find(representado ? nombreRep : nombre);
+        m_registro.itemRef(4) = *perceptor.find(provincia);
+        rt::Variant& ejercicio = const_cast<rt::Variant&>(*perceptor.find(devengo));
+        if (ejercicio.asLong() == 2003)
+            ejercicio = std::int32_t(0);
+
+        const rt::Collection* fuentes[] = {&declarante, &perceptor, &otros, &m_registro};
+        int i = 0;
+        for (const Campo& c : m_campos) {
+            const rt::Variant& v = *fuentes[c.objeto]->find(c.propiedad);
+            QString t;
+            if (c.forma == Forma::Texto) {
+                t = rt::trim(v.toText());
+            } else if (c.forma == Forma::Entero) {
+                t = rt::trim(v.toText());
+            } else {
+                t = strMEM_FIC_Currency(v.type() == rt::vbCurrency ? v.asAmount()
+                                                                 : objetos::convertirAlTipo(v, rt::vbCurrency).asAmount(),
+                                        c.decimales);
+                if (c.sinPunto)
+                    t.remove(u'.');
+            }
+            if (t.isEmpty() && c.forma != Forma::Texto)
+                t = QStringLiteral("0");
+            m_mapa.putText(i++, t, &c.clave);
+        }
+        return m_ctx.objProcesadorFicheros->strMAC_FTO(m_tipo, m_mapa);
+    }
+
+private:
+    enum class Forma { Texto, Entero, Importe };
+    struct Campo {
+        Objeto objeto;
+        rt::CollectionKey propiedad;
+        Forma forma;
+        int decimales;
+        bool sinPunto;
+        rt::CollectionKey clave;
+    };
+    TESVA_MAIN& m_ctx;
+    std::vector<Campo> m_campos;
+    rt::Collection m_registro;
+    rt::Collection m_mapa;
+    const QString m_tipo = QStringLiteral("2");
+};
+
 void BM_LineasPerceptores(benchmark::State& state)
 {
     Banco& b = banco();
@@ -143,7 +278,20 @@ void BM_LineasPerceptores(benchmark::State& state)
         for (const char* tipo : {"DECLARANTE", "PERCEPTOR", "OTROS", "REG_PERCEPTOR"})
             ctx.AgregarDatosDuplicados(mapa, QLatin1String(tipo));
     }
-    double base = 0, registro = 0;
+    // The floor builds the very lines of the record.
+    Suelo suelo(ctx);
+    {
+        rt::Collection propias;
+        for (int i = 0; i < 50; ++i) {
+            clsPerceptor(ctx).booObtenerRegistros(*b.declarante, *b.perceptores[i], *b.otros, propias);
+            const QString linea = suelo.linea(*b.declarante, *b.perceptores[i], *b.otros);
+            if (linea.isEmpty() || linea != propias.item(i + 1).toText()) {
+                state.SkipWithError("the floor's line differs from the record's");
+                return;
+            }
+        }
+    }
+    double base = 0, minimo = 0, registro = 0;
     const QString tipo = QStringLiteral("2");
     for (auto _ : state) {
         QElapsedTimer t;
@@ -153,6 +301,13 @@ void BM_LineasPerceptores(benchmark::State& state)
             lineas.add(ctx.objProcesadorFicheros->strMAC_FTO(tipo, mapa));
         base += segundos(t);
         benchmark::DoNotOptimize(lineas.count());
+
+        rt::Collection delSuelo;
+        t.restart();
+        for (const auto& o : b.perceptores)
+            delSuelo.add(suelo.linea(*b.declarante, *o, *b.otros));
+        minimo += segundos(t);
+        benchmark::DoNotOptimize(delSuelo.count());
 
         clsPerceptor p(ctx);
         rt::Collection propias;
@@ -164,8 +319,11 @@ void BM_LineasPerceptores(benchmark::State& state)
         benchmark::DoNotOptimize(propias.count());
     }
     state.counters["base_s"] = base / double(state.iterations());
+    state.counters["suelo_s"] = minimo / double(state.iterations());
     state.counters["registro_s"] = registro / double(state.iterations());
     state.counters["ratio"] = registro / base;
+    state.counters["suelo_base"] = minimo / base;
+    state.counters["registro_suelo"] = registro / minimo;
 }
 
 } // namespace

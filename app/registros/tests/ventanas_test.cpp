@@ -3,18 +3,23 @@
 #include "Entorno.h"
 
 #include "F_DECLARACION188.h"
+#include "F_LISTA.h"
 #include "F_PERCEPTOR.h"
 #include "F_PRESENTADOR.h"
 #include "F_RETENEDOR.h"
+#include "clsGestorPantallas.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "clsgestorObjetos.h"
 #include "ctlTextBox.h"
 #include "runtime/Amount.h"
 #include "runtime/MessageBox.h"
 
+#include "forms/FlexGrid.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -55,6 +60,17 @@ protected:
     TESVA_MAIN& ctx() { return programa.ctx(); }
     QString consulta(const QString& sql) { return valor(ctx(), sql); }
     bool ejecutar(const QString& sql) { return ctx().objBDEscritura->booEjecutarSQL(sql, false, false); }
+    // The perceptor window on a new perceptor of a declarant.
+    std::unique_ptr<Abierta<F_PERCEPTOR>> perceptorNuevo(const rt::CollectionRef& d)
+    {
+        auto p = rt::newCollection();
+        EXPECT_TRUE(clsPerceptor(ctx()).booBAS_MEM(*p, *d, "", "0", 0));
+        return std::make_unique<Abierta<F_PERCEPTOR>>(ctx(), [&](F_PERCEPTOR& m) {
+            m.booAlta = true;
+            m.Datos->add(d, "DECLARANTE");
+            m.Datos->add(p, "PERCEPTOR");
+        });
+    }
     Programa programa;
     rt::ScopedRecordingBoxes cajas;
 };
@@ -260,13 +276,8 @@ TEST_F(Ventanas, PerceptorProvinciaMenorYCalculo)
     rt::Collection datos;
     datos.add(d, "DECLARANTE");
     ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
-    auto p = rt::newCollection();
-    ASSERT_TRUE(clsPerceptor(ctx()).booBAS_MEM(*p, *d, "", "0", 0));
-    Abierta<F_PERCEPTOR> w(ctx(), [&](F_PERCEPTOR& m) {
-        m.booAlta = true;
-        m.Datos->add(d, "DECLARANTE");
-        m.Datos->add(p, "PERCEPTOR");
-    });
+    const auto abierta = perceptorNuevo(d);
+    auto& w = *abierta;
     EXPECT_EQ(w.marco.strNif, "B48000011");
     EXPECT_EQ(w.texto(4), "VANTORA");
     EXPECT_FALSE(w.caja(4)->isEnabledBox());
@@ -296,6 +307,110 @@ TEST_F(Ventanas, PerceptorProvinciaMenorYCalculo)
     ASSERT_TRUE(w.marco.DatosGrabados);
     EXPECT_EQ(consulta("SELECT PROVINCIA || PROVINCIA_COD || COD_REP || NOMBRE_REP || (RET_IC + 0) FROM PERCEPTOR"),
               "VANTORA481ARANA ETXEBERRIA JON150");
+}
+
+// The pick lists of the entry windows: the list opens under its title, choosing a row fills
+// the box beside the button (the code or the description) and its code and gives it the
+// focus; cancelling leaves the box as it was.
+struct CasoLista {
+    const char* ventana;
+    int boton;
+    int caja;
+    const char* codigo;   // the row chosen
+    const char* escrito;  // what the box then shows
+    int mensajeTitulo;    // PAN message
+};
+
+class ListaRespondida {
+public:
+    // Each showing of the pick list chooses the row of `codigo`, or cancels when it is empty.
+    ListaRespondida(TESVA_MAIN& ctx, const QString& codigo) : m_ctx(ctx)
+    {
+        ctx.objGestorPantallas->mostrarModal = [this, codigo](QDialog& d) {
+            auto* lista = qobject_cast<F_LISTA*>(&d);
+            ASSERT_TRUE(lista);
+            lista->show();
+            QApplication::processEvents();
+            ++veces;
+            titulo = lista->windowTitle().trimmed();
+            ui::FlexGrid* grid = lista->grdLista();
+            if (codigo.isEmpty()) {
+                lista->cmd(1)->click();
+                return;
+            }
+            int fila = -1;
+            for (int r = 0; r < grid->rows() && fila < 0; ++r)
+                if (grid->textMatrix(r, 0) == codigo)
+                    fila = r;
+            ASSERT_GE(fila, 0) << codigo.toStdString();
+            grid->setRow(fila);
+            grid->setRowSel(fila);
+            lista->cmd(0)->click();
+        };
+    }
+    ~ListaRespondida() { m_ctx.objGestorPantallas->mostrarModal = [](QDialog& d) { d.exec(); }; }
+    int veces = 0;
+    QString titulo;
+
+private:
+    TESVA_MAIN& m_ctx;
+};
+
+TEST_F(Ventanas, ListasDeEleccionLlenanLaCajaOLaDejanComoEstaba)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    const CasoLista casos[] = {
+        {"F_RETENEDOR", 0, 2, "CM", "CM", 28},
+        {"F_RETENEDOR", 1, 9, "48", "VANTORA", 29},
+        {"F_PERCEPTOR", 1, 3, "2", "2", 30},
+    };
+    for (const CasoLista& c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " cmdL(" + std::to_string(c.boton) + ")");
+        const QString titulo = ctx().ObtenerMensaje("PAN", c.mensajeTitulo, "C");
+        ASSERT_FALSE(titulo.isEmpty());
+        auto probar = [&](auto& w) {
+            // Cancelled: the box keeps its text and its code.
+            const QString antes = w.texto(c.caja);
+            const QString codigoAntes = w.caja(c.caja)->strCodigo();
+            {
+                ListaRespondida respuesta(ctx(), QString());
+                w.pulsar("cmdL", c.boton);
+                EXPECT_EQ(respuesta.veces, 1);
+                EXPECT_EQ(respuesta.titulo, titulo);
+            }
+            EXPECT_EQ(w.texto(c.caja), antes);
+            EXPECT_EQ(w.caja(c.caja)->strCodigo(), codigoAntes);
+            // Chosen: the box shows the choice, keeps its code and has the focus.
+            {
+                ListaRespondida respuesta(ctx(), QString::fromLatin1(c.codigo));
+                w.pulsar("cmdL", c.boton);
+                EXPECT_EQ(respuesta.veces, 1);
+            }
+            // The entry window is active again once the list has closed.
+            w.vista->activateWindow();
+            QApplication::processEvents();
+            EXPECT_EQ(w.texto(c.caja), QString::fromLatin1(c.escrito));
+            EXPECT_EQ(w.caja(c.caja)->strCodigo(), QString::fromLatin1(c.codigo));
+            EXPECT_TRUE(w.enfocada(c.caja));
+            // Cancelled again: the choice stays.
+            {
+                ListaRespondida respuesta(ctx(), QString());
+                w.pulsar("cmdL", c.boton);
+            }
+            EXPECT_EQ(w.texto(c.caja), QString::fromLatin1(c.escrito));
+            EXPECT_EQ(w.caja(c.caja)->strCodigo(), QString::fromLatin1(c.codigo));
+        };
+        if (QLatin1String(c.ventana) == QLatin1String("F_RETENEDOR")) {
+            Abierta<F_RETENEDOR> w(ctx(), [&](F_RETENEDOR& m) { m.Datos->add(d, "DECLARANTE"); });
+            probar(w);
+        } else {
+            probar(*perceptorNuevo(d));
+        }
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
 
 TEST_F(Ventanas, PresentadorNuevoYCambioDeNif)

@@ -60,6 +60,47 @@ TEST(Collection, RemovalRenumbersAndKeepsKeysRight)
     EXPECT_EQ(errorOf([&] { c.remove(9); }), 9);
 }
 
+// Moving entries to the end gives what removing each and adding it again would: keys still
+// found, at their new positions; a bad position moves nothing.
+TEST(Collection, MovesEntriesToTheEnd)
+{
+    struct Caso {
+        std::vector<int> posiciones;
+        const char* orden;  // the values afterwards; 0 for the unkeyed entry
+    };
+    const Caso casos[] = {
+        {{}, "12034"},
+        {{2}, "10342"},
+        {{5}, "12034"},
+        {{4, 2}, "10432"},
+        {{2, 4, 2}, "10432"},
+        {{1, 2, 3, 4, 5}, "12034"},
+        {{3, 1}, "23401"},
+    };
+    for (const Caso& caso : casos) {
+        Collection c;
+        c.add(std::int32_t(1), "uno");
+        c.add(std::int32_t(2), "Dos");
+        c.add(std::int32_t(0));
+        c.add(std::int32_t(3), "tres");
+        c.add(std::int32_t(4), "cuatro");
+        c.moveToEnd(caso.posiciones);
+        QString orden;
+        for (const Variant& v : c)
+            orden += QString::number(v.asLong());
+        EXPECT_EQ(orden, caso.orden);
+        for (const char* clave : {"UNO", "dos", "TRES", "Cuatro"})
+            EXPECT_EQ(orden.indexOf(QString::number(c.item(clave).asLong())) + 1, c.indexOf(clave)) << clave;
+        EXPECT_EQ(c.keyAt(orden.indexOf(u'0') + 1), nullptr);
+    }
+    Collection c;
+    c.add(std::int32_t(1), "uno");
+    c.add(std::int32_t(2), "dos");
+    EXPECT_EQ(errorOf([&] { c.moveToEnd({1, 3}); }), 9);
+    EXPECT_EQ(c.indexOf("uno"), 1);
+    EXPECT_EQ(c.indexOf("dos"), 2);
+}
+
 // Long mixed sequences of adds, inserts and removals (front, back, middle, by key) checked
 // after every step against a plain list: positions, keys (folded, accents included) and the
 // error numbers must agree, also after the collection is cleared and used again.
