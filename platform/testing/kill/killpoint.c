@@ -3,7 +3,9 @@
  * kernel, sendfile and copy_file_range, included), every fsync,
  * fdatasync and rename is counted; when TESVA_KILL_AT names a count, the process kills
  * itself with SIGKILL just before that call reaches the system. tesva_kill_disarm()
- * stops counting and stores the count in the file TESVA_KILL_COUNT_FILE names. */
+ * stops counting and stores the count in the file TESVA_KILL_COUNT_FILE names.
+ * A program the code under test starts (the print module, say) is armed from its start
+ * to its exit instead when TESVA_KILL_WHOLE_RUN is set in its environment. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -43,6 +45,20 @@ long tesva_kill_disarm(void)
         }
     }
     return counted;
+}
+
+__attribute__((constructor)) static void armWholeRun(void)
+{
+    const char* whole = getenv("TESVA_KILL_WHOLE_RUN");
+    if (whole && *whole)
+        tesva_kill_arm();
+}
+
+__attribute__((destructor)) static void disarmWholeRun(void)
+{
+    const char* whole = getenv("TESVA_KILL_WHOLE_RUN");
+    if (armed && whole && *whole)
+        tesva_kill_disarm();
 }
 
 static void point(void)
