@@ -196,11 +196,13 @@ void antes(const QString& folder)
     copiarArbol(plantilla, folder);
 }
 
-// The temporary names of a run differ from run to run: the copy of the parameter file names
-// them.
+// What differs from run to run without being a fault: the temporary names (of one to four
+// digits, padded in the error file's fields) the copies of the parameter and error files
+// hold, and the date and time of its start the print module's error file opens with.
 const ks::Normalise kSinTemporales = [](const QString&, const QByteArray& b) {
-    static const QRegularExpression nombre(QStringLiteral("KDV[0-9A-F]+\\.TMP"));
-    return QString::fromLatin1(b).replace(nombre, QStringLiteral("KDV.TMP")).toLatin1();
+    static const QRegularExpression nombre(QStringLiteral("KDV[0-9A-F]+\\.TMP *"));
+    static const QRegularExpression inicio(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+    return QString::fromLatin1(b).replace(nombre, QStringLiteral("KDV.TMP")).replace(inicio, QStringLiteral("-")).toLatin1();
 };
 
 ks::Result barrer(const char* child, const QString& caso, const QStringList& litter = {})
@@ -443,18 +445,45 @@ int sellados(TESVA_MAIN& ctx)
         ->recordCount();
 }
 
+// The environment of the real print module run by a presentation in the sweep's folder.
+class EntornoModulo {
+public:
+    explicit EntornoModulo(const QString& base)
+    {
+        const QMap<QString, QString> v{{"TESVA_PROGRAM_DIR", QStringLiteral(TESVA_PROGRAM_FOLDER)},
+                                       {"TESVA_DATA_DIR", base + "/datos"},
+                                       {"TESVA_CONFIG_DIR", base + "/config"},
+                                       {"TMPDIR", base + "/tmp"},
+                                       {"QT_QPA_PLATFORM", "offscreen"}};
+        for (auto i = v.begin(); i != v.end(); ++i)
+            qputenv(i.key().toLatin1(), i.value().toLocal8Bit());
+    }
+    ~EntornoModulo()
+    {
+        for (const char* n : {"TESVA_PROGRAM_DIR", "TESVA_DATA_DIR", "TESVA_CONFIG_DIR", "TMPDIR"})
+            qunsetenv(n);
+    }
+};
+
+// An Internet filing of both declarants through the real print module, its sheet printed
+// into a PDF file.
+bool presentarPorInternet(TESVA_MAIN& ctx, const QString& base, bool& refresco)
+{
+    ClsPresentacion p(ctx);
+    opciones(p, base + "/datos/Internet/2003A00cE000001.188", base + "/hoja.pdf");
+    p.strProgramaModulo = QStringLiteral(TESVA_XWMODIMP);
+    clsGesPresentacion gestor;
+    auto datos = seleccion();
+    return p.booRealizarPresentacion(*datos, QStringLiteral("I"), refresco, gestor);
+}
+
 void childPresentacion(const QString& folder)
 {
     Arrancado a(folder);
     ASSERT_TRUE(a.ok);
-    ClsPresentacion p(a.ctx());
-    opciones(p, QString());
-    p.strProgramaModulo = QStringLiteral(MODULO_STUB);
-    clsGesPresentacion gestor;
-    auto datos = seleccion();
     bool refresco = false;
     ks::arm();
-    const bool ok = p.booRealizarPresentacion(*datos, QStringLiteral("P"), refresco, gestor);
+    const bool ok = presentarPorInternet(a.ctx(), folder, refresco);
     ks::disarm();
     EXPECT_TRUE(ok) << static_cast<rt::RecordingBoxes&>(rt::boxes()).texts().join("|").toStdString();
     EXPECT_EQ(sellados(a.ctx()), 2);
@@ -463,9 +492,11 @@ KILL_CHILD(Presentacion)
 
 TEST(KillSweep, PresentationStampsEveryDeclarantOrNone)
 {
-    for (const char* v : {"STUB_REGISTRO", "STUB_ERRORES", "STUB_SALIDA", "STUB_SENAL"})
-        qunsetenv(v);
-    const ks::Result r = barrer("Presentacion", "Presentacion");
+    EntornoModulo entorno(carpetaSweep());
+    // What the module itself writes is swept beside it; the files it gives the program
+    // back carry the clock of its start.
+    const ks::Result r = barrer("Presentacion", "Presentacion",
+                                {"datos/Internet/.*", "hoja\\.pdf.*", "datos/ModImp/KDVNET\\.TXT.*"});
     expectClean(r, "Presentacion");
 }
 
@@ -477,25 +508,18 @@ protected:
     {
         antes(carpetaSweep());
         rt::folders::clearOverrides();
-        const QString base = carpetaSweep();
-        m_cuenta = base + "/../cuenta";
-        const QMap<QString, QString> entorno{{"LD_PRELOAD", ks::countingLibrary()},
-                                             {"TESVA_KILL_WHOLE_RUN", "1"},
-                                             {"TESVA_KILL_COUNT_FILE", m_cuenta},
-                                             {"TESVA_PROGRAM_DIR", QStringLiteral(TESVA_PROGRAM_FOLDER)},
-                                             {"TESVA_DATA_DIR", base + "/datos"},
-                                             {"TESVA_CONFIG_DIR", base + "/config"},
-                                             {"TMPDIR", base + "/tmp"},
-                                             {"QT_QPA_PLATFORM", "offscreen"}};
-        for (auto i = entorno.begin(); i != entorno.end(); ++i)
+        m_cuenta = raiz() + "/cuenta";
+        const QMap<QString, QString> v{{"LD_PRELOAD", ks::countingLibrary()},
+                                       {"TESVA_KILL_WHOLE_RUN", "1"},
+                                       {"TESVA_KILL_COUNT_FILE", m_cuenta}};
+        for (auto i = v.begin(); i != v.end(); ++i)
             qputenv(i.key().toLatin1(), i.value().toLocal8Bit());
         qunsetenv("TESVA_KILL_AT");
     }
     void TearDown() override
     {
-        for (const char* v : {"LD_PRELOAD", "TESVA_KILL_WHOLE_RUN", "TESVA_KILL_COUNT_FILE", "TESVA_PROGRAM_DIR",
-                              "TESVA_DATA_DIR", "TESVA_CONFIG_DIR", "TMPDIR", "TESVA_KILL_AT"})
-            qunsetenv(v);
+        for (const char* n : {"LD_PRELOAD", "TESVA_KILL_WHOLE_RUN", "TESVA_KILL_COUNT_FILE", "TESVA_KILL_AT"})
+            qunsetenv(n);
         rt::folders::clearOverrides();
     }
     // One presentation over a fresh copy of the before state; the module killed at its
@@ -511,14 +535,8 @@ protected:
         rt::ScopedRecordingBoxes cajas;
         Arrancado a(carpetaSweep());
         EXPECT_TRUE(a.ok);
-        ClsPresentacion p(a.ctx());
-        // The Internet sheet printed into a PDF file.
-        opciones(p, carpetaSweep() + "/datos/Internet/2003A00cE000001.188", carpetaSweep() + "/hoja.pdf");
-        p.strProgramaModulo = QStringLiteral(TESVA_XWMODIMP);
-        clsGesPresentacion gestor;
-        auto datos = seleccion();
         bool refresco = false;
-        ok = p.booRealizarPresentacion(*datos, QStringLiteral("I"), refresco, gestor);
+        ok = presentarPorInternet(a.ctx(), carpetaSweep(), refresco);
         if (!ok) {
             EXPECT_FALSE(refresco);
         }
@@ -531,6 +549,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLong() : -1;
     }
 
+    EntornoModulo m_entorno{carpetaSweep()};
     QString m_cuenta;
     QStringList textos;
 };

@@ -5,7 +5,8 @@
  * itself with SIGKILL just before that call reaches the system. tesva_kill_disarm()
  * stops counting and stores the count in the file TESVA_KILL_COUNT_FILE names.
  * A program the code under test starts (the print module, say) is armed from its start
- * to its exit instead when TESVA_KILL_WHOLE_RUN is set in its environment. */
+ * to its exit instead when TESVA_KILL_WHOLE_RUN is set in its environment. A program a
+ * child starts dies with the child: a killed write leaves nothing running behind it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -49,6 +51,21 @@ long tesva_kill_disarm(void)
 
 __attribute__((constructor)) static void armWholeRun(void)
 {
+    const char* child = getenv("TESVA_KILL_CHILD");
+    if (child && *child) {
+        // The child names itself the owner of what it starts; a program it started dies
+        // with it, also when it died before the program got here.
+        const char* owner = getenv("TESVA_KILL_OWNER");
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (owner && *owner) {
+            if (getppid() != (pid_t)atol(owner))
+                raise(SIGKILL);
+        } else {
+            char pid[32];
+            snprintf(pid, sizeof pid, "%ld", (long)getpid());
+            setenv("TESVA_KILL_OWNER", pid, 1);
+        }
+    }
     const char* whole = getenv("TESVA_KILL_WHOLE_RUN");
     if (whole && *whole)
         tesva_kill_arm();
