@@ -12,6 +12,7 @@
 #include "clsDeclaracion.h"
 #include "clsGesPresentacion.h"
 #include "clsInterfazAlmacDAO36.h"
+#include "clsModNifPrivada.h"
 #include "clsModNifPublica.h"
 #include "clsPerceptor.h"
 #include "clsPresentador.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -396,6 +398,54 @@ TEST(KillSweep, ChangeOfNif)
         const ks::Result r = ks::sweep(o);
         qunsetenv("TESVA_KILL_CASO");
         std::printf("%s: %s\n", caso, qPrintable(ks::describe(r)));
+        expectClean(r, caso);
+        EXPECT_EQ(r.mixed, 0) << caso;
+    }
+}
+
+// The same through the list windows' entry point, on the program's own data database: a
+// declarant's NIF (its perceptors follow it) and a perceptor's, typed into the dialog.
+void childCambioNifPrograma(const QString& folder)
+{
+    Arrancado a(folder);
+    ASSERT_TRUE(a.ok);
+    TESVA_MAIN& ctx = a.ctx();
+    const QStringList caso = qEnvironmentVariable("TESVA_KILL_CASO").split('|');
+    ASSERT_EQ(caso.size(), 3);
+    IModificarNif::Peticion p;
+    p.strTabla = caso[0];
+    p.strNif = caso[1];
+    p.strIdioma = QStringLiteral("C");
+    p.strCampo = QStringLiteral("NIF");
+    const bool perceptor = caso[0] == u"PERCEPTOR";
+    p.strMensajeDup = ctx.ObtenerMensaje(QStringLiteral("CLS"), perceptor ? 2 : 1, QStringLiteral("C"));
+    p.strMensajeProhibido = ctx.ObtenerMensaje(QStringLiteral("CLS"), perceptor ? 5 : 7, QStringLiteral("C"));
+    if (perceptor) {
+        p.strCampoOpcional = QStringLiteral("COD_PER");
+        p.varValorOpcional = std::int32_t(regtest::valor(ctx, "SELECT COD_PER FROM PERCEPTOR WHERE NIF = '" + caso[1] + "'").toInt());
+    }
+    ModificadorNif modificador(ctx);
+    modificador.mostrarModal = [&](QDialog& d) {
+        auto& f = static_cast<F_NIF&>(d);
+        f.show();
+        f.txt(0)->setText(caso[2]);
+        f.Cmd_Click(0);
+        if (f.isVisible())
+            f.Cmd_Click(1);
+    };
+    QString nuevo;
+    ks::arm();
+    const bool ok = modificador.ModificarNif(p, nuevo);
+    ks::disarm();
+    EXPECT_TRUE(ok) << static_cast<rt::RecordingBoxes&>(rt::boxes()).texts().join("|").toStdString();
+    EXPECT_EQ(nuevo, caso[2]);
+}
+KILL_CHILD(CambioNifPrograma)
+
+TEST(KillSweep, ChangeOfNifInTheProgram)
+{
+    for (const char* caso : {"DECLARANTE|A48000012|87654321X", "PERCEPTOR|22222222J|55555555K"}) {
+        const ks::Result r = barrer("CambioNifPrograma", caso);
         expectClean(r, caso);
         EXPECT_EQ(r.mixed, 0) << caso;
     }
