@@ -5,6 +5,7 @@
 #include "Salidas.h"
 #include "Zip.h"
 #include "clsMain.h"
+#include "GesMI_VentanaParametros.h"
 #include "clsSalidas.h"
 
 #include "runtime/Folders.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -146,6 +148,56 @@ TEST(KillSweep, PrintModuleRun)
         EXPECT_GT(r.asBefore, 0) << internet;
         EXPECT_TRUE(r.faults.isEmpty()) << internet << ": " << ks::describe(r).toStdString();
     }
+}
+
+// The parameter window's accepted values, written into the parameter file it names.
+void childVentanaParametros(const QString& folder)
+{
+    rt::folders::setOverride(rt::folders::Kind::Data, folder);
+    GesMI::frmCargarParametros w;
+    const char* campos[][2] = {{"FICHERODATOS", "F_DATOS"}, {"FICHEROERRORES", "F_ERRORES"}, {"IMPRESORA", "IMPRESORA"},
+                               {"IDIOMA", "IDIOMA"}};
+    for (const auto& [clave, marca] : campos) {
+        auto def = rt::newCollection();
+        for (const char* f : {"N", "TXT", "Parametros", clave, marca, "1", "", "", "TXT"})
+            def->add(QString::fromLatin1(f));
+        w.colPlantillaForm.add(def, QString::fromLatin1(marca));
+    }
+    ASSERT_TRUE(w.booCrearControles());
+    int n = 0;
+    for (const auto& f : w.filas())
+        f.texto->setText(QStringLiteral("nuevo valor %1").arg(++n));
+    ks::arm();
+    w.cmdAceptar_Click();
+    ks::disarm();
+    EXPECT_TRUE(w.booAceptar);
+}
+
+TEST(KillChild, VentanaParametros)
+{
+    if (!ks::inChild())
+        GTEST_SKIP() << "run by the sweep only";
+    childVentanaParametros(ks::childFolder());
+}
+
+TEST(KillSweep, ParameterWindowWritesEveryValueOrNone)
+{
+    QTemporaryDir dir;
+    ks::Options o;
+    o.gtestFilter = "KillChild.VentanaParametros";
+    o.folder = dir.filePath("w");
+    o.prepare = [&] {
+        QDir(o.folder).removeRecursively();
+        QDir().mkpath(o.folder);
+        ASSERT_TRUE(rt::writeLines(o.folder + "/~FicPar.ini",
+                                   {"; la última vez", "[Parametros]", "FICHERODATOS=a", "FICHEROERRORES=b",
+                                    "IMPRESORA=c", "IDIOMA=C", "[Otros]", "X=1"}));
+    };
+    const ks::Result r = ks::sweep(o);
+    std::printf("%s\n", qPrintable(ks::describe(r)));
+    EXPECT_GT(r.killed, 0);
+    EXPECT_GT(r.asBefore, 0);
+    EXPECT_TRUE(r.faults.isEmpty()) << ks::describe(r).toStdString();
 }
 
 } // namespace
