@@ -1,33 +1,18 @@
 #include "PrincipalFicheros.h"
 
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace Principal {
 
 bool booCopiarFichero(const QString& p_strOrigen, const QString& p_strDestino)
 {
     bool ok = false;
-    rt::ignoreErrors([&] {
-        // Into a work file of the target's folder renamed over the target: a run stopped
-        // half-way leaves the older copy whole, never none.
-        QFile origen(p_strOrigen);
-        if (!origen.open(QIODevice::ReadOnly))
-            return;
-        QSaveFile destino(p_strDestino);
-        if (!destino.open(QIODevice::WriteOnly))
-            return;
-        while (!origen.atEnd()) {
-            const QByteArray bloque = origen.read(1 << 16);
-            if (origen.error() != QFileDevice::NoError || destino.write(bloque) != bloque.size())
-                return;
-        }
-        ok = destino.commit();
-    });
+    rt::ignoreErrors([&] { ok = rt::copyReplacing(p_strOrigen, p_strDestino); });
     return ok;
 }
 

@@ -22,7 +22,11 @@
 #include "runtime/Text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <utility>
 
 ConfiguracionEjecucion ConfiguracionEjecucion::programa(const QString& p_strLineaComandos)
 {
@@ -58,6 +62,7 @@ clsMain::clsMain(ConfiguracionEjecucion p_Configuracion) : m_Config(std::move(p_
 
 clsMain::~clsMain()
 {
+    ConfirmarErrores();
     m_Parametros.reset();
     m_ProcesadorFicheros.reset();
     m_ProcesadorImpresion.reset();
@@ -100,8 +105,10 @@ bool clsMain::booRealizarDeclaraciones(InterfazProgreso& p_Progreso)
     m_booCompletada = false;
     bool ok = true;
     bool iniciado = false;
-    if (!rt::trap(titulo, [&] { iniciado = booInicializarObjetos(); }) || !iniciado)
+    if (!rt::trap(titulo, [&] { iniciado = booInicializarObjetos(); }) || !iniciado) {
+        ConfirmarErrores();
         return false;
+    }
     rt::trap(titulo, [&] { QDir().mkpath(m_Config.strCarpetaDatos); }) || (ok = false);
     rt::trap(titulo, [&] {
         Principal::booCopiarFichero(m_Parametros->strFicheroParametros, strRutaDatos(QStringLiteral("KDVPAR.TXT")));
@@ -113,6 +120,7 @@ bool clsMain::booRealizarDeclaraciones(InterfazProgreso& p_Progreso)
     bool leido = false;
     if (!rt::trap(titulo, [&] { leido = booLeerFicheroDatos(p_Progreso); }) || !leido)
         ok = false;
+    ConfirmarErrores();
     rt::trap(titulo, [&] {
         Principal::booCopiarFichero(m_Parametros->strParametro(QStringLiteral("F_ERRORES")),
                                     strRutaDatos(QStringLiteral("KDVERR.TXT")));
@@ -164,6 +172,7 @@ bool clsMain::booInicializarObjetos()
                 return false;
             estado = QStringLiteral("Cargando el gestor XML ...");
             m_GestorXML->strKDVNET = strRutaDatos(QStringLiteral("KDVNET.TXT"));
+            m_GestorXML->reloj = m_Config.reloj;
             m_GestorXML->lngMaxDeclaraciones = 26;
             m_GestorXML->lngMaxTamaño = 5000000;
             if (!m_GestorXML->booCargarFormato(strRutaPrograma(QStringLiteral("_PRN/F_XML.TXT"))))
@@ -171,9 +180,21 @@ bool clsMain::booInicializarObjetos()
             estado = QStringLiteral("Cargando el gestor de Errores ...");
             const QString errores = m_Parametros->strParametro(QStringLiteral("F_ERRORES"));
             m_GestorErrores->strFicheroErrores = errores;
-            // Exactly that path, no wildcards.
-            if (!rt::trim(errores).isEmpty() && QFileInfo(errores).isFile())
-                QFile::remove(errores);
+            m_strFicheroErrores = errores;
+            // The run's records go into a work file beside the error file, renamed over it
+            // when the run ends: a run stopped half-way leaves the older error file whole.
+            if (!rt::trim(errores).isEmpty()) {
+                QTemporaryFile trabajo(errores + QStringLiteral(".XXXXXX"));
+                trabajo.setAutoRemove(false);
+                if (trabajo.open()) {
+                    trabajo.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                    m_strTrabajoErrores = trabajo.fileName();
+                    m_GestorErrores->strFicheroErrores = m_strTrabajoErrores;
+                } else if (QFileInfo(errores).isFile()) {
+                    // Exactly that path, no wildcards.
+                    QFile::remove(errores);
+                }
+            }
             if (!m_GestorErrores->booInicializar(fLog))
                 return false;
             m_booErroresCargados = true;
@@ -202,6 +223,23 @@ bool clsMain::booInicializarObjetos()
     if (!ok && m_booErroresCargados)
         GrabarInicioFallido();
     return ok;
+}
+
+void clsMain::ConfirmarErrores()
+{
+    if (m_strTrabajoErrores.isEmpty())
+        return;
+    const QString trabajo = std::exchange(m_strTrabajoErrores, QString());
+    if (QFileInfo(trabajo).size() == 0) {
+        // No record: as a run that wrote none, no error file.
+        QFile::remove(trabajo);
+        if (QFileInfo(m_strFicheroErrores).isFile())
+            QFile::remove(m_strFicheroErrores);
+    } else if (std::rename(QFile::encodeName(trabajo).constData(), QFile::encodeName(m_strFicheroErrores).constData()) != 0) {
+        QFile::remove(trabajo);
+    }
+    if (m_GestorErrores)
+        m_GestorErrores->strFicheroErrores = m_strFicheroErrores;
 }
 
 void clsMain::GrabarInicioFallido()

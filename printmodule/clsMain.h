@@ -74,6 +74,9 @@ private:
     bool booLeerFicheroDatos(InterfazProgreso& p_Progreso);
     // After a failed start-up with the error layout loaded: the grave record alone.
     void GrabarInicioFallido();
+    // The run's error records, kept in a work file beside the error file, take the error
+    // file's place.
+    void ConfirmarErrores();
     // Collects the grave record of a run that did not produce its outputs.
     void ColeccionarNoCompletada(std::int16_t p_intNumero, const QString& p_strReferencia, rt::Collection& p_colErrores);
     QString strRutaPrograma(const QString& p_strRelativa) const;
@@ -96,6 +99,8 @@ private:
     std::unique_ptr<clsLstDescrip> m_Provincias;                    // 10
     std::unique_ptr<clsReferencia> m_Referencia;                    // 11
 
+    QString m_strFicheroErrores;
+    QString m_strTrabajoErrores;
     bool m_booErroresCargados = false;
     bool m_booMensajesCargados = false;
     bool m_booCompletada = false;

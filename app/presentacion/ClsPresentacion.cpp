@@ -13,6 +13,7 @@
 #include "clsPresentador.h"
 #include "clsRetenedor.h"
 #include "Propiedades.h"
+#include "RegistrosComun.h"
 #include "clsgestorObjetos.h"
 
 #include "runtime/Error.h"
@@ -525,10 +526,17 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         p_presentacion.booMostrarFichero(ficErrores);
                     return;
                 }
-                p_booRefresh = true;
+                // Every declarant of the run stamped, or none.
+                registros::Transaccion sellado(m_ctx);
+                const QDateTime momento = reloj ? reloj() : QDateTime::currentDateTime();
                 for (int i = 1; i <= p_Datos.count(); ++i)
                     intercambio::booActualizarTabla(m_ctx.objBDEscritura->Dtb(), *p_Datos.object<rt::Collection>(i),
-                                                    p_strTipo);
+                                                    p_strTipo, momento);
+                if (!sellado.terminar(true)) {
+                    fallo = true;
+                    return;
+                }
+                p_booRefresh = true;
             });
     }
 

@@ -11,6 +11,7 @@
 #include "runtime/Collection.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -42,6 +43,8 @@ public:
     std::function<void(clsGesPresentacion&)> mostrarArbol;
     std::function<void(clsGesPresentacion&, const QString&)> mostrarFichero;
     QString strProgramaModulo;
+    // The moment the presented declarants are stamped with; now when unset.
+    std::function<QDateTime()> reloj;
 
 private:
     struct Ejecucion;

@@ -5,6 +5,7 @@
 #include "clsGesPresentacion.h"
 
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/Text.h"
@@ -114,12 +115,13 @@ bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFi
     return grave || !p_strMotivo.isEmpty();
 }
 
-bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fila, const QString& p_strDestino)
+bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fila, const QString& p_strDestino,
+                        const QDateTime& p_datMomento)
 {
     return rt::trap(QStringLiteral("Actualizar Tabla"), [&] {
         const QString nif = p_Fila.item(QStringLiteral("NIF")).toText();
         const std::int32_t ejercicio = std::int32_t(rt::Variant(p_Fila.item(QStringLiteral("EJERCICIO")).toText()).toDouble());
-        const QDateTime ahora = QDateTime::currentDateTime();
+        const QDateTime ahora = p_datMomento.isValid() ? p_datMomento : QDateTime::currentDateTime();
         const QString fecha = ahora.date().toString(QStringLiteral("dd/MM/yyyy"));
         const QString hora = ahora.time().toString(QStringLiteral("HH:mm:ss"));
         // A failed statement shows nothing and does not change the answer.
@@ -135,9 +137,9 @@ bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fi
 void MoverFichero(const QString& p_strOrigen, const QString& p_strDestino)
 {
     rt::ignoreErrors([&] {
-        if (QFile::exists(p_strDestino))
+        // Replaced whole; a missing source leaves no target, as a removed file.
+        if (!rt::copyReplacing(p_strOrigen, p_strDestino) && !QFile::exists(p_strOrigen))
             QFile::remove(p_strDestino);
-        QFile::copy(p_strOrigen, p_strDestino);
     });
     rt::ignoreErrors([&] { QFile::remove(p_strOrigen); });
 }

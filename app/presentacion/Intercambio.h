@@ -5,6 +5,7 @@
 #include "runtime/Collection.h"
 #include "sqlite/Database.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -47,9 +48,11 @@ QString strFormatoErrores();
 // read): then p_strMotivo says why; it stays "" for a grave record.
 bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato, QString& p_strMotivo);
 
-// Stamps the declarant of the selection row (items "NIF" and "EJERCICIO") with today's date,
-// the time and the destination, with bound values. False only on a run-time failure.
-bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fila, const QString& p_strDestino);
+// Stamps the declarant of the selection row (items "NIF" and "EJERCICIO") with the date and
+// time of the moment (now when it is null) and the destination, with bound values. False
+// only on a run-time failure.
+bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fila, const QString& p_strDestino,
+                        const QDateTime& p_datMomento = QDateTime());
 
 // Copies the source over the target, then deletes the source; each step is tried whatever
 // the other did.

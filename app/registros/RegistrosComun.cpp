@@ -10,6 +10,8 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <sqlite3.h>
+
 namespace registros {
 
 rt::CollectionRef sinPropiedad(rt::Collection& objeto)
@@ -117,6 +119,38 @@ bool booValorConsulta(TESVA_MAIN& ctx, const QString& sql, QString& valor)
     if (!filas.isEmpty())
         valor = rt::trim(filas.object<rt::Collection>(1)->item(1).toText());
     return true;
+}
+
+Transaccion::Transaccion(db::DatabaseRef base) : m_base(std::move(base))
+{
+    if (!m_base || !m_base->handle() || !sqlite3_get_autocommit(m_base->handle()))
+        return;
+    rt::ignoreErrors([&] {
+        m_base->beginTrans();
+        m_propia = true;
+    });
+}
+
+Transaccion::Transaccion(TESVA_MAIN& ctx) : Transaccion(ctx.objBDEscritura ? ctx.objBDEscritura->Dtb() : db::DatabaseRef())
+{
+}
+
+Transaccion::~Transaccion()
+{
+    terminar(false);
+}
+
+bool Transaccion::terminar(bool ok)
+{
+    if (!m_propia)
+        return ok;
+    m_propia = false;
+    if (ok && rt::ignoreErrors([&] { m_base->commitTrans(); }))
+        return true;
+    // A commit that failed leaves the transaction open: it is undone.
+    if (m_base->handle() && !sqlite3_get_autocommit(m_base->handle()))
+        rt::ignoreErrors([&] { m_base->rollback(); });
+    return false;
 }
 
 void GenerarLineas(TESVA_MAIN& ctx, std::initializer_list<ObjetoLinea> objetos, std::initializer_list<const char*> tipos,

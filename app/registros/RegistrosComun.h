@@ -3,6 +3,7 @@
 // error shown with its field, statement lists run in order, and the data-file lines built
 // from several objects through one record map.
 #include "runtime/Collection.h"
+#include "sqlite/Database.h"
 
 #include <QString>
 #include <initializer_list>
@@ -53,6 +54,24 @@ bool booInsertarConPersona(TESVA_MAIN& ctx, rt::Collection& sentencias, rt::Coll
 // The first column of the first row of a query on the write database: "" without rows;
 // false when the query failed.
 bool booValorConsulta(TESVA_MAIN& ctx, const QString& sql, QString& valor);
+
+// The statements of one store or delete as one transaction of the database: a run stopped
+// part-way leaves none of them. Inside a transaction the caller opened, that transaction
+// decides alone. Without `terminar` the destructor rolls back.
+class Transaccion {
+public:
+    explicit Transaccion(db::DatabaseRef base);
+    explicit Transaccion(TESVA_MAIN& ctx);
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+    // Commits when `ok`, else rolls back; the answer is false when the commit failed.
+    bool terminar(bool ok);
+
+private:
+    db::DatabaseRef m_base;
+    bool m_propia = false;
+};
 
 // The data-file lines of the given record types, built from the filing-file forms of the
 // objects (in order, each under its kind). Amounts are converted for the kinds flagged, the

@@ -43,18 +43,20 @@ bool clsDeclaracion::booBAS_MEM(rt::Collection& p_Datos, rt::Collection& p_Reten
 bool clsDeclaracion::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString&)
 {
     bool ok = false;
+    Transaccion transaccion(m_ctx);
     rt::trap(QStringLiteral("(Declaración) MEM->BAS"), [&] {
         rt::Collection sql;
         if (!p_booAlta && !booGenerar(m_ctx, Sentencia::Update, kConexion, p_Datos, sql))
             return;
         ok = booEjecutar(m_ctx, sql, 1);  // no statement for a new summary: an error
     });
-    return ok;
+    return transaccion.terminar(ok);
 }
 
 bool clsDeclaracion::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString&)
 {
     bool ok = false;
+    Transaccion transaccion(m_ctx);
     rt::trap(QStringLiteral("(Declaración) ELIMINAR"), [&] {
         // The summary's columns are the declarant row's: deleting it would take the
         // declarant, so its columns go back to a fresh summary's values instead.
@@ -67,7 +69,7 @@ bool clsDeclaracion::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Rete
         if (ok)
             booNUEVA(p_Datos);
     });
-    return ok;
+    return transaccion.terminar(ok);
 }
 
 bool clsDeclaracion::booValidar(rt::Collection& p_Datos, QString& p_strProp, const QString& p_strIdioma)

@@ -127,6 +127,7 @@ bool clsPerceptor::booAsignarCodigos(rt::Collection& p_Datos, bool p_booAlta)
 bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma)
 {
     bool ok = false;
+    Transaccion transaccion(m_ctx);
     rt::trap(QStringLiteral("(Perceptor) MEM->BAS"), [&] {
         if (!booAsignarCodigos(p_Datos, p_booAlta))
             return;
@@ -150,18 +151,19 @@ bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
         }
         ok = booInsertarConPersona(m_ctx, sql, p_Datos, kPersona, 2, p_strIdioma, !representado);
     });
-    return ok;
+    return transaccion.terminar(ok);
 }
 
 bool clsPerceptor::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString&)
 {
     bool ok = false;
+    Transaccion transaccion(m_ctx);
     rt::trap(QStringLiteral("(Perceptor) ELIMINAR"), [&] {
         rt::Collection datos = conjunto({{kPerceptor, &p_Datos}, {kDeclarante, &p_Retenedor}});
         rt::Collection sql;
         ok = booGenerar(m_ctx, Sentencia::Delete, kConexion, datos, sql) && booEjecutar(m_ctx, sql, 1);
     });
-    return ok;
+    return transaccion.terminar(ok);
 }
 
 bool clsPerceptor::booCalcularRegPerceptor(rt::Collection& p_Perceptor, rt::Collection& p_RegPerceptor)

@@ -40,6 +40,7 @@ bool clsPresentador::booBAS_MEM(rt::Collection& p_Datos)
 bool clsPresentador::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString&)
 {
     bool ok = false;
+    Transaccion transaccion(m_ctx);
     rt::trap(QStringLiteral("(Presentador) MEM->BAS"), [&] {
         rt::Collection sql;
         const bool persona =
@@ -63,12 +64,13 @@ bool clsPresentador::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const Q
             return;
         ok = booGenerar(m_ctx, Sentencia::Update, kPersona, p_Datos, sql) && booEjecutar(m_ctx, sql, 3);
     });
-    return ok;
+    return transaccion.terminar(ok);
 }
 
 bool clsPresentador::booELIMINAR(rt::Collection& p_Datos, const QString&)
 {
     bool ok = false;
+    Transaccion transaccion(m_ctx);
     rt::trap(QStringLiteral("(Presentador) ELIMINAR"), [&] {
         // The single presenter row stays, emptied, so that a later store finds it again; the
         // person row goes only when nobody else uses the NIF.
@@ -94,7 +96,7 @@ bool clsPresentador::booELIMINAR(rt::Collection& p_Datos, const QString&)
             return;
         ok = rt::val(usos) > 0 || booEjecutar(m_ctx, borrado, 1);
     });
-    return ok;
+    return transaccion.terminar(ok);
 }
 
 bool clsPresentador::booObtenerRegistros(rt::Collection& p_Presentador, rt::Collection& p_Otros,

@@ -47,6 +47,7 @@ bool clsRetenedor::booBAS_MEM(rt::Collection& p_Datos, QString p_strNif)
 bool clsRetenedor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma)
 {
     bool ok = false;
+    Transaccion transaccion(m_ctx);
     rt::trap(QStringLiteral("(Retenedor) MEM->BAS"), [&] {
         rt::Collection sql;
         const Sentencia tipo = p_booAlta ? Sentencia::Insert : Sentencia::Update;
@@ -58,18 +59,19 @@ bool clsRetenedor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
         }
         ok = booInsertarConPersona(m_ctx, sql, p_Datos, kPersona, 1, p_strIdioma, true);
     });
-    return ok;
+    return transaccion.terminar(ok);
 }
 
 bool clsRetenedor::booELIMINAR(rt::Collection& p_Datos, const QString&)
 {
     bool ok = false;
+    Transaccion transaccion(m_ctx);
     rt::trap(QStringLiteral("(Retenedor) ELIMINAR"), [&] {
         rt::Collection datos = conjunto({{kDeclarante, &p_Datos}});
         rt::Collection sql;
         ok = booGenerar(m_ctx, Sentencia::Delete, kRetenedor, datos, sql) && booEjecutar(m_ctx, sql, 1);
     });
-    return ok;
+    return transaccion.terminar(ok);
 }
 
 bool clsRetenedor::booObtenerRegistros(rt::Collection& p_Retenedor, rt::Collection& p_Declaracion,

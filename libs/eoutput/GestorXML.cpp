@@ -5,6 +5,7 @@
 #include "KdvMD5.h"
 #include "Zip.h"
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
@@ -236,7 +237,7 @@ QStringList clsGestor_XML::sectionLines(const QString& name, const rt::Collectio
     if (!elements)
         return lines;
     rt::trap(QStringLiteral("Generar sección"), [&] {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = reloj ? reloj() : QDateTime::currentDateTime();
         for (const clsCampo_XML& e : *elements) {
             QString value;
             const QString& d = e.strVDefecto;
@@ -440,8 +441,7 @@ bool clsGestor_XML::envelope(const QString& content, const QString& output, QStr
                 ok = out.close() && ok;
             }
             if (ok) {
-                QFile::remove(strKDVNET);
-                QFile::copy(env, strKDVNET);  // a failing copy is not the archive's concern
+                rt::copyReplacing(env, strKDVNET);  // a failing copy is not the archive's concern
                 clsCompresorZip zip;
                 zip.AddFile(env);
                 if (!zip.booComprimir(output)) {

@@ -4,11 +4,13 @@
 // laid out by the layout file F_XML.TXT; copied to strKDVNET and packed into a zip archive.
 #include "runtime/Collection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +43,8 @@ public:
     QString strNomRegistroP = QStringLiteral("RP");
     QString strCodigoError;  // "E1" too many blocks, "E2" archive too large
     QString strKDVNET;
+    // The clock of the creation date and time (FCREAC, HCREAC); now when unset.
+    std::function<QDateTime()> reloj;
 
     // Loads the layout file once; false when it cannot be read or repeats a section name.
     bool booCargarFormato(const QString& p_strNF);

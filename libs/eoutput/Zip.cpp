@@ -57,11 +57,8 @@ bool insideRoot(const QString& root, const QString& path)
         && (parent == canonicalRoot || parent.startsWith(canonicalRoot + '/'));
 }
 
-} // namespace
-
-int pack(const QStringList& files, const QString& archive, const QString& password)
+int packInPlace(const QStringList& files, const QString& archive, const QString& password)
 {
-    QFile::remove(archive);
     if (files.isEmpty())
         return NothingToPack;
     int err = 0;
@@ -85,12 +82,22 @@ int pack(const QStringList& files, const QString& archive, const QString& passwo
             && zip_file_set_encryption(a.z, zip_uint64_t(index), ZIP_EM_AES_256, password.toUtf8().constData()) < 0)
             return AddFailed;
     }
-    if (zip_close(a.z) < 0) {
-        QFile::remove(archive);
+    if (zip_close(a.z) < 0)
         return WriteFailed;
-    }
     a.z = nullptr;
     return Ok;
+}
+
+} // namespace
+
+int pack(const QStringList& files, const QString& archive, const QString& password)
+{
+    // The archive is written beside its place and renamed over it when closed, so that a
+    // run stopped half-way leaves the older archive whole; a pack that fails leaves none.
+    const int result = packInPlace(files, archive, password);
+    if (result != Ok)
+        QFile::remove(archive);
+    return result;
 }
 
 bool entries(const QString& archive, const QString& password, QStringList& names)

@@ -32,9 +32,9 @@ private:
 
 namespace eout::zip {
 
-// Packs the files into a new archive at `archive` (an existing one is replaced). Each entry
-// is named by the file's name in upper case; a non-empty password protects the entries.
-// 0 on success.
+// Packs the files into a new archive at `archive` (an existing one is replaced whole, and
+// none is left when the pack fails). Each entry is named by the file's name in upper case;
+// a non-empty password protects the entries. 0 on success.
 int pack(const QStringList& files, const QString& archive, const QString& password);
 // Entry names in archive order; false when the archive cannot be read.
 bool entries(const QString& archive, const QString& password, QStringList& names);

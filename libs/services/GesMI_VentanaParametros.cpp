@@ -124,6 +124,8 @@ void frmCargarParametros::cmdAceptar_Click()
     try {
         booAceptar = true;
         colValores.clear();
+        // Every value into the file at once: all of them or, when stopped, none.
+        std::vector<rt::ini::Assignment> valores;
         for (const Fila& f : m_filas) {
             QWidget* w = f.texto ? static_cast<QWidget*>(f.texto) : static_cast<QWidget*>(f.lista);
             if (!w || w->isHidden())
@@ -132,8 +134,9 @@ void frmCargarParametros::cmdAceptar_Click()
             const QString texto = f.texto ? f.texto->text() : f.lista->currentText();
             colValores.add(texto, tag);
             const auto def = colPlantillaForm.object<rt::Collection>(tag);
-            rt::ini::writeString(strFicheroINI, campo(*def, 3), campo(*def, 4), texto);
+            valores.push_back({campo(*def, 3), campo(*def, 4), texto});
         }
+        rt::ini::writeStrings(strFicheroINI, valores);
         hide();
         if (isModal())
             done(QDialog::Accepted);

@@ -21,7 +21,10 @@
 #include <QScreen>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -273,16 +276,28 @@ int clsFicherosSalida::copiarVolumen(const QString& p_strOrigen, const QString& 
     QFile src(p_strOrigen);
     if (!src.open(QIODevice::ReadOnly))
         return rt::errPathNotFound;
+    // Into a work file of the drive's folder renamed over the volume: a run stopped half-way
+    // leaves the older volume whole, never half of one.
     const QByteArray dst = QFile::encodeName(p_strDestino);
-    const int fd = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QByteArray trabajo = dst + ".XXXXXX";
+    const int fd = ::mkstemp(trabajo.data());
     if (fd < 0)
         return errorDe(errno);
+    auto fallo = [&](int e) {
+        ::close(fd);
+        ::unlink(trabajo.constData());
+        return errorDe(e);
+    };
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    ::fchmod(fd, 0644 & ~mascara);
     // The volume goes over a piece at a time.
     std::vector<char> trozo(std::size_t(1) << 16);
     for (;;) {
         const qint64 leido = src.read(trozo.data(), qint64(trozo.size()));
         if (leido < 0) {
             ::close(fd);
+            ::unlink(trabajo.constData());
             return rt::errIO;
         }
         if (leido == 0)
@@ -293,20 +308,23 @@ int clsFicherosSalida::copiarVolumen(const QString& p_strOrigen, const QString& 
             if (w < 0) {
                 if (errno == EINTR)
                     continue;
-                const int e = errno;
-                ::close(fd);
-                return errorDe(e);
+                return fallo(errno);
             }
             done += w;
         }
     }
-    if (::fsync(fd) != 0 && errno != EINVAL) {
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return fallo(errno);
+    if (::close(fd) != 0) {
         const int e = errno;
-        ::close(fd);
+        ::unlink(trabajo.constData());
         return errorDe(e);
     }
-    if (::close(fd) != 0)
-        return errorDe(errno);
+    if (::rename(trabajo.constData(), dst.constData()) != 0) {
+        const int e = errno;
+        ::unlink(trabajo.constData());
+        return errorDe(e);
+    }
     return 0;
 }
 

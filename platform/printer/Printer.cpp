@@ -3,13 +3,17 @@
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 namespace prn {
 namespace {
@@ -143,8 +147,10 @@ public:
     void endDoc() override
     {
         usable();
-        if (m_painter.isActive())
+        if (m_painter.isActive()) {
             m_painter.end();
+            colocar();
+        }
         m_page = 0;
         m_x = m_y = 0;
     }
@@ -155,8 +161,18 @@ public:
             m_printer->abort();
             m_painter.end();
         }
+        if (!m_work.isEmpty())
+            QFile::remove(m_work);
+        m_work.clear();
         m_page = 0;
         m_x = m_y = 0;
+    }
+    ~PaintedPrinter() override
+    {
+        if (m_painter.isActive()) {
+            m_painter.end();
+            rt::ignoreErrors([&] { colocar(); });
+        }
     }
     int page() const override { return m_page; }
 
@@ -172,8 +188,18 @@ private:
         usable();
         if (m_painter.isActive())
             return;
-        if (m_series)
-            m_printer->setOutputFileName(nextFileName());
+        if (m_pdf) {
+            // The document is painted into a work file of its folder and renamed into place
+            // when it ends: a run stopped half-way leaves no half-written file.
+            m_final = m_series ? nextFileName() : m_target;
+            QTemporaryFile work(m_final + QStringLiteral(".XXXXXX"));
+            work.setAutoRemove(false);
+            if (!work.open())
+                printerError(QStringLiteral("no se pudo escribir '%1'").arg(m_final));
+            m_work = work.fileName();
+            work.close();
+            m_printer->setOutputFileName(m_work);
+        }
         m_printer->setDocName(rt::applicationTitle());
         if (!m_painter.begin(m_printer.get()))
             printerError(m_pdf ? QStringLiteral("no se pudo escribir '%1'").arg(m_target) : QStringLiteral("no se pudo empezar el documento"));
@@ -201,6 +227,17 @@ private:
                 return name;
         }
     }
+    // The ended document's work file takes its name, over an older file of that name.
+    void colocar()
+    {
+        if (m_work.isEmpty())
+            return;
+        const QString work = std::exchange(m_work, QString());
+        if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(m_final).constData()) != 0) {
+            QFile::remove(work);
+            printerError(QStringLiteral("no se pudo escribir '%1'").arg(m_final));
+        }
+    }
     double dpi() const { return m_printer->resolution(); }
     int toPx(int twips) const { return int(std::lround(twips * dpi() / 1440.0)); }
     int toTwips(double px) const { return int(std::lround(px * 1440.0 / dpi())); }
@@ -209,6 +246,8 @@ private:
     bool m_series = false;
     int m_seriesNumber = 1;
     QString m_target;
+    // A PDF document being painted: its work file and the name it takes when it ends.
+    QString m_work, m_final;
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
     Orientation m_orientation = Orientation::Portrait;

@@ -227,10 +227,12 @@ QStringList sectionLines(const QString& path, const QString& section)
     return result;
 }
 
-bool writeString(const QString& path, const QString& section, const QString& key, const QString& value)
+namespace {
+
+// The value written into the loaded lines: the key created, with its section when missing,
+// or replaced in place.
+void assign(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value)
 {
-    bool exists = false;
-    auto lines = load(path, &exists);
     const QString sec = blankTrim(section);
     const QString k = blankTrim(key);
     const QString entry = k + u'=' + value;
@@ -245,7 +247,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
             endLine(lines.size() - 1);
         lines.push_back({u'[' + sec + u']', "\r\n"});
         lines.push_back({entry, "\r\n"});
-        return save(path, lines);
+        return;
     }
     std::size_t lastEntry = h;
     for (std::size_t i = h + 1; i < e; ++i) {
@@ -253,13 +255,31 @@ bool writeString(const QString& path, const QString& section, const QString& key
         if (parseEntry(lines[i].text, en)) {
             if (same(en.key, k)) {
                 lines[i].text = en.key + u'=' + value;
-                return save(path, lines);
+                return;
             }
             lastEntry = i;
         }
     }
     endLine(lastEntry);
     lines.insert(lines.begin() + std::ptrdiff_t(lastEntry + 1), Line{entry, "\r\n"});
+}
+
+} // namespace
+
+bool writeString(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    auto lines = load(path);
+    assign(lines, section, key, value);
+    return save(path, lines);
+}
+
+bool writeStrings(const QString& path, const std::vector<Assignment>& values)
+{
+    if (values.empty())
+        return true;
+    auto lines = load(path);
+    for (const Assignment& a : values)
+        assign(lines, a.section, a.key, a.value);
     return save(path, lines);
 }
 

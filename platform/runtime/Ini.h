@@ -7,6 +7,7 @@
 // Files are Windows-1252 on disk.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace rt::ini {
 
@@ -28,6 +29,13 @@ QStringList sectionLines(const QString& path, const QString& section);
 // The profile write: creates the file, section or key when missing, replaces the value in
 // place otherwise. False when the file cannot be written.
 bool writeString(const QString& path, const QString& section, const QString& key, const QString& value);
+// Several values written in order as one replacement of the file: all of them or none.
+struct Assignment {
+    QString section;
+    QString key;
+    QString value;
+};
+bool writeStrings(const QString& path, const std::vector<Assignment>& values);
 // Removes one key, or a whole section.
 bool removeKey(const QString& path, const QString& section, const QString& key);
 bool removeSection(const QString& path, const QString& section);

@@ -83,3 +83,21 @@ TEST(Ini, WritesKeepEveryOtherLineAndAreWindows1252)
     ASSERT_TRUE(ini::removeSection(p, "b"));
     EXPECT_EQ(ini::sections(p), QStringList({"A", "C"}));
 }
+
+TEST(Ini, SeveralValuesAtOnceAsTheirWritesInTurn)
+{
+    QTemporaryDir dir;
+    const QByteArray antes = "; keep me\n[A]\nx=1\n\n[B]\r\ny=2";
+    const std::vector<ini::Assignment> valores = {
+        {"a", "X", "9"}, {"B", "new", "n"}, {"C", "w", "3"}, {"c", "W", "4"}, {"A", "z", QString::fromUtf8("año")}};
+    const QString uno = dir.filePath("uno.ini"), todos = dir.filePath("todos.ini");
+    writeRaw(uno, antes);
+    writeRaw(todos, antes);
+    for (const ini::Assignment& v : valores)
+        ASSERT_TRUE(ini::writeString(uno, v.section, v.key, v.value));
+    ASSERT_TRUE(ini::writeStrings(todos, valores));
+    EXPECT_EQ(readRaw(todos), readRaw(uno));
+    // Nothing to write: no file appears.
+    ASSERT_TRUE(ini::writeStrings(dir.filePath("ninguno.ini"), {}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("ninguno.ini")));
+}

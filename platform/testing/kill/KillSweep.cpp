@@ -186,10 +186,11 @@ void check(const Snapshot& before, const Snapshot& after, const Snapshot& now, c
 
 void arm() { callHook("tesva_kill_arm"); }
 void disarm() { callHook("tesva_kill_disarm"); }
+QString countingLibrary() { return QStringLiteral(TESVA_KILLPOINT_LIB); }
 bool inChild() { return qEnvironmentVariableIsSet("TESVA_KILL_CHILD"); }
 QString childFolder() { return qEnvironmentVariable("TESVA_KILL_FOLDER"); }
 
-Snapshot snapshot(const QString& folder, const QStringList& litter)
+Snapshot snapshot(const QString& folder, const QStringList& litter, const Normalise& normalise)
 {
     std::vector<QRegularExpression> skip;
     for (const QString& l : litter)
@@ -208,7 +209,10 @@ Snapshot snapshot(const QString& folder, const QStringList& litter)
         }
         const QByteArray bytes = f.readAll();
         f.close();
-        s[rel] = bytes.startsWith(QByteArray("SQLite format 3", 16)) ? dumpDatabase(path) : bytes;
+        if (bytes.startsWith(QByteArray("SQLite format 3", 16)))
+            s[rel] = dumpDatabase(path);
+        else
+            s[rel] = normalise ? normalise(rel, bytes) : bytes;
     }
     return s;
 }
@@ -217,10 +221,10 @@ Result sweep(const Options& o)
 {
     Result res;
     o.prepare();
-    const Snapshot before = snapshot(o.folder, o.litter);
+    const Snapshot before = snapshot(o.folder, o.litter, o.normalise);
     o.prepare();
     const Run whole = runChild(o, -1);
-    const Snapshot after = snapshot(o.folder, o.litter);
+    const Snapshot after = snapshot(o.folder, o.litter, o.normalise);
     if (whole.killed || whole.exitCode != 0 || whole.count <= 0) {
         res.faults << "the whole run failed (" + QString::number(whole.count) + " calls): " + whole.output.right(2000);
         return res;
@@ -242,7 +246,7 @@ Result sweep(const Options& o)
         const Run r = runChild(o, n);
         if (r.killed)
             ++res.killed;
-        check(before, after, snapshot(o.folder, o.litter), "kill at call " + QString::number(n), res);
+        check(before, after, snapshot(o.folder, o.litter, o.normalise), "kill at call " + QString::number(n), res);
     }
 
     std::mt19937 random(o.seed);
@@ -253,7 +257,7 @@ Result sweep(const Options& o)
         const Run r = runChild(o, -1, us);
         if (r.killed)
             ++res.killed;
-        check(before, after, snapshot(o.folder, o.litter), "kill after " + QString::number(us) + " us", res);
+        check(before, after, snapshot(o.folder, o.litter, o.normalise), "kill after " + QString::number(us) + " us", res);
     }
     return res;
 }

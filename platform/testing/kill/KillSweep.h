@@ -19,9 +19,17 @@ void disarm();
 bool inChild();
 QString childFolder();
 
+// The interposed counting library, for a program the code under test starts: with it in
+// LD_PRELOAD and TESVA_KILL_WHOLE_RUN set, that program counts from its start to its exit,
+// kills itself at TESVA_KILL_AT and leaves its count in TESVA_KILL_COUNT_FILE.
+QString countingLibrary();
+
 // Relative path -> bytes (or, for a database, its integrity result and table dump).
 using Snapshot = QMap<QString, QByteArray>;
-Snapshot snapshot(const QString& folder, const QStringList& litter = {});
+// Rewrites the bytes of a file (not a database) before they are compared: names a run
+// draws at random, say, given one fixed form.
+using Normalise = std::function<QByteArray(const QString& relativePath, const QByteArray& bytes)>;
+Snapshot snapshot(const QString& folder, const QStringList& litter = {}, const Normalise& normalise = {});
 
 struct Options {
     QString gtestFilter;                 // the child test of this executable that does the write
@@ -34,6 +42,7 @@ struct Options {
     // Files the write leaves on purpose beside the state (safety copies, hidden work files),
     // as patterns of their relative paths: left out of every comparison.
     QStringList litter;
+    Normalise normalise;
 };
 
 struct Result {

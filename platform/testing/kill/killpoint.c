@@ -3,7 +3,10 @@
  * kernel, sendfile and copy_file_range, included), every fsync,
  * fdatasync and rename is counted; when TESVA_KILL_AT names a count, the process kills
  * itself with SIGKILL just before that call reaches the system. tesva_kill_disarm()
- * stops counting and stores the count in the file TESVA_KILL_COUNT_FILE names. */
+ * stops counting and stores the count in the file TESVA_KILL_COUNT_FILE names.
+ * A program the code under test starts (the print module, say) is armed from its start
+ * to its exit instead when TESVA_KILL_WHOLE_RUN is set in its environment. A program a
+ * child starts dies with the child: a killed write leaves nothing running behind it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,6 +14,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -43,6 +47,35 @@ long tesva_kill_disarm(void)
         }
     }
     return counted;
+}
+
+__attribute__((constructor)) static void armWholeRun(void)
+{
+    const char* child = getenv("TESVA_KILL_CHILD");
+    if (child && *child) {
+        // The child names itself the owner of what it starts; a program it started dies
+        // with it, also when it died before the program got here.
+        const char* owner = getenv("TESVA_KILL_OWNER");
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (owner && *owner) {
+            if (getppid() != (pid_t)atol(owner))
+                raise(SIGKILL);
+        } else {
+            char pid[32];
+            snprintf(pid, sizeof pid, "%ld", (long)getpid());
+            setenv("TESVA_KILL_OWNER", pid, 1);
+        }
+    }
+    const char* whole = getenv("TESVA_KILL_WHOLE_RUN");
+    if (whole && *whole)
+        tesva_kill_arm();
+}
+
+__attribute__((destructor)) static void disarmWholeRun(void)
+{
+    const char* whole = getenv("TESVA_KILL_WHOLE_RUN");
+    if (armed && whole && *whole)
+        tesva_kill_disarm();
 }
 
 static void point(void)
