@@ -288,7 +288,7 @@ const bool kValidar = escala::registrarTrabajo("validar", [](const Encargo& e, C
 });
 
 // The baseline of the presentation: one query over the declarant's perceptors with their
-// names, each row a 250-character line of the data file.
+// names, in the order of the data file (by name), each row a 250-character line.
 const bool kRecorrer = escala::registrarTrabajo("recorrer", [](const Encargo& e, Cronometro& c, QString& motivo) {
     QTemporaryDir dir;
     const QString bd = dir.path() + QStringLiteral("/TESVA_BDE.MDB");
@@ -302,9 +302,8 @@ const bool kRecorrer = escala::registrarTrabajo("recorrer", [](const Encargo& e,
     db::jet::registerOn(db);  // the collation of the program's text columns
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT P.NIF, PE.NOMBRE, P.PROVINCIA_COD, P.MODALIDAD, P.RDTOS_CAP_MOB, P.BASE_RET_IC, P.RET, "
-                       "P.RET_IC, P.EJ_DEVENGO FROM PERCEPTOR P JOIN PERSONAS PE ON PE.NIF = P.NIF "
-                       "WHERE P.NIF_DEC = ? ORDER BY P.NIF, P.COD_REP",
+                       "SELECT NIF, COD_REP, NOMBRE, PROVINCIA, MODALIDAD, EJ_DEVENGO, RDTOS_CAP_MOB, BASE_RET_IC, "
+                       "RET, RET_IC FROM LST02 WHERE NIF_DEC = ? ORDER BY NOMBRE",
                        -1, &s, nullptr);
     const QByteArray nif = kDeclarante.toLatin1();
     sqlite3_bind_text(s, 1, nif.constData(), int(nif.size()), SQLITE_STATIC);
@@ -313,7 +312,7 @@ const bool kRecorrer = escala::registrarTrabajo("recorrer", [](const Encargo& e,
     std::int64_t filas = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
         QString l = QStringLiteral("21882003") + QString::fromLatin1(nif);
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
             l += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
         rt::writeLine(out, l.leftJustified(250, u' ', true));
         ++filas;
