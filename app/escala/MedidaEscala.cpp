@@ -88,8 +88,10 @@ int ejecutarEncargoHijo(const Encargo& e, int fd)
         motivo = QStringLiteral("trabajo desconocido: ") + e.trabajo;
     else
         ok = t->second(e, c, motivo);
-    if (ok && !c.medida().correcto)
-        ok = false, motivo = motivo.isEmpty() ? QStringLiteral("el trabajo no se cronometró") : motivo;
+    if (ok && !c.medida().correcto) {
+        ok = false;
+        motivo = QStringLiteral("el trabajo no se cronometró");
+    }
     const Medida& m = c.medida();
     const QByteArray linea = QByteArray(ok ? "1" : "0") + '\t' + QByteArray::number(m.segundos, 'g', 9) + '\t' +
                              QByteArray::number(m.kbAntes, 'f', 0) + '\t' + QByteArray::number(m.kbPico, 'f', 0) +

@@ -31,7 +31,7 @@ struct Medida {
     double kbPico = 0;         // peak resident size during the work, less kbAntes
 };
 
-// In the child: brackets the timed part of a work.
+// In the child: marks the start and the end of what a work times.
 class Cronometro {
 public:
     void empezar();
@@ -39,7 +39,6 @@ public:
     const Medida& medida() const { return m_medida; }
 
 private:
-    friend int ejecutarEncargo(const Encargo&, int);
     Medida m_medida;
     QElapsedTimer m_reloj;
     bool m_empezado = false, m_terminado = false;

@@ -13,12 +13,10 @@ GruposAceptados::~GruposAceptados() = default;
 
 void GruposAceptados::clear()
 {
-    m_grupos.clear();
-    m_grupos.shrink_to_fit();
-    m_numeros.clear();
-    m_numeros.shrink_to_fit();
-    m_posiciones.clear();
-    m_posiciones.shrink_to_fit();
+    m_bloques.clear();
+    m_bloques.shrink_to_fit();
+    m_cuenta = 0;
+    m_ultimaClave = 0;
     m_otrasClaves.clear();
     m_otrosPadres.clear();
     m_enteros.clear();
@@ -28,6 +26,14 @@ void GruposAceptados::clear()
     m_final = 0;
     for (auto& r : m_recientes)
         r = {0, nullptr};
+}
+
+void GruposAceptados::anadir(const Grupo& g)
+{
+    if (m_cuenta % kBloque == 0)
+        m_bloques.push_back(std::make_unique<Grupo[]>(std::size_t(kBloque)));
+    en(m_cuenta) = g;
+    ++m_cuenta;
 }
 
 std::int64_t GruposAceptados::numeroClave(const QString& clave)
@@ -55,18 +61,16 @@ std::uint8_t GruposAceptados::indice(QStringList& nombres, const QString& nombre
     return std::uint8_t(i);
 }
 
-void GruposAceptados::agregarClave(const QString& clave, int posicion)
+void GruposAceptados::asignarClave(Grupo& g, const QString& clave, int posicion)
 {
     const std::int64_t n = numeroClave(clave);
-    Grupo& g = m_grupos[std::size_t(posicion)];
     // Keys come in increasing order; one that does not is kept as text.
-    if (n > 0 && (m_numeros.empty() || n > m_numeros.back()) && !m_otrasClaves.contains(clave)) {
-        m_numeros.push_back(std::int32_t(n));
-        m_posiciones.push_back(posicion);
-        g.numero = std::int32_t(n);
+    if (n > m_ultimaClave && !m_otrasClaves.contains(clave)) {
+        m_ultimaClave = std::int32_t(n);
+        g.clave = m_ultimaClave;
     } else {
         m_otrasClaves.insert(clave, posicion);
-        g.numero = 0;
+        g.clave = -m_ultimaClave;
     }
 }
 
@@ -86,17 +90,18 @@ bool GruposAceptados::agregarRegistro(const QString& linea, const QString& tipo,
     if (!m_spool->seek(m_final) || m_spool->write(b) != b.size())
         return false;
     Grupo g;
-    g.desde = m_final;
+    g.desdeBajo = std::uint32_t(m_final & 0xFFFFFFFFu);
+    g.desdeAlto = std::uint32_t(m_final >> 32);
     g.entidad = indice(m_entidades, entidad);
     g.tipo = indice(m_tipos, tipo);
     const std::int64_t p = numeroClave(clavePadre);
     g.padre = clavePadre.isEmpty() ? 0 : p > 0 ? std::int32_t(p) : -1;
     m_final += b.size();
     const int posicion = count();
-    m_grupos.push_back(g);
     if (g.padre < 0)
         m_otrosPadres.insert(posicion, clavePadre);
-    agregarClave(clave, posicion);
+    asignarClave(g, clave, posicion);
+    anadir(g);
     return true;
 }
 
@@ -105,18 +110,28 @@ void GruposAceptados::agregar(clsDatoImpRef grupo)
     if (!grupo || contains(grupo->strClave))
         return;
     const int posicion = count();
-    m_grupos.push_back(Grupo{});
+    Grupo g;
+    asignarClave(g, grupo->strClave, posicion);
+    anadir(g);
     m_enteros.insert(posicion, grupo);
-    agregarClave(grupo->strClave, posicion);
 }
 
 int GruposAceptados::posicion(const QString& clave) const
 {
     const std::int64_t n = numeroClave(clave);
-    if (n > 0) {
-        const auto it = std::lower_bound(m_numeros.begin(), m_numeros.end(), std::int32_t(n));
-        if (it != m_numeros.end() && *it == n)
-            return m_posiciones[std::size_t(it - m_numeros.begin())];
+    if (n > 0 && n <= m_ultimaClave) {
+        // The first group whose order reaches n, then those of the same order.
+        int desde = 0, hasta = m_cuenta;
+        while (desde < hasta) {
+            const int medio = desde + (hasta - desde) / 2;
+            if (en(medio).orden() < n)
+                desde = medio + 1;
+            else
+                hasta = medio;
+        }
+        for (int i = desde; i < m_cuenta && en(i).orden() == n; ++i)
+            if (en(i).clave == n)
+                return i;
     }
     const auto it = m_otrasClaves.constFind(clave);
     return it == m_otrasClaves.constEnd() ? -1 : *it;
@@ -124,9 +139,9 @@ int GruposAceptados::posicion(const QString& clave) const
 
 QString GruposAceptados::clave(int i) const
 {
-    const Grupo& g = m_grupos[std::size_t(i)];
-    if (g.numero > 0)
-        return QStringLiteral("K_") + QString::number(g.numero);
+    const Grupo& g = en(i);
+    if (g.clave > 0)
+        return QStringLiteral("K_") + QString::number(g.clave);
     for (auto it = m_otrasClaves.constBegin(); it != m_otrasClaves.constEnd(); ++it)
         if (*it == i)
             return it.key();
@@ -143,18 +158,17 @@ clsDatoImpRef GruposAceptados::grupo(int posicion) const
     for (const auto& r : m_recientes)
         if (r.second && r.first == posicion)
             return r.second;
-    const Grupo& g = m_grupos[std::size_t(i)];
-    const std::int64_t hasta = std::size_t(posicion) < m_grupos.size()
-                                   ? [&] {
-                                         // The next line of the spool starts where this one ends.
-                                         for (std::size_t k = std::size_t(posicion); k < m_grupos.size(); ++k)
-                                             if (m_grupos[k].desde >= 0)
-                                                 return m_grupos[k].desde;
-                                         return m_final;
-                                     }()
-                                   : m_final;
-    m_buffer.resize(qsizetype(hasta - g.desde));
-    if (!m_spool || !m_spool->seek(g.desde) || m_spool->read(m_buffer.data(), m_buffer.size()) != m_buffer.size())
+    const Grupo& g = en(i);
+    // The next line of the spool starts where this one ends.
+    std::int64_t hasta = m_final;
+    for (int k = posicion; k < m_cuenta; ++k)
+        if (en(k).desde() >= 0) {
+            hasta = en(k).desde();
+            break;
+        }
+    m_buffer.resize(qsizetype(hasta - g.desde()));
+    if (!m_spool || g.desde() < 0 || !m_spool->seek(g.desde()) ||
+        m_spool->read(m_buffer.data(), m_buffer.size()) != m_buffer.size())
         rt::throwError(rt::errIO, QStringLiteral("No se pudo leer el registro guardado."));
     auto d = std::make_shared<clsDatoImp>();
     d->setRegistro(QString::fromUtf8(m_buffer), m_tipos.at(g.tipo), m_divisor);

@@ -26,7 +26,7 @@ public:
     GruposAceptados(const GruposAceptados&) = delete;
     GruposAceptados& operator=(const GruposAceptados&) = delete;
 
-    int count() const { return int(m_grupos.size()); }
+    int count() const { return m_cuenta; }
     void clear();
     // How the records of the file are split into their values when a group is asked for.
     void setDivisor(clsDatoImp::Divisor divisor) { m_divisor = std::move(divisor); }
@@ -60,19 +60,31 @@ private:
     static std::int64_t numeroClave(const QString& clave);
     int posicion(const QString& clave) const;
     std::uint8_t indice(QStringList& nombres, const QString& nombre);
-    void agregarClave(const QString& clave, int posicion);
     QString clave(int i) const;
 
+    // 20 bytes a record, in blocks that are never moved (a growing array would hold its old and
+    // new copies at once).
     struct Grupo {
-        std::int64_t desde = -1;   // start of the line in the spool; -1 for a group held whole
-        std::int32_t numero = 0;   // n of its key "K_<n>"; 0 when its key is held as text
-        std::int32_t padre = 0;    // n of its parent's key; 0 none; -1 held as text
-        std::uint8_t entidad = 0;  // into m_entidades
-        std::uint8_t tipo = 0;     // into m_tipos
+        std::uint32_t desdeBajo = 0;      // start of the line in the spool
+        std::uint32_t desdeAlto = kEntero;  // kEntero: a group held whole
+        std::int32_t clave = 0;   // n of its key "K_<n>"; a key held as text: minus the last n before it
+        std::int32_t padre = 0;   // n of its parent's key; 0 none; -1 held as text
+        std::uint8_t entidad = 0; // into m_entidades
+        std::uint8_t tipo = 0;    // into m_tipos
+        static constexpr std::uint32_t kEntero = 0xFFFFFFFFu;
+        std::int64_t desde() const { return desdeAlto == kEntero ? -1 : (std::int64_t(desdeAlto) << 32) | desdeBajo; }
+        // Non-decreasing along the groups.
+        std::int32_t orden() const { return clave > 0 ? clave : -clave; }
     };
-    std::vector<Grupo> m_grupos;
-    std::vector<std::int32_t> m_numeros;  // the key numbers in increasing order
-    std::vector<std::int32_t> m_posiciones;  // the position of each of those
+    // The key of a new group, kept as its number when it follows the others.
+    void asignarClave(Grupo& g, const QString& clave, int posicion);
+    static constexpr int kBloque = 1 << 16;
+    Grupo& en(int i) { return m_bloques[std::size_t(i / kBloque)][std::size_t(i % kBloque)]; }
+    const Grupo& en(int i) const { return m_bloques[std::size_t(i / kBloque)][std::size_t(i % kBloque)]; }
+    void anadir(const Grupo& g);
+    std::vector<std::unique_ptr<Grupo[]>> m_bloques;
+    int m_cuenta = 0;
+    std::int32_t m_ultimaClave = 0;          // the highest n of a key "K_<n>"
     QHash<QString, int> m_otrasClaves;       // keys that are not "K_<n>", and list-row groups
     QHash<int, QString> m_otrosPadres;
     QHash<int, clsDatoImpRef> m_enteros;

@@ -42,7 +42,7 @@ TEST(GeneradorEscala, RecordsFitTheLayoutAndTheRulesOfTheReturn)
     clsProcesadorFicheros fp;
     ASSERT_TRUE(fp.booFormatos_Cargar(QStringLiteral(TESVA_PROGRAM_DIR_PATH "/ModImp/_PRN/F_ENT.TXT")));
     const QList<QByteArray> lineas = leer(f).split('\n');
-    ASSERT_EQ(lineas.size(), n + 2);  // the last end of line leaves an empty piece
+    ASSERT_EQ(lineas.size(), n + 2);  // the last line end leaves an empty last item
     std::set<QString> nifs;
     std::int64_t positivos = 0, negativos = 0, basePos = 0, baseNeg = 0, retenciones = 0;
     bool acentos = false;

@@ -75,4 +75,24 @@ TEST(GruposAceptados, RecordsAndListRowsComeBackInOrderUnderTheirKeys)
     EXPECT_EQ(QDir(rt::folders::temp()).entryList(QDir::Files).size(), 0);
 }
 
+// Keys out of order or of another form are found too, and keep their own text.
+TEST(GruposAceptados, KeysOutOfOrderOrOfAnotherForm)
+{
+    rt::testing::ScratchFolders carpetas;
+    GruposAceptados g;
+    g.setDivisor(dividir);
+    const char* claves[] = {"K_5", "K_3", "OTRA", "K_6", "K_5_BIS", "K_7"};
+    for (const char* c : claves)
+        ASSERT_TRUE(g.agregarRegistro(QString::fromLatin1(c), QStringLiteral("2"), QStringLiteral("PERCEPTOR"),
+                                      QString::fromLatin1(c), QStringLiteral("OTRA")));
+    ASSERT_EQ(g.count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const QString c = QString::fromLatin1(claves[i]);
+        EXPECT_EQ(g.object<clsDatoImp>(c)->colMac()->item(QStringLiteral("LINEA")).toText(), c);
+        EXPECT_EQ(g.object<clsDatoImp>(i + 1)->strClave, c);
+        EXPECT_EQ(g.object<clsDatoImp>(i + 1)->strClavePadre, "OTRA");
+    }
+    EXPECT_FALSE(g.contains(QStringLiteral("K_4")));
+}
+
 } // namespace
