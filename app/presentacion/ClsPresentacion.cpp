@@ -4,6 +4,7 @@
 #include "F_IMPRESORA.h"
 #include "F_SELECCION.h"
 #include "Intercambio.h"
+#include "LineasDiferidas.h"
 #include "TESVA_MAIN.h"
 #include "clsDeclaracion.h"
 #include "clsFicheroTemporal.h"
@@ -323,7 +324,8 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                 paso([&] { asignar(go, "OTROS", "REF_1", nif, *otros); });
             rt::Amount sumaPos, sumaNeg, sumaRet;
             std::int32_t numPos = 0, numNeg = 0, lineasDeclarante = 0;
-            rt::Collection lineasPerceptores;
+            // The perceptors' lines wait in a file of their own for the declarant's lines.
+            LineasDiferidas lineasPerceptores;
             auto retenedor = rt::newCollection();
             auto declaracion = rt::newCollection();
             if (!fallo)
@@ -345,7 +347,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                     if (!val.booValidarRetenedor(*retenedor, m_strIdioma, colErrores))
                         anotar(colErrores, "DECLARANTE", clave(grupoDeclarante));
                 });
-            rt::Collection lista;
+            bool leerPerceptores = false;
             if (!fallo)
                 paso([&] {
                     if (!clsDeclaracion(m_ctx).booBAS_MEM(*declaracion, *retenedor)) {
@@ -361,18 +363,24 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         anotar(colErrores, "DEC_188", clave(grupoDeclarante));
                     p_presentacion.frmAvance().Avanzar(texto(go, "DECLARANTE", "NOMBRE", *retenedor));
                     eventos();
-                    clsDeclaracion(m_ctx).booObtenerPerceptores(nif, lista);
+                    leerPerceptores = true;
                 });
-            if (lista.count() > 0) {
-                ++grupo;
-                const int grupoPerceptores = grupo;
-                if (!fallo)
-                    paso([&] {
-                        arbol.AgregarGrupo(strMsg("GRP", 3), clave(grupoPerceptores), clave(grupoDeclarante), true,
-                                           QStringLiteral("GRUPO"));
-                    });
-                for (int j = 1; j <= lista.count() && !fallo; ++j) {
-                    const auto filaPer = lista.object<rt::Collection>(j);
+            // The perceptors, one at a time as the query reads them.
+            std::int32_t leidos = 0;
+            int grupoPerceptores = 0;
+            auto tratarPerceptor = [&](const rt::CollectionRef& filaPer) {
+                if (leidos++ == 0) {
+                    ++grupo;
+                    grupoPerceptores = grupo;
+                    if (!fallo)
+                        paso([&] {
+                            arbol.AgregarGrupo(strMsg("GRP", 3), clave(grupoPerceptores), clave(grupoDeclarante), true,
+                                               QStringLiteral("GRUPO"));
+                        });
+                }
+                if (fallo)
+                    return false;
+                {
                     const QString codRep = filaPer->item(2).toText();
                     auto perceptor = rt::newCollection();
                     paso([&] {
@@ -397,7 +405,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         asignar(go, "PERCEPTOR", propio ? "NOMBRE_REP" : "NOMBRE", QString(), *perceptor);
                     });
                     if (fallo)
-                        break;
+                        return false;
                     paso([&] {
                         rt::Collection colErrores;
                         if (!val.booValidarPerceptor(*perceptor, *retenedor, m_strIdioma, colErrores))
@@ -418,8 +426,9 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         });
                     if (!fallo && !errores)
                         paso([&] {
-                            if (!clsPerceptor(m_ctx).booObtenerRegistros(*retenedor, *perceptor, *otros,
-                                                                         lineasPerceptores))
+                            rt::Collection lineas;
+                            if (!clsPerceptor(m_ctx).booObtenerRegistros(*retenedor, *perceptor, *otros, lineas) ||
+                                !lineasPerceptores.booAgregar(lineas))
                                 fallo = true;
                             lineasDeclarante = lineasPerceptores.count();
                         });
@@ -432,7 +441,11 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                             asignar(go, "OTROS", "RET_IC", sumaRet, *otros);
                         });
                 }
-            } else if (!fallo) {
+                return !fallo;
+            };
+            if (leerPerceptores)
+                clsDeclaracion(m_ctx).booRecorrerPerceptores(nif, tratarPerceptor);
+            if (leidos == 0 && !fallo) {
                 paso([&] {
                     arbol.booAgregarError(clave(grupoDeclarante), strMsg("PAN", 25), QString(), QString());
                     errores = true;
@@ -450,7 +463,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                     rt::Collection lineas;
                     if (!clsRetenedor(m_ctx).booObtenerRegistros(*retenedor, *declaracion, *otros, lineas) ||
                         !booGuardarRegistros(lineas, ficDatos, false) ||
-                        !booGuardarRegistros(lineasPerceptores, ficDatos, false))
+                        !lineasPerceptores.booAnadirA(ficDatos))
                         fallo = true;
                 });
             ++grupo;

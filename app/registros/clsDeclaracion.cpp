@@ -101,11 +101,23 @@ void clsDeclaracion::Calcular(rt::Collection& p_Datos)
     });
 }
 
+namespace {
+QString sqlPerceptores(const QString& nif)
+{
+    return QStringLiteral("SELECT NIF, COD_REP, COD_PER, NOMBRE FROM LST02 WHERE NIF_DEC = ") + literales::strTexto(nif) +
+           QStringLiteral(" ORDER BY NOMBRE");
+}
+} // namespace
+
 bool clsDeclaracion::booObtenerPerceptores(const QString& p_strNifRet, rt::Collection& p_Datos)
 {
-    return rt::trap(QStringLiteral("Obtener Perceptores"), [&] {
-        const QString sql = QStringLiteral("SELECT NIF, COD_REP, COD_PER, NOMBRE FROM LST02 WHERE NIF_DEC = ") +
-                            literales::strTexto(p_strNifRet) + QStringLiteral(" ORDER BY NOMBRE");
-        m_ctx.objBDEscritura->booRecuperarDatosSQL(sql, p_Datos, false);
-    });
+    return rt::trap(QStringLiteral("Obtener Perceptores"),
+                    [&] { m_ctx.objBDEscritura->booRecuperarDatosSQL(sqlPerceptores(p_strNifRet), p_Datos, false); });
+}
+
+bool clsDeclaracion::booRecorrerPerceptores(const QString& p_strNifRet,
+                                            const std::function<bool(rt::CollectionRef)>& p_alLeer)
+{
+    return rt::trap(QStringLiteral("Obtener Perceptores"),
+                    [&] { m_ctx.objBDEscritura->booRecorrerDatosSQL(sqlPerceptores(p_strNifRet), p_alLeer, false); });
 }

@@ -5,6 +5,7 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <functional>
 
 class TESVA_MAIN;
 
@@ -25,6 +26,9 @@ public:
     void Calcular(rt::Collection& p_Datos);
     // The declarant's perceptors, ordered by name: rows of NIF, COD_REP, COD_PER, NOMBRE.
     bool booObtenerPerceptores(const QString& p_strNifRet, rt::Collection& p_Datos);
+    // The same rows handed one at a time to `p_alLeer` as they are read (false stops): the
+    // perceptors are never held together.
+    bool booRecorrerPerceptores(const QString& p_strNifRet, const std::function<bool(rt::CollectionRef)>& p_alLeer);
 
     static const char* const kMeses[12];
 

@@ -50,6 +50,15 @@ bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString& p_strSQL, rt::Co
                                                p_booIndexar);
 }
 
+bool clsInterfazAlmacDAO36::booRecorrerDatosSQL(const QString& p_strSQL,
+                                                const std::function<bool(rt::CollectionRef)>& p_alLeer,
+                                                bool p_booIndexar)
+{
+    rt::Collection campos, tablas, orden;
+    return m_sgbd->booRecorrerDatos_Extendida(m_dtb, campos, tablas, QString(), orden, p_strSQL, p_booIndexar,
+                                              p_alLeer);
+}
+
 QString clsInterfazAlmacDAO36::strConstruirWHERE(rt::Collection& p_Opciones, bool& ok)
 {
     QString where;

@@ -9,6 +9,7 @@
 #include "sqlite/Database.h"
 
 #include <QString>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -45,6 +46,10 @@ public:
 
     // Rows of a statement text.
     bool booRecuperarDatosSQL(const QString& p_strSQL, rt::Collection& p_Datos, bool p_booIndexar = false);
+    // The rows of booRecuperarDatosSQL handed one at a time, as they are read, to `p_alLeer`
+    // (false stops the reading): a forward cursor, nothing of the result held.
+    bool booRecorrerDatosSQL(const QString& p_strSQL, const std::function<bool(rt::CollectionRef)>& p_alLeer,
+                             bool p_booIndexar = false);
 
     // Rows of a stored query, each keyed by field name, values untrimmed.
     bool booObtenerDatosQuery(const QString& p_strNombreQuery, rt::Collection& p_colParametrosQuery,

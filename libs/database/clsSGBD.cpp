@@ -69,14 +69,25 @@ bool clsSGBD::booRecuperarDatos_Extendida(const db::DatabaseRef& dtb, rt::Collec
                                           rt::Collection& tablas, const QString& where, rt::Collection& orden,
                                           rt::Collection& datos, const QString& sqlDado, bool indexar)
 {
-    const QString titulo = QStringLiteral("booRecuperarDatos");
-    if (!rt::trap(titulo, [&] { datos.clear(); }))
+    if (!rt::trap(QStringLiteral("booRecuperarDatos"), [&] { datos.clear(); }))
         return false;
+    return booRecorrerDatos_Extendida(dtb, campos, tablas, where, orden, sqlDado, indexar,
+                                      [&](rt::CollectionRef fila) {
+                                          datos.add(rt::Variant(std::move(fila)));
+                                          return true;
+                                      });
+}
+
+bool clsSGBD::booRecorrerDatos_Extendida(const db::DatabaseRef& dtb, rt::Collection& campos, rt::Collection& tablas,
+                                         const QString& where, rt::Collection& orden, const QString& sqlDado,
+                                         bool indexar, const std::function<bool(rt::CollectionRef)>& alLeer)
+{
+    const QString titulo = QStringLiteral("booRecuperarDatos");
     const QString sql = sqlDado.isEmpty() ? strConstruirSELECT(campos, tablas, where, orden) : sqlDado;
     if (sql.isEmpty())
         return false;
 
-    // The statement is read in one pass; no cursor is left open afterwards.
+    // The statement is read in one forward pass; no cursor is left open afterwards.
     std::optional<db::Cursor> cursor;
     if (!rt::trap(QStringLiteral("Consulta SQL"), [&] {
             if (!dtb)
@@ -135,7 +146,8 @@ bool clsSGBD::booRecuperarDatos_Extendida(const db::DatabaseRef& dtb, rt::Collec
                 ok = false;
                 break;
             }
-            datos.add(rt::Variant(std::move(fila)));
+            if (!alLeer(std::move(fila)))
+                break;
         }
     });
     return ok && leido;

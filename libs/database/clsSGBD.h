@@ -5,6 +5,7 @@
 #include "sqlite/Database.h"
 
 #include <QString>
+#include <functional>
 
 class clsSGBD {
 public:
@@ -17,6 +18,11 @@ public:
     bool booRecuperarDatos_Extendida(const db::DatabaseRef& dtb, rt::Collection& campos, rt::Collection& tablas,
                                      const QString& where, rt::Collection& orden, rt::Collection& datos,
                                      const QString& sql, bool indexar);
+    // The same rows handed one at a time, as they are read, to `alLeer` (false stops the
+    // reading); nothing of the result is held.
+    bool booRecorrerDatos_Extendida(const db::DatabaseRef& dtb, rt::Collection& campos, rt::Collection& tablas,
+                                    const QString& where, rt::Collection& orden, const QString& sql, bool indexar,
+                                    const std::function<bool(rt::CollectionRef)>& alLeer);
     bool booRecuperarDatos(const db::DatabaseRef& dtb, rt::Collection& campos, rt::Collection& tablas,
                            const QString& where, rt::Collection& orden, rt::Collection& datos);
     QString strConstruirSELECT(rt::Collection& campos, rt::Collection& tablas, const QString& where,

@@ -255,12 +255,11 @@ bool ProcesoImportacion::booAsociarDatos(rt::Collection& datos, const clsEntidad
                     ok = false;
             }
             while (ok && !p.isEmpty()) {
-                const rt::Variant* v = colDatos.find(p);
-                if (!v) {
+                if (!colDatos.contains(p)) {
                     ok = false;
                     break;
                 }
-                auto grupo = v->as<clsDatoImp>();
+                auto grupo = colDatos.grupo(p);
                 datos.add(grupo->colMac(), grupo->strEntidad);
                 p.clear();
                 auto e = m_gestor.entidad(grupo->strEntidad);
@@ -306,16 +305,10 @@ void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea,
     if (existe)
         booRetenedorExistente = true;
     rt::trap(QStringLiteral("Almacenar Dato"), [&] {
-        auto g = std::make_shared<clsDatoImp>();
-        std::weak_ptr<Formato> f = m_fmt;
-        g->setRegistro(linea, tipo, [f](const QString& l, const QString& t) {
-            auto fm = f.lock();
-            return fm ? fm->dividir(l, t) : rt::newCollection();
-        });
-        g->strEntidad = e.strNombre;
-        g->strClave = clave;
-        g->strClavePadre = padre;
-        colDatos.add(g, clave);
+        if (colDatos.contains(clave))
+            rt::throwError(rt::errDuplicateKey);
+        if (!colDatos.agregarRegistro(linea, tipo, e.strNombre, clave, padre))
+            rt::throwError(rt::errIO, QStringLiteral("No se pudo guardar el registro en la carpeta temporal."));
     });
     AgregarRegistroGrid(linea, tipo, fila.rejilla);
     if (correcto) {
@@ -343,6 +336,14 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
     if (!m_fmt || bool(m_fmt->personalizado) != booFormatoPersonalizado)
         CargarEntidadesProceso();
     Formato& fmt = *m_fmt;
+    {
+        // Kept records are split by the layout source of this run.
+        std::weak_ptr<Formato> f = m_fmt;
+        colDatos.setDivisor([f](const QString& l, const QString& t) {
+            auto fm = f.lock();
+            return fm ? fm->dividir(l, t) : rt::newCollection();
+        });
+    }
     if (!fmt.fp && !fmt.personalizado)
         booFallo = true;
     paso([&] { m_gestor.objArbolErrores->Inicializar(); });
@@ -378,7 +379,9 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 g->setColMac(fila);
                 g->strEntidad = e->strNombre;
                 g->strClave = clave;
-                colDatos.add(g, clave);
+                if (colDatos.contains(clave))
+                    rt::throwError(rt::errDuplicateKey);
+                colDatos.agregar(g);
                 booRetenedorExistente = true;
             });
         }

@@ -4,6 +4,7 @@
 // and the rejected-records log) and the import of the accepted groups (step 3). The window
 // shows what this holds; tests drive it directly.
 #include "Entidades.h"
+#include "GruposAceptados.h"
 
 #include "runtime/Collection.h"
 
@@ -60,7 +61,7 @@ public:
     // Results of step 1.
     std::vector<FilaProceso> filas;
     std::int32_t lngRechazadosOtros = 0;  // every rejected line of the file
-    rt::Collection colDatos;              // accepted groups (clsDatoImp) under their keys
+    GruposAceptados colDatos;             // accepted groups (clsDatoImp) under their keys
     bool booRetenedorExistente = false;
     bool booHayImportables = false;
     bool booHayErrores = false;

@@ -44,10 +44,42 @@ void clsArbolErrores::Inicializar()
     colErrores = rt::newCollection();
     lngNumErrores = 0;
     booDemasiadosErrores = false;
+    m_enEspera.clear();
 }
 
 void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
                                    bool p_booDesplegado, const QString& p_strTipoGrupo)
+{
+    const QString clave = rt::ucase(rt::trim(p_strClave)), padre = rt::ucase(rt::trim(p_strClavePadre));
+    if (!padre.isEmpty())
+        booSacarDeEspera(padre);
+    // Waits: a large tree's group whose parent is there and whose key is new.
+    if (colErrores->count() >= kGruposRetenidos && !clave.isEmpty() && !booSacarDeEspera(clave) &&
+        !colErrores->contains(clave) && (padre.isEmpty() || colErrores->contains(padre))) {
+        m_enEspera.push_back({p_strTexto, clave, padre, p_strTipoGrupo, p_booDesplegado});
+        if (m_enEspera.size() > kGruposEnEspera)
+            m_enEspera.pop_front();
+        return;
+    }
+    InsertarGrupo(p_strTexto, p_strClave, p_strClavePadre, p_booDesplegado, p_strTipoGrupo);
+}
+
+bool clsArbolErrores::booSacarDeEspera(const QString& p_strClave)
+{
+    for (auto it = m_enEspera.end(); it != m_enEspera.begin();) {
+        --it;
+        if (it->clave.compare(rt::trim(p_strClave), Qt::CaseInsensitive) == 0) {
+            const GrupoEnEspera g = std::move(*it);
+            m_enEspera.erase(it);
+            InsertarGrupo(g.texto, g.clave, g.clavePadre, g.desplegado, g.tipo);
+            return true;
+        }
+    }
+    return false;
+}
+
+void clsArbolErrores::InsertarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
+                                    bool p_booDesplegado, const QString& p_strTipoGrupo)
 {
     auto grupo = std::make_shared<clsGrupoErrores>();
     grupo->strClave = rt::ucase(rt::trim(p_strClave));
@@ -83,6 +115,7 @@ bool clsArbolErrores::booAgregarError(const QString& p_strClaveGrupo, const QStr
         booDemasiadosErrores = true;
         return true;
     }
+    booSacarDeEspera(p_strClaveGrupo);
     const rt::Variant* grupo = colErrores->find(p_strClaveGrupo);
     clsGrupoErroresRef g;
     if (grupo && grupo->objectIf())
@@ -152,6 +185,8 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG& p_objGesMensajes)
     if (ventana)
         ventana->Mostrar();
     const QString espere = p_objGesMensajes.strMensaje(QStringLiteral("M_ESPERE"));
+    // The waiting groups hold no entry: they go with the other empty ones.
+    m_enEspera.clear();
 
     struct Pendiente {
         int posicion;  // in colErrores, 1-based

@@ -7,7 +7,9 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 
 class clsGesMSG;
 
@@ -43,5 +45,23 @@ public:
     // Removes, pass after pass, every group that holds no entry in itself or below it, with a
     // progress window meanwhile. The order of the remaining groups is kept.
     void EliminarNodosVacios(clsGesMSG& p_objGesMensajes);
+
+    // A tree that holds kGruposRetenidos groups keeps a further group out of colErrores until it
+    // takes an entry or a group is added below it. Only the last kGruposEnEspera of those wait;
+    // an older one never took an entry and goes, as the pruning of empty groups would remove it.
+    // A check of a million records thus holds its findings, not a group per record.
+    static constexpr int kGruposRetenidos = 2000;
+    static constexpr std::size_t kGruposEnEspera = 16;
+
+private:
+    struct GrupoEnEspera {
+        QString texto, clave, clavePadre, tipo;
+        bool desplegado = false;
+    };
+    void InsertarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
+                       bool p_booDesplegado, const QString& p_strTipoGrupo);
+    // Moves the waiting group of that key into colErrores; false when none waits.
+    bool booSacarDeEspera(const QString& p_strClave);
+    std::deque<GrupoEnEspera> m_enEspera;
 };
 using clsArbolErroresRef = std::shared_ptr<clsArbolErrores>;

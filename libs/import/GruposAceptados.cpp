@@ -1,0 +1,194 @@
+#include "GruposAceptados.h"
+
+#include "runtime/Error.h"
+#include "runtime/Folders.h"
+
+#include <QTemporaryFile>
+#include <algorithm>
+
+namespace importacion {
+
+GruposAceptados::GruposAceptados() = default;
+GruposAceptados::~GruposAceptados() = default;
+
+void GruposAceptados::clear()
+{
+    m_bloques.clear();
+    m_bloques.shrink_to_fit();
+    m_cuenta = 0;
+    m_ultimaClave = 0;
+    m_otrasClaves.clear();
+    m_otrosPadres.clear();
+    m_enteros.clear();
+    m_entidades.clear();
+    m_tipos.clear();
+    m_spool.reset();
+    m_final = 0;
+    for (auto& r : m_recientes)
+        r = {0, nullptr};
+}
+
+void GruposAceptados::anadir(const Grupo& g)
+{
+    if (m_cuenta % kBloque == 0)
+        m_bloques.push_back(std::make_unique<Grupo[]>(std::size_t(kBloque)));
+    en(m_cuenta) = g;
+    ++m_cuenta;
+}
+
+std::int64_t GruposAceptados::numeroClave(const QString& clave)
+{
+    if (clave.size() < 3 || clave.size() > 12 || !clave.startsWith(QLatin1String("K_"), Qt::CaseInsensitive) ||
+        clave.at(2) == u'0')
+        return 0;
+    bool ok = false;
+    const qlonglong n = QStringView(clave).mid(2).toLongLong(&ok);
+    for (QChar c : QStringView(clave).mid(2))
+        if (c < u'0' || c > u'9')
+            return 0;
+    return ok && n > 0 && n <= INT32_MAX ? n : 0;
+}
+
+std::uint8_t GruposAceptados::indice(QStringList& nombres, const QString& nombre)
+{
+    int i = nombres.indexOf(nombre);
+    if (i < 0) {
+        if (nombres.size() >= 255)
+            rt::throwError(rt::errOverflow, QStringLiteral("Demasiados tipos de registro."));
+        nombres << nombre;
+        i = int(nombres.size()) - 1;
+    }
+    return std::uint8_t(i);
+}
+
+void GruposAceptados::asignarClave(Grupo& g, const QString& clave, int posicion)
+{
+    const std::int64_t n = numeroClave(clave);
+    // Keys come in increasing order; one that does not is kept as text.
+    if (n > m_ultimaClave && !m_otrasClaves.contains(clave)) {
+        m_ultimaClave = std::int32_t(n);
+        g.clave = m_ultimaClave;
+    } else {
+        m_otrasClaves.insert(clave, posicion);
+        g.clave = -m_ultimaClave;
+    }
+}
+
+bool GruposAceptados::agregarRegistro(const QString& linea, const QString& tipo, const QString& entidad,
+                                      const QString& clave, const QString& clavePadre)
+{
+    if (contains(clave))
+        return false;
+    if (!m_spool) {
+        m_spool = std::make_unique<QTemporaryFile>(rt::folders::temp() + QStringLiteral("importacion-XXXXXX.tmp"));
+        if (!m_spool->open()) {
+            m_spool.reset();
+            return false;
+        }
+    }
+    const QByteArray b = linea.toUtf8();
+    if (!m_spool->seek(m_final) || m_spool->write(b) != b.size())
+        return false;
+    Grupo g;
+    g.desdeBajo = std::uint32_t(m_final & 0xFFFFFFFFu);
+    g.desdeAlto = std::uint32_t(m_final >> 32);
+    g.entidad = indice(m_entidades, entidad);
+    g.tipo = indice(m_tipos, tipo);
+    const std::int64_t p = numeroClave(clavePadre);
+    g.padre = clavePadre.isEmpty() ? 0 : p > 0 ? std::int32_t(p) : -1;
+    m_final += b.size();
+    const int posicion = count();
+    if (g.padre < 0)
+        m_otrosPadres.insert(posicion, clavePadre);
+    asignarClave(g, clave, posicion);
+    anadir(g);
+    return true;
+}
+
+void GruposAceptados::agregar(clsDatoImpRef grupo)
+{
+    if (!grupo || contains(grupo->strClave))
+        return;
+    const int posicion = count();
+    Grupo g;
+    asignarClave(g, grupo->strClave, posicion);
+    anadir(g);
+    m_enteros.insert(posicion, grupo);
+}
+
+int GruposAceptados::posicion(const QString& clave) const
+{
+    const std::int64_t n = numeroClave(clave);
+    if (n > 0 && n <= m_ultimaClave) {
+        // The first group whose order reaches n, then those of the same order.
+        int desde = 0, hasta = m_cuenta;
+        while (desde < hasta) {
+            const int medio = desde + (hasta - desde) / 2;
+            if (en(medio).orden() < n)
+                desde = medio + 1;
+            else
+                hasta = medio;
+        }
+        for (int i = desde; i < m_cuenta && en(i).orden() == n; ++i)
+            if (en(i).clave == n)
+                return i;
+    }
+    const auto it = m_otrasClaves.constFind(clave);
+    return it == m_otrasClaves.constEnd() ? -1 : *it;
+}
+
+QString GruposAceptados::clave(int i) const
+{
+    const Grupo& g = en(i);
+    if (g.clave > 0)
+        return QStringLiteral("K_") + QString::number(g.clave);
+    for (auto it = m_otrasClaves.constBegin(); it != m_otrasClaves.constEnd(); ++it)
+        if (*it == i)
+            return it.key();
+    return {};
+}
+
+clsDatoImpRef GruposAceptados::grupo(int posicion) const
+{
+    if (posicion < 1 || posicion > count())
+        rt::throwError(rt::errSubscript);
+    const int i = posicion - 1;
+    if (auto it = m_enteros.constFind(i); it != m_enteros.constEnd())
+        return *it;
+    for (const auto& r : m_recientes)
+        if (r.second && r.first == posicion)
+            return r.second;
+    const Grupo& g = en(i);
+    // The next line of the spool starts where this one ends.
+    std::int64_t hasta = m_final;
+    for (int k = posicion; k < m_cuenta; ++k)
+        if (en(k).desde() >= 0) {
+            hasta = en(k).desde();
+            break;
+        }
+    m_buffer.resize(qsizetype(hasta - g.desde()));
+    if (!m_spool || g.desde() < 0 || !m_spool->seek(g.desde()) ||
+        m_spool->read(m_buffer.data(), m_buffer.size()) != m_buffer.size())
+        rt::throwError(rt::errIO, QStringLiteral("No se pudo leer el registro guardado."));
+    auto d = std::make_shared<clsDatoImp>();
+    d->setRegistro(QString::fromUtf8(m_buffer), m_tipos.at(g.tipo), m_divisor);
+    d->strEntidad = m_entidades.at(g.entidad);
+    d->strClave = clave(i);
+    if (g.padre > 0)
+        d->strClavePadre = QStringLiteral("K_") + QString::number(g.padre);
+    else if (g.padre < 0)
+        d->strClavePadre = m_otrosPadres.value(i);
+    m_recientes[m_siguienteReciente] = {posicion, d};
+    m_siguienteReciente = (m_siguienteReciente + 1) % 4;
+    return d;
+}
+
+clsDatoImpRef GruposAceptados::grupo(const QString& clave) const
+{
+    const int p = posicion(clave);
+    if (p < 0)
+        rt::throwError(rt::errSubscript);
+    return grupo(p + 1);
+}
+
+} // namespace importacion

@@ -1,0 +1,98 @@
+// The accepted groups kept between the processing and the import steps: records of the file in
+// a spool of the temporary folder, rows chosen from a list held as they are.
+#include "GruposAceptados.h"
+
+#include "runtime/Error.h"
+#include "testing/TestFolders.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using importacion::GruposAceptados;
+
+// A divisor that shows what it was given.
+rt::CollectionRef dividir(const QString& linea, const QString& formato)
+{
+    auto c = rt::newCollection();
+    c->add(linea, QStringLiteral("LINEA"));
+    c->add(formato, QStringLiteral("FORMATO"));
+    return c;
+}
+
+TEST(GruposAceptados, RecordsAndListRowsComeBackInOrderUnderTheirKeys)
+{
+    rt::testing::ScratchFolders carpetas;
+    GruposAceptados g;
+    g.setDivisor(dividir);
+    const QString largo = QString(70000, u'x') + QStringLiteral("ÁÑ€ÿ");
+    auto fila = rt::newCollection();
+    fila->add(QStringLiteral("A48000012"));
+    auto elegido = std::make_shared<clsDatoImp>();
+    elegido->setColMac(fila);
+    elegido->strEntidad = QStringLiteral("DECLARANTE");
+    elegido->strClave = QStringLiteral("K_1");
+    g.agregar(elegido);
+    ASSERT_TRUE(g.agregarRegistro(QStringLiteral("2 uno ÁÉÍ"), QStringLiteral("2"), QStringLiteral("PERCEPTOR"),
+                                  QStringLiteral("K_2"), QStringLiteral("K_1")));
+    ASSERT_TRUE(g.agregarRegistro(largo, QStringLiteral("3"), QStringLiteral("GASTOS"), QStringLiteral("K_4"),
+                                  QStringLiteral("K_1")));
+    ASSERT_TRUE(g.agregarRegistro(QString(), QStringLiteral("2"), QStringLiteral("PERCEPTOR"), QStringLiteral("K_9"),
+                                  QString()));
+    EXPECT_FALSE(g.agregarRegistro(QStringLiteral("otra"), QStringLiteral("2"), QStringLiteral("PERCEPTOR"),
+                                   QStringLiteral("K_4"), QString()));
+    ASSERT_EQ(g.count(), 4);
+    EXPECT_EQ(g.object<clsDatoImp>(1), elegido);
+    struct Esperado {
+        const char* clave;
+        QString linea;
+        const char* formato;
+        const char* entidad;
+        const char* padre;
+    };
+    const Esperado esperados[] = {{"K_2", QStringLiteral("2 uno ÁÉÍ"), "2", "PERCEPTOR", "K_1"},
+                                  {"K_4", largo, "3", "GASTOS", "K_1"},
+                                  {"K_9", QString(), "2", "PERCEPTOR", ""}};
+    for (int i = 0; i < 3; ++i) {
+        const Esperado& e = esperados[i];
+        for (const clsDatoImpRef& d : {g.object<clsDatoImp>(i + 2), g.object<clsDatoImp>(QString::fromLatin1(e.clave))}) {
+            EXPECT_EQ(d->strClave, QLatin1String(e.clave));
+            EXPECT_EQ(d->strEntidad, QLatin1String(e.entidad));
+            EXPECT_EQ(d->strClavePadre, QLatin1String(e.padre));
+            EXPECT_EQ(d->colMac()->item(QStringLiteral("LINEA")).toText(), e.linea);
+            EXPECT_EQ(d->colMac()->item(QStringLiteral("FORMATO")).toText(), QLatin1String(e.formato));
+        }
+    }
+    EXPECT_TRUE(g.contains(QStringLiteral("k_4")));
+    EXPECT_FALSE(g.contains(QStringLiteral("K_3")));
+    EXPECT_FALSE(g.contains(QStringLiteral("K_04")));
+    EXPECT_THROW(g.object<clsDatoImp>(5), rt::RuntimeError);
+    EXPECT_THROW(g.object<clsDatoImp>(QStringLiteral("K_3")), rt::RuntimeError);
+    // The spool goes with the groups: nothing is left in the temporary folder.
+    g.clear();
+    EXPECT_EQ(g.count(), 0);
+    EXPECT_EQ(QDir(rt::folders::temp()).entryList(QDir::Files).size(), 0);
+}
+
+// Keys out of order or of another form are found too, and keep their own text.
+TEST(GruposAceptados, KeysOutOfOrderOrOfAnotherForm)
+{
+    rt::testing::ScratchFolders carpetas;
+    GruposAceptados g;
+    g.setDivisor(dividir);
+    const char* claves[] = {"K_5", "K_3", "OTRA", "K_6", "K_5_BIS", "K_7"};
+    for (const char* c : claves)
+        ASSERT_TRUE(g.agregarRegistro(QString::fromLatin1(c), QStringLiteral("2"), QStringLiteral("PERCEPTOR"),
+                                      QString::fromLatin1(c), QStringLiteral("OTRA")));
+    ASSERT_EQ(g.count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const QString c = QString::fromLatin1(claves[i]);
+        EXPECT_EQ(g.object<clsDatoImp>(c)->colMac()->item(QStringLiteral("LINEA")).toText(), c);
+        EXPECT_EQ(g.object<clsDatoImp>(i + 1)->strClave, c);
+        EXPECT_EQ(g.object<clsDatoImp>(i + 1)->strClavePadre, "OTRA");
+    }
+    EXPECT_FALSE(g.contains(QStringLiteral("K_4")));
+}
+
+} // namespace

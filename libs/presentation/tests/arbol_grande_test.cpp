@@ -1,0 +1,71 @@
+// A tree of very many groups holds the ones with findings, not one per record: once it holds
+// kGruposRetenidos groups, a further group waits outside it until it takes an entry.
+#include "Mensajes.h"
+#include "clsArbolErrores.h"
+
+#include "runtime/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList claves(const rt::Collection& c)
+{
+    QStringList out;
+    for (int i = 1; i <= c.count(); ++i)
+        out << *c.keyAt(i);
+    return out;
+}
+
+TEST(ArbolErroresGrande, HoldsTheGroupsWithEntriesAndPrunesToTheSameTree)
+{
+    rt::ScopedRecordingBoxes boxes;
+    clsArbolErrores a;
+    a.lngNumeroMaximoErrores = 100000;
+    for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
+        a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
+    a.AgregarGrupo("Declarante", "D", "", true, "INFORMATIVO");
+    a.AgregarGrupo("Perceptores", "D_PER", "D", true, "GRUPO");
+    QStringList conErrores;
+    constexpr int n = 50000;
+    for (int i = 1; i <= n; ++i) {
+        const QString k = QStringLiteral("K_%1").arg(i);
+        a.AgregarGrupo(QStringLiteral("Perceptor %1").arg(i), k, "D_PER", true, "INFORMATIVO");
+        if (i % 997 == 0) {
+            EXPECT_TRUE(a.booAgregarError(k, "NIF", "NIF", k));
+            conErrores << k;
+        }
+        // A group waiting takes a group below it.
+        if (i == 20000) {
+            a.AgregarGrupo("Detalle", "K_20000_DET", k, false, "ERROR");
+            a.booAgregarError("K_20000_DET", "detalle", "", "");
+        }
+    }
+    // A late entry reaches one of the last groups, which still waits.
+    EXPECT_TRUE(a.booAgregarError(QStringLiteral("K_%1").arg(n - 3), "tarde", "", ""));
+    // Only the filling, the two upper groups and the groups with findings are held.
+    EXPECT_EQ(a.colErrores->count(), clsArbolErrores::kGruposRetenidos + 2 + int(conErrores.size()) + 3);
+    EXPECT_EQ(boxes->count(), 0u);
+
+    TablaMensajes t;
+    t.cargar();
+    a.EliminarNodosVacios(t.msg);
+    QStringList esperadas{"D", "D_PER"};
+    QStringList hijos;
+    for (const QString& k : conErrores) {
+        esperadas << k;
+        hijos << k;
+        if (k == u"K_19940") {
+            esperadas << "K_20000" << "K_20000_DET";
+            hijos << "K_20000";
+        }
+    }
+    esperadas << QStringLiteral("K_%1").arg(n - 3);
+    hijos << QStringLiteral("K_%1").arg(n - 3);
+    EXPECT_EQ(claves(*a.colErrores), esperadas);
+    EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("D_PER")->colHijos), hijos);
+    EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("K_997")->strDescripcion, "Perceptor 997");
+    EXPECT_EQ(a.lngNumErrores, int(conErrores.size()) + 2);
+}
+
+} // namespace
