@@ -12,19 +12,18 @@
 namespace {
 constexpr int kPerceptores = 100000;
 
-void construir(clsArbolErrores& a)
+// The tree as a check builds it: a group per perceptor, and a perceptor's findings added
+// right after its group (one in ten thousand has one).
+void construir(clsArbolErrores& a, bool conErrores)
 {
     a.Inicializar();
     a.AgregarGrupo(QStringLiteral("Declarante"), QStringLiteral("DECL"), QString(), true, QStringLiteral("GRUPO"));
-    for (int i = 0; i < kPerceptores; ++i)
-        a.AgregarGrupo(QStringLiteral("Perceptor"), QStringLiteral("P") + QString::number(i), QStringLiteral("DECL"), false,
-                       QStringLiteral("ERROR"));
-}
-
-void llenar(clsArbolErrores& a)
-{
-    for (int i = 0; i < kPerceptores; i += 10000)
-        a.booAgregarError(QStringLiteral("P") + QString::number(i), QStringLiteral("error"), QString(), QString());
+    for (int i = 0; i < kPerceptores; ++i) {
+        const QString clave = QStringLiteral("P") + QString::number(i);
+        a.AgregarGrupo(QStringLiteral("Perceptor"), clave, QStringLiteral("DECL"), false, QStringLiteral("ERROR"));
+        if (conErrores && i % 10000 == 0)
+            a.booAgregarError(clave, QStringLiteral("error"), QString(), QString());
+    }
 }
 
 clsGesMSG& mensajes()
@@ -37,7 +36,7 @@ void BM_Construir(benchmark::State& state)
 {
     clsArbolErrores a;
     for (auto _ : state) {
-        construir(a);
+        construir(a, false);
         benchmark::DoNotOptimize(a.colErrores->count());
     }
     state.counters["grupos/s"] = benchmark::Counter(double(kPerceptores + 1), benchmark::Counter::kIsIterationInvariantRate);
@@ -48,8 +47,7 @@ void BM_Podar(benchmark::State& state)
     clsArbolErrores a;
     for (auto _ : state) {
         state.PauseTiming();
-        construir(a);
-        llenar(a);
+        construir(a, true);
         state.ResumeTiming();
         a.EliminarNodosVacios(mensajes());
         benchmark::DoNotOptimize(a.colErrores->count());
