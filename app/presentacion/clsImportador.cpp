@@ -160,9 +160,21 @@ bool clsImportador::booDarFormatoPerceptor(rt::Collection& p_Datos, bool& p_booR
         rt::Variant cod = std::int32_t(0);
         go.RecuperarValor(QStringLiteral("REG_PERCEPTOR"), QStringLiteral("PROVINCIA_COD"), cod, *reg);
         asignar(go, "PERCEPTOR", "PROVINCIA_COD", cod, *per);
-        QString prov;
-        booObtenerDescProv(*m_ctx.colListas->object<rt::Collection>(QStringLiteral("PROVINCIAS")), cod.asLong(),
-                           m_strIdioma, prov);
+        // The code lists stay as start-up loaded them: each code is looked up once per list
+        // and language.
+        const auto lista = m_ctx.colListas->object<rt::Collection>(QStringLiteral("PROVINCIAS"));
+        if (lista != m_listaProvincias || m_strIdioma != m_idiomaProvincias) {
+            m_provincias.clear();
+            m_listaProvincias = lista;
+            m_idiomaProvincias = m_strIdioma;
+        }
+        auto hallada = m_provincias.find(cod.asLong());
+        if (hallada == m_provincias.end()) {
+            QString encontrada;
+            booObtenerDescProv(*lista, cod.asLong(), m_strIdioma, encontrada);
+            hallada = m_provincias.emplace(cod.asLong(), encontrada).first;
+        }
+        const QString prov = hallada->second;
         asignar(go, "PERCEPTOR", "PROVINCIA", prov, *per);
         static const std::pair<const char*, const char*> pares[] = {
             {"SIGNO_RDTOS", "RDTOS_CAP_MOB"}, {"SIGNO_NOINT", "IMP_NOINT"}, {"SIGNO_BASE", "BASE_RET_IC"}};
@@ -492,6 +504,8 @@ bool clsImportador::booImportar(rt::Collection& p_Datos, const QString& p_strObj
                 datos.add(dec, QStringLiteral("DECLARANTE"));
                 clsPerceptor(m_ctx).booMEM_BAS(datos, false, m_strIdioma);
             } else {
+                // A perceptor of its own, beside any other row of the same NIF and code.
+                asignar(go, "PERCEPTOR", "SOLO_GASTOS", rt::Variant(QStringLiteral("S")), *gasto);
                 datos.add(gasto, QStringLiteral("PERCEPTOR"));
                 datos.add(dec, QStringLiteral("DECLARANTE"));
                 clsPerceptor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);
