@@ -11,6 +11,7 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <map>
 #include <set>
 
 class TESVA_MAIN;
@@ -53,4 +54,8 @@ private:
     rt::CollectionRef colUltimoPerceptor = rt::newCollection();
     // Declarants whose perceptors this importer already deleted in replace mode.
     std::set<QString> m_reemplazados;
+    // Province descriptions found so far, by code, for one code list and language.
+    rt::CollectionRef m_listaProvincias;
+    QString m_idiomaProvincias;
+    std::map<std::int32_t, QString> m_provincias;
 };

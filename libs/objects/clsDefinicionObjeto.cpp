@@ -73,6 +73,7 @@ bool clsDefinicionObjeto::reglaMarca(const QString& p_strPropiedad, int p_intCol
 
 bool clsDefinicionObjeto::booCargarPropiedad(const std::shared_ptr<DefinicionPropiedad>& p_Fila)
 {
+    m_Prototipo.reset();
     return rt::trap(QStringLiteral("Cargar Propiedad"),
                     [&] { m_Propiedades.add(p_Fila, p_Fila->item(col::CAMPO).toText()); });
 }
@@ -178,6 +179,12 @@ std::int16_t clsDefinicionObjeto::intDecimales(const QString& p) const
 
 rt::Variant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) const
 {
+    bool limpio = true;
+    return valorDefecto(p_strPropiedad, limpio);
+}
+
+rt::Variant clsDefinicionObjeto::valorDefecto(const QString& p_strPropiedad, bool& p_booLimpio) const
+{
     QString tipo;
     rt::Variant r = QString();
     try {
@@ -192,6 +199,7 @@ rt::Variant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) 
         else if (tipo == u"STR")
             r = texto;
     } catch (...) {
+        p_booLimpio = false;
         rt::showBox(rt::currentError().description, rt::BoxKind::Information, QStringLiteral("Valor por defecto"));
         if (tipo == u"CUR")
             r = rt::Amount();
@@ -204,21 +212,29 @@ rt::Variant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) 
 bool clsDefinicionObjeto::booCrearObjeto(rt::Collection& p_Objeto) const
 {
     const QString titulo = QStringLiteral("Crear Objeto");
+    // The definitions do not change once loaded: later objects are copies of the first.
+    if (m_Prototipo)
+        return rt::trap(titulo, [&] { p_Objeto = *m_Prototipo; });
     bool ok = true;
+    bool limpio = true;
     if (!rt::trap(titulo, [&] { p_Objeto.clear(); }))
         ok = false;
     for (int i = 1; i <= m_Propiedades.count(); ++i) {
         if (!rt::trap(titulo, [&] {
                 const QString nombre = m_Propiedades.object<DefinicionPropiedad>(i)->item(col::CAMPO).toText();
                 const QString tipo = strTipoMemoria(nombre);
-                if (tipo == u"LNG" || tipo == u"CUR" || tipo == u"BOO" || tipo == u"STR")
-                    p_Objeto.add(varValorDefecto(nombre), nombre);
-                else
+                if (tipo == u"LNG" || tipo == u"CUR" || tipo == u"BOO" || tipo == u"STR") {
+                    p_Objeto.add(valorDefecto(nombre, limpio), nombre);
+                } else {
+                    limpio = false;
                     rt::showBox(QStringLiteral("Propiedad de tipo desconocido '") + tipo + u'\'',
                                 rt::BoxKind::Information, titulo);
+                }
             }))
             ok = false;
     }
+    if (ok && limpio)
+        rt::ignoreErrors([&] { m_Prototipo = p_Objeto; });
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class clsgestorObjetos;
 
@@ -78,6 +79,8 @@ private:
     std::int32_t reglaEntero(const QString& p_strPropiedad, int p_intColumna, const QString& p_strTitulo) const;
     bool reglaMarca(const QString& p_strPropiedad, int p_intColumna, const QString& p_strLetra,
                     const QString& p_strTitulo) const;
+    // varValorDefecto(), clearing p_booLimpio when it shows a box.
+    rt::Variant valorDefecto(const QString& p_strPropiedad, bool& p_booLimpio) const;
 
     enum class Forma { Pantalla, Fichero, TablaPartidas };
     QString strValor(Forma p_Forma, const QString& p_strPropiedad, const rt::Collection& p_Objeto,
@@ -87,6 +90,9 @@ private:
 
     QString m_strNombre;
     rt::Collection m_Propiedades;
+    // A new object as booCrearObjeto first made it, kept once that showed no box; a loaded
+    // property drops it.
+    mutable std::optional<rt::Collection> m_Prototipo;
 };
 
 using clsDefinicionObjetoRef = std::shared_ptr<clsDefinicionObjeto>;
