@@ -447,8 +447,11 @@ void Collection::remove(int position)
             compact();
     } else {
         m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+        // The later entries moved down by one; their keys keep their places in the index.
         if (m_keyed > 0)
-            rebuildSlots(m_slots.size());
+            for (std::int32_t& s : m_slots)
+                if (s > std::int32_t(i))
+                    --s;
     }
 }
 
