@@ -13,6 +13,7 @@
 #include <QString>
 #include <map>
 #include <set>
+#include <vector>
 
 class TESVA_MAIN;
 class clsArbolErrores;
@@ -44,6 +45,14 @@ public:
     bool booComprobarRegistroGastos(rt::Collection& p_Primero, rt::Collection& p_Segundo);
 
 private:
+    // What filling an object from a record reads of one imported property.
+    struct PropiedadImportada {
+        QString propiedad;
+        QString clave;  // "K_" + its counter
+        QString tipo;   // memory type
+        bool implicita; // an amount with two implied decimals
+    };
+    const std::vector<PropiedadImportada>& PropiedadesImportadas(const QString& p_strObjeto);
     rt::CollectionRef Retenedor(rt::Collection& p_Datos);
     QString strMsg(const char* p_strTabla, int p_intNumero) const;
     void AnotarErrores(clsArbolErrores& arbol, rt::Collection& colErrores, const char* objeto, const QString& clave,
@@ -58,4 +67,5 @@ private:
     rt::CollectionRef m_listaProvincias;
     QString m_idiomaProvincias;
     std::map<std::int32_t, QString> m_provincias;
+    std::map<QString, std::vector<PropiedadImportada>> m_propiedadesImportadas;
 };
