@@ -46,8 +46,17 @@ QString clsDefinicionObjeto::valor(const QString& p_strPropiedad, int p_intColum
 QString clsDefinicionObjeto::reglaTexto(const QString& p_strPropiedad, int p_intColumna,
                                         const QString& p_strTitulo) const
 {
+    // The memory and data types are read for every value: each is worked out once.
+    const bool guardar = p_intColumna == col::TIPO || p_intColumna == col::TIPO_DATO;
+    QHash<QString, QString>& guardadas = p_intColumna == col::TIPO ? m_TiposMemoria : m_TiposDato;
+    if (guardar) {
+        const auto hallada = guardadas.constFind(p_strPropiedad);
+        if (hallada != guardadas.constEnd())
+            return *hallada;
+    }
     QString r;
-    rt::trap(p_strTitulo, [&] { r = reglaTextoDe(valor(p_strPropiedad, p_intColumna)); });
+    if (rt::trap(p_strTitulo, [&] { r = reglaTextoDe(valor(p_strPropiedad, p_intColumna)); }) && guardar)
+        guardadas.insert(p_strPropiedad, r);
     return r;
 }
 
@@ -74,6 +83,8 @@ bool clsDefinicionObjeto::reglaMarca(const QString& p_strPropiedad, int p_intCol
 bool clsDefinicionObjeto::booCargarPropiedad(const std::shared_ptr<DefinicionPropiedad>& p_Fila)
 {
     m_Prototipo.reset();
+    m_TiposMemoria.clear();
+    m_TiposDato.clear();
     return rt::trap(QStringLiteral("Cargar Propiedad"),
                     [&] { m_Propiedades.add(p_Fila, p_Fila->item(col::CAMPO).toText()); });
 }

@@ -8,6 +8,7 @@
 // false.
 #include "DefinicionPropiedad.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -93,6 +94,10 @@ private:
     // A new object as booCrearObjeto first made it, kept once that showed no box; a loaded
     // property drops it.
     mutable std::optional<rt::Collection> m_Prototipo;
+    // TIPO and TIPO_DATO as reglaTexto gives them, by the name asked for; a loaded property
+    // drops them.
+    mutable QHash<QString, QString> m_TiposMemoria;
+    mutable QHash<QString, QString> m_TiposDato;
 };
 
 using clsDefinicionObjetoRef = std::shared_ptr<clsDefinicionObjeto>;
