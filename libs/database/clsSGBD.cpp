@@ -4,7 +4,6 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
-#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -98,13 +97,17 @@ bool clsSGBD::booRecuperarDatos_Extendida(const db::DatabaseRef& dtb, rt::Collec
                 if (campos.isEmpty())
                     for (int i = 0; i < cursor->fieldCount(); ++i)
                         campos.add(cursor->fieldName(i));
-                // Each column name, compared without regard to case, at its first place.
-                QHash<QString, int> columnas;
-                for (int k = cursor->fieldCount() - 1; k >= 0; --k)
-                    columnas.insert(cursor->fieldName(k).toCaseFolded(), k);
+                // The result's column names, read once.
+                QStringList columnas;
+                for (int k = 0; k < cursor->fieldCount(); ++k)
+                    columnas << cursor->fieldName(k);
                 for (int i = 1; i <= campos.count(); ++i) {
                     const QString nombre = campos.item(i).asString();
-                    const int pos = columnas.value(sinCorchetes(nombre).toCaseFolded(), -1);
+                    const QString buscado = sinCorchetes(nombre);
+                    int pos = -1;
+                    for (int k = 0; k < int(columnas.size()) && pos < 0; ++k)
+                        if (columnas[k].compare(buscado, Qt::CaseInsensitive) == 0)
+                            pos = k;
                     nombres << nombre;
                     posiciones.push_back(pos);
                 }
