@@ -52,32 +52,46 @@ QString clsImportador::strMsg(const char* p_strTabla, int p_intNumero) const
     return m_ctx.ObtenerMensaje(QString::fromLatin1(p_strTabla), p_intNumero, m_strIdioma);
 }
 
+const std::vector<clsImportador::PropiedadImportada>& clsImportador::PropiedadesImportadas(const QString& p_strObjeto)
+{
+    // The object definitions stay as start-up loaded them.
+    auto hallada = m_propiedadesImportadas.find(p_strObjeto);
+    if (hallada != m_propiedadesImportadas.end())
+        return hallada->second;
+    clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+    std::vector<PropiedadImportada> lista;
+    rt::Collection propiedades;
+    go.ObtenerListaPropiedades(p_strObjeto, propiedades);
+    for (const rt::Variant& p : propiedades) {
+        const QString propiedad = p.toText();
+        const QString tipo = go.strTipoMemoria(p_strObjeto, propiedad);
+        lista.push_back({propiedad, QStringLiteral("K_") + QString::number(go.lngContador(p_strObjeto, propiedad)), tipo,
+                         tipo == u"CUR" && go.strTag(p_strObjeto, propiedad) == u"IMP"});
+    }
+    return m_propiedadesImportadas.emplace(p_strObjeto, std::move(lista)).first->second;
+}
+
 bool clsImportador::booObtenerObjetoDesdeMAC(rt::Collection& p_MAC, rt::Collection& p_Objeto, const QString& p_strObjeto)
 {
     return rt::trap(QStringLiteral("Obtener Objeto desde MAC"), [&] {
         clsgestorObjetos& go = *m_ctx.objGestorObjetos;
-        rt::Collection propiedades;
-        go.ObtenerListaPropiedades(p_strObjeto, propiedades);
-        for (const rt::Variant& p : propiedades) {
-            const QString propiedad = p.toText();
-            const QString clave = QStringLiteral("K_") + QString::number(go.lngContador(p_strObjeto, propiedad));
-            if (!p_MAC.contains(clave))
+        for (const PropiedadImportada& d : PropiedadesImportadas(p_strObjeto)) {
+            const int at = p_MAC.indexOf(d.clave);
+            if (at == 0)
                 continue;
-            const QString valor = p_MAC.item(clave).toText();
-            const QString tipo = go.strTipoMemoria(p_strObjeto, propiedad);
+            const QString valor = p_MAC.item(at).toText();
             rt::Variant v;
-            if (tipo == u"CUR") {
-                v = go.strTag(p_strObjeto, propiedad) == u"IMP"
-                        ? rt::Amount::fromDouble(curFic_VAL(valor, QStringLiteral("E")))
-                        : rt::Amount::fromDouble(curFic_VAL(valor, QString()));
-            } else if (tipo == u"STR") {
+            if (d.tipo == u"CUR") {
+                v = d.implicita ? rt::Amount::fromDouble(curFic_VAL(valor, QStringLiteral("E")))
+                                : rt::Amount::fromDouble(curFic_VAL(valor, QString()));
+            } else if (d.tipo == u"STR") {
                 v = valor;
-            } else if (tipo == u"LNG") {
+            } else if (d.tipo == u"LNG") {
                 v = numeroInicial(valor);
             } else {
                 continue;
             }
-            go.AsignarValor(p_strObjeto, propiedad, v, p_Objeto);
+            go.AsignarValor(p_strObjeto, d.propiedad, v, p_Objeto);
         }
     });
 }
@@ -160,9 +174,21 @@ bool clsImportador::booDarFormatoPerceptor(rt::Collection& p_Datos, bool& p_booR
         rt::Variant cod = std::int32_t(0);
         go.RecuperarValor(QStringLiteral("REG_PERCEPTOR"), QStringLiteral("PROVINCIA_COD"), cod, *reg);
         asignar(go, "PERCEPTOR", "PROVINCIA_COD", cod, *per);
-        QString prov;
-        booObtenerDescProv(*m_ctx.colListas->object<rt::Collection>(QStringLiteral("PROVINCIAS")), cod.asLong(),
-                           m_strIdioma, prov);
+        // The code lists stay as start-up loaded them: each code is looked up once per list
+        // and language.
+        const auto lista = m_ctx.colListas->object<rt::Collection>(QStringLiteral("PROVINCIAS"));
+        if (lista != m_listaProvincias || m_strIdioma != m_idiomaProvincias) {
+            m_provincias.clear();
+            m_listaProvincias = lista;
+            m_idiomaProvincias = m_strIdioma;
+        }
+        auto hallada = m_provincias.find(cod.asLong());
+        if (hallada == m_provincias.end()) {
+            QString encontrada;
+            booObtenerDescProv(*lista, cod.asLong(), m_strIdioma, encontrada);
+            hallada = m_provincias.emplace(cod.asLong(), encontrada).first;
+        }
+        const QString prov = hallada->second;
         asignar(go, "PERCEPTOR", "PROVINCIA", prov, *per);
         static const std::pair<const char*, const char*> pares[] = {
             {"SIGNO_RDTOS", "RDTOS_CAP_MOB"}, {"SIGNO_NOINT", "IMP_NOINT"}, {"SIGNO_BASE", "BASE_RET_IC"}};
@@ -492,6 +518,8 @@ bool clsImportador::booImportar(rt::Collection& p_Datos, const QString& p_strObj
                 datos.add(dec, QStringLiteral("DECLARANTE"));
                 clsPerceptor(m_ctx).booMEM_BAS(datos, false, m_strIdioma);
             } else {
+                // A perceptor of its own, beside any other row of the same NIF and code.
+                asignar(go, "PERCEPTOR", "SOLO_GASTOS", rt::Variant(QStringLiteral("S")), *gasto);
                 datos.add(gasto, QStringLiteral("PERCEPTOR"));
                 datos.add(dec, QStringLiteral("DECLARANTE"));
                 clsPerceptor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);

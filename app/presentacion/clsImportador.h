@@ -11,7 +11,9 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <map>
 #include <set>
+#include <vector>
 
 class TESVA_MAIN;
 class clsArbolErrores;
@@ -43,6 +45,14 @@ public:
     bool booComprobarRegistroGastos(rt::Collection& p_Primero, rt::Collection& p_Segundo);
 
 private:
+    // What filling an object from a record reads of one imported property.
+    struct PropiedadImportada {
+        QString propiedad;
+        QString clave;  // "K_" + its counter
+        QString tipo;   // memory type
+        bool implicita; // an amount with two implied decimals
+    };
+    const std::vector<PropiedadImportada>& PropiedadesImportadas(const QString& p_strObjeto);
     rt::CollectionRef Retenedor(rt::Collection& p_Datos);
     QString strMsg(const char* p_strTabla, int p_intNumero) const;
     void AnotarErrores(clsArbolErrores& arbol, rt::Collection& colErrores, const char* objeto, const QString& clave,
@@ -53,4 +63,9 @@ private:
     rt::CollectionRef colUltimoPerceptor = rt::newCollection();
     // Declarants whose perceptors this importer already deleted in replace mode.
     std::set<QString> m_reemplazados;
+    // Province descriptions found so far, by code, for one code list and language.
+    rt::CollectionRef m_listaProvincias;
+    QString m_idiomaProvincias;
+    std::map<std::int32_t, QString> m_provincias;
+    std::map<QString, std::vector<PropiedadImportada>> m_propiedadesImportadas;
 };

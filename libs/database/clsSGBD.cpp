@@ -108,11 +108,16 @@ bool clsSGBD::booRecorrerDatos_Extendida(const db::DatabaseRef& dtb, rt::Collect
                 if (campos.isEmpty())
                     for (int i = 0; i < cursor->fieldCount(); ++i)
                         campos.add(cursor->fieldName(i));
+                // The result's column names, read once.
+                QStringList columnas;
+                for (int k = 0; k < cursor->fieldCount(); ++k)
+                    columnas << cursor->fieldName(k);
                 for (int i = 1; i <= campos.count(); ++i) {
                     const QString nombre = campos.item(i).asString();
+                    const QString buscado = sinCorchetes(nombre);
                     int pos = -1;
-                    for (int k = 0; k < cursor->fieldCount() && pos < 0; ++k)
-                        if (cursor->fieldName(k).compare(sinCorchetes(nombre), Qt::CaseInsensitive) == 0)
+                    for (int k = 0; k < int(columnas.size()) && pos < 0; ++k)
+                        if (columnas[k].compare(buscado, Qt::CaseInsensitive) == 0)
                             pos = k;
                     nombres << nombre;
                     posiciones.push_back(pos);

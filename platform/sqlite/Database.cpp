@@ -142,8 +142,17 @@ Cursor::Cursor(sqlite3_stmt* stmt, QString sql, sqlite3* owner, std::vector<QStr
 {
 }
 
+// A prepared query of the cache of reads, lent to one cursor at a time.
+struct LecturaGuardada {
+    QString skeleton;
+    sqlite3_stmt* stmt = nullptr;
+    bool prestada = false;  // a cursor reads with it
+    bool guardada = true;   // still in the cache; otherwise its last cursor finalises it
+};
+
 Cursor::Cursor(Cursor&& o) noexcept
-    : m_stmt(o.m_stmt), m_db(o.m_db), m_sql(std::move(o.m_sql)), m_attached(std::move(o.m_attached))
+    : m_stmt(o.m_stmt), m_db(o.m_db), m_sql(std::move(o.m_sql)), m_attached(std::move(o.m_attached)),
+      m_guardada(std::move(o.m_guardada))
 {
     o.m_stmt = nullptr;
     o.m_attached.clear();
@@ -151,8 +160,13 @@ Cursor::Cursor(Cursor&& o) noexcept
 
 Cursor::~Cursor()
 {
-    if (m_stmt)
+    if (m_stmt && m_guardada && m_guardada->guardada) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_guardada->prestada = false;
+    } else if (m_stmt) {
         sqlite3_finalize(m_stmt);
+    }
     for (const QString& alias : m_attached)
         sqlite3_exec(m_db, utf8(QStringLiteral("DETACH DATABASE ") + alias).constData(), nullptr, nullptr, nullptr);
 }
@@ -361,6 +375,54 @@ void Database::clearCache()
     for (CacheEntry& e : m_cache)
         sqlite3_finalize(e.stmt);
     m_cache.clear();
+    for (const auto& l : m_lecturas) {
+        l->guardada = false;
+        if (!l->prestada)
+            sqlite3_finalize(l->stmt);
+    }
+    m_lecturas.clear();
+}
+
+std::optional<Cursor> Database::cachedQuery(const QString& sql, const QString& translated)
+{
+    QString skeleton;
+    std::vector<rt::Variant> values;
+    if (!jet::parameteriseQuery(translated, skeleton, values))
+        return std::nullopt;
+    std::shared_ptr<LecturaGuardada> l;
+    for (std::size_t i = 0; i < m_lecturas.size(); ++i) {
+        if (m_lecturas[i]->skeleton == skeleton) {
+            if (m_lecturas[i]->prestada)
+                return std::nullopt;  // read by a cursor still open: this one prepares its own
+            l = m_lecturas[i];
+            std::rotate(m_lecturas.begin(), m_lecturas.begin() + std::ptrdiff_t(i), m_lecturas.begin() + std::ptrdiff_t(i) + 1);
+            break;
+        }
+    }
+    if (!l) {
+        // A statement that does not prepare takes the general route, which reports it.
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray b = utf8(skeleton);
+        if (sqlite3_prepare_v2(m_db, b.constData(), int(b.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            return std::nullopt;
+        }
+        if (m_lecturas.size() >= kCacheSize) {
+            const auto& ultima = m_lecturas.back();
+            ultima->guardada = false;
+            if (!ultima->prestada)
+                sqlite3_finalize(ultima->stmt);
+            m_lecturas.pop_back();
+        }
+        l = std::make_shared<LecturaGuardada>(LecturaGuardada{skeleton, stmt});
+        m_lecturas.insert(m_lecturas.begin(), l);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bindValue(l->stmt, int(i) + 1, values[i]);
+    l->prestada = true;
+    Cursor cursor(l->stmt, sql, m_db, {});
+    cursor.m_guardada = l;
+    return cursor;
 }
 
 sqlite3_stmt* Database::cachedStatement(const QString& skeleton)
@@ -532,6 +594,10 @@ Cursor Database::query(const QString& sql, const std::vector<rt::Variant>& value
 {
     requireOpen();
     const jet::Translation t = jet::translate(sql);
+    // Simple queries without values of the caller's reuse a prepared statement.
+    if (values.empty() && t.externalFiles.empty())
+        if (std::optional<Cursor> c = cachedQuery(sql, t.sql))
+            return std::move(*c);
     std::vector<QString> aliases;
     if (!t.externalFiles.empty())
         attach(t.externalFiles, aliases);

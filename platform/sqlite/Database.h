@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -52,6 +53,8 @@ enum EngineError : int {
 QString standardText(int number);
 
 // One forward pass over a statement's rows; values are read from the current row.
+struct LecturaGuardada;
+
 class Cursor {
 public:
     Cursor(const Cursor&) = delete;
@@ -76,6 +79,9 @@ private:
     sqlite3* m_db = nullptr;
     QString m_sql;
     std::vector<QString> m_attached;
+    // Set when the statement belongs to the database's cache of reads: it is reset and
+    // handed back instead of finalised.
+    std::shared_ptr<LecturaGuardada> m_guardada;
 };
 
 // A result read in full (the counterpart of a snapshot recordset).
@@ -169,6 +175,8 @@ private:
     bool runCached(const QString& sql, const QString& skeleton, const std::vector<rt::Variant>& values);
     void runEach(const QString& sql);
     sqlite3_stmt* cachedStatement(const QString& skeleton);
+    // A simple query through the cache of reads; nothing when it does not qualify.
+    std::optional<Cursor> cachedQuery(const QString& sql, const QString& translated);
     void clearCache();
     void attach(const std::vector<QString>& paths, std::vector<QString>& aliases);
     void detach(const std::vector<QString>& aliases);
@@ -185,6 +193,7 @@ private:
         sqlite3_stmt* stmt = nullptr;
     };
     std::vector<CacheEntry> m_cache;  // most recent first
+    std::vector<std::shared_ptr<LecturaGuardada>> m_lecturas;  // most recent first
 };
 using DatabaseRef = std::shared_ptr<Database>;
 

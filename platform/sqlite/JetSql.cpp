@@ -647,16 +647,21 @@ int plainNumber(QStringView t, std::vector<rt::Variant>& values)
 }
 
 // The skeleton is built from runs of the statement's own text between the literals.
+// With `query`, a simple SELECT instead: literals only after its WHERE, so that the result's
+// columns keep their names, and no second SELECT, grouping, ordering or limit.
 bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString& skeleton,
-                        std::vector<rt::Variant>& values)
+                        std::vector<rt::Variant>& values, bool query = false)
 {
     skeleton.clear();
     skeleton.reserve(sql.size());
     values.clear();
     const std::size_t first = nextSolid(t, 0);
-    if (first >= t.size()
-        || !(isWord(t[first], QLatin1String("INSERT")) || isWord(t[first], QLatin1String("UPDATE")) || isWord(t[first], QLatin1String("DELETE"))))
+    if (first >= t.size())
         return false;
+    if (query ? !isWord(t[first], QLatin1String("SELECT"))
+              : !(isWord(t[first], QLatin1String("INSERT")) || isWord(t[first], QLatin1String("UPDATE")) || isWord(t[first], QLatin1String("DELETE"))))
+        return false;
+    bool where = false;
     const char16_t* base = reinterpret_cast<const char16_t*>(sql.constData());
     qsizetype runFrom = 0, runTo = 0;  // source text kept but not yet appended
     auto flush = [&] {
@@ -680,22 +685,30 @@ bool parameteriseTokens(const QString& sql, const std::vector<Token>& t, QString
     for (const Token& tok : t) {
         switch (tok.kind) {
         case Tok::Word:
-            if (isWord(tok, QLatin1String("SELECT")) || isWord(tok, QLatin1String("ORDER")) || isWord(tok, QLatin1String("GROUP")) || isWord(tok, QLatin1String("LIMIT"))
+            if ((isWord(tok, QLatin1String("SELECT")) && &tok != &t[first]) || isWord(tok, QLatin1String("ORDER")) || isWord(tok, QLatin1String("GROUP")) || isWord(tok, QLatin1String("LIMIT"))
                 || isWord(tok, QLatin1String("TOP")) || isWord(tok, QLatin1String("IN")))
                 return false;
+            if (query && (isWord(tok, QLatin1String("HAVING")) || isWord(tok, QLatin1String("UNION")) || isWord(tok, QLatin1String("INTERSECT"))
+                          || isWord(tok, QLatin1String("EXCEPT")) || isWord(tok, QLatin1String("OFFSET"))))
+                return false;
+            where = where || isWord(tok, QLatin1String("WHERE"));
             keep(tok);
             break;
         case Tok::Punct:
-            if (tok.text() == u";" || tok.text() == u"?" || tok.text() == u"*")
+            if (tok.text() == u";" || tok.text() == u"?" || (tok.text() == u"*" && !query))
                 return false;
             keep(tok);
             break;
         case Tok::Text:
+            if (query && !where)
+                return false;
             values.emplace_back(unquote(tok.text()));
             flush();
             skeleton += u'?';
             break;
         case Tok::Number: {
+            if (query && !where)
+                return false;
             // Plain forms ("123", "12.75") are read here; the others by the general readers.
             if (const int plain = plainNumber(tok.text(), values)) {
                 if (plain < 0)
@@ -907,6 +920,11 @@ Translation translate(const QString& sql)
 bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values)
 {
     return parameteriseTokens(sql, tokenize(sql), skeleton, values);
+}
+
+bool parameteriseQuery(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values)
+{
+    return parameteriseTokens(sql, tokenize(sql), skeleton, values, true);
 }
 
 namespace {

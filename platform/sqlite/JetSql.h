@@ -34,6 +34,9 @@ Translation translate(const QString& sql);
 // statement cache of the layer. Only simple INSERT, UPDATE and DELETE statements qualify
 // (no sub-select, ordering or grouping, one statement); false for anything else.
 bool parameterise(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values);
+// The same for a simple query, for the layer's cache of reads: one SELECT without a
+// sub-select, grouping, ordering or limit, whose literals all stand after its WHERE.
+bool parameteriseQuery(const QString& sql, QString& skeleton, std::vector<rt::Variant>& values);
 // translate() and parameterise() of its result together, reading the statement once when no
 // rewrite applies; `cacheable` tells what parameterise() would have answered.
 Translation translate(const QString& sql, bool& cacheable, QString& skeleton, std::vector<rt::Variant>& values);

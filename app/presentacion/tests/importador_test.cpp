@@ -169,16 +169,36 @@ TEST_F(Importador, StoringDeclarantsPerceptorsAndExpenses)
     // Expenses right after its perceptor, with the stored (normalised) name, merge into it.
     imp.booImportar(*grupo(dec, "GASTOS", gastosMAC("A48000012", "11111111H", "", "ALFA ALFA JON", "2500")),
                     QStringLiteral("GASTOS"), false, true, textos);
-    // A second one for the same perceptor does not merge: stored as a perceptor of its own, the
-    // data database refuses it as a duplicate.
+    // A second one for the same perceptor does not merge: it is stored as a perceptor of its
+    // own, beside the first under the same NIF and code; so is one whose name is in lower case.
     imp.booImportar(*grupo(dec, "GASTOS", gastosMAC("A48000012", "11111111H", "", "ALFA ALFA JON", "700")),
                     QStringLiteral("GASTOS"), false, true, textos);
-    EXPECT_EQ(cajas->texts(), QStringList{ctx().ObtenerMensaje(QStringLiteral("CLS"), 2, QStringLiteral("C"))});
+    imp.booImportar(*grupo(dec, "PERCEPTOR", perceptorMAC("A48000012", "66666666Q", "", "zeta zeta ane")),
+                    QStringLiteral("PERCEPTOR"), false, true, textos);
+    imp.booImportar(*grupo(dec, "GASTOS", gastosMAC("A48000012", "66666666Q", "", "zeta zeta ane", "150")),
+                    QStringLiteral("GASTOS"), false, true, textos);
     imp.booImportar(*grupo(dec, "GASTOS", gastosMAC("A48000012", "55555555K", "", "EPSILON", "300")),
                     QStringLiteral("GASTOS"), false, true, textos);
-    EXPECT_EQ(bd("SELECT COUNT(*) FROM PERCEPTOR WHERE NIF_DEC = 'A48000012'"), QStringLiteral("2"));
-    EXPECT_EQ(bd("SELECT COUNT(*) FROM PERCEPTOR WHERE NIF = '11111111H' AND GASTOS = 25"), QStringLiteral("1"));
-    EXPECT_EQ(bd("SELECT COUNT(*) FROM PERCEPTOR WHERE NIF = '55555555K' AND GASTOS = 3"), QStringLiteral("1"));
+    EXPECT_EQ(cajas->texts(), QStringList());
+    EXPECT_EQ(bd("SELECT COUNT(*) FROM PERCEPTOR WHERE NIF_DEC = 'A48000012'"), QStringLiteral("5"));
+    struct Fila {
+        const char* nif;
+        const char* gastos;
+        const char* soloGastos;
+    };
+    for (const Fila& f : {Fila{"11111111H", "25", ""}, Fila{"11111111H", "7", "S"}, Fila{"66666666Q", "0", ""},
+                          Fila{"66666666Q", "1.5", "S"}, Fila{"55555555K", "3", "S"}}) {
+        EXPECT_EQ(bd(QStringLiteral("SELECT COUNT(*) FROM PERCEPTOR WHERE NIF = '%1' AND COALESCE(GASTOS, 0) = %2 "
+                                    "AND COALESCE(SOLO_GASTOS, '') = '%3' AND COD_REP = 0")
+                         .arg(QLatin1String(f.nif), QLatin1String(f.gastos), QLatin1String(f.soloGastos))),
+                  QStringLiteral("1"))
+            << f.nif << " " << f.gastos;
+    }
+    // A perceptor of the file repeated under its declarant is still refused by the key.
+    imp.booImportar(*grupo(dec, "PERCEPTOR", perceptorMAC("A48000012", "11111111H", "", "alfa alfa, jon")),
+                    QStringLiteral("PERCEPTOR"), false, true, textos);
+    EXPECT_EQ(cajas->texts(), QStringList{ctx().ObtenerMensaje(QStringLiteral("CLS"), 2, QStringLiteral("C"))});
+    EXPECT_EQ(bd("SELECT COUNT(*) FROM PERCEPTOR WHERE NIF_DEC = 'A48000012'"), QStringLiteral("5"));
     EXPECT_EQ(textos.count(), 0);
 
     // The same declarant again in replace mode, twice in one file: its perceptors go once, so

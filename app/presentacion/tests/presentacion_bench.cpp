@@ -1,6 +1,10 @@
 // A declarant with many perceptors handed off (load, validation, lines, data file) beside one
 // SELECT of the same rows writing 250-character lines; and as many perceptor records through
 // the import callbacks' check and store beside plain INSERTs. Interleaved in one run.
+// Each has a third series, the floor: the same rules in the least code (the same rows read,
+// the same checks of the validation manager, the same conversions and record layouts, the
+// same rows written), without the generic mappings, generated statements and collections of
+// the record classes.
 // TESVA_BENCH_PERCEPTORES sets the number of perceptors (100,000 unless set).
 #include "ClsPresentacion.h"
 #include "Datos.h"
@@ -14,16 +18,23 @@
 #include "clsPerceptor.h"
 #include "clsPresentador.h"
 #include "clsRetenedor.h"
+#include "clsGesVal188.h"
+#include "clsgestorObjetos.h"
+#include "FuncConversionYColecciones.h"
 
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+#include "BFG_FOR.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace regtest;
 
@@ -103,6 +114,10 @@ struct Fixture {
         prueba::copiarFormatoErrores(programa.programa());
     }
 };
+// Imported perceptors: persons of their own (the handed-off declarant's keep their names),
+// with a name that passes the checks.
+constexpr const char* kImportado = "IMPORTADO IMPORTADO MIREN";
+
 Fixture& fixture()
 {
     static Fixture f;
@@ -156,6 +171,148 @@ void BM_SelectLineas(benchmark::State& state)
     }
 }
 
+// The perceptor properties that are columns of table PERCEPTOR, as the object defines them.
+struct ColumnaPerceptor {
+    QString propiedad;
+    QString tipo;
+    std::int32_t numero;
+};
+std::vector<ColumnaPerceptor> columnasPerceptor(TESVA_MAIN& ctx)
+{
+    clsgestorObjetos& go = *ctx.objGestorObjetos;
+    const QStringList columnas = ctx.objBDEscritura->Dtb()->fieldNames(QStringLiteral("PERCEPTOR"));
+    rt::Collection propiedades;
+    go.ObtenerListaPropiedades(QStringLiteral("PERCEPTOR"), propiedades);
+    std::vector<ColumnaPerceptor> r;
+    for (const rt::Variant& p : propiedades) {
+        const QString n = p.toText();
+        if (columnas.contains(n, Qt::CaseInsensitive))
+            r.push_back({n, go.strTipoMemoria(QStringLiteral("PERCEPTOR"), n), go.lngNumero(QStringLiteral("PERCEPTOR"), n)});
+    }
+    return r;
+}
+rt::Variant memoria(const ColumnaPerceptor& c, const QString& t)
+{
+    if (c.tipo == u"CUR")
+        return curBAS_MEM_Currency(t, c.numero);
+    if (c.tipo == u"LNG")
+        return lngBAS_MEM(t, c.numero);
+    return strBAS_MEM(t, c.numero, QStringLiteral("TXT"));
+}
+rt::Amount leerImporte(clsgestorObjetos& go, const char* p, const rt::Collection& o)
+{
+    rt::Variant v = rt::Amount();
+    go.RecuperarValor(QStringLiteral("PERCEPTOR"), QString::fromLatin1(p), v, o);
+    return v.asAmount();
+}
+
+// The hand-off's floor: the declarant, its summary and the presenter's contact, then every
+// perceptor of the declarant with its person's name in one read in list order; each checked,
+// added up, signed and laid out as its line; the declarant's lines and the perceptors' lines
+// into the data file.
+void BM_EntregaSuelo(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    TESVA_MAIN& ctx = f.programa.ctx();
+    clsgestorObjetos& go = *ctx.objGestorObjetos;
+    clsGesVal188& val = *ctx.objGesVal188;
+    const db::DatabaseRef& d = ctx.objBDEscritura->Dtb();
+    const QString destino = f.programa.carpetas.file(QStringLiteral("suelo.txt"));
+    const std::vector<ColumnaPerceptor> cols = columnasPerceptor(ctx);
+    QStringList lista;
+    for (const ColumnaPerceptor& c : cols)
+        lista << QStringLiteral("R.") + c.propiedad;
+    const QString sql = QStringLiteral("SELECT ") + lista.join(u',') +
+                        QStringLiteral(", P.NOMBRE FROM PERCEPTOR AS R LEFT JOIN PERSONAS AS P ON P.NIF = R.NIF "
+                                       "WHERE R.NIF_DEC = ? ORDER BY CASE WHEN R.COD_REP = 0 THEN P.NOMBRE ELSE "
+                                       "R.NOMBRE_REP END");
+    const QString perceptor = QStringLiteral("PERCEPTOR");
+    const QString nif = QStringLiteral("A48000012");
+    std::int64_t lineas = 0;
+    for (auto _ : state) {
+        auto dec = rt::newCollection(), resumen = rt::newCollection(), otros = rt::newCollection();
+        clsRetenedor(ctx).booBAS_MEM(*dec, nif);
+        clsDeclaracion(ctx).booBAS_MEM(*resumen, *dec);
+        go.booCrearObjeto(QStringLiteral("OTROS"), *otros);
+        go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("EJERCICIO"), std::int32_t(2003), *otros);
+        go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("REF_1"), nif, *otros);
+        // The signature that the options give (date 1-3-04).
+        for (const auto& [p, v] : {std::pair{"MODELO", "188"}, std::pair{"SOPORTE", "D"}, std::pair{"FIRMA_DIA", "1"},
+                                   std::pair{"FIRMA_MES", "MARZO"}, std::pair{"FIRMA_ANO", "2004"}})
+            go.AsignarValor(QStringLiteral("OTROS"), QString::fromLatin1(p), QString::fromLatin1(v), *otros);
+        for (const char* t : {"0", "1", "2", "6", "8"})
+            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("TIPO_REG_") + QLatin1String(t), QString::fromLatin1(t),
+                            *otros);
+        {
+            db::Cursor c = d->query(QStringLiteral("SELECT NOM_CONTACTO, TEL_CONTACTO FROM PRESENTADOR"));
+            if (c.next()) {
+                go.AsignarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NOM_CONTACTO"), rt::trim(c.text(0)), *dec);
+                go.AsignarValor(QStringLiteral("DECLARANTE"), QStringLiteral("TEL_CONTACTO"), rt::trim(c.text(1)), *dec);
+            }
+        }
+        rt::Collection errores;
+        val.booValidarRetenedor(*dec, QStringLiteral("C"), errores);
+        val.booValidarDeclaracion(*resumen, QStringLiteral("C"), errores);
+        rt::Amount sumaPos, sumaNeg, sumaRet;
+        std::int32_t numPos = 0, numNeg = 0;
+        rt::Collection registros;
+        db::Cursor c = d->query(sql, {rt::Variant(nif)});
+        while (c.next()) {
+            auto per = rt::newCollection();
+            go.booCrearObjeto(perceptor, *per);
+            for (std::size_t i = 0; i < cols.size(); ++i)
+                go.AsignarValor(perceptor, cols[i].propiedad, memoria(cols[i], rt::trim(c.text(int(i)))), *per);
+            go.AsignarValor(perceptor, QStringLiteral("NOMBRE"), rt::trim(c.text(int(cols.size()))), *per);
+            rt::Variant ej = std::int32_t(0);
+            go.RecuperarValor(perceptor, QStringLiteral("EJ_DEVENGO"), ej, *per);
+            if (ej.asLong() == 2003)
+                go.AsignarValor(perceptor, QStringLiteral("EJ_DEVENGO"), std::int32_t(0), *per);
+            rt::Variant rep = QString();
+            go.RecuperarValor(perceptor, QStringLiteral("COD_REP"), rep, *per);
+            go.AsignarValor(perceptor, rep.toText() == u"0" ? QStringLiteral("NOMBRE_REP") : QStringLiteral("NOMBRE"),
+                            QString(), *per);
+            rt::Collection e;
+            val.booValidarPerceptor(*per, *dec, QStringLiteral("C"), e);
+            const rt::Amount base = leerImporte(go, "BASE_RET_IC", *per);
+            if (base < rt::Amount()) {
+                sumaNeg += -base;
+                ++numNeg;
+            } else {
+                sumaPos += base;
+                ++numPos;
+            }
+            sumaRet += leerImporte(go, "RET_IC", *per);
+            for (const auto& [imp, signo] : {std::pair{"RDTOS_CAP_MOB", "SIGNO_RDTOS"}, std::pair{"BASE_RET_IC", "SIGNO_BASE"},
+                                             std::pair{"IMP_NOINT", "SIGNO_NOINT"}}) {
+                const rt::Amount a = leerImporte(go, imp, *per);
+                go.AsignarValor(perceptor, QString::fromLatin1(signo), a < rt::Amount() ? QStringLiteral("N") : QStringLiteral(" "),
+                                *per);
+                go.AsignarValor(perceptor, QString::fromLatin1(imp), a < rt::Amount() ? -a : a, *per);
+            }
+            clsPerceptor(ctx).booObtenerRegistros(*dec, *per, *otros, registros);
+            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("BASE_RET_IC_POS"), sumaPos, *otros);
+            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("TOT_PER_POS"), numPos, *otros);
+            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("BASE_RET_IC_NEG"), sumaNeg, *otros);
+            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("TOT_PER_NEG"), numNeg, *otros);
+            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("RET_IC"), sumaRet, *otros);
+        }
+        val.booValidarTotCalculados(*otros, *dec, QStringLiteral("C"), errores);
+        rt::Collection cabecera;
+        clsRetenedor(ctx).booObtenerRegistros(*dec, *resumen, *otros, cabecera);
+        QFile out(destino);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (const rt::Collection* l : {&cabecera, &registros})
+            for (const rt::Variant& v : *l)
+                rt::writeLine(out, v.toText());
+        lineas = cabecera.count() + registros.count();
+    }
+    state.counters["lineas"] = double(lineas);
+    // Once the hand-off has run: 1 when its data file and the floor's are the same bytes.
+    QFile suyo(rt::folders::join(rt::folders::data(), QStringLiteral("KDVDAT.TXT"))), nuestro(destino);
+    if (suyo.open(QIODevice::ReadOnly) && nuestro.open(QIODevice::ReadOnly))
+        state.counters["igual"] = suyo.readAll() == nuestro.readAll() ? 1 : 0;
+}
+
 void BM_ImportarPerceptores(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -176,8 +333,8 @@ void BM_ImportarPerceptores(benchmark::State& state)
         for (int i = 0; i < f.n; ++i) {
             auto m = rt::newCollection();
             m->add(rt::Variant(QStringLiteral("A48000099")), QStringLiteral("K_203"));
-            m->add(rt::Variant(nif(i)), QStringLiteral("K_205"));
-            m->add(rt::Variant(QStringLiteral("PERCEPTOR IMPORTADO")), QStringLiteral("K_207"));
+            m->add(rt::Variant(nif(f.n + i)), QStringLiteral("K_205"));
+            m->add(rt::Variant(QString::fromLatin1(kImportado)), QStringLiteral("K_207"));
             m->add(rt::Variant(QStringLiteral("48")), QStringLiteral("K_208"));
             m->add(rt::Variant(QStringLiteral("10000")), QStringLiteral("K_216"));
             auto g = rt::newCollection();
@@ -192,6 +349,149 @@ void BM_ImportarPerceptores(benchmark::State& state)
     }
 }
 
+// The import's floor: for each perceptor record the same objects filled from the record's
+// fields (the layout's four), the same normalised names, province, presenter's contact and
+// declarant look-up, the same error-tree group and checks, then the next code, the person row
+// (already there: its name is updated) and the perceptor row, through prepared statements.
+struct Sentencia {
+    sqlite3_stmt* s = nullptr;
+    Sentencia(sqlite3* db, const QString& sql) { sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr); }
+    ~Sentencia() { sqlite3_finalize(s); }
+    Sentencia& texto(int i, const QString& t)
+    {
+        const QByteArray b = t.toUtf8();
+        sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    int paso()
+    {
+        const int rc = sqlite3_step(s);
+        return rc;
+    }
+    void fin()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+void BM_ImportarSuelo(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    TESVA_MAIN& ctx = f.programa.ctx();
+    clsgestorObjetos& go = *ctx.objGestorObjetos;
+    clsGesVal188& val = *ctx.objGesVal188;
+    const db::DatabaseRef& d = ctx.objBDEscritura->Dtb();
+    const QString decNif = QStringLiteral("A48000098");
+    if (!ctx.booExisteRetenedor(decNif)) {
+        auto dec = objeto(ctx, "DECLARANTE", {{"NIF", decNif}, {"NOMBRE", QStringLiteral("SUELO SA")}});
+        rt::Collection dd;
+        dd.add(dec, QStringLiteral("DECLARANTE"));
+        clsRetenedor(ctx).booMEM_BAS(dd, true, "C");
+    }
+    const std::vector<ColumnaPerceptor> cols = columnasPerceptor(ctx);
+    QStringList nombres{QStringLiteral("NIF_DEC")}, marcas{QStringLiteral("?")};
+    for (const ColumnaPerceptor& c : cols) {
+        nombres << c.propiedad;
+        marcas << QStringLiteral("?");
+    }
+    sqlite3* db = d->handle();
+    Sentencia contacto(db, QStringLiteral("SELECT NOM_CONTACTO FROM PRESENTADOR"));
+    Sentencia existe(db, QStringLiteral("SELECT NIF FROM DECLARANTE WHERE NIF = ?"));
+    Sentencia maximo(db, QStringLiteral("SELECT MAX(COD_PER) FROM PERCEPTOR"));
+    Sentencia persona(db, QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES (?, ?)"));
+    Sentencia nombre(db, QStringLiteral("UPDATE PERSONAS SET NOMBRE = ? WHERE NIF = ?"));
+    Sentencia fila(db, QStringLiteral("INSERT INTO PERCEPTOR (%1) VALUES (%2)").arg(nombres.join(u','), marcas.join(u',')));
+    const QString per_ = QStringLiteral("PERCEPTOR"), reg_ = QStringLiteral("REG_PERCEPTOR"), dec_ = QStringLiteral("DECLARANTE");
+    const QString grupo = ctx.ObtenerMensaje(QStringLiteral("GRP"), 4, QStringLiteral("C")) + QStringLiteral(": ");
+    auto listaProvincias = ctx.colListas->object<rt::Collection>(QStringLiteral("PROVINCIAS"));
+    std::map<std::int32_t, QString> provincias;
+    for (auto _ : state) {
+        d->execute(QStringLiteral("DELETE FROM PERCEPTOR WHERE NIF_DEC = '") + decNif + u'\'');
+        clsArbolErrores arbol;
+        d->beginTrans();
+        for (int i = 0; i < f.n; ++i) {
+            // The record's fields.
+            const QString k203 = decNif, k205 = nif(f.n + i), k207 = QString::fromLatin1(kImportado),
+                          k208 = QStringLiteral("48"), k216 = QStringLiteral("10000");
+            if (rt::trim(k203).toUpper() != rt::trim(decNif).toUpper())
+                continue;
+            auto per = rt::newCollection(), reg = rt::newCollection(), dec = rt::newCollection();
+            go.booCrearObjeto(per_, *per);
+            go.booCrearObjeto(reg_, *reg);
+            go.AsignarValor(reg_, QStringLiteral("NIF_PER"), k205, *reg);
+            go.AsignarValor(reg_, QStringLiteral("NOMBRE"), k207, *reg);
+            go.AsignarValor(reg_, QStringLiteral("PROVINCIA_COD"), std::int32_t(k208.toInt()), *reg);
+            go.AsignarValor(per_, QStringLiteral("BASE_RET_IC"), rt::Amount::fromDouble(curFic_VAL(k216, QStringLiteral("E"))),
+                            *per);
+            const QString np = rt::trim(k205);
+            go.AsignarValor(per_, QStringLiteral("NIF"), np, *per);
+            go.AsignarValor(per_, QStringLiteral("COD_REP"), QStringLiteral("0"), *per);
+            go.AsignarValor(per_, QStringLiteral("NOMBRE"), TESVA_MAIN::strFormatearNombre(rt::trim(k207), np), *per);
+            const std::int32_t cod = k208.toInt();
+            go.AsignarValor(per_, QStringLiteral("PROVINCIA_COD"), cod, *per);
+            auto hallada = provincias.find(cod);
+            if (hallada == provincias.end()) {
+                QString p;
+                clsImportador(ctx).booObtenerDescProv(*listaProvincias, cod, QStringLiteral("C"), p);
+                hallada = provincias.emplace(cod, p).first;
+            }
+            go.AsignarValor(per_, QStringLiteral("PROVINCIA"), hallada->second, *per);
+            // The declarant.
+            go.booCrearObjeto(dec_, *dec);
+            const QString nombreDec = TESVA_MAIN::strFormatearNombre(QStringLiteral("IMPORTADA SA"), decNif);
+            go.AsignarValor(dec_, QStringLiteral("NIF"), decNif, *dec);
+            go.AsignarValor(dec_, QStringLiteral("NOMBRE"), nombreDec, *dec);
+            const QString persona2 = TESVA_MAIN::strFormatearNombre(QString(), QStringLiteral("00000002W"));
+            QString tipo = QStringLiteral("R");
+            if (persona2 != nombreDec) {
+                tipo = QStringLiteral("O");
+                if (contacto.paso() == SQLITE_ROW &&
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(contacto.s, 0))) == persona2)
+                    tipo = QStringLiteral("P");
+                contacto.fin();
+            }
+            go.AsignarValor(dec_, QStringLiteral("TIPO_CONTACTO"), tipo, *dec);
+            go.AsignarValor(dec_, QStringLiteral("TIPO"), QStringLiteral("N"), *dec);
+            bool existente = existe.texto(1, decNif).paso() == SQLITE_ROW;
+            existe.fin();
+            benchmark::DoNotOptimize(existente);
+            arbol.AgregarGrupo(grupo + rt::trim(k207), QStringLiteral("K_") + QString::number(i + 2), QStringLiteral("K_1_PER"),
+                               true, QStringLiteral("INFORMATIVO"));
+            rt::Collection errores;
+            val.booValidarPerceptor(*per, *dec, QStringLiteral("C"), errores);
+            // The store.
+            std::int32_t codPer = 1;
+            if (maximo.paso() == SQLITE_ROW && sqlite3_column_type(maximo.s, 0) != SQLITE_NULL)
+                codPer = sqlite3_column_int(maximo.s, 0) + 1;
+            maximo.fin();
+            go.AsignarValor(per_, QStringLiteral("COD_PER"), codPer, *per);
+            rt::Variant nom = QString();
+            go.RecuperarValor(per_, QStringLiteral("NOMBRE"), nom, *per);
+            const bool duplicada = persona.texto(1, np).texto(2, nom.toText()).paso() != SQLITE_DONE;
+            persona.fin();
+            fila.texto(1, decNif);
+            for (std::size_t c = 0; c < cols.size(); ++c) {
+                rt::Variant v;
+                go.RecuperarValor(per_, cols[c].propiedad, v, *per);
+                const int at = int(c) + 2;
+                if (cols[c].tipo == u"CUR")
+                    sqlite3_bind_double(fila.s, at, v.toDouble());
+                else if (cols[c].tipo == u"LNG")
+                    sqlite3_bind_int(fila.s, at, int(v.toDouble()));
+                else if (!v.toText().isEmpty())
+                    fila.texto(at, v.toText());
+            }
+            fila.paso();
+            fila.fin();
+            if (duplicada) {
+                nombre.texto(1, nom.toText()).texto(2, np).paso();
+                nombre.fin();
+            }
+        }
+        d->commitTrans();
+    }
+}
+
 void BM_InsertPlano(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -202,8 +502,8 @@ void BM_InsertPlano(benchmark::State& state)
         d->beginTrans();
         for (int i = 0; i < f.n; ++i)
             d->openRecordset(QStringLiteral("INSERT INTO PLANO VALUES (?, ?, ?, ?)"),
-                             {rt::Variant(QStringLiteral("A48000099")), rt::Variant(nif(i)),
-                              rt::Variant(QStringLiteral("PERCEPTOR IMPORTADO")), rt::Variant(100.0)});
+                             {rt::Variant(QStringLiteral("A48000099")), rt::Variant(nif(f.n + i)),
+                              rt::Variant(QString::fromLatin1(kImportado)), rt::Variant(100.0)});
         d->commitTrans();
     }
 }
@@ -211,8 +511,10 @@ void BM_InsertPlano(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SelectLineas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EntregaSuelo)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EntregaDeclarante)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertPlano)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportarSuelo)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportarPerceptores)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)

@@ -1,6 +1,8 @@
 -- One row per perceptor of a declarant. COD_PER numbers every perceptor of the database;
 -- a NIF may come back under one declarant only with another representation code COD_REP
--- (a whole number, so that MAX orders the codes as numbers).
+-- (a whole number, so that MAX orders the codes as numbers). The one exception is a row that
+-- an import stored from an expenses record that did not join the perceptor before it
+-- (SOLO_GASTOS "S"): it is a perceptor of its own and stands beside the other rows of its NIF.
 --
 -- Amounts are DECIMAL(15,2): numeric affinity, so that every amount of the form (13 whole
 -- digits and 2 decimals, 15 significant digits) is kept and read back exactly and compares
@@ -31,5 +33,6 @@ CREATE TABLE PERCEPTOR (
   PENDIENTE TEXT,
   ING_EJ_ANT DECIMAL(15,2),
   GASTOS DECIMAL(15,2),
-  UNIQUE (NIF_DEC, NIF, COD_REP));
+  SOLO_GASTOS TEXT);
+CREATE UNIQUE INDEX PERCEPTOR_CLAVE ON PERCEPTOR (NIF_DEC, NIF, COD_REP) WHERE SOLO_GASTOS IS NULL OR SOLO_GASTOS <> 'S';
 CREATE INDEX PERCEPTOR_NIF ON PERCEPTOR (NIF);

@@ -75,6 +75,10 @@ TEST_F(Gestor, NewObjectsHoldTheTypedDefaultsInDefinitionOrder)
     // Creating again resets the object to the other kind's defaults.
     ASSERT_TRUE(g.booCrearObjeto("PERCEPTOR", declarante));
     EXPECT_EQ(claves(declarante), claves(perceptor));
+    // Later objects of a kind are new ones: a change to an earlier one does not reach them.
+    ASSERT_TRUE(g.AsignarValor("PERCEPTOR", "MENOR", true, perceptor));
+    ASSERT_TRUE(g.booCrearObjeto("PERCEPTOR", declarante));
+    EXPECT_EQ(declarante.item("MENOR"), rt::Variant(false));
 }
 
 TEST(ObjetosNegocio, UnknownMemoryTypesAndBadDefaults)
@@ -91,6 +95,9 @@ TEST(ObjetosNegocio, UnknownMemoryTypesAndBadDefaults)
     EXPECT_EQ(o.item("N"), rt::Variant(std::int32_t(0)));  // beyond 32 bits: 0 after the box
     EXPECT_EQ(boxes->texts(), (QStringList{"Propiedad de tipo desconocido 'DAT'", rt::errorDescription(rt::errOverflow)}));
     EXPECT_EQ(boxes->titles(), (QStringList{"Crear Objeto", "Valor por defecto"}));
+    // A kind whose creation showed boxes shows them every time.
+    EXPECT_TRUE(g.booCrearObjeto("VARIOS", o));
+    EXPECT_EQ(boxes->titles(), (QStringList{"Crear Objeto", "Valor por defecto", "Crear Objeto", "Valor por defecto"}));
 
     boxes->clear();
     EXPECT_FALSE(g.booCrearObjeto("NADA", o));

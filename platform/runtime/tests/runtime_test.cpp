@@ -58,6 +58,21 @@ TEST(Collection, RemovalRenumbersAndKeepsKeysRight)
     EXPECT_EQ(c.indexOf("K_2"), 2);
     EXPECT_EQ(errorOf([&] { c.remove("K_3"); }), 5);
     EXPECT_EQ(errorOf([&] { c.remove(9); }), 9);
+
+    // Many keys taken out of the middle, and put back at the end, as an assignment does.
+    Collection m;
+    for (int i = 0; i < 200; ++i)
+        m.add(std::int32_t(i), QString("P%1").arg(i));
+    for (int i = 0; i < 200; i += 3) {
+        m.remove(QString("P%1").arg(i));
+        m.add(std::int32_t(i), QString("p%1").arg(i));
+    }
+    ASSERT_EQ(m.count(), 200);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(m.item(QString("P%1").arg(i)).asLong(), i) << i;
+    EXPECT_EQ(m.indexOf("P1"), 1);
+    EXPECT_EQ(m.indexOf("P0"), 134);
+    EXPECT_EQ(m.indexOf("P198"), 200);
 }
 
 // Moving entries to the end gives what removing each and adding it again would: keys still

@@ -377,3 +377,74 @@ TEST(Database, TextColumnsWithoutACollationFoldToo)
     EXPECT_EQ(column(*d, "SELECT sql FROM sqlite_master WHERE name = 'TEXT'"),
               QStringList{"CREATE TABLE [TEXT] ([TEXT] INTEGER, G TEXT COLLATE FOLD DEFAULT 'TEXT')"});
 }
+
+TEST(JetSql, ParameterisesSimpleQueriesAfterTheirWhereOnly)
+{
+    QString skeleton;
+    std::vector<rt::Variant> values;
+    ASSERT_TRUE(db::jet::parameteriseQuery("SELECT [A], B FROM [T] WHERE [N] = 'it''s' AND C = 12", skeleton, values));
+    EXPECT_EQ(skeleton, "SELECT [A], B FROM [T] WHERE [N] = ? AND C = ?");
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0], rt::Variant(QString("it's")));
+    EXPECT_EQ(values[1], rt::Variant(std::int32_t(12)));
+    ASSERT_TRUE(db::jet::parameteriseQuery("SELECT * FROM T", skeleton, values));
+    EXPECT_EQ(skeleton, "SELECT * FROM T");
+    EXPECT_TRUE(values.empty());
+    // Literals that name or make columns, sub-selects, ordering, grouping and limits stay as
+    // they are written.
+    for (const char* refused :
+         {"SELECT 1", "SELECT 'x' AS A FROM T WHERE B = 1", "SELECT A FROM T WHERE B IN (1, 2)",
+          "SELECT A FROM T WHERE B = (SELECT MAX(B) FROM T)", "SELECT A FROM T WHERE B = 1 ORDER BY 1",
+          "SELECT A, COUNT(*) FROM T WHERE B = 1 GROUP BY A", "SELECT A FROM T WHERE B = 1 LIMIT 2",
+          "SELECT A FROM T WHERE B = ?", "SELECT A FROM T WHERE B = 1 UNION SELECT A FROM U",
+          "DELETE FROM T WHERE A = 1", "SELECT A FROM T WHERE B = 1; DELETE FROM T"})
+        EXPECT_FALSE(db::jet::parameteriseQuery(refused, skeleton, values)) << refused;
+}
+
+// Simple queries reuse a prepared statement: every use reads its own literals and the rows as
+// they are now, a cursor left open keeps its rows while the same query runs again, and the
+// statements outlive neither a full cache nor the connection.
+TEST(Database, RepeatedQueriesReadTheirOwnValuesAndTheCurrentRows)
+{
+    Scratch s;
+    const QString path = s.make("t.mdb", "CREATE TABLE T (K INTEGER PRIMARY KEY, N TEXT, V REAL);"
+                                         "INSERT INTO T VALUES (1, 'Uno', 1.5), (2, 'Dos', 2.5), (3, 'Tres', NULL);");
+    auto d = Database::open(path, false, false);
+    struct Caso {
+        const char* sql;
+        QStringList filas;
+    } casos[] = {{"SELECT N FROM T WHERE K = 1", {"Uno"}},
+                 {"SELECT N FROM T WHERE K = 2", {"Dos"}},
+                 {"SELECT N FROM T WHERE N = 'TRES'", {"Tres"}},
+                 {"SELECT N FROM T WHERE V = 2.5", {"Dos"}},
+                 {"SELECT N FROM T WHERE K = 9", {}},
+                 {"SELECT N FROM T WHERE K > 1 AND N <> 'dos'", {"Tres"}}};
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const Caso& c : casos)
+            EXPECT_EQ(column(*d, c.sql), c.filas) << c.sql;
+    d->execute("UPDATE T SET N = 'One' WHERE K = 1");
+    EXPECT_EQ(column(*d, "SELECT N FROM T WHERE K = 1"), QStringList{"One"});
+
+    {
+        auto abierto = d->query("SELECT N FROM T WHERE K >= 1");
+        ASSERT_TRUE(abierto.next());
+        EXPECT_EQ(column(*d, "SELECT N FROM T WHERE K >= 2"), (QStringList{"Dos", "Tres"}));
+        EXPECT_EQ(abierto.text(0), "One");
+        ASSERT_TRUE(abierto.next());
+        EXPECT_EQ(abierto.text(0), "Dos");
+    }
+    EXPECT_EQ(d->query("SELECT N FROM T WHERE K = 3").fieldName(0), "N");
+
+    // More queries than the cache holds, one of them read while the others push it out.
+    auto primero = d->query("SELECT N FROM T WHERE K = 1 AND 0 = 0");
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(column(*d, QString("SELECT N FROM T WHERE K = 2 AND %1 = %1").arg(i)), QStringList{"Dos"});
+    ASSERT_TRUE(primero.next());
+    EXPECT_EQ(primero.text(0), "One");
+    // A failing query still reports itself, and the connection closes with a cursor open.
+    const int fallo = errorOf([&] { column(*d, "SELECT X FROM T ORDER BY K"); });
+    EXPECT_NE(fallo, 0);
+    EXPECT_EQ(errorOf([&] { column(*d, "SELECT X FROM T WHERE K = 1"); }), fallo);
+    auto sigue = d->query("SELECT N FROM T WHERE K = 2");
+    d->close();
+}

@@ -311,9 +311,9 @@ TEST_F(ImportacionPrograma, ADeclarantThreePerceptorsAndTheirExpensesAreStored)
                                 "PERSONAS:33333333P|GAMMA GAMMA IKER||||||||||",
                                 "PERSONAS:A48000012|INDUSTRIAS UNO SA||||||||||",
                                 "DECLARANTE:A48000012||N|O||000000000|2003|||||||||||||||||",
-                                "PERCEPTOR:1|A48000012|11111111H|0||VANTORA|48|1|2002|100|||100|15|15|||||||||",
-                                "PERCEPTOR:2|A48000012|22222222J|0||ULMEDA|20|2|2002|-40|||-40|||||||||||",
-                                "PERCEPTOR:3|A48000012|33333333P|0||VANTORA|48|1|2002|1234.56|||1234.56|15|185.18|||||||||25.5",
+                                "PERCEPTOR:1|A48000012|11111111H|0||VANTORA|48|1|2002|100|||100|15|15||||||||||",
+                                "PERCEPTOR:2|A48000012|22222222J|0||ULMEDA|20|2|2002|-40|||-40||||||||||||",
+                                "PERCEPTOR:3|A48000012|33333333P|0||VANTORA|48|1|2002|1234.56|||1234.56|15|185.18|||||||||25.5|",
                             }))
             << idioma;
         EXPECT_TRUE(programa->mdi->isEnabled()) << idioma;
