@@ -19,13 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!p.booFormatos_Cargar(fichero))
         return 0;
     for (const auto& f : p.formatos()) {
-        // A description has one entry per field occurrence: keep huge tables out of memory.
+        // A description has one entry per field occurrence: tables of tens of thousands of
+        // occurrences only cost time under the sanitizers, and huge ones memory.
         qint64 ocurrencias = 0;
         for (const auto& e : f->entradas())
             ocurrencias += e->esTabla() ? qint64(static_cast<const clsTabla&>(*e).lngFilas()) *
                                               static_cast<const clsTabla&>(*e).lngCampos()
                                         : 1;
-        if (ocurrencias > 100000)
+        if (ocurrencias > 20000)
             continue;
         rt::Collection d, informe;
         p.ObtenerDatosFormato(f->strNombre(), d);
