@@ -260,7 +260,7 @@ void Collection::insertKeyed(std::size_t index, V&& item, const QString& key, QS
     std::size_t at = m_head + index;
     bool renumber = false;
     if (at == m_items.size()) {
-        m_items.emplace_back(std::forward<V>(item), key, std::move(folded), hash, true);
+        m_items.push_back(Entry{std::forward<V>(item), key, std::move(folded), hash, true});
     } else if (index == 0 && m_head > 0) {
         at = --m_head;
         m_items[at] = Entry{std::forward<V>(item), key, std::move(folded), hash, true};
