@@ -34,14 +34,6 @@ using regtest::objeto;
 
 namespace {
 
-#define KILL_CHILD(name)                                                                     \
-    TEST(KillChild, name)                                                                    \
-    {                                                                                        \
-        if (!ks::inChild())                                                                  \
-            GTEST_SKIP() << "run by the sweep only";                                         \
-        child##name(ks::childFolder());                                                      \
-    }
-
 // ---------------------------------------------------------------------------------------
 // The program's folders inside one folder, and a program started over them.
 

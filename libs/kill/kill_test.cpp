@@ -22,15 +22,6 @@ namespace ks = rt::testing::killsafety;
 
 namespace {
 
-// Children: each does one write in the folder the sweep names, armed around the write.
-#define KILL_CHILD(name)                                                                     \
-    TEST(KillChild, name)                                                                    \
-    {                                                                                        \
-        if (!ks::inChild())                                                                \
-            GTEST_SKIP() << "run by the sweep only";                                         \
-        child##name(ks::childFolder());                                                    \
-    }
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

@@ -59,3 +59,13 @@ Result sweep(const Options& options);
 QString describe(const Result& r);
 
 } // namespace rt::testing::killsafety
+
+// A test that the sweep runs in its child (skipped in a plain run): it calls child<name> with
+// the folder the sweep names, where the child does its one write, armed around that write.
+#define KILL_CHILD(name)                                                                     \
+    TEST(KillChild, name)                                                                    \
+    {                                                                                        \
+        if (!::rt::testing::killsafety::inChild())                                           \
+            GTEST_SKIP() << "run by the sweep only";                                         \
+        child##name(::rt::testing::killsafety::childFolder());                               \
+    }
