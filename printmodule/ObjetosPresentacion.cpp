@@ -56,6 +56,7 @@ struct PlanObjeto {
     std::uint64_t edicion = 0;
     QString objeto;
     std::vector<PropiedadPlan> propiedades;
+    rt::Collection indice;  // 0-based place in `propiedades` under each property name
 };
 
 TipoMemoria tipoMemoria(const QString& p_strTipo)
@@ -76,6 +77,7 @@ void llenarPlan(const clsgestorObjetos& g, const QString& p_strObjeto, PlanObjet
     p_Plan.edicion = g.edicion();
     p_Plan.objeto = p_strObjeto;
     p_Plan.propiedades.clear();
+    p_Plan.indice.clear();
     rt::Collection lista;
     g.ObtenerListaPropiedades(p_strObjeto, lista);
     p_Plan.propiedades.reserve(std::size_t(lista.count()));
@@ -87,24 +89,36 @@ void llenarPlan(const clsgestorObjetos& g, const QString& p_strObjeto, PlanObjet
         pr.partida = g.lngPartida(p_strObjeto, pr.nombre);
         if (pr.partida > 0)
             pr.clavePartida = QStringLiteral("K_") + QString::number(pr.partida);
+        if (!p_Plan.indice.contains(pr.nombre))
+            p_Plan.indice.add(rt::Variant(std::int32_t(p_Plan.propiedades.size())), pr.nombre);
         p_Plan.propiedades.push_back(std::move(pr));
     }
 }
 
 // The plan of a kind for the manager's current edition; the last few are kept. A manager
 // with no edition yet gets a plan read afresh each time.
+thread_local std::array<PlanObjeto, 4> planes;
+thread_local std::size_t siguiente = 0;
+
+const PlanObjeto* planHecho(const clsgestorObjetos& g, const QString& p_strObjeto)
+{
+    if (g.edicion() == 0)
+        return nullptr;
+    for (const PlanObjeto& p : planes)
+        if (p.edicion == g.edicion() && p.objeto == p_strObjeto)
+            return &p;
+    return nullptr;
+}
+
 const PlanObjeto& plan(const clsgestorObjetos& g, const QString& p_strObjeto)
 {
-    thread_local std::array<PlanObjeto, 4> planes;
-    thread_local std::size_t siguiente = 0;
     thread_local PlanObjeto suelto;
     if (g.edicion() == 0) {
         llenarPlan(g, p_strObjeto, suelto);
         return suelto;
     }
-    for (const PlanObjeto& p : planes)
-        if (p.edicion == g.edicion() && p.objeto == p_strObjeto)
-            return p;
+    if (const PlanObjeto* p = planHecho(g, p_strObjeto))
+        return *p;
     PlanObjeto& nuevo = planes[siguiente++ % planes.size()];
     llenarPlan(g, p_strObjeto, nuevo);
     return nuevo;
@@ -125,6 +139,30 @@ rt::Variant valorMemoria(TipoMemoria p_Tipo, const QString& p_strTexto)
 }
 
 } // namespace
+
+rt::VarType tipoMemoriaSabido(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                              const QString& p_strPropiedad)
+{
+    rt::VarType r = rt::vbEmpty;
+    rt::ignoreErrors([&] {
+        // Only a kind the manager has gets a plan here: any other is the manager's to report.
+        const PlanObjeto* hecho = planHecho(p_GestorObjetos, p_strObjeto);
+        if (!hecho && (p_GestorObjetos.edicion() == 0 || !p_GestorObjetos.Objetos().contains(p_strObjeto)))
+            return;
+        const PlanObjeto& pl = hecho ? *hecho : plan(p_GestorObjetos, p_strObjeto);
+        const rt::Variant* v = pl.indice.find(p_strPropiedad);
+        if (!v)
+            return;
+        switch (pl.propiedades[std::size_t(v->asLong())].tipo) {
+        case TipoMemoria::CUR: r = rt::vbCurrency; break;
+        case TipoMemoria::BOO: r = rt::vbBoolean; break;
+        case TipoMemoria::LNG: r = rt::vbLong; break;
+        case TipoMemoria::STR: r = rt::vbString; break;
+        case TipoMemoria::Otro: break;
+        }
+    });
+    return r;
+}
 
 bool booAgregarObjeto(const clsgestorObjetos& p_GestorObjetos, const QString& p_strNombre, rt::Collection& p_colDatos)
 {

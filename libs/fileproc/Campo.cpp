@@ -7,6 +7,8 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <algorithm>
+
 #include <limits>
 #include <typeinfo>
 
@@ -866,13 +868,13 @@ bool ClsCampo::booCargar_Maestro(const QString& registro, std::int32_t fila, rt:
                 const QString texto = strExtraerValor(registro, fila);
                 // The object's collection, added when it is not there yet: one look-up.
                 rt::CollectionRef objeto;
-                if (const rt::Variant* o = valores.find(m_objeto)) {
+                if (const rt::Variant* o = valores.find(m_claveObjeto)) {
                     objeto = o->as<rt::Collection>();
                 } else {
                     objeto = rt::newCollection();
-                    valores.add(objeto, m_objeto);
+                    valores.add(rt::Variant(objeto), m_claveObjeto);
                 }
-                objeto->add(texto, m_propiedad);
+                objeto->add(rt::Variant(texto), m_clavePropiedad);
             }
             break;
         case Maestro::MAP:
@@ -957,6 +959,12 @@ bool ClsCampo::coincideConstante(const QString& registro) const
     const QStringView ciego = fileproc::trimBlanks(m_ciego);
     if (texto == ciego)
         return true;
+    // Texts of plain ASCII compare as their capitals compare, without making them.
+    auto ascii = [](QStringView t) {
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (ascii(texto) && ascii(ciego))
+        return texto.compare(ciego, Qt::CaseInsensitive) == 0;
     return rt::ucase(texto.toString()) == rt::ucase(ciego.toString());
 }
 
