@@ -68,7 +68,7 @@ std::size_t inicioSinBlancos(QStringView t, std::size_t& fin)
     return b;
 }
 
-// A whole number of at most nine digits.
+// A whole number of at most nine digits besides its leading zeros.
 bool enteroSimple(QStringView t, std::int32_t& valor)
 {
     std::size_t fin = 0;
@@ -76,12 +76,12 @@ bool enteroSimple(QStringView t, std::int32_t& valor)
     bool negativo = false;
     if (i < fin && (t[qsizetype(i)] == u'-' || t[qsizetype(i)] == u'+'))
         negativo = t[qsizetype(i++)] == u'-';
-    if (i == fin || fin - i > 9)
+    if (i == fin)
         return false;
     std::int32_t v = 0;
     for (; i < fin; ++i) {
         const QChar c = t[qsizetype(i)];
-        if (!isDigit(c))
+        if (!isDigit(c) || v >= 100000000)
             return false;
         v = v * 10 + (c.unicode() - u'0');
     }
@@ -89,7 +89,8 @@ bool enteroSimple(QStringView t, std::int32_t& valor)
     return true;
 }
 
-// An amount with at most fourteen integer digits and four decimals, in ten-thousandths.
+// An amount with at most fourteen integer digits besides its leading zeros and at most four
+// decimals, in ten-thousandths.
 bool importeSimple(QStringView t, QChar separador, std::int64_t& raw)
 {
     std::size_t fin = 0;
@@ -98,9 +99,8 @@ bool importeSimple(QStringView t, QChar separador, std::int64_t& raw)
     if (i < fin && (t[qsizetype(i)] == u'-' || t[qsizetype(i)] == u'+'))
         negativo = t[qsizetype(i++)] == u'-';
     std::int64_t entero = 0;
-    int cifras = 0;
     for (; i < fin && isDigit(t[qsizetype(i)]); ++i) {
-        if (++cifras > 14)
+        if (entero >= 10000000000000)
             return false;
         entero = entero * 10 + (t[qsizetype(i)].unicode() - u'0');
     }
