@@ -54,6 +54,76 @@ std::int32_t leadingWholeNumber(const QString& text)
     return rt::clng(rt::val(text));
 }
 
+// The plain forms the data files carry, read without the general parse: blanks at the ends
+// (spaces), an optional sign, digits, and for amounts an optional decimal mark followed by
+// digits. Anything else (or a number too long to be sure of) is left to the general parse.
+std::size_t inicioSinBlancos(QStringView t, std::size_t& fin)
+{
+    std::size_t b = 0;
+    fin = std::size_t(t.size());
+    while (b < fin && t[qsizetype(b)] == u' ')
+        ++b;
+    while (fin > b && t[qsizetype(fin - 1)] == u' ')
+        --fin;
+    return b;
+}
+
+// A whole number of at most nine digits besides its leading zeros.
+bool enteroSimple(QStringView t, std::int32_t& valor)
+{
+    std::size_t fin = 0;
+    std::size_t i = inicioSinBlancos(t, fin);
+    bool negativo = false;
+    if (i < fin && (t[qsizetype(i)] == u'-' || t[qsizetype(i)] == u'+'))
+        negativo = t[qsizetype(i++)] == u'-';
+    if (i == fin)
+        return false;
+    std::int32_t v = 0;
+    for (; i < fin; ++i) {
+        const QChar c = t[qsizetype(i)];
+        if (!isDigit(c) || v >= 100000000)
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    valor = negativo ? -v : v;
+    return true;
+}
+
+// An amount with at most fourteen integer digits besides its leading zeros and at most four
+// decimals, in ten-thousandths.
+bool importeSimple(QStringView t, QChar separador, std::int64_t& raw)
+{
+    std::size_t fin = 0;
+    std::size_t i = inicioSinBlancos(t, fin);
+    bool negativo = false;
+    if (i < fin && (t[qsizetype(i)] == u'-' || t[qsizetype(i)] == u'+'))
+        negativo = t[qsizetype(i++)] == u'-';
+    std::int64_t entero = 0;
+    for (; i < fin && isDigit(t[qsizetype(i)]); ++i) {
+        if (entero >= 10000000000000)
+            return false;
+        entero = entero * 10 + (t[qsizetype(i)].unicode() - u'0');
+    }
+    std::int64_t fraccion = 0;
+    int decimales = 0;
+    if (i < fin) {
+        if (t[qsizetype(i)] != separador)
+            return false;
+        for (++i; i < fin; ++i) {
+            const QChar c = t[qsizetype(i)];
+            if (!isDigit(c) || ++decimales > 4)
+                return false;
+            fraccion = fraccion * 10 + (c.unicode() - u'0');
+        }
+    }
+    for (int k = decimales; k < 4; ++k)
+        fraccion *= 10;
+    raw = entero * rt::Amount::Scale + fraccion;
+    if (negativo)
+        raw = -raw;
+    return true;
+}
+
 } // namespace
 
 // ---- Separators --------------------------------------------------------------------------
@@ -466,11 +536,17 @@ rt::Amount curPAN_MEM_Currency(const QString& text, std::int32_t decimals, bool*
     rt::Amount out;
     bool converted = true;
     const bool ran = rt::trap(QStringLiteral("PAN->MEM (currency)"), [&] {
+        const QString separador = strSeparadorDecimal();
+        std::int64_t raw = 0;
+        if (separador.size() == 1 && importeSimple(text, separador.front(), raw)) {
+            out = curRedondear(rt::Amount::fromRaw(raw), clampDecimals(decimals), &converted);
+            return;
+        }
         const QString t = rt::trim(text);
         if (t.isEmpty())
             return;
         QString sign, integerDigits, decimalDigits;
-        SepararNumeroEnPartes(t, strSeparadorDecimal(), sign, integerDigits, decimalDigits, 4);
+        SepararNumeroEnPartes(t, separador, sign, integerDigits, decimalDigits, 4);
         const rt::Amount formed = curFormarCurrency(sign, integerDigits, decimalDigits, &converted);
         if (!converted)
             return;
@@ -488,6 +564,8 @@ std::int32_t lngPAN_MEM(const QString& text, bool* ok)
 {
     std::int32_t out = 0;
     const bool ran = rt::trap(QStringLiteral("PAN->MEM (long)"), [&] {
+        if (enteroSimple(text, out))
+            return;
         QString t = rt::trim(text);
         // A minus sign behind the digits (the SQL manager's form of a grouped number) is
         // read as one in front; "." is a thousands mark only in a number grouped by three.

@@ -1,6 +1,7 @@
 #include "DatosRegistro.h"
 
 #include "ConversionValores.h"
+#include "ObjetosPresentacion.h"
 
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
@@ -26,6 +27,10 @@ rt::VarType tipoDeMemoria(const QString& p_strTipo)
 bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& propiedad, const rt::Variant& v,
             const QString& verbo, const QString& titulo)
 {
+    // The type the manager gives, read once per edition: the value that has it fits.
+    const rt::VarType sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
+    if (sabido != rt::vbEmpty && v.type() == sabido)
+        return true;
     const QString tipo = g.strTipoMemoria(objeto, propiedad);
     const rt::VarType t = tipoDeMemoria(tipo);
     if (t == rt::vbEmpty || v.type() == t)

@@ -28,6 +28,11 @@ rt::Amount curMAO_MEM_Currency(const QString& p_strTexto);
 
 namespace FuncionesEspecialesObjetos {
 
+// The memory type of a property of a kind, as the object manager gives it, read once per
+// edition of the manager: vbLong, vbCurrency, vbBoolean or vbString; vbEmpty for a property
+// or kind it does not know or a type of no variant (ask the manager itself then).
+rt::VarType tipoMemoriaSabido(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                              const QString& p_strPropiedad);
 // Creates the object named (trimmed, in capitals) with its defaults and adds it to the data
 // set under that key. A name the set holds already: box "Agregar Objeto" and false.
 bool booAgregarObjeto(const clsgestorObjetos& p_GestorObjetos, const QString& p_strNombre,

@@ -282,6 +282,30 @@ TEST(curPAN_MEM_Currency, ReadsTheScreenForm)
     }
 }
 
+TEST(curPAN_MEM_Currency, PlainFormsOfTheDataFiles)
+{
+    // Sign, digits and one decimal mark, at and past the lengths read without the general
+    // parse: every one the amount the general reading gives.
+    struct Case {
+        const char* text;
+        std::int32_t decimals;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"0000012345", 2, "12345"},        {"  -0012,5 ", 2, "-12.5"},       {"+7", 0, "7"},
+        {"-", 2, "0"},                     {"5,", 2, "5"},                   {",5", 2, "0.5"},
+        {"12,3456", 2, "12.35"},           {"12,34567", 4, "12.3456"},       {"12,3455", 3, "12.346"},
+        {"99999999999999,9999", 4, "99999999999999.9999"},
+        {"000000000000000012,5", 2, "12.5"}, {"1,2,3", 2, "1.23"},          {"  ", 2, "0"},
+        {"922337203685477", 2, "922337203685477"}, {"-0000000000000000000000042", 0, "-42"},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(curPAN_MEM_Currency(c.text, c.decimals, &ok), A(c.amount)) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+}
+
 TEST(curPAN_MEM_Currency, ScreenTextsReadBackToTheAmountShown)
 {
     for (const char* a : {"1234567.89", "-0.5", "0.01", "-987654321.12", "922337203685477.58"})
@@ -546,6 +570,24 @@ TEST(lngPAN_MEM, ReadsBackWhatTheScreenShows)
     for (std::int32_t v : {0, 7, -7, 999, 1000, -1234, 1234567, -2147483647 - 1, 2147483647})
         for (bool thousands : {false, true})
             EXPECT_EQ(lngPAN_MEM(strLNG_PAN_Long(v, 0, true, thousands, false, false, false)), v) << v;
+}
+
+TEST(lngPAN_MEM, PlainWholeNumbers)
+{
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"000012345", 12345}, {" -0042 ", -42}, {"+0", 0}, {"999999999", 999999999},
+        {"2147483647", 2147483647}, {"0000000000012", 12}, {"12-", -12}, {"-2147483648", -2147483647 - 1},
+        {"1000000000", 1000000000}, {"-000000000000999999999", -999999999},
+    };
+    for (const Case& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(lngPAN_MEM(c.text, &ok), c.value) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
 }
 
 TEST(lngPAN_MEM, ANumberBeyondThirtyTwoBitsFails)

@@ -7,6 +7,8 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <algorithm>
+
 #include <limits>
 #include <typeinfo>
 
@@ -866,13 +868,13 @@ bool ClsCampo::booCargar_Maestro(const QString& registro, std::int32_t fila, rt:
                 const QString texto = strExtraerValor(registro, fila);
                 // The object's collection, added when it is not there yet: one look-up.
                 rt::CollectionRef objeto;
-                if (const rt::Variant* o = valores.find(m_objeto)) {
+                if (const rt::Variant* o = valores.find(m_claveObjeto)) {
                     objeto = o->as<rt::Collection>();
                 } else {
                     objeto = rt::newCollection();
-                    valores.add(objeto, m_objeto);
+                    valores.add(rt::Variant(objeto), m_claveObjeto);
                 }
-                objeto->add(texto, m_propiedad);
+                objeto->add(rt::Variant(texto), m_clavePropiedad);
             }
             break;
         case Maestro::MAP:
@@ -957,14 +959,22 @@ bool ClsCampo::coincideConstante(const QString& registro) const
     const QStringView ciego = fileproc::trimBlanks(m_ciego);
     if (texto == ciego)
         return true;
+    // Texts of plain ASCII compare as their capitals compare, without making them.
+    auto ascii = [](QStringView t) {
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (ascii(texto) && ascii(ciego))
+        return texto.compare(ciego, Qt::CaseInsensitive) == 0;
     return rt::ucase(texto.toString()) == rt::ucase(ciego.toString());
 }
 
 bool ClsCampo::booVerificarRegistro(const QString& registro, std::int32_t fila, rt::Collection& errores)
 {
     try {
-        const QString texto = strExtraerValor(registro, fila);
-        const QString posicion = u' ' + QString::number(lngPosicionInicial(fila));
+        const QStringView texto = vistaValor(registro, fila);
+        // The place in the record, written only into a fault found.
+        const std::int32_t inicial = lngPosicionInicial(fila);
+        const auto posicion = [inicial] { return u' ' + QString::number(inicial); };
         bool ok = true;
         auto falta = [&](const QString& t) {
             errores.add(t);
@@ -973,22 +983,22 @@ bool ClsCampo::booVerificarRegistro(const QString& registro, std::int32_t fila, 
         if (m_obligatorio && texto.isEmpty())
             falta(QStringLiteral("El campo ") + m_nombre + QStringLiteral("es obligatorio. No tiene valor."));
         if (!m_prefijo.isEmpty() && !texto.startsWith(m_prefijo))
-            falta(QStringLiteral("El prefijo de campo no es correcto ") + m_nombre + posicion);
+            falta(QStringLiteral("El prefijo de campo no es correcto ") + m_nombre + posicion());
         if (!m_sufijo.isEmpty() && !texto.endsWith(m_sufijo))
-            falta(QStringLiteral("El sufijo de campo no es correcto ") + m_nombre + posicion);
-        const QStringView parte = QStringView(texto).mid(m_prefijo.size(), std::max<qsizetype>(0, m_longitud));
+            falta(QStringLiteral("El sufijo de campo no es correcto ") + m_nombre + posicion());
+        const QStringView parte = texto.mid(m_prefijo.size(), std::max<qsizetype>(0, m_longitud));
         switch (formateo()) {
         case Formateo::Num:
             if (!booContenidoNumerico(parte))
-                falta(QStringLiteral("Contenido Alfanumerico en un Campo numérico ") + m_nombre + posicion);
+                falta(QStringLiteral("Contenido Alfanumerico en un Campo numérico ") + m_nombre + posicion());
             break;
         case Formateo::NumSigno:
             if (!booContenidoConSigno(parte))
-                falta(QStringLiteral("Contenido Erroneo en un Campo numérico con signo") + m_nombre + posicion);
+                falta(QStringLiteral("Contenido Erroneo en un Campo numérico con signo") + m_nombre + posicion());
             break;
         case Formateo::Dec3:
             if (!booContenidoDecimales(parte, 3))
-                falta(QStringLiteral("Contenido Erroneo en un Campo numérico con 3 decimales") + m_nombre + posicion);
+                falta(QStringLiteral("Contenido Erroneo en un Campo numérico con 3 decimales") + m_nombre + posicion());
             break;
         default: break;
         }

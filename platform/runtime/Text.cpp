@@ -363,9 +363,16 @@ QByteArray toAnsi(const QString& s)
 {
     QByteArray out;
     out.resize(s.size());
+    char* d = out.data();
+    const ushort* u = s.utf16();
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const int b = ansiByte(s[i]);
-        out[i] = char(b < 0 ? '?' : b);
+        const char16_t c = u[i];
+        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+            d[i] = char(c);
+            continue;
+        }
+        const int b = ansiByte(QChar(c));
+        d[i] = char(b < 0 ? '?' : b);
     }
     return out;
 }
@@ -373,9 +380,11 @@ QByteArray toAnsi(const QString& s)
 QString fromAnsi(const QByteArray& b)
 {
     QString out(b.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    const char* o = b.constData();
     for (qsizetype i = 0; i < b.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(b[i]);
-        out[i] = QChar((c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c));
+        const unsigned char c = static_cast<unsigned char>(o[i]);
+        d[i] = QChar((c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c));
     }
     return out;
 }
