@@ -148,6 +148,25 @@ public:
         }
     }
 
+    // The property's memory type and length or decimals, for reading a row into the object.
+    // A known property's answer (a type not empty) is kept for as long as the object
+    // manager's definitions stay the same; an unknown one is asked again, box and all.
+    void definicionMemoria(const clsgestorObjetos& gestor, QString& tipo, std::int32_t& numero) const
+    {
+        if (m_edicionMemoria == gestor.edicion()) {
+            tipo = m_tipoMemoria;
+            numero = m_numeroMemoria;
+            return;
+        }
+        tipo = gestor.strTipoMemoria(strObjeto, strPropiedad);
+        numero = gestor.lngNumero(strObjeto, strPropiedad);
+        if (!tipo.isEmpty()) {
+            m_tipoMemoria = tipo;
+            m_numeroMemoria = numero;
+            m_edicionMemoria = gestor.edicion();
+        }
+    }
+
 private:
     enum class Forma { Texto, Numero, Fecha };
 
@@ -181,6 +200,9 @@ private:
     Forma m_forma = Forma::Texto;
     mutable std::uint64_t m_edicionNumero = 0;  // no manager has edition 0
     mutable std::int32_t m_numero = 0;
+    mutable std::uint64_t m_edicionMemoria = 0;
+    mutable QString m_tipoMemoria;
+    mutable std::int32_t m_numeroMemoria = 0;
 };
 using CampoRef = std::shared_ptr<clsConexionCampo>;
 
@@ -222,6 +244,10 @@ public:
             m_cabeceraInsert += m_campos[i]->strNombreSQL();
         }
         m_cabeceraInsert += QLatin1String(") VALUES (");
+        // Every SELECT names all the columns too.
+        m_nombresSelect.clear();
+        for (const CampoRef& c : m_campos)
+            agregarALista(m_nombresSelect, c->strNombreSQL(), kComa);
         return ok;
     }
 
@@ -242,6 +268,16 @@ public:
                     m_campos[i]->anadirValorBAS(local, datos, gestor, &hallado);
                 }
                 local += u')';
+                return;
+            }
+            if (tipo == kSelect) {
+                // Only the key columns take values.
+                QString claves;
+                for (const CampoRef& c : m_campos)
+                    if (c->booClave)
+                        agregarALista(claves, c->strNombreSQL() + u'=' + c->strValorBAS(datos, gestor), kAnd);
+                local = QStringLiteral("SELECT ") + m_nombresSelect + QStringLiteral(" FROM ") + strNombreSQL()
+                        + QStringLiteral(" WHERE ") + claves;
                 return;
             }
             QString nombres, asignaciones, claves;
@@ -323,8 +359,9 @@ public:
             const CampoRef c = campo(i);
             ok &= rt::trap(QStringLiteral("BAS->MEM"), [&] {
                 const QString t = fila.item(i).toText();
-                const QString tipo = gestor.strTipoMemoria(c->strObjeto, c->strPropiedad);
-                const std::int32_t numero = gestor.lngNumero(c->strObjeto, c->strPropiedad);
+                QString tipo;
+                std::int32_t numero = 0;
+                c->definicionMemoria(gestor, tipo, numero);
                 auto objeto = mem.object<rt::Collection>(c->strObjeto);
                 rt::Variant valor;
                 if (tipo == QLatin1String("CUR"))
@@ -362,6 +399,7 @@ private:
     std::vector<CampoRef> m_campos;  // the columns of `campos`, in order
     QString m_nombreSQL;
     QString m_cabeceraInsert;
+    QString m_nombresSelect;
 };
 using TablaRef = std::shared_ptr<clsConexionTabla>;
 

@@ -4,6 +4,8 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <QHash>
+
 #include <optional>
 #include <vector>
 
@@ -105,22 +107,26 @@ bool clsSGBD::booRecorrerDatos_Extendida(const db::DatabaseRef& dtb, rt::Collect
         while (cursor->next()) {
             if (primera) {
                 primera = false;
-                if (campos.isEmpty())
-                    for (int i = 0; i < cursor->fieldCount(); ++i)
-                        campos.add(cursor->fieldName(i));
-                // The result's column names, read once.
+                // The result's column names, read once, and the first column of each name
+                // compared without regard to case.
                 QStringList columnas;
-                for (int k = 0; k < cursor->fieldCount(); ++k)
+                const int numColumnas = cursor->fieldCount();
+                QHash<QString, int> primeraColumna;
+                primeraColumna.reserve(numColumnas);
+                for (int k = 0; k < numColumnas; ++k) {
                     columnas << cursor->fieldName(k);
+                    const QString plegado = columnas.back().toCaseFolded();
+                    if (!primeraColumna.contains(plegado))
+                        primeraColumna.insert(plegado, k);
+                }
+                if (campos.isEmpty())
+                    for (const QString& c : std::as_const(columnas))
+                        campos.add(c);
                 for (int i = 1; i <= campos.count(); ++i) {
                     const QString nombre = campos.item(i).asString();
-                    const QString buscado = sinCorchetes(nombre);
-                    int pos = -1;
-                    for (int k = 0; k < int(columnas.size()) && pos < 0; ++k)
-                        if (columnas[k].compare(buscado, Qt::CaseInsensitive) == 0)
-                            pos = k;
+                    const auto hallada = primeraColumna.constFind(sinCorchetes(nombre).toCaseFolded());
                     nombres << nombre;
-                    posiciones.push_back(pos);
+                    posiciones.push_back(hallada == primeraColumna.constEnd() ? -1 : *hallada);
                 }
             }
             // One row (booObtenerValores_Extendida).
