@@ -148,25 +148,6 @@ public:
         }
     }
 
-    // The property's memory type and length or decimals, for reading a row into the object.
-    // A known property's answer (a type not empty) is kept for as long as the object
-    // manager's definitions stay the same; an unknown one is asked again, box and all.
-    void definicionMemoria(const clsgestorObjetos& gestor, QString& tipo, std::int32_t& numero) const
-    {
-        if (m_edicionMemoria == gestor.edicion()) {
-            tipo = m_tipoMemoria;
-            numero = m_numeroMemoria;
-            return;
-        }
-        tipo = gestor.strTipoMemoria(strObjeto, strPropiedad);
-        numero = gestor.lngNumero(strObjeto, strPropiedad);
-        if (!tipo.isEmpty()) {
-            m_tipoMemoria = tipo;
-            m_numeroMemoria = numero;
-            m_edicionMemoria = gestor.edicion();
-        }
-    }
-
 private:
     enum class Forma { Texto, Numero, Fecha };
 
@@ -200,9 +181,6 @@ private:
     Forma m_forma = Forma::Texto;
     mutable std::uint64_t m_edicionNumero = 0;  // no manager has edition 0
     mutable std::int32_t m_numero = 0;
-    mutable std::uint64_t m_edicionMemoria = 0;
-    mutable QString m_tipoMemoria;
-    mutable std::int32_t m_numeroMemoria = 0;
 };
 using CampoRef = std::shared_ptr<clsConexionCampo>;
 
@@ -359,9 +337,8 @@ public:
             const CampoRef c = campo(i);
             ok &= rt::trap(QStringLiteral("BAS->MEM"), [&] {
                 const QString t = fila.item(i).toText();
-                QString tipo;
-                std::int32_t numero = 0;
-                c->definicionMemoria(gestor, tipo, numero);
+                const QString tipo = gestor.strTipoMemoria(c->strObjeto, c->strPropiedad);
+                const std::int32_t numero = gestor.lngNumero(c->strObjeto, c->strPropiedad);
                 auto objeto = mem.object<rt::Collection>(c->strObjeto);
                 rt::Variant valor;
                 if (tipo == QLatin1String("CUR"))
