@@ -225,15 +225,31 @@ bool clsImportador::booDarFormatoGastos(rt::Collection& p_MAC, rt::Collection& p
 
 rt::CollectionRef clsImportador::Retenedor(rt::Collection& p_Datos)
 {
+    auto entrada = p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE"));
+    // The same record as last time gives the same declarant: the record's values, the object
+    // definitions and the presenter's contact do not change while an import runs. Each caller
+    // gets a copy of its own to change.
+    std::vector<std::pair<QString, QString>> valores;
+    valores.reserve(std::size_t(entrada->count()));
+    for (int i = 1; i <= entrada->count(); ++i) {
+        const QString* clave = entrada->keyAt(i);
+        valores.emplace_back(clave ? *clave : QString(), entrada->item(i).toText());
+    }
+    if (m_ultimoRetenedor.retenedor && m_ultimoRetenedor.entrada == valores)
+        return std::make_shared<rt::Collection>(*m_ultimoRetenedor.retenedor);
     auto dec = rt::newCollection();
     m_ctx.objGestorObjetos->booCrearObjeto(QStringLiteral("DECLARANTE"), *dec);
-    auto entrada = p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE"));
+    bool hecho = false;
     if (entrada->count() == 2) {
-        booDarFormatoRetenedor(*entrada, *dec, true);
+        hecho = booDarFormatoRetenedor(*entrada, *dec, true);
     } else {
-        booObtenerObjetoDesdeMAC(*entrada, *dec, QStringLiteral("DECLARANTE"));
-        booDarFormatoRetenedor(*entrada, *dec, false);
+        hecho = booObtenerObjetoDesdeMAC(*entrada, *dec, QStringLiteral("DECLARANTE"));
+        hecho = booDarFormatoRetenedor(*entrada, *dec, false) && hecho;
     }
+    // Only a declarant built without a failure is kept for the next record.
+    m_ultimoRetenedor = {};
+    if (hecho)
+        m_ultimoRetenedor = {std::move(valores), std::make_shared<rt::Collection>(*dec)};
     return dec;
 }
 

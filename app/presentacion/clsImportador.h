@@ -68,4 +68,11 @@ private:
     QString m_idiomaProvincias;
     std::map<std::int32_t, QString> m_provincias;
     std::map<QString, std::vector<PropiedadImportada>> m_propiedadesImportadas;
+    // The declarant last built from a record group, beside the keys and texts of the record it
+    // came from: the perceptors of one declarant all carry the same declarant record.
+    struct RetenedorHecho {
+        std::vector<std::pair<QString, QString>> entrada;
+        rt::CollectionRef retenedor;
+    };
+    RetenedorHecho m_ultimoRetenedor;
 };

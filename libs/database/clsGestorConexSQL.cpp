@@ -222,6 +222,10 @@ public:
             m_cabeceraInsert += m_campos[i]->strNombreSQL();
         }
         m_cabeceraInsert += QLatin1String(") VALUES (");
+        // Every SELECT names all the columns too.
+        m_nombresSelect.clear();
+        for (const CampoRef& c : m_campos)
+            agregarALista(m_nombresSelect, c->strNombreSQL(), kComa);
         return ok;
     }
 
@@ -242,6 +246,16 @@ public:
                     m_campos[i]->anadirValorBAS(local, datos, gestor, &hallado);
                 }
                 local += u')';
+                return;
+            }
+            if (tipo == kSelect) {
+                // Only the key columns take values.
+                QString claves;
+                for (const CampoRef& c : m_campos)
+                    if (c->booClave)
+                        agregarALista(claves, c->strNombreSQL() + u'=' + c->strValorBAS(datos, gestor), kAnd);
+                local = QStringLiteral("SELECT ") + m_nombresSelect + QStringLiteral(" FROM ") + strNombreSQL()
+                        + QStringLiteral(" WHERE ") + claves;
                 return;
             }
             QString nombres, asignaciones, claves;
@@ -362,6 +376,7 @@ private:
     std::vector<CampoRef> m_campos;  // the columns of `campos`, in order
     QString m_nombreSQL;
     QString m_cabeceraInsert;
+    QString m_nombresSelect;
 };
 using TablaRef = std::shared_ptr<clsConexionTabla>;
 

@@ -4,6 +4,8 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <QHash>
+
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,26 @@ QString sinCorchetes(const QString& name)
     if (t.size() >= 2 && t.startsWith(u'[') && t.endsWith(u']'))
         return t.mid(1, t.size() - 2);
     return t;
+}
+
+// Names compared without regard to case: between ASCII names that is comparing their
+// lower-case forms; any other name takes the general comparison.
+bool esAscii(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+QString minusculasAscii(QStringView s)
+{
+    QString r(s.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        d[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    return r;
 }
 
 QString textoError(int number)
@@ -105,20 +127,38 @@ bool clsSGBD::booRecorrerDatos_Extendida(const db::DatabaseRef& dtb, rt::Collect
         while (cursor->next()) {
             if (primera) {
                 primera = false;
-                if (campos.isEmpty())
-                    for (int i = 0; i < cursor->fieldCount(); ++i)
-                        campos.add(cursor->fieldName(i));
-                // The result's column names, read once.
+                // The result's column names, read once, and the first column of each name
+                // compared without regard to case.
                 QStringList columnas;
-                for (int k = 0; k < cursor->fieldCount(); ++k)
+                const int numColumnas = cursor->fieldCount();
+                QHash<QString, int> primeraColumna;
+                bool columnasAscii = true;
+                primeraColumna.reserve(numColumnas);
+                for (int k = 0; k < numColumnas; ++k) {
                     columnas << cursor->fieldName(k);
+                    columnasAscii = columnasAscii && esAscii(columnas.back());
+                    if (columnasAscii) {
+                        QString clave = minusculasAscii(columnas.back());
+                        if (!primeraColumna.contains(clave))  // the first column of a name
+                            primeraColumna.insert(std::move(clave), k);
+                    }
+                }
+                if (campos.isEmpty())
+                    for (const QString& c : std::as_const(columnas))
+                        campos.add(c);
                 for (int i = 1; i <= campos.count(); ++i) {
                     const QString nombre = campos.item(i).asString();
                     const QString buscado = sinCorchetes(nombre);
                     int pos = -1;
-                    for (int k = 0; k < int(columnas.size()) && pos < 0; ++k)
-                        if (columnas[k].compare(buscado, Qt::CaseInsensitive) == 0)
-                            pos = k;
+                    if (columnasAscii && esAscii(buscado)) {
+                        const auto hallada = primeraColumna.constFind(minusculasAscii(buscado));
+                        if (hallada != primeraColumna.constEnd())
+                            pos = *hallada;
+                    } else {
+                        for (int k = 0; k < int(columnas.size()) && pos < 0; ++k)
+                            if (columnas[k].compare(buscado, Qt::CaseInsensitive) == 0)
+                                pos = k;
+                    }
                     nombres << nombre;
                     posiciones.push_back(pos);
                 }

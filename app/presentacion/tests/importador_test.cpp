@@ -222,3 +222,36 @@ TEST_F(Importador, StoringDeclarantsPerceptorsAndExpenses)
 }
 
 } // namespace
+
+// Perceptors stored under the declarant of their own record group, whether the declarant
+// record is another one or the same record changed in place.
+TEST_F(Importador, EachPerceptorUnderItsGroupsDeclarant)
+{
+    rt::Collection textos;
+    auto a = declaranteMAC("A48000012", "ORBE SA");
+    auto b = declaranteMAC("B48000013", "BESTE SL");
+    ASSERT_TRUE(imp.booImportar(*grupo(a), QStringLiteral("DECLARANTE"), false, true, textos));
+    ASSERT_TRUE(imp.booImportar(*grupo(b), QStringLiteral("DECLARANTE"), false, true, textos));
+    auto cambiado = declaranteMAC("A48000012", "ORBE SA");
+    struct Caso {
+        rt::CollectionRef dec;
+        const char* nifDec;
+        const char* nif;
+    };
+    const Caso casos[] = {{a, "A48000012", "11111111H"}, {b, "B48000013", "22222222J"},
+                          {a, "A48000012", "33333333P"}, {cambiado, "A48000012", "44444444A"},
+                          {cambiado, "B48000013", "55555555K"}};
+    for (const Caso& c : casos) {
+        c.dec->itemRef(QStringLiteral("K_103")) = rt::Variant(QString::fromLatin1(c.nifDec));
+        auto g = grupo(c.dec, "PERCEPTOR", perceptorMAC(c.nifDec, c.nif, "", "ALFA ALFA JON"));
+        bool r = false, e = false;
+        imp.booValidar(*g, QStringLiteral("PERCEPTOR"), arbol, QStringLiteral("K_") + QLatin1String(c.nif),
+                       QStringLiteral("K_1"), r, e);
+        EXPECT_FALSE(r) << c.nif;
+        EXPECT_TRUE(e) << c.nif;
+        EXPECT_TRUE(imp.booImportar(*g, QStringLiteral("PERCEPTOR"), false, true, textos));
+        EXPECT_EQ(bd(QStringLiteral("SELECT NIF_DEC FROM PERCEPTOR WHERE NIF = '%1'").arg(QLatin1String(c.nif))),
+                  QLatin1String(c.nifDec))
+            << c.nif;
+    }
+}

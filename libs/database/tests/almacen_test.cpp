@@ -168,6 +168,9 @@ TEST(Almacen, RowsAreTrimmedTextsOptionallyKeyed)
     EXPECT_EQ(values(*rows.object<rt::Collection>(2)), (QStringList{"2", "", ""}));
     EXPECT_EQ(values(*rows.object<rt::Collection>(3)), (QStringList{"3", "", "7"}));
     EXPECT_EQ(rows.object<rt::Collection>(1)->item("nombre").toText(), "ab");
+    // A name the result has twice, in any case, reads its first column each time.
+    ASSERT_TRUE(s.booRecuperarDatosSQL("SELECT NIF, EDAD AS nif FROM PERSONAS WHERE NIF = '1'", rows));
+    EXPECT_EQ(values(*rows.object<rt::Collection>(1)), (QStringList{"1", "1"}));
     ASSERT_TRUE(s.booRecuperarDatosSQL("SELECT NIF FROM PERSONAS", rows));
     EXPECT_THROW(rows.object<rt::Collection>(1)->item("NIF"), rt::RuntimeError);
     EXPECT_TRUE(s.booRecuperarDatosSQL("SELECT NIF FROM PERSONAS WHERE NIF = 'x'", rows));
