@@ -27,6 +27,20 @@ template <class W> W* nuevo(QWidget* padre, const QString& nombre, int indice)
         w->setObjectName(nombre);
     return w;
 }
+
+// The boxes of a row made of boxes only (a box in the place of another counts once); -1 for
+// a row with anything else.
+int cajasDeFila(const FilaDiseno& fila)
+{
+    int cajas = 0;
+    for (const ElementoDiseno& e : fila) {
+        if (e.tipo == ElementoDiseno::Caja)
+            ++cajas;
+        else if (e.tipo != ElementoDiseno::CajaSuperpuesta || cajas == 0)
+            return -1;
+    }
+    return cajas;
+}
 } // namespace
 
 VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, const std::vector<FilaDiseno>& filas,
@@ -44,30 +58,72 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
         tira->setStyleSheet(QStringLiteral("background:#000080; color:white; font-size:12pt; padding:4px;"));
         v->addWidget(tira);
     }
-    QVBoxLayout* ultimaColumna = nullptr;
-    for (const FilaDiseno& fila : filas) {
+    // A box under its caption in a cell of its own, which is returned; a box in the place of
+    // the one before it joins that one's cell (and nullptr is returned).
+    QVBoxLayout* ultimaCelda = nullptr;
+    auto ponerCaja = [&](const ElementoDiseno& e, QGridLayout* rejilla, int filaRejilla, int columna) {
+        QVBoxLayout* nueva = nullptr;
+        QVBoxLayout* celda = ultimaCelda;
+        if (e.tipo != ElementoDiseno::CajaSuperpuesta || !ultimaCelda) {
+            celda = nueva = new QVBoxLayout;
+            auto* etiqueta = nuevo<QLabel>(marcoExterior, QStringLiteral("lbl"), e.indice);
+            etiqueta->setText(e.texto);
+            if (rejilla) {
+                rejilla->addWidget(etiqueta, filaRejilla, columna);
+                rejilla->addLayout(celda, filaRejilla + 1, columna);
+            } else {
+                celda->addWidget(etiqueta);
+            }
+        }
+        auto* caja = nuevo<ctlTextBox>(marcoExterior, e.nombre, e.indice);
+        caja->setMinimumWidth(qMax(4, e.ancho) * fontMetrics().averageCharWidth() + 12);
+        caja->setMinimumHeight(caja->inner()->sizeHint().height() + 2);
+        const int i = e.indice;
+        connect(caja, &ctlTextBox::Change, this, [this, i] { m_marco.txt_Change(i); });
+        connect(caja, &ctlTextBox::LostFocus, this, [this, i] { m_marco.txt_LostFocus(i); });
+        celda->addWidget(caja);
+        ultimaCelda = celda;
+        return nueva;
+    };
+    for (std::size_t f = 0; f < filas.size();) {
+        // Consecutive rows of as many boxes (and nothing else) share one grid: each box under
+        // its caption, the boxes of a column at one x and one width in every language.
+        const int cajas = cajasDeFila(filas[f]);
+        std::size_t fin = f + 1;
+        while (cajas >= 2 && fin < filas.size() && cajasDeFila(filas[fin]) == cajas)
+            ++fin;
+        if (fin - f >= 2) {
+            auto* rejilla = new QGridLayout;
+            std::vector<int> anchos(std::size_t(cajas), 0);
+            for (std::size_t r = f; r < fin; ++r) {
+                int columna = -1;
+                for (const ElementoDiseno& e : filas[r]) {
+                    if (e.tipo == ElementoDiseno::Caja)
+                        ++columna;
+                    ponerCaja(e, rejilla, 2 * int(r - f), columna);
+                    anchos[std::size_t(columna)] = std::max(anchos[std::size_t(columna)], e.ancho);
+                }
+            }
+            int total = 0;
+            for (int c = 0; c < cajas; ++c) {
+                rejilla->setColumnStretch(c, anchos[std::size_t(c)]);
+                total += anchos[std::size_t(c)];
+            }
+            auto* h = new QHBoxLayout;
+            h->addLayout(rejilla, total);
+            h->addStretch(1);
+            v->addLayout(h);
+            f = fin;
+            continue;
+        }
+        const FilaDiseno& fila = filas[f++];
         auto* h = new QHBoxLayout;
         for (const ElementoDiseno& e : fila) {
             switch (e.tipo) {
             case ElementoDiseno::Caja:
             case ElementoDiseno::CajaSuperpuesta: {
-                const bool superpuesta = e.tipo == ElementoDiseno::CajaSuperpuesta && ultimaColumna;
-                auto* col = superpuesta ? ultimaColumna : new QVBoxLayout;
-                if (!superpuesta) {
-                    auto* etiqueta = nuevo<QLabel>(marcoExterior, QStringLiteral("lbl"), e.indice);
-                    etiqueta->setText(e.texto);
-                    col->addWidget(etiqueta);
-                }
-                auto* caja = nuevo<ctlTextBox>(marcoExterior, e.nombre, e.indice);
-                caja->setMinimumWidth(qMax(4, e.ancho) * fontMetrics().averageCharWidth() + 12);
-                caja->setMinimumHeight(caja->inner()->sizeHint().height() + 2);
-                const int i = e.indice;
-                connect(caja, &ctlTextBox::Change, this, [this, i] { m_marco.txt_Change(i); });
-                connect(caja, &ctlTextBox::LostFocus, this, [this, i] { m_marco.txt_LostFocus(i); });
-                col->addWidget(caja);
-                if (!superpuesta)
-                    h->addLayout(col, e.ancho);
-                ultimaColumna = col;
+                if (QVBoxLayout* celda = ponerCaja(e, nullptr, 0, 0))
+                    h->addLayout(celda, e.ancho);
                 break;
             }
             case ElementoDiseno::Opcion: {

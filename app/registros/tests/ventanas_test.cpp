@@ -449,3 +449,70 @@ TEST_F(Ventanas, PresentadorNuevoYCambioDeNif)
 }
 
 } // namespace
+
+namespace {
+// The boxes of each column (by box index) stand at one x and one width, each under its
+// caption; the columns do not overlap. Places are taken in the window's coordinates.
+void comprobarColumnas(const VentanaEntrada& v, const std::vector<std::vector<int>>& columnas, const char* idioma)
+{
+    auto lugar = [&](const char* nombre, int i) {
+        QWidget* w = v.widget(nombre, i);
+        EXPECT_NE(w, nullptr) << nombre << i;
+        return w ? QRect(w->mapTo(&v, QPoint(0, 0)), w->size()) : QRect();
+    };
+    int derecha = -1;
+    for (const auto& columna : columnas) {
+        const QRect primera = lugar("txt", columna.front());
+        EXPECT_GT(primera.left(), derecha) << idioma << " column of box " << columna.front();
+        for (int i : columna) {
+            const QRect caja = lugar("txt", i);
+            const QRect rotulo = lugar("lbl", i);
+            EXPECT_EQ(caja.left(), primera.left()) << idioma << " box " << i;
+            EXPECT_EQ(caja.width(), primera.width()) << idioma << " box " << i;
+            EXPECT_EQ(rotulo.left(), caja.left()) << idioma << " caption " << i;
+            EXPECT_LE(rotulo.bottom(), caja.top()) << idioma << " caption " << i;
+            EXPECT_LE(rotulo.width(), caja.width()) << idioma << " caption " << i;
+        }
+        derecha = primera.right();
+    }
+}
+} // namespace
+
+TEST_F(Ventanas, LasFilasDeCajasFormanColumnasEnLosDosIdiomas)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
+    rt::Collection datos;
+    datos.add(d, "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+    for (const char* idioma : {"C", "E"}) {
+        auto resumen = rt::newCollection();
+        ASSERT_TRUE(clsDeclaracion(ctx()).booBAS_MEM(*resumen, *d));
+        Abierta<F_DECLARACION188> r(ctx(), [&](F_DECLARACION188& m) {
+            m.strIdioma = idioma;
+            m.Datos->add(d, "DECLARANTE");
+            m.Datos->add(resumen, "DEC_188");
+        });
+        // Three columns of four months; the total below starts where the first one does.
+        comprobarColumnas(*r.vista, {{2, 3, 4, 5}, {6, 7, 8, 9}, {10, 11, 12, 13}}, idioma);
+        EXPECT_EQ(r.caja(14)->mapTo(r.vista.get(), QPoint()).x(), r.caja(2)->mapTo(r.vista.get(), QPoint()).x());
+        // The tab order is the boxes' order of the rows.
+        std::vector<int> orden;
+        QWidget* w = r.caja(0);
+        do {
+            if (auto* caja = qobject_cast<ctlTextBox*>(w))
+                orden.push_back(caja->property("index").toInt());
+            w = w->nextInFocusChain();
+        } while (w != r.caja(0));
+        EXPECT_EQ(orden, (std::vector<int>{0, 15, 1, 2, 6, 10, 3, 7, 11, 4, 8, 12, 5, 9, 13, 14})) << idioma;
+
+        auto p = rt::newCollection();
+        ASSERT_TRUE(clsPerceptor(ctx()).booBAS_MEM(*p, *d, "", "0", 0));
+        Abierta<F_PERCEPTOR> q(ctx(), [&](F_PERCEPTOR& m) {
+            m.strIdioma = idioma;
+            m.booAlta = true;
+            m.Datos->add(d, "DECLARANTE");
+            m.Datos->add(p, "PERCEPTOR");
+        });
+        comprobarColumnas(*q.vista, {{6, 7, 14}, {12, 13, 15}}, idioma);
+    }
+}
