@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 namespace {
@@ -167,7 +168,9 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     lblEstado = new QLabel(pic);
     ui::setArrayElement(lblEstado, QStringLiteral("lblEstado"), 0);
     lblEstado->move(ui::twips::toPixels(90), ui::twips::toPixels(30));
-    lblEstado->setMinimumWidth(ui::twips::toPixels(9000));
+    lblEstado->resize(pic->width() - 2 * ui::twips::toPixels(90), pic->height() - 2 * ui::twips::toPixels(30));
+    lblEstado->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_intAltoEstado = pic->height();
 
     m_form = std::make_unique<ui::QtForm>(this);
     m_motor = std::make_unique<clsConsultas>(m_ctx.entorno);
@@ -238,6 +241,8 @@ void F_CONSULTAS::Form_Load()
     if (!m.booInicializar(*m_form, m_lista))
         rt::showBox(QStringLiteral("Error en la inicialización de la pantalla de consultas"), rt::BoxKind::Critical,
                     windowTitle());
+    // The engine lays the window out from its design size up: it is never made smaller.
+    setMinimumSize(size());
 }
 
 // The buttons keep one width, wide enough for the longest caption of the user's language:
@@ -304,6 +309,7 @@ void F_CONSULTAS::Cmd_Click(int i)
         m_booResultadoMostrado = true;
         m_motor->booCargarListView(*m_form, m_lista, -1);
         m_lista.setBackground(QColor(255, 255, 255));
+        AjustarColumnas();
         break;
     case 1:
         m_motor->strTituloImpreso =
@@ -316,9 +322,59 @@ void F_CONSULTAS::Cmd_Click(int i)
         Cmd[1]->setEnabled(false);
         m_lista.setBackground(QColor(255, 255, 192));
         break;
-    case 4: m_motor->OrdenarPor(*m_form, m_lista, -1); break;
+    case 4:
+        m_motor->OrdenarPor(*m_form, m_lista, -1);
+        AjustarColumnas();
+        break;
     default: break;
     }
+    AjustarEstado();
+}
+
+// Every column at least as wide as its header and its widest cell (never narrower than its
+// definition); what does not fit the window scrolls sideways.
+void F_CONSULTAS::AjustarColumnas()
+{
+    QHeaderView* cabecera = Lis->header();
+    for (int c = 0; c < Lis->columnCount(); ++c) {
+        if (cabecera->isSectionHidden(c) || Lis->columnWidth(c) == 0)
+            continue;
+        const int definido = Lis->columnWidth(c);
+        Lis->resizeColumnToContents(c);  // the header's and the cells' width
+        if (Lis->columnWidth(c) < definido)
+            Lis->setColumnWidth(c, definido);
+    }
+}
+
+// The status line shows every total whole: the parts the engine writes (set apart by runs of
+// blanks) go onto as many lines as the strip's width needs, and the strip grows upwards over
+// the list for them (and gives the room back when they are fewer).
+void F_CONSULTAS::AjustarEstado()
+{
+    if (!pic || !lblEstado)
+        return;
+    static const QRegularExpression separador(QStringLiteral("\\s{2,}|\\n"));
+    const QString hueco = QStringLiteral("    ");
+    const QFontMetrics fm = lblEstado->fontMetrics();
+    const int margenX = lblEstado->x();
+    const int ancho = std::max(1, pic->width() - 2 * margenX);
+    QStringList lineas;
+    for (const QString& parte : lblEstado->text().split(separador, Qt::SkipEmptyParts)) {
+        if (!lineas.isEmpty() && fm.horizontalAdvance(lineas.back() + hueco + parte) <= ancho)
+            lineas.back() += hueco + parte;
+        else
+            lineas << parte;
+    }
+    const QString texto = lineas.join(u'\n');
+    if (texto != lblEstado->text())
+        lblEstado->setText(texto);
+    const int alto = m_intAltoEstado + std::max<int>(0, int(lineas.size()) - 1) * fm.lineSpacing();
+    const int crece = alto - pic->height();
+    if (crece != 0) {
+        pic->setGeometry(pic->x(), pic->y() - crece, pic->width(), alto);
+        Lis->resize(Lis->width(), std::max(0, Lis->height() - crece));
+    }
+    lblEstado->resize(ancho, alto - 2 * lblEstado->y());
 }
 
 void F_CONSULTAS::Txt_Change()
@@ -330,6 +386,7 @@ void F_CONSULTAS::Txt_Change()
         m_booResultadoMostrado = false;
     }
     lblEstado->clear();
+    AjustarEstado();
     Cmd[1]->setEnabled(false);
 }
 
@@ -373,8 +430,16 @@ void F_CONSULTAS::closeEvent(QCloseEvent* e)
 void F_CONSULTAS::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    // The engine measures the window with its border, which the system adds when the window
+    // is first shown: that growth is no resize of its inside.
+    const QSize borde = frameGeometry().size() - size();
+    if (m_motor && m_booActivo && borde != m_borde)
+        m_motor->BordeCambiado(ui::twips::fromPixels(borde.width() - m_borde.width()),
+                               ui::twips::fromPixels(borde.height() - m_borde.height()));
+    m_borde = borde;
     if (m_motor && m_booActivo)
         rt::ignoreErrors([&] { m_motor->Resize(*m_form); });
+    AjustarEstado();
 }
 
 void F_CONSULTAS::keyPressEvent(QKeyEvent* e)

@@ -83,6 +83,8 @@ private:
     void Form_Load();
     void CargarCombos();
     void AjustarBotones();
+    void AjustarColumnas();
+    void AjustarEstado();
     void Cbo_Click();
     void Txt_Change();
     void Txt_LostFocus();
@@ -104,4 +106,6 @@ private:
     bool m_booCriteriosModificados = false;
     bool m_booResultadoMostrado = false;
     bool m_booCargado = false;
+    int m_intAltoEstado = 0;  // the status strip's height for one line
+    QSize m_borde{0, 0};      // the window's border when the engine last measured it
 };

@@ -1072,6 +1072,14 @@ void clsConsultas::Resize(ui::Form& p_Form)
     });
 }
 
+void clsConsultas::BordeCambiado(int p_intAncho, int p_intAlto)
+{
+    m_intAnchoMinimo = std::int16_t(m_intAnchoMinimo + p_intAncho);
+    m_intAnchoAnterior = std::int16_t(m_intAnchoAnterior + p_intAncho);
+    m_intAltoMinimo = std::int16_t(m_intAltoMinimo + p_intAlto);
+    m_intAltoAnterior = std::int16_t(m_intAltoAnterior + p_intAlto);
+}
+
 void clsConsultas::OrdenarList(ui::Form& p_Form, ui::ListView& p_objList, std::int16_t p_intColumna)
 {
     const QString titulo = QStringLiteral("Ordenar Lista");

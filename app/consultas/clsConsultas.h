@@ -92,6 +92,9 @@ public:
     bool booImprimirListView(ui::Form& p_Form, ui::ListView& p_objListView);
     void VaciarCampos(ui::Form& p_Form, ui::ListView& p_objListView);
     void Resize(ui::Form& p_Form);
+    // The window's border grew by that much (twips) without its inside changing, as when it is
+    // first shown: the sizes the resize steps start from take it in, so that nothing moves.
+    void BordeCambiado(int p_intAncho, int p_intAlto);
     void OrdenarList(ui::Form& p_Form, ui::ListView& p_objList, std::int16_t p_intColumna);
     void OrdenarPor(ui::Form& p_Form, ui::ListView& p_objListView, std::int32_t p_lngCodMen);
     void ObtenerCamposOrdenarPor();

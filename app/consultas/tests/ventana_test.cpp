@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -63,6 +64,40 @@ protected:
     static void captura(QWidget& w, const QString& nombre)
     {
         w.grab().save(QDir::currentPath() + u'/' + nombre);
+    }
+    // Each column of the result list is as wide as its widest cell, the list scrolls sideways
+    // when the columns do not fit it, and the status strip shows every line of its totals
+    // whole, inside the window and below the list.
+    static void comprobarCeldasYEstado(F_CONSULTAS& v)
+    {
+        QTreeWidget& lis = *v.Lis;
+        const int margen = 2 * (lis.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &lis) + 1);
+        int total = 0;
+        for (int c = 0; c < lis.columnCount(); ++c) {
+            if (lis.header()->isSectionHidden(c) || lis.columnWidth(c) == 0)
+                continue;
+            total += lis.columnWidth(c);
+            for (int r = 0; r < lis.topLevelItemCount(); ++r) {
+                const QString texto = lis.topLevelItem(r)->text(c);
+                EXPECT_LE(lis.fontMetrics().horizontalAdvance(texto) + margen, lis.columnWidth(c))
+                    << "column " << c << ": " << texto.toStdString();
+            }
+        }
+        if (total > lis.viewport()->width()) {
+            EXPECT_GT(lis.horizontalScrollBar()->maximum(), 0);
+        }
+        const QLabel& estado = *v.lblEstado;
+        const QStringList lineas = estado.text().split(u'\n');
+        EXPECT_GE(lineas.size(), 1);
+        for (const QString& linea : lineas)
+            EXPECT_LE(estado.fontMetrics().horizontalAdvance(linea), estado.width()) << linea.toStdString();
+        EXPECT_GE(estado.height(), int(lineas.size()) * estado.fontMetrics().lineSpacing());
+        const QRect tira = v.pic->geometry();
+        EXPECT_LE(estado.geometry().right(), tira.width());
+        EXPECT_LE(estado.geometry().bottom(), tira.height());
+        EXPECT_LE(tira.right(), v.width());
+        EXPECT_LE(tira.bottom(), v.height());
+        EXPECT_LE(lis.geometry().bottom(), tira.top());
     }
     std::unique_ptr<Entorno> datos;
     std::shared_ptr<clsGestorPantallas> pantallas;
@@ -308,5 +343,19 @@ TEST_F(VentanaTest, RotulosDelIdiomaQueCabenEnSuControl)
             EXPECT_LE(cabecera->fontMetrics().horizontalAdvance(texto) + margen, cabecera->sectionSize(c))
                 << texto.toStdString();
         }
+        comprobarCeldasYEstado(*v);
+        captura(*v, QStringLiteral("consultas_ventana_%1.png").arg(idioma));
+        // Wider, the totals take fewer lines and give the list its room back; the window is
+        // never narrower than its design.
+        const int lineas = int(v->lblEstado->text().count(u'\n'));
+        v->resize(1400, v->height());
+        QApplication::processEvents();
+        comprobarCeldasYEstado(*v);
+        EXPECT_LT(int(v->lblEstado->text().count(u'\n')), lineas);
+        v->resize(300, v->height());
+        QApplication::processEvents();
+        EXPECT_GE(v->width(), v->minimumWidth());
+        EXPECT_GT(v->minimumWidth(), 300);
+        comprobarCeldasYEstado(*v);
     }
 }
