@@ -227,8 +227,12 @@ void ctrlLista::ConfigurarLista(const QString& p_strNombre, const QString& p_str
         for (const rt::Variant& v : *defs) {
             auto d = v.as<clsControlLista>();
             if (d->lngAncho() >= 0) {
-                grdLista().setColWidth(c, d->lngAncho());
-                grdSelec().setColWidth(c, d->lngAncho());
+                // A shown column is never narrower than its header's caption.
+                std::int32_t ancho = d->lngAncho();
+                if (ancho > 0 && medirCabecera)
+                    ancho = std::max(ancho, medirCabecera(d->strEtiqueta()));
+                grdLista().setColWidth(c, ancho);
+                grdSelec().setColWidth(c, ancho);
                 m_lngAnchoTotal += grdLista().colWidth(c);
             }
             if (d->lngAncho() > 0) {

@@ -253,6 +253,9 @@ public:
     std::function<void()> esperar;
     // Measures a label caption in twips (the count caption sizes itself to its text).
     std::function<int(const QString&)> medirEtiqueta;
+    // Measures a header caption in twips, with the cell's margins (none set: the columns keep
+    // the widths of their definition).
+    std::function<int(const QString&)> medirCabecera;
 
     // ---- read access for the window and the tests ---------------------------------------
     ui::FlexGridModel& grdLista() const { return *m_grdLista; }

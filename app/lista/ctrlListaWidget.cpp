@@ -71,6 +71,10 @@ ctrlListaWidget::ctrlListaWidget(const PropiedadesLista& propiedades, QWidget* p
     m_lista = std::make_unique<ctrlLista>(m_grdLista, m_grdSelec);
     ctrlLista& c = *m_lista;
     c.medirEtiqueta = [this](const QString& t) { return ui::twips::fromPixels(m_lblNReg[0]->fontMetrics().horizontalAdvance(t)); };
+    // The grid draws a caption 3 pixels in from either side of its cell, past the grid line.
+    c.medirCabecera = [this](const QString& t) {
+        return ui::twips::fromPixels(m_grdLista->fontMetrics().horizontalAdvance(t) + 7);
+    };
     c.crearDialogoBuscar = [this]() -> std::unique_ptr<IDialogoBuscar> { return std::make_unique<frmListaBuscar>(window()); };
     c.crearDialogoOrdenar = [this]() -> std::unique_ptr<IDialogoOrdenar> { return std::make_unique<frmListaOrdenar>(window()); };
     c.DisposicionCambiada = [this] { Sincronizar(); };

@@ -15,6 +15,8 @@
 #include "clsInterfazAlmacDAO36.h"
 #include "ctlTextBox.h"
 #include "ctrlListaWidget.h"
+#include "forms/FlexGrid.h"
+#include "forms/Twips.h"
 #include "runtime/Amount.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
@@ -413,6 +415,47 @@ TEST(ListaRotulos, UnRotuloLargoVaEnDosLineas)
         EXPECT_FALSE(l.boton(0)->text().contains(u'\n'));
         for (QPushButton* b : l.findChildren<QPushButton*>())
             EXPECT_LE(b->sizeHint().width(), 220) << b->text().toStdString();
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+} // namespace
+
+namespace {
+// Every shown column of both lists, in both languages, is wide enough for its header's
+// caption as the grid draws it (3 pixels in from either side, past the grid line).
+void comprobarCabeceras(VentanaLista& v, const char* idioma)
+{
+    const auto rejillas = v.findChildren<ui::FlexGrid*>();
+    ASSERT_FALSE(rejillas.isEmpty());
+    const QFontMetrics fm = rejillas.front()->fontMetrics();
+    const ui::FlexGridModel& grid = v.lista().grdLista();
+    int vistas = 0;
+    for (int c = 1; c < grid.cols(); ++c) {
+        if (grid.colWidth(c) <= 0)
+            continue;
+        ++vistas;
+        const QString texto = grid.textMatrix(0, c);
+        EXPECT_LE(fm.horizontalAdvance(texto) + 7, ui::twips::toPixels(grid.colWidth(c)))
+            << idioma << ": " << texto.toStdString();
+    }
+    EXPECT_GE(vistas, 2) << idioma;
+}
+
+TEST(ListaRotulos, CadaCabeceraCabeEnSuColumna)
+{
+    Programa programa;
+    rt::ScopedRecordingBoxes cajas;
+    auto d = objeto(programa.ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B12345674")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
+    for (const char* idioma : {"C", "E"}) {
+        F_RETENEDOR_LISTA r(programa.ctx(), nullptr);
+        r.strIdioma = idioma;
+        r.Form_Load();
+        comprobarCabeceras(r, idioma);
+        F_PERCEPTOR_LISTA p(programa.ctx(), nullptr);
+        p.strIdioma = idioma;
+        p.Datos->add(d, "DECLARANTE");
+        p.Form_Load();
+        comprobarCabeceras(p, idioma);
     }
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
