@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
@@ -34,6 +35,19 @@ QColor color(std::uint32_t v, const QPalette& pal)
         }
     }
     return QColor(int(v & 0xFFu), int((v >> 8) & 0xFFu), int((v >> 16) & 0xFFu));
+}
+
+// Whether the layout places that widget, in itself or in one of its inner layouts.
+bool contiene(const QLayout* l, const QWidget* w)
+{
+    if (!l)
+        return false;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* item = l->itemAt(i);
+        if (item->widget() == w || contiene(item->layout(), w))
+            return true;
+    }
+    return false;
 }
 
 void colocar(QWidget* w, const PiezaLista& p)
@@ -114,12 +128,18 @@ void ctrlListaWidget::Sincronizar()
         return;
     m_sincronizando = true;
     ctrlLista& c = *m_lista;
-    // The control changed its own size (a strip shown, the horizontal bar): follow it.
+    // The control changed its own size (a strip shown, the horizontal bar): follow it, unless
+    // a layout places this window. Then the room the layout gives stays, and the control is
+    // told it once the change is done, so that it lays its parts out inside that room.
     const QSize tam(ui::twips::toPixels(c.Ancho()), ui::twips::toPixels(c.Alto()));
     if (tam != m_tamModelo) {
         m_tamModelo = tam;
-        if (size() != tam)
-            resize(tam);
+        if (size() != tam) {
+            if (parentWidget() && contiene(parentWidget()->layout(), this))
+                QMetaObject::invokeMethod(this, [this] { DevolverTamano(); }, Qt::QueuedConnection);
+            else
+                resize(tam);
+        }
     }
     colocar(m_grdLista, c.piezaGrdLista());
     colocar(m_grdSelec, c.piezaGrdSelec());
@@ -149,6 +169,14 @@ void ctrlListaWidget::Sincronizar()
     m_grdLista->refresh();
     m_grdSelec->refresh();
     m_sincronizando = false;
+}
+
+void ctrlListaWidget::DevolverTamano()
+{
+    if (!m_lista || m_sincronizando)
+        return;
+    m_tamModelo = size();
+    m_lista->setTamano(ui::twips::fromPixels(width()), ui::twips::fromPixels(height()));
 }
 
 void ctrlListaWidget::resizeEvent(QResizeEvent* e)

@@ -33,6 +33,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Tells the control the size this window has.
+    void DevolverTamano();
+
+private:
     ui::FlexGrid* m_grdLista;
     ui::FlexGrid* m_grdSelec;
     QScrollBar* m_scbLista;

@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -460,3 +461,76 @@ TEST(ListaRotulos, CadaCabeceraCabeEnSuColumna)
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
 } // namespace
+
+namespace {
+// The list control keeps to the room the window's layout gives it, whatever size it asks for
+// itself (a horizontal bar shown, rows added): its count strip is always in the window.
+void comprobarDentro(VentanaLista& l, const char* paso)
+{
+    QApplication::processEvents();
+    auto* control = l.findChild<ctrlListaWidget*>();
+    ASSERT_NE(control, nullptr);
+    const QRect celda = control->geometry();
+    const QWidget* fra = control->parentWidget();
+    EXPECT_LE(celda.bottom(), fra->height()) << paso;
+    EXPECT_LE(celda.right(), fra->width()) << paso;
+    auto* tira = control->findChild<QGroupBox*>();
+    ASSERT_NE(tira, nullptr);
+    if (tira->isVisibleTo(control)) {
+        EXPECT_LE(tira->geometry().bottom(), control->height()) << paso;
+    }
+    // The control lays its parts out for the size it has, which is the layout's.
+    EXPECT_EQ(control->size(), QSize(ui::twips::toPixels(control->lista().Ancho()), ui::twips::toPixels(control->lista().Alto())))
+        << paso;
+    EXPECT_GE(control->height(), fra->height() - 100) << paso;
+}
+} // namespace
+
+TEST_F(Listas, ElControlDeListaCabeEnSuVentana)
+{
+    F_RETENEDOR_LISTA* l = abrirRetenedores();
+    ASSERT_NE(l, nullptr);
+    comprobarDentro(*l, "vacia");
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+                 {0, "B12345674"}, {1, "ARANA SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"},
+                 {10, "BILBO"}, {11, "48001"}})
+            escribir(m, v, i, QString::fromLatin1(t));
+        pulsar(v, "opt1", 2);
+        escribir(m, v, 13, "ARANA JON");
+        escribir(m, v, 14, "944000000");
+        pulsar(v, "cmd", 0);
+    };
+    l->Cmd_Click(0);
+    comprobarDentro(*l, "con uno");
+    l->Cmd_Click(6);
+    auto* p = ventana<F_PERCEPTOR_LISTA>();
+    ASSERT_NE(p, nullptr);
+    comprobarDentro(*p, "perceptores vacia");
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        escribir(m, v, 0, "87654321X");
+        escribir(m, v, 1, "IBAÑEZ URIA JON");
+        escribir(m, v, 3, "1");
+        escribir(m, v, 5, "2003");
+        escribir(m, v, 6, "800");
+        escribir(m, v, 14, "15");
+        pulsar(v, "cmd", 0);
+    };
+    p->Cmd_Click(0);
+    comprobarDentro(*p, "perceptores con uno");
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        escribir(m, v, 0, "11111111H");
+        escribir(m, v, 1, "GOÑI ECHEVERRIA MIREN");
+        escribir(m, v, 3, "2");
+        escribir(m, v, 5, "2003");
+        escribir(m, v, 6, "2500");
+        escribir(m, v, 14, "15");
+        pulsar(v, "cmd", 0);
+    };
+    p->Cmd_Click(0);
+    comprobarDentro(*p, "perceptores con dos");
+    mdi->resize(700, 500);
+    comprobarDentro(*p, "estrecha");
+    mdi->resize(1000, 800);
+    comprobarDentro(*p, "ancha");
+}
