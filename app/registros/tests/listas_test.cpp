@@ -507,28 +507,19 @@ TEST_F(Listas, ElControlDeListaCabeEnSuVentana)
     auto* p = ventana<F_PERCEPTOR_LISTA>();
     ASSERT_NE(p, nullptr);
     comprobarDentro(*p, "perceptores vacia");
-    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
-        escribir(m, v, 0, "87654321X");
-        escribir(m, v, 1, "IBAÑEZ URIA JON");
-        escribir(m, v, 3, "1");
-        escribir(m, v, 5, "2003");
-        escribir(m, v, 6, "800");
-        escribir(m, v, 14, "15");
-        pulsar(v, "cmd", 0);
-    };
-    p->Cmd_Click(0);
-    comprobarDentro(*p, "perceptores con uno");
-    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
-        escribir(m, v, 0, "11111111H");
-        escribir(m, v, 1, "GOÑI ECHEVERRIA MIREN");
-        escribir(m, v, 3, "2");
-        escribir(m, v, 5, "2003");
-        escribir(m, v, 6, "2500");
-        escribir(m, v, 14, "15");
-        pulsar(v, "cmd", 0);
-    };
-    p->Cmd_Click(0);
-    comprobarDentro(*p, "perceptores con dos");
+    // Perceptors typed in their window and accepted, one by one.
+    const std::vector<std::vector<const char*>> perceptores = {{"87654321X", "IBAÑEZ URIA JON", "1", "800"},
+                                                               {"11111111H", "GOÑI ECHEVERRIA MIREN", "2", "2500"}};
+    for (const auto& datos : perceptores) {
+        entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+            for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+                     {0, datos[0]}, {1, datos[1]}, {3, datos[2]}, {5, "2003"}, {6, datos[3]}, {14, "15"}})
+                escribir(m, v, i, QString::fromUtf8(t));
+            pulsar(v, "cmd", 0);
+        };
+        p->Cmd_Click(0);
+        comprobarDentro(*p, datos[0]);
+    }
     mdi->resize(700, 500);
     comprobarDentro(*p, "estrecha");
     mdi->resize(1000, 800);
