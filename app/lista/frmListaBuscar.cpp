@@ -111,6 +111,7 @@ void frmListaBuscar::Cargar()
     lblBuscar[0]->setText(strTextoLista(105 + intIdioma));
     lblBuscar[1]->setText(strTextoLista(106 + intIdioma));
     lblBuscar[2]->setText(strTextoLista(107 + intIdioma));
+    AjustarBotones();
     if (!rt::trim(strTextoBusqueda).isEmpty()) {
         txtBuscar->setText(strTextoBusqueda);
     } else {
@@ -139,6 +140,21 @@ void frmListaBuscar::Cargar()
         cboBuscar[1]->addItem(strTextoLista(n + intIdioma));
     cboBuscar[1]->setCurrentIndex(intIndexCoincidir >= 0 && intIndexCoincidir < 3 ? intIndexCoincidir : 0);
     ponerEstado(kEstadoEsperando);
+}
+
+// The buttons keep one width, their design one or the longest caption's of the language:
+// what they gain widens the dialog.
+void frmListaBuscar::AjustarBotones()
+{
+    int ancho = ui::twips::toPixels(1530);
+    for (QPushButton* b : cmdBuscar)
+        ancho = std::max(ancho, b->sizeHint().width());
+    const int extra = ancho - cmdBuscar[0]->width();
+    if (extra == 0)
+        return;
+    for (QPushButton* b : cmdBuscar)
+        b->resize(ancho, b->height());
+    setFixedSize(width() + extra, height());
 }
 
 void frmListaBuscar::Mostrar()

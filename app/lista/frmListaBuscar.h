@@ -35,6 +35,7 @@ protected:
 private:
     void ponerEstado(std::int16_t e);
     void Cargar();
+    void AjustarBotones();
     void guardar();
     std::int16_t intIndiceCampo(const QString& caption);
 };

@@ -294,6 +294,11 @@ TEST_F(Pantallas, ListAndDialogsInBothLanguages)
         b.strTextoBusqueda = QStringLiteral("ANA");
         b.Mostrar();
         EXPECT_TRUE(b.grab().save(carpeta + QStringLiteral("/buscar_") + sufijo + QStringLiteral(".png")));
+        // Every button shows its caption whole, inside the dialog.
+        for (QPushButton* boton : b.cmdBuscar) {
+            EXPECT_LE(boton->sizeHint().width(), boton->width()) << boton->text().toStdString();
+            EXPECT_LE(boton->geometry().right(), b.width()) << boton->text().toStdString();
+        }
         b.cmdBuscar[2]->click();
         b.Descargar();
 
