@@ -113,6 +113,7 @@ void F_ATTCON::Form_Load()
         m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(QStringLiteral("F_ATTCON"))
             ->booInicializarPantalla(form, strIdioma, true);
     });
+    AjustarRotulos();
     if (!booModoLV)
         return;
     rt::trap(titulo, [&] {
@@ -129,6 +130,21 @@ void F_ATTCON::Form_Load()
         subir(m_lbl[8], {m_lbl[11], m_lblDat[6]});
         subir(m_lbl[9], {m_lbl[8], m_lblDat[5]});
     });
+}
+
+// A caption set right against its value that is longer than its place in the user's language
+// takes room on its left, up to the window's margin, so that it shows whole.
+void F_ATTCON::AjustarRotulos()
+{
+    for (const Etiqueta& e : kEtiquetas) {
+        if (e.dato || e.estilo != Derecha)
+            continue;
+        QLabel* l = m_lbl[e.indice];
+        const int necesario = l->fontMetrics().horizontalAdvance(l->text()) + 2;
+        const int derecha = toPixels(e.x) + toPixels(e.w);
+        const int ancho = std::min(derecha - 4, std::max(toPixels(e.w), necesario));
+        l->setGeometry(derecha - ancho, l->y(), ancho, l->height());
+    }
 }
 
 void F_ATTCON::showEvent(QShowEvent* e)

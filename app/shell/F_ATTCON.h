@@ -25,6 +25,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void AjustarRotulos();
     TESVA_MAIN& m_ctx;
     QLabel* m_lbl[12];
     QLabel* m_lblDat[8];

@@ -65,6 +65,24 @@ TEST_F(Pequeñas, AtencionAConsultasSubeLasFilas)
     foto(una, "F_ATTCON");
 }
 
+// In both languages every caption shows whole, inside the window.
+TEST_F(Pequeñas, AtencionAConsultasRotulosEnteros)
+{
+    for (const char* idioma : {"C", "E"}) {
+        F_ATTCON v(iniciado.ctx);
+        v.strIdioma = idioma;
+        v.Form_Load();
+        for (QLabel* l : v.findChildren<QLabel*>()) {
+            if (l->isHidden() || l->wordWrap() || l->text().isEmpty())
+                continue;
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << idioma << ": " << l->text().toStdString();
+            EXPECT_GE(l->x(), 0) << idioma << ": " << l->text().toStdString();
+            EXPECT_LE(l->geometry().right(), v.width()) << idioma << ": " << l->text().toStdString();
+        }
+    }
+    EXPECT_EQ(cajas->count(), 0u);
+}
+
 TEST(Ventanas, MensajesNoPasaDelMaximo)
 {
     F_MENSAJES m;
