@@ -10,6 +10,7 @@
 #include "runtime/Text.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -73,8 +74,8 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
     m_txtFichero->installEventFilter(this);
     m_lbl[5]->setGeometry(px(150), px(270), px(3960), px(195));
     m_lblInternet = new QLabel(m_fra[1]);
-    m_lblInternet->setGeometry(px(135), px(1080), px(4335), px(255));
     m_lblInternet->setWordWrap(true);
+    AjustarLblInternet();
     m_cboImpresoras = new QComboBox(this);
     m_cboImpresoras->setObjectName(QStringLiteral("cboImpresoras"));
     m_cboImpresoras->setGeometry(px(120), px(1695), px(2175), px(285));
@@ -104,6 +105,17 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
 }
 
 F_IMPRESORA::~F_IMPRESORA() = default;
+
+// The Internet note wraps onto as many lines as the font needs; it grows downwards from its place
+// and, when the frame ends first, rises so that its last line stays inside the frame.
+void F_IMPRESORA::AjustarLblInternet()
+{
+    const QRect r(px(135), px(1080), px(4335), px(255));
+    const int alto = std::max(r.height(), m_lblInternet->heightForWidth(r.width()));
+    const int fondo = m_fra[1]->height() - 4;
+    const int y = std::max(m_txtFichero->geometry().bottom() + 2, std::min(r.y(), fondo - alto));
+    m_lblInternet->setGeometry(r.x(), y, r.width(), alto);
+}
 
 QString F_IMPRESORA::t(const char* castellano, const char* euskera) const
 {
@@ -159,6 +171,7 @@ void F_IMPRESORA::Form_Load()
         m_lbl[5]->setText(t("Fichero Internet", "Interneteko Fitxategia"));
         m_lblInternet->setText(t("Impresión de la Hoja Informativa de las presentaciones telemáticas",
                                  "Aurkezpen telematikoen informazio orriaren inprimaketa"));
+        AjustarLblInternet();
         m_chk[0]->setText(t("Solicitud de Aplazamiento", "Gerorapen eskabidea"));
         m_chk[1]->setText(t("Reconocimiento de Deuda", "Zorraren aintzatespena"));
         m_chk[2]->setText(t("Sustitutiva", "Ordezkoa"));

@@ -72,6 +72,7 @@ protected:
 private:
     void Form_Load();
     void CargarOpciones();
+    void AjustarLblInternet();
     void GuardarOpciones();
     void RecogerOpciones();
     void MostrarOpciones();

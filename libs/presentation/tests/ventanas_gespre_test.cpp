@@ -522,6 +522,12 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
             f.booImpresion = impresion;
             f.setStrValorParametro("FIN", "/home/usuario/Internet/2003A00i12345678.188");
             f.show();
+            if (!impresion) {
+                // The Internet note is shown whole: tall enough for its wrapped lines, inside its frame.
+                const QLabel* nota = f.LblInternet();
+                EXPECT_GE(nota->height(), nota->heightForWidth(nota->width())) << idioma.toStdString();
+                EXPECT_LE(nota->geometry().bottom(), nota->parentWidget()->height()) << idioma.toStdString();
+            }
             EXPECT_TRUE(f.grab().save("capturas/F_IMPRESORA_" + QString(impresion ? "impresion" : "internet") +
                                       sufijo + ".png"));
         }
