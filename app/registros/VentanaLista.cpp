@@ -21,6 +21,26 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+namespace {
+
+// What each list window keeps of its list control with its design: the list's width and height
+// in twips and the selection strip hidden; every other setting takes the control's default.
+PropiedadesLista propiedadesGuardadas(const QString& ventana)
+{
+    struct Guardadas { const char* ventana; int ancho, alto; };
+    static const Guardadas tabla[] = {{"F_RETENEDOR_LISTA", 7035, 4250}, {"F_PERCEPTOR_LISTA", 7080, 3890}};
+    PropiedadesLista p;
+    for (const Guardadas& g : tabla)
+        if (ventana == QLatin1String(g.ventana)) {
+            p.escribir(QStringLiteral("WidthLista"), rt::Variant(std::int32_t(g.ancho)), rt::Variant(std::int32_t(5000)));
+            p.escribir(QStringLiteral("HeightLista"), rt::Variant(std::int32_t(g.alto)), rt::Variant(std::int32_t(1700)));
+            p.escribir(QStringLiteral("VisibleSel"), rt::Variant(false), rt::Variant(true));
+        }
+    return p;
+}
+
+} // namespace
+
 VentanaLista::VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre, const QString&,
                            const std::vector<std::pair<int, QString>>& botones, QWidget* parent)
     : QWidget(parent), m_ctx(contexto), m_mdi(mdi), m_strNombre(nombre)
@@ -40,8 +60,7 @@ VentanaLista::VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre
     m_lblDat->setStyleSheet(QStringLiteral("font-weight:bold; font-size:9.75pt;"));
     v->addWidget(m_lblDat);
     auto* h = new QHBoxLayout;
-    PropiedadesLista propiedades;
-    m_lista = new ctrlListaWidget(propiedades, fra);
+    m_lista = new ctrlListaWidget(propiedadesGuardadas(nombre), fra);
     m_lista->setObjectName(QStringLiteral("grdLista"));
     h->addWidget(m_lista, 1);
     auto* columna = new QVBoxLayout;

@@ -490,6 +490,10 @@ TEST_F(Listas, ElControlDeListaCabeEnSuVentana)
 {
     F_RETENEDOR_LISTA* l = abrirRetenedores();
     ASSERT_NE(l, nullptr);
+    // Each list window's control starts from the design it keeps: the page's height sets how
+    // many rows a page holds, and the selection strip is hidden.
+    EXPECT_EQ(l->lista().lngAltoDiseno(), 4250);
+    EXPECT_FALSE(l->lista().VisibleSel());
     comprobarDentro(*l, "vacia");
     entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
         for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
@@ -506,6 +510,8 @@ TEST_F(Listas, ElControlDeListaCabeEnSuVentana)
     l->Cmd_Click(6);
     auto* p = ventana<F_PERCEPTOR_LISTA>();
     ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->lista().lngAltoDiseno(), 3890);
+    EXPECT_FALSE(p->lista().VisibleSel());
     comprobarDentro(*p, "perceptores vacia");
     // Perceptors typed in their window and accepted, one by one.
     const std::vector<std::vector<const char*>> perceptores = {{"87654321X", "IBAÑEZ URIA JON", "1", "800"},
