@@ -230,6 +230,16 @@ TEST(Database, FailuresCarryTheEngineNumbersAndChangeNothing)
     d->execute("INSERT INTO PERSONAS VALUES ('5','x''y')");
     d->execute("INSERT INTO PERSONAS VALUES ('6',7.5)");
     EXPECT_EQ(column(*d, "SELECT NOMBRE FROM PERSONAS ORDER BY NIF"), (QStringList{"A", "x'y", "7.5"}));
+    // A caller handling failures itself gets the same numbers: a simple write answers its
+    // number, anything else raises it; either way nothing changed.
+    for (const Case& c : cases) {
+        int numero = 0;
+        const int lanzado = errorOf([&] { numero = d->tryExecute(c.sql); });
+        EXPECT_EQ(numero != 0 ? numero : lanzado, c.number) << c.sql;
+    }
+    EXPECT_EQ(d->tryExecute("INSERT INTO PERSONAS VALUES ('1','B')"), db::errDuplicateKey);
+    EXPECT_EQ(d->tryExecute("INSERT INTO PERSONAS VALUES ('8','H')"), 0);
+    EXPECT_EQ(column(*d, "SELECT NOMBRE FROM PERSONAS ORDER BY NIF"), (QStringList{"A", "x'y", "7.5", "H"}));
     d->close();
 
     auto ro = Database::open(path, false, true);
