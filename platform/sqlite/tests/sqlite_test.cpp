@@ -163,6 +163,26 @@ TEST(JetSql, LikeUsesTheEngineWildcardsWithoutCaseOrAccents)
         EXPECT_EQ(db::jet::like(c.value, c.pattern), c.match) << c.value << " LIKE " << c.pattern;
 }
 
+TEST(JetSql, FoldingOrdersAsciiAndOtherLettersAlike)
+{
+    struct Caso {
+        const char* a;
+        const char* b;
+        int signo;
+    } casos[] = {
+        {"abc", "ABC", 0},     {"abc", "ABD", -1},   {"Ávila", "AVILA", 0}, {"ávila", "avilb", -1},
+        {"ña", "nz", 1},       {"ña", "oa", -1},     {"aÑ", "AN", 1},       {"a-b", "A_B", -1},
+        {"x", "xa", -1},       {"", "", 0},          {"B48", "b48", 0},     {"MUÑOZ", "munoz", 1},
+        {"zeta", "Zéta", 0},   {"1", "A", -1},       {"[", "a", 1},         {"peña", "PEÑA", 0},
+    };
+    auto signo = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (const Caso& c : casos) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(signo(db::jet::foldCompare(a, b)), c.signo) << c.a << " " << c.b;
+        EXPECT_EQ(signo(db::jet::foldCompare(b, a)), -c.signo) << c.b << " " << c.a;
+    }
+}
+
 TEST(JetSql, CDateReadsDayMonthYearTextsAndDayNumbers)
 {
     EXPECT_EQ(db::jet::cdate("05/03/2003"), "2003-03-05");
