@@ -241,8 +241,36 @@ QString insertarseparadordecimales(const QString& text, const QString& separator
     return out;
 }
 
+namespace {
+// The value of a text of digits alone (blanks around it aside), at most thirteen of them, as
+// raw units of an amount with `scale` units per unit read; false for any other text.
+bool digitosSolos(const QString& text, std::int64_t scale, std::int64_t& raw)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    if (b == e || e - b > 13)
+        return false;
+    std::int64_t n = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        if (!isDigit(text[i]))
+            return false;
+        n = n * 10 + (text[i].unicode() - u'0');
+    }
+    raw = n * scale;
+    return true;
+}
+} // namespace
+
 double curFic_VAL(const QString& text, const QString& code)
 {
+    // A field of digits alone (the usual one) is read at once: with code "E" its last two
+    // digits are the cents, otherwise it is whole units; the same amount as below.
+    std::int64_t raw = 0;
+    if (digitosSolos(text, code == u"E" ? rt::Amount::Scale / 100 : rt::Amount::Scale, raw))
+        return rt::Amount::fromRaw(raw).toDouble();
     double out = 0;
     rt::trap(title("curFic_VAL"), [&] {
         const QString t = code == u"E" ? insertarseparadordecimales(text, QStringLiteral("."), 2)

@@ -49,7 +49,24 @@ clsImportador::clsImportador(TESVA_MAIN& contexto) : m_ctx(contexto) {}
 
 QString clsImportador::strMsg(const char* p_strTabla, int p_intNumero) const
 {
-    return m_ctx.ObtenerMensaje(QString::fromLatin1(p_strTabla), p_intNumero, m_strIdioma);
+    const QString tabla = QString::fromLatin1(p_strTabla);
+    auto clave = std::make_tuple(tabla, p_intNumero, m_strIdioma);
+    auto hallado = m_mensajes.find(clave);
+    if (hallado != m_mensajes.end())
+        return hallado->second;
+    const QString texto = m_ctx.ObtenerMensaje(tabla, p_intNumero, m_strIdioma);
+    // A message that could not be read is asked for again next time.
+    if (!texto.isEmpty())
+        m_mensajes.emplace(std::move(clave), texto);
+    return texto;
+}
+
+bool clsImportador::booExisteRetenedor(const QString& p_strNif)
+{
+    auto hallado = m_retenedoresExistentes.find(p_strNif);
+    if (hallado == m_retenedoresExistentes.end())
+        hallado = m_retenedoresExistentes.emplace(p_strNif, m_ctx.booExisteRetenedor(p_strNif)).first;
+    return hallado->second;
 }
 
 const std::vector<clsImportador::PropiedadImportada>& clsImportador::PropiedadesImportadas(const QString& p_strObjeto)
@@ -297,7 +314,7 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
                     AnotarErrores(arbol, colErrores, "DECLARANTE", p_strClave, resultado);
             });
             paso([&] {
-                if (m_ctx.booExisteRetenedor(nif))
+                if (booExisteRetenedor(nif))
                     p_booExiste = true;
             });
         }
@@ -353,7 +370,7 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
         if (!dec)
             return false;
         paso([&] {
-            if (m_ctx.booExisteRetenedor(texto(go, "DECLARANTE", "NIF", *dec)))
+            if (booExisteRetenedor(texto(go, "DECLARANTE", "NIF", *dec)))
                 p_booExiste = true;
         });
         const QString nombreGrupo =
@@ -433,6 +450,8 @@ bool clsImportador::booImportar(rt::Collection& p_Datos, const QString& p_strObj
         const QString nif = texto(go, "DECLARANTE", "NIF", *dec);
         if (p_booImportable)
             paso([&] {
+                // Whatever is stored here, the declarants are asked for afresh afterwards.
+                m_retenedoresExistentes.clear();
                 if (!m_ctx.booExisteRetenedor(nif)) {
                     rt::Collection datos;
                     datos.add(dec, QStringLiteral("DECLARANTE"));

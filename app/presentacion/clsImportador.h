@@ -13,6 +13,7 @@
 #include <QString>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 class TESVA_MAIN;
@@ -55,6 +56,7 @@ private:
     const std::vector<PropiedadImportada>& PropiedadesImportadas(const QString& p_strObjeto);
     rt::CollectionRef Retenedor(rt::Collection& p_Datos);
     QString strMsg(const char* p_strTabla, int p_intNumero) const;
+    bool booExisteRetenedor(const QString& p_strNif);
     void AnotarErrores(clsArbolErrores& arbol, rt::Collection& colErrores, const char* objeto, const QString& clave,
                        bool& resultado);
 
@@ -75,4 +77,9 @@ private:
         rt::CollectionRef retenedor;
     };
     RetenedorHecho m_ultimoRetenedor;
+    // The messages read so far, by table, number and language: they stay as loaded.
+    mutable std::map<std::tuple<QString, int, QString>, QString> m_mensajes;
+    // Whether each declarant NIF asked for so far is stored; only this importer stores
+    // declarants while an import runs, and it forgets the answers when it does.
+    std::map<QString, bool> m_retenedoresExistentes;
 };

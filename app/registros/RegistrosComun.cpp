@@ -10,6 +10,7 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <optional>
 #include <sqlite3.h>
 
 namespace registros {
@@ -113,12 +114,20 @@ bool booInsertarConPersona(TESVA_MAIN& ctx, rt::Collection& sentencias, rt::Coll
 bool booValorConsulta(TESVA_MAIN& ctx, const QString& sql, QString& valor)
 {
     valor.clear();
-    rt::Collection filas;
-    if (!ctx.objBDEscritura->booRecuperarDatosSQL(sql, filas, false))
+    // Only the first value is wanted: it is read straight off the first row, and a failure
+    // shows the box that reading the whole result would show.
+    std::optional<db::Cursor> cursor;
+    if (!rt::trap(QStringLiteral("Consulta SQL"), [&] {
+            const db::DatabaseRef d = ctx.objBDEscritura->Dtb();
+            if (!d)
+                rt::throwError(rt::errObjectRequired);
+            cursor.emplace(d->query(sql));
+        }))
         return false;
-    if (!filas.isEmpty())
-        valor = rt::trim(filas.object<rt::Collection>(1)->item(1).toText());
-    return true;
+    return rt::trap(QStringLiteral("booRecuperarDatos"), [&] {
+        if (cursor->next())
+            valor = rt::trim(cursor->text(0));
+    });
 }
 
 Transaccion::Transaccion(db::DatabaseRef base) : m_base(std::move(base))

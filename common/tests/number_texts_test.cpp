@@ -2,6 +2,7 @@
 #include "BFG_FOR.h"
 
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,21 @@ TEST(AmountsFromText, FixedFormatFields)
     EXPECT_DOUBLE_EQ(curFic_VAL("5", "E"), 0.05);
     EXPECT_DOUBLE_EQ(curFic_VAL("000000000000", "E"), 0.0);
     EXPECT_DOUBLE_EQ(curFic_VAL(" 12 ", "N"), 12.0);
+}
+
+TEST(NumberTexts, FieldOfDigitsReadsAsTheGeneralReading)
+{
+    // The general reading of a field: its decimal point put in, then the amount of the text.
+    auto general = [](const QString& t, const QString& code) {
+        const QString texto = code == u"E" ? insertarseparadordecimales(t, QStringLiteral("."), 2) : rt::trim(t);
+        return curBAS_VAL(texto, code).toDouble();
+    };
+    for (const char* t : {"10000", "5", "05", "0012345", "  42 ", "000000000000", "9999999999999", "1234567890123",
+                          "12345678901234", "1 2", "12a", "-12", "+12", "", "   "})
+        for (const char* code : {"E", "", "N"})
+            EXPECT_EQ(curFic_VAL(QString::fromLatin1(t), QString::fromLatin1(code)),
+                      general(QString::fromLatin1(t), QString::fromLatin1(code)))
+                << t << " " << code;
 }
 
 } // namespace

@@ -225,16 +225,18 @@ bool clsSGBD::booEjecutarSQL(const db::DatabaseRef& dtb, const QString& sql, boo
     try {
         if (!dtb)
             rt::throwError(rt::errObjectRequired);
-        dtb->execute(sql);
-        return true;
+        // A simple write that fails (a duplicate key, most often) answers its number at once.
+        m_lngError = dtb->tryExecute(sql);
     } catch (...) {
-        const rt::CaughtError e = rt::currentError();
-        m_lngError = e.number;
-        m_strError = textoError(e.number);
-        if (mensajeError && (mensajeSiDuplicado || m_lngError != db::errDuplicateKey))
-            box(m_strError + QStringLiteral("\r\n\r\n") + sql, QStringLiteral("Error de grabación en Base de Datos "));
-        return false;
+        const int numero = rt::currentError().number;
+        m_lngError = numero != 0 ? numero : db::errEngineReserved;
     }
+    if (m_lngError == 0)
+        return true;
+    m_strError = textoError(m_lngError);
+    if (mensajeError && (mensajeSiDuplicado || m_lngError != db::errDuplicateKey))
+        box(m_strError + QStringLiteral("\r\n\r\n") + sql, QStringLiteral("Error de grabación en Base de Datos "));
+    return false;
 }
 
 namespace {

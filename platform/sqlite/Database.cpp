@@ -102,7 +102,9 @@ QString standardText(int number)
     }
 }
 
-void raiseSqlite(int code, const QString& message, const QString& sql)
+namespace {
+// The engine error number of an SQLite result code and message.
+int engineNumber(int code, const QString& message, const QString& sql)
 {
     int number = errEngineReserved;
     const int primary = code & 0xFF;
@@ -129,6 +131,13 @@ void raiseSqlite(int code, const QString& message, const QString& sql)
     } else if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))) {
         number = errSyntax;
     }
+    return number;
+}
+} // namespace
+
+void raiseSqlite(int code, const QString& message, const QString& sql)
+{
+    const int number = engineNumber(code, message, sql);
     QString description = standardText(number);
     if (!message.isEmpty() && !message.startsWith(u'#'))
         description += QStringLiteral(" (") + message + u')';
@@ -456,7 +465,8 @@ void Database::runTranslated(const QString& sql, bool cache)
     runEach(sql);
 }
 
-bool Database::runCached(const QString& sql, const QString& skeleton, const std::vector<rt::Variant>& values)
+bool Database::runCached(const QString& sql, const QString& skeleton, const std::vector<rt::Variant>& values,
+                         int* failure)
 {
     sqlite3_stmt* stmt = cachedStatement(skeleton);
     if (!stmt)
@@ -471,6 +481,10 @@ bool Database::runCached(const QString& sql, const QString& skeleton, const std:
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        if (failure) {
+            *failure = engineNumber(code, msg, sql);
+            return true;
+        }
         raiseSqlite(code, msg, sql);
     }
     // Every use binds all of the statement's parameters, so the last ones need no clearing.
@@ -561,6 +575,18 @@ void Database::detach(const std::vector<QString>& aliases)
 
 void Database::execute(const QString& sql)
 {
+    run(sql, nullptr);
+}
+
+int Database::tryExecute(const QString& sql)
+{
+    int failure = 0;
+    run(sql, &failure);
+    return failure;
+}
+
+void Database::run(const QString& sql, int* failure)
+{
     requireOpen();
     bool cacheable = false;
     QString skeleton;
@@ -568,7 +594,7 @@ void Database::execute(const QString& sql)
     // The values are bound and dropped before `sql` goes.
     const jet::Translation t = jet::translateBorrowing(sql, cacheable, skeleton, values);
     if (t.externalFiles.empty()) {
-        if (!cacheable || !runCached(t.sql, skeleton, values))
+        if (!cacheable || !runCached(t.sql, skeleton, values, failure))
             runEach(t.sql);
         return;
     }

@@ -139,6 +139,10 @@ public:
     // Runs one statement (or several separated by ";") with fail-on-error: on any failure
     // nothing of the text has changed the database.
     void execute(const QString& sql);
+    // The same for a caller that handles a failure itself: a simple write that fails answers
+    // its engine error number (0 when it ran) and has changed nothing; anything else raises
+    // as execute() does.
+    int tryExecute(const QString& sql);
     // Rows changed by the last execute.
     int changes() const;
 
@@ -170,9 +174,13 @@ private:
     Database() = default;
     void requireOpen() const;
     sqlite3_stmt* prepare(const QString& sql, const char** tail = nullptr) const;
+    // execute(), with `failure` as runCached() takes it.
+    void run(const QString& sql, int* failure);
     void runTranslated(const QString& sql, bool cache = true);
     // A simple write through the statement cache; false when its skeleton cannot be prepared.
-    bool runCached(const QString& sql, const QString& skeleton, const std::vector<rt::Variant>& values);
+    // With `failure`, a failing step answers its error number there instead of raising.
+    bool runCached(const QString& sql, const QString& skeleton, const std::vector<rt::Variant>& values,
+                   int* failure = nullptr);
     void runEach(const QString& sql);
     sqlite3_stmt* cachedStatement(const QString& skeleton);
     // A simple query through the cache of reads; nothing when it does not qualify.

@@ -177,7 +177,16 @@ int compareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb)
 {
     const unsigned char* ea = a + na;
     const unsigned char* eb = b + nb;
+    const auto& w = foldTable().w;
     while (a < ea && b < eb) {
+        // Two ASCII characters (most of what the texts hold): the same byte weighs the same.
+        if (*a < 0x80 && *b < 0x80) {
+            if (*a != *b && w[*a] != w[*b])
+                return w[*a] < w[*b] ? -1 : 1;
+            ++a;
+            ++b;
+            continue;
+        }
         const std::uint32_t wa = weight(decode(a, ea));
         const std::uint32_t wb = weight(decode(b, eb));
         if (wa != wb)

@@ -158,6 +158,29 @@ TEST_F(Importador, ChecksRejectAndGroup)
     EXPECT_FALSE(arbol.colErrores->contains(QStringLiteral("K_20")));
 }
 
+TEST_F(Importador, ADeclarantStoredByTheImportIsFoundStoredAfterwards)
+{
+    // Its perceptors were checked before it was stored (not there), then after (there).
+    auto dec = declaranteMAC("A48000012", "ORBE SA");
+    auto existe = [&](int n) {
+        bool r = false, e = false;
+        imp.booValidar(*grupo(dec, "PERCEPTOR", perceptorMAC("A48000012", "11111111H", "", "ALFA ALFA JON")),
+                       QStringLiteral("PERCEPTOR"), arbol, QStringLiteral("K_") + QString::number(n), QStringLiteral("K_1"),
+                       r, e);
+        EXPECT_FALSE(r);
+        return e;
+    };
+    bool r = false, e = false;
+    imp.booValidar(*grupo(dec), QStringLiteral("DECLARANTE"), arbol, QStringLiteral("K_1"), QString(), r, e);
+    EXPECT_FALSE(e);
+    EXPECT_FALSE(existe(2));
+    EXPECT_FALSE(existe(3));
+    rt::Collection textos;
+    ASSERT_TRUE(imp.booImportar(*grupo(dec), QStringLiteral("DECLARANTE"), false, true, textos));
+    EXPECT_EQ(bd("SELECT NIF FROM DECLARANTE"), "A48000012");
+    EXPECT_TRUE(existe(4));
+}
+
 TEST_F(Importador, StoringDeclarantsPerceptorsAndExpenses)
 {
     rt::Collection textos;

@@ -163,6 +163,26 @@ TEST(JetSql, LikeUsesTheEngineWildcardsWithoutCaseOrAccents)
         EXPECT_EQ(db::jet::like(c.value, c.pattern), c.match) << c.value << " LIKE " << c.pattern;
 }
 
+TEST(JetSql, FoldingOrdersAsciiAndOtherLettersAlike)
+{
+    struct Caso {
+        const char* a;
+        const char* b;
+        int signo;
+    } casos[] = {
+        {"abc", "ABC", 0},     {"abc", "ABD", -1},   {"Ávila", "AVILA", 0}, {"ávila", "avilb", -1},
+        {"ña", "nz", 1},       {"ña", "oa", -1},     {"aÑ", "AN", 1},       {"a-b", "A_B", -1},
+        {"x", "xa", -1},       {"", "", 0},          {"B48", "b48", 0},     {"MUÑOZ", "munoz", 1},
+        {"zeta", "Zéta", 0},   {"1", "A", -1},       {"[", "a", 1},         {"peña", "PEÑA", 0},
+    };
+    auto signo = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (const Caso& c : casos) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(signo(db::jet::foldCompare(a, b)), c.signo) << c.a << " " << c.b;
+        EXPECT_EQ(signo(db::jet::foldCompare(b, a)), -c.signo) << c.b << " " << c.a;
+    }
+}
+
 TEST(JetSql, CDateReadsDayMonthYearTextsAndDayNumbers)
 {
     EXPECT_EQ(db::jet::cdate("05/03/2003"), "2003-03-05");
@@ -230,6 +250,16 @@ TEST(Database, FailuresCarryTheEngineNumbersAndChangeNothing)
     d->execute("INSERT INTO PERSONAS VALUES ('5','x''y')");
     d->execute("INSERT INTO PERSONAS VALUES ('6',7.5)");
     EXPECT_EQ(column(*d, "SELECT NOMBRE FROM PERSONAS ORDER BY NIF"), (QStringList{"A", "x'y", "7.5"}));
+    // A caller handling failures itself gets the same numbers: a simple write answers its
+    // number, anything else raises it; either way nothing changed.
+    for (const Case& c : cases) {
+        int numero = 0;
+        const int lanzado = errorOf([&] { numero = d->tryExecute(c.sql); });
+        EXPECT_EQ(numero != 0 ? numero : lanzado, c.number) << c.sql;
+    }
+    EXPECT_EQ(d->tryExecute("INSERT INTO PERSONAS VALUES ('1','B')"), db::errDuplicateKey);
+    EXPECT_EQ(d->tryExecute("INSERT INTO PERSONAS VALUES ('8','H')"), 0);
+    EXPECT_EQ(column(*d, "SELECT NOMBRE FROM PERSONAS ORDER BY NIF"), (QStringList{"A", "x'y", "7.5", "H"}));
     d->close();
 
     auto ro = Database::open(path, false, true);
