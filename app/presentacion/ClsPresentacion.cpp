@@ -276,6 +276,16 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
     };
     auto presentador = rt::newCollection();
     std::int32_t totalPerceptores = 0;
+    // The start of every perceptor group's caption, looked up once it has been found.
+    QString inicioGrupoPerceptor;
+    auto grupoPerceptorTexto = [&]() -> QString {
+        if (!inicioGrupoPerceptor.isEmpty())
+            return inicioGrupoPerceptor;
+        const QString mensaje = strMsg("GRP", 4);
+        if (!mensaje.isEmpty())
+            inicioGrupoPerceptor = mensaje + QStringLiteral(": ");
+        return mensaje + QStringLiteral(": ");
+    };
 
     // 8. The tree, the progress window and, for a collective run, the presenter.
     if (!fallo) {
@@ -398,7 +408,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         p_presentacion.frmAvance().Avanzar(nombre);
                         eventos();
                         if (!fallo)
-                            arbol.AgregarGrupo(strMsg("GRP", 4) + QStringLiteral(": ") + nombre, clave(grupoPerceptor),
+                            arbol.AgregarGrupo(grupoPerceptorTexto() + nombre, clave(grupoPerceptor),
                                                clave(grupoPerceptores), true, QStringLiteral("INFORMATIVO"));
                         asignar(go, "PERCEPTOR", propio ? "NOMBRE_REP" : "NOMBRE", QString(), *perceptor);
                     });
