@@ -142,19 +142,21 @@ bool clsPerceptor::booRecorrerPerceptores(
                         ok = true;
                         return;
                     }
-                    objetos.AsignarValor(kPerceptor, QStringLiteral("NIF"), nif, p_Datos);
-                    objetos.AsignarValor(kPerceptor, QStringLiteral("COD_REP"), codRep, p_Datos);
-                    objetos.AsignarValor(kPerceptor, QStringLiteral("COD_PER"), codPer, p_Datos);
                     // The row is the one its key (the declarant's NIF, COD_PER) reads when
                     // both are the texts the look-up would write.
                     const rt::Variant* nifDec = p_Retenedor.find(claveNif);
                     if (!nifDec || nifDec->toText() != p_strNifRet ||
                         fila->item(lectura.columnaNifDec).toText() != p_strNifRet ||
                         fila->item(3).toText() != QString::number(codPer)) {
+                        objetos.AsignarValor(kPerceptor, QStringLiteral("NIF"), nif, p_Datos);
+                        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_REP"), codRep, p_Datos);
+                        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_PER"), codPer, p_Datos);
                         ok = m_ctx.RecuperarDatosConexion(kConexion, datos) &&
                              m_ctx.RecuperarDatosConexion(kPersona, datos);
                         return;
                     }
+                    // Its row gives the key's three values again (each goes to the end of
+                    // the object in the row's order, where setting them first would leave them).
                     conexiones.booBAS_MEM(kConexion, *fila, lectura.desdePerceptor, datos, objetos);
                     // Its person, unless the look-up by the NIF just loaded would find another.
                     const rt::Variant* nifPer = p_Datos.find(claveNif);
