@@ -267,6 +267,23 @@ void informar(benchmark::State& state, const Medida& camino, const Medida& base)
     state.counters["perceptors"] = double(g_perceptores);
 }
 
+void informarSuelo(benchmark::State& state, const Medida& camino, const Medida& suelo, const Medida& base)
+{
+    if (!suelo.correcto) {
+        anotarFallo(suelo.mensaje);
+        state.SkipWithError(suelo.mensaje.toStdString().c_str());
+        return;
+    }
+    if (!camino.correcto || !base.correcto)
+        return;
+    state.counters["floor_seconds"] = suelo.segundos;
+    state.counters["floor_ratio"] = base.segundos > 0 ? suelo.segundos / base.segundos : 0;
+    state.counters["path_floor_ratio"] = suelo.segundos > 0 ? camino.segundos / suelo.segundos : 0;
+    state.counters["floor_peak_MB"] = suelo.kbPico * 1024.0 / 1e6;
+    state.counters["floor_mem_ratio"] = base.kbPico > 0 ? suelo.kbPico / base.kbPico : 0;
+    state.counters["path_floor_mem_ratio"] = suelo.kbPico > 0 ? camino.kbPico / suelo.kbPico : 0;
+}
+
 int principal(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM") : "offscreen");

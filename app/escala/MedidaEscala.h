@@ -60,6 +60,8 @@ Medida ejecutar(const QString& trabajo);
 // The counters of a measured path beside its baseline; a failed run fails the benchmark and
 // the program's exit status.
 void informar(benchmark::State& state, const Medida& camino, const Medida& base);
+// The counters of the floor of a path's rules beside the path and the baseline.
+void informarSuelo(benchmark::State& state, const Medida& camino, const Medida& suelo, const Medida& base);
 void anotarFallo(const QString& motivo);
 
 // The program's entry: the child's hidden argument, else the benchmarks.

@@ -2,7 +2,7 @@
 // program's importer, over fresh copies of the program folder's databases) beside a bulk
 // insert of the same PERSONAS and PERCEPTOR rows (prepared statements, one transaction); and
 // the presentation of its declarant (validation and the print module's data file, the module
-// stubbed) beside a plain scan of its rows into a file. Targets: the import within 25 times the
+// stubbed) beside a plain scan of its rows into a file, with the floor of its rules between. Targets: the import within 25 times the
 // baseline's time and 10 times its peak memory; the presentation within 10 times and 3 times.
 #include "MedidaEscala.h"
 
@@ -13,6 +13,7 @@
 #include "ImportadorPrograma.h"
 #include "ModeloAvance.h"
 #include "ProcesoImportacion.h"
+#include "SueloEntrega.h"
 #include "clsDeclaracion.h"
 #include "clsGesImportacion.h"
 #include "clsGesPresentacion.h"
@@ -287,6 +288,27 @@ const bool kValidar = escala::registrarTrabajo("validar", [](const Encargo& e, C
     return true;
 });
 
+// The floor of the presentation: the same rules in the least code (shared with the
+// hand-off's benchmark), over the same prepared database, into a data file of its own.
+const bool kSuelo = escala::registrarTrabajo("suelo", [](const Encargo& e, Cronometro& c, QString& motivo) {
+    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
+    regtest::Programa programa;
+    programa.terminar();
+    if (!copiar(e.carpeta + QStringLiteral("/TESVA_BDE.MDB"), programa.bde()) || !programa.iniciar()) {
+        motivo = QStringLiteral("el programa no arrancó sobre la base de datos preparada");
+        return false;
+    }
+    const QString datos = programa.carpetas.file(QStringLiteral("suelo.txt"));
+    c.empezar();
+    const std::int64_t lineas = suelo::entregar(programa.ctx(), kDeclarante, datos);
+    c.terminar();
+    if (lineas < e.perceptores + 1) {
+        motivo = QStringLiteral("el suelo escribió %1 líneas").arg(lineas);
+        return false;
+    }
+    return true;
+});
+
 // The baseline of the presentation: one query over the declarant's perceptors with their
 // names, in the order of the data file (by name), each row a 250-character line.
 const bool kRecorrer = escala::registrarTrabajo("recorrer", [](const Encargo& e, Cronometro& c, QString& motivo) {
@@ -359,7 +381,19 @@ void BM_PresentacionFicheroDatos(benchmark::State& state)
         }
         return;
     }
-    medir(state, "validar", "recorrer");
+    // The path, its floor and the baseline, each iteration in another order.
+    static const char* const trabajos[] = {"validar", "suelo", "recorrer"};
+    int vuelta = 0;
+    for (auto _ : state) {
+        escala::Medida m[3];
+        for (int i = 0; i < 3; ++i) {
+            const int k = (vuelta + i) % 3;
+            m[k] = escala::ejecutar(QString::fromLatin1(trabajos[k]));
+        }
+        ++vuelta;
+        escala::informar(state, m[0], m[2]);
+        escala::informarSuelo(state, m[0], m[1], m[2]);
+    }
 }
 
 } // namespace

@@ -276,6 +276,16 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
     };
     auto presentador = rt::newCollection();
     std::int32_t totalPerceptores = 0;
+    // The start of every perceptor group's caption, looked up once it has been found.
+    QString inicioGrupoPerceptor;
+    auto grupoPerceptorTexto = [&]() -> QString {
+        if (!inicioGrupoPerceptor.isEmpty())
+            return inicioGrupoPerceptor;
+        const QString mensaje = strMsg("GRP", 4);
+        if (!mensaje.isEmpty())
+            inicioGrupoPerceptor = mensaje + QStringLiteral(": ");
+        return mensaje + QStringLiteral(": ");
+    };
 
     // 8. The tree, the progress window and, for a collective run, the presenter.
     if (!fallo) {
@@ -322,8 +332,8 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
             const QString nif = fila->item(QStringLiteral("NIF")).toText();
             if (!fallo)
                 paso([&] { asignar(go, "OTROS", "REF_1", nif, *otros); });
-            rt::Amount sumaPos, sumaNeg, sumaRet;
-            std::int32_t numPos = 0, numNeg = 0, lineasDeclarante = 0;
+            Totales totales;
+            std::int32_t lineasDeclarante = 0;
             // The perceptors' lines wait in a file of their own for the declarant's lines.
             LineasDiferidas lineasPerceptores;
             auto retenedor = rt::newCollection();
@@ -365,10 +375,10 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                     eventos();
                     leerPerceptores = true;
                 });
-            // The perceptors, one at a time as the query reads them.
+            // The perceptors, one at a time as the one query of them all reads them.
             std::int32_t leidos = 0;
             int grupoPerceptores = 0;
-            auto tratarPerceptor = [&](const rt::CollectionRef& filaPer) {
+            auto tratarPerceptor = [&](const rt::CollectionRef& filaPer, const clsPerceptor::Cargar& cargar) {
                 if (leidos++ == 0) {
                     ++grupo;
                     grupoPerceptores = grupo;
@@ -384,9 +394,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                     const QString codRep = filaPer->item(2).toText();
                     auto perceptor = rt::newCollection();
                     paso([&] {
-                        if (!clsPerceptor(m_ctx).booBAS_MEM(
-                                *perceptor, *retenedor, filaPer->item(1).toText(), codRep,
-                                std::int32_t(rt::Variant(filaPer->item(3).toText()).toDouble())))
+                        if (!cargar(*perceptor))
                             fallo = true;
                     });
                     ++grupo;
@@ -400,7 +408,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         p_presentacion.frmAvance().Avanzar(nombre);
                         eventos();
                         if (!fallo)
-                            arbol.AgregarGrupo(strMsg("GRP", 4) + QStringLiteral(": ") + nombre, clave(grupoPerceptor),
+                            arbol.AgregarGrupo(grupoPerceptorTexto() + nombre, clave(grupoPerceptor),
                                                clave(grupoPerceptores), true, QStringLiteral("INFORMATIVO"));
                         asignar(go, "PERCEPTOR", propio ? "NOMBRE_REP" : "NOMBRE", QString(), *perceptor);
                     });
@@ -413,15 +421,8 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                     });
                     if (!fallo)
                         paso([&] {
-                            const rt::Amount base = importe(go, "PERCEPTOR", "BASE_RET_IC", *perceptor);
-                            if (base < rt::Amount()) {
-                                sumaNeg += -base;
-                                ++numNeg;
-                            } else {
-                                sumaPos += base;
-                                ++numPos;
-                            }
-                            sumaRet += importe(go, "PERCEPTOR", "RET_IC", *perceptor);
+                            totales.sumar(importe(go, "PERCEPTOR", "BASE_RET_IC", *perceptor),
+                                          importe(go, "PERCEPTOR", "RET_IC", *perceptor));
                             FormatearImportesPerceptor(*perceptor);
                         });
                     if (!fallo && !errores)
@@ -434,17 +435,17 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         });
                     if (!fallo)
                         paso([&] {
-                            asignar(go, "OTROS", "BASE_RET_IC_POS", sumaPos, *otros);
-                            asignar(go, "OTROS", "TOT_PER_POS", numPos, *otros);
-                            asignar(go, "OTROS", "BASE_RET_IC_NEG", sumaNeg, *otros);
-                            asignar(go, "OTROS", "TOT_PER_NEG", numNeg, *otros);
-                            asignar(go, "OTROS", "RET_IC", sumaRet, *otros);
+                            asignar(go, "OTROS", "BASE_RET_IC_POS", totales.sumaPos, *otros);
+                            asignar(go, "OTROS", "TOT_PER_POS", totales.numPos, *otros);
+                            asignar(go, "OTROS", "BASE_RET_IC_NEG", totales.sumaNeg, *otros);
+                            asignar(go, "OTROS", "TOT_PER_NEG", totales.numNeg, *otros);
+                            asignar(go, "OTROS", "RET_IC", totales.sumaRet, *otros);
                         });
                 }
                 return !fallo;
             };
             if (leerPerceptores)
-                clsDeclaracion(m_ctx).booRecorrerPerceptores(nif, tratarPerceptor);
+                clsPerceptor(m_ctx).booRecorrerPerceptores(*retenedor, nif, tratarPerceptor);
             if (leidos == 0 && !fallo) {
                 paso([&] {
                     arbol.booAgregarError(clave(grupoDeclarante), strMsg("PAN", 25), QString(), QString());

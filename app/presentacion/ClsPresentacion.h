@@ -19,6 +19,24 @@ class TESVA_MAIN;
 
 class ClsPresentacion : public IObjetoAplicacion, public IPresentacion {
 public:
+    // A declarant's perceptor totals: the withholding bases not below zero and, as
+    // magnitudes, those below, with their counts; and the withholdings.
+    struct Totales {
+        rt::Amount sumaPos, sumaNeg, sumaRet;
+        std::int32_t numPos = 0, numNeg = 0;
+        void sumar(const rt::Amount& p_curBase, const rt::Amount& p_curRetencion)
+        {
+            if (p_curBase < rt::Amount()) {
+                sumaNeg += -p_curBase;
+                ++numNeg;
+            } else {
+                sumaPos += p_curBase;
+                ++numPos;
+            }
+            sumaRet += p_curRetencion;
+        }
+    };
+
     explicit ClsPresentacion(TESVA_MAIN& contexto) : m_ctx(contexto) {}
 
     QString m_strIdioma = QStringLiteral("C");

@@ -1,6 +1,8 @@
 #include "clsPerceptor.h"
 
 #include "FuncConversionYColecciones.h"
+#include "clsDeclaracion.h"
+#include "clsGestorConexSQL.h"
 #include "Literales.h"
 #include "RegistrosComun.h"
 #include "TESVA_MAIN.h"
@@ -65,6 +67,111 @@ bool clsPerceptor::booBAS_MEM(rt::Collection& p_Datos, rt::Collection& p_Retened
         ok = m_ctx.RecuperarDatosConexion(kConexion, datos) && m_ctx.RecuperarDatosConexion(kPersona, datos);
     });
     return ok;
+}
+
+namespace {
+// The declarant's perceptors as the perceptor list orders them (its view LST02: by the
+// person's name, or the representative's for a represented perceptor), each with the columns
+// of its own row and of its person that the two connections read, under names of their own
+// (a result's name read twice would give its first column), and whether its person is the
+// row that the look-up by the perceptor's NIF finds.
+struct LecturaPerceptores {
+    QString sql;
+    int desdePerceptor = 0, desdePersona = 0, columnaNifDec = 0, columnaPersona = 0;
+
+    bool preparar(clsGestorConexSQL& conexiones, const QString& nifRet)
+    {
+        QString tablaPer, tablaPersona;
+        QStringList per, persona;
+        if (!conexiones.booColumnasSELECT(kConexion, tablaPer, per) ||
+            !conexiones.booColumnasSELECT(kPersona, tablaPersona, persona) || tablaPer != u"[PERCEPTOR]" ||
+            tablaPersona != u"[PERSONAS]")
+            return false;
+        const int nifDec = int(per.indexOf(QStringLiteral("[NIF_DEC]")));
+        if (nifDec < 0)
+            return false;
+        static const QString nombre = QStringLiteral("CASE WHEN R.COD_REP = 0 THEN P.NOMBRE ELSE R.NOMBRE_REP END");
+        sql = QStringLiteral("SELECT R.NIF AS NIF, R.COD_REP AS COD_REP, R.COD_PER AS COD_PER, ") + nombre +
+              QStringLiteral(" AS NOMBRE");
+        int n = 4;
+        desdePerceptor = n;
+        for (const QString& c : std::as_const(per))
+            sql += QStringLiteral(", R.") + c + QStringLiteral(" AS C_") + QString::number(++n);
+        desdePersona = n;
+        for (const QString& c : std::as_const(persona))
+            sql += QStringLiteral(", P.") + c + QStringLiteral(" AS C_") + QString::number(++n);
+        columnaPersona = ++n;
+        sql += QStringLiteral(", P.NIF = TRIM(R.NIF) AS C_") + QString::number(n);
+        columnaNifDec = desdePerceptor + nifDec + 1;
+        sql += QStringLiteral(" FROM PERCEPTOR AS R LEFT JOIN PERSONAS AS P ON P.NIF = R.NIF WHERE R.NIF_DEC = ") +
+               literales::strTexto(nifRet) + QStringLiteral(" ORDER BY ") + nombre;
+        return true;
+    }
+};
+} // namespace
+
+bool clsPerceptor::booRecorrerPerceptores(
+    rt::Collection& p_Retenedor, const QString& p_strNifRet,
+    const std::function<bool(const rt::CollectionRef&, const Cargar&)>& p_alLeer)
+{
+    LecturaPerceptores lectura;
+    if (!lectura.preparar(*m_ctx.objGestorConexSQL, p_strNifRet)) {
+        // Connections of another shape: each perceptor read by its key.
+        return clsDeclaracion(m_ctx).booRecorrerPerceptores(p_strNifRet, [&](rt::CollectionRef fila) {
+            const Cargar cargar = [&](rt::Collection& p_Datos) {
+                return booBAS_MEM(p_Datos, p_Retenedor, fila->item(1).toText(), fila->item(2).toText(),
+                                  std::int32_t(rt::Variant(fila->item(3).toText()).toDouble()));
+            };
+            return p_alLeer(fila, cargar);
+        });
+    }
+    auto& objetos = *m_ctx.objGestorObjetos;
+    auto& conexiones = *m_ctx.objGestorConexSQL;
+    static const rt::CollectionKey claveNif(QStringLiteral("NIF"));
+    return rt::trap(QStringLiteral("Obtener Perceptores"), [&] {
+        m_ctx.objBDEscritura->booRecorrerDatosSQL(lectura.sql, [&](rt::CollectionRef fila) {
+            const Cargar cargar = [&](rt::Collection& p_Datos) {
+                bool ok = false;
+                rt::trap(QStringLiteral("(Perceptor) BAS->MEM"), [&] {
+                    if (!booNUEVO(p_Datos))
+                        return;
+                    const QString nif = fila->item(1).toText(), codRep = fila->item(2).toText();
+                    const std::int32_t codPer = std::int32_t(rt::Variant(fila->item(3).toText()).toDouble());
+                    rt::Collection datos = conjunto({{kPerceptor, &p_Datos}, {kDeclarante, &p_Retenedor}});
+                    if (nif.isEmpty() || codRep < u"0" || codPer <= 0) {
+                        ok = true;
+                        return;
+                    }
+                    // The row is the one its key (the declarant's NIF, COD_PER) reads when
+                    // both are the texts the look-up would write.
+                    const rt::Variant* nifDec = p_Retenedor.find(claveNif);
+                    if (!nifDec || nifDec->toText() != p_strNifRet ||
+                        fila->item(lectura.columnaNifDec).toText() != p_strNifRet ||
+                        fila->item(3).toText() != QString::number(codPer)) {
+                        objetos.AsignarValor(kPerceptor, QStringLiteral("NIF"), nif, p_Datos);
+                        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_REP"), codRep, p_Datos);
+                        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_PER"), codPer, p_Datos);
+                        ok = m_ctx.RecuperarDatosConexion(kConexion, datos) &&
+                             m_ctx.RecuperarDatosConexion(kPersona, datos);
+                        return;
+                    }
+                    // Its row gives the key's three values again (each goes to the end of
+                    // the object in the row's order, where setting them first would leave them).
+                    conexiones.booBAS_MEM(kConexion, *fila, lectura.desdePerceptor, datos, objetos);
+                    // Its person, unless the look-up by the NIF just loaded would find another.
+                    const rt::Variant* nifPer = p_Datos.find(claveNif);
+                    if (fila->item(lectura.columnaPersona).toText() != u"1" || !nifPer || nifPer->toText() != nif) {
+                        ok = m_ctx.RecuperarDatosConexion(kPersona, datos);
+                        return;
+                    }
+                    conexiones.booBAS_MEM(kPersona, *fila, lectura.desdePersona, datos, objetos);
+                    ok = true;
+                });
+                return ok;
+            };
+            return p_alLeer(fila, cargar);
+        });
+    });
 }
 
 bool clsPerceptor::lngMaxCodRepresentante(const QString& p_strNifDec, const QString& p_strNif, QString& p_strCodigo)

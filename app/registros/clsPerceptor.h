@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class TESVA_MAIN;
 
@@ -19,6 +20,15 @@ public:
     // a perceptor code not above zero leaves a fresh object and succeeds.
     bool booBAS_MEM(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString& p_strNif,
                     const QString& p_strCodRep, std::int32_t p_lngCodPer);
+    // What loads the perceptor of one row of booRecorrerPerceptores into p_Datos, as
+    // booBAS_MEM with the row's NIF, COD_REP and COD_PER does (false where it fails).
+    using Cargar = std::function<bool(rt::Collection& p_Datos)>;
+    // The perceptors of the declarant in the order of clsDeclaracion::booObtenerPerceptores,
+    // read at once with their own rows and persons: each row (its first four values as those
+    // rows) is handed to `p_alLeer` as it is read (false stops) with what loads its perceptor
+    // under p_Retenedor, without a query of its own.
+    bool booRecorrerPerceptores(rt::Collection& p_Retenedor, const QString& p_strNifRet,
+                                const std::function<bool(const rt::CollectionRef&, const Cargar&)>& p_alLeer);
     // p_Datos: data set with "PERCEPTOR" and "DECLARANTE". The codes assigned stay in the
     // object.
     bool booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma);

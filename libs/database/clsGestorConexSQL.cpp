@@ -148,9 +148,6 @@ public:
         }
     }
 
-private:
-    enum class Forma { Texto, Numero, Fecha };
-
     // The property's length or decimals. An answer other than 0 is one that showed no box,
     // so it is kept for as long as the object manager's definitions stay the same.
     std::int32_t lngNumero(const clsgestorObjetos& gestor) const
@@ -164,6 +161,21 @@ private:
         }
         return numero;
     }
+    // The property's memory type, kept the same way (an empty answer is not kept).
+    QString strTipoMemoria(const clsgestorObjetos& gestor) const
+    {
+        if (m_edicionTipo == gestor.edicion())
+            return m_tipo;
+        QString tipo = gestor.strTipoMemoria(strObjeto, strPropiedad);
+        if (!tipo.isEmpty()) {
+            m_tipo = tipo;
+            m_edicionTipo = gestor.edicion();
+        }
+        return tipo;
+    }
+
+private:
+    enum class Forma { Texto, Numero, Fecha };
 
     // What every statement needs of the column, worked out once when it is loaded.
     void preparar()
@@ -179,8 +191,9 @@ private:
     QString m_nombreSQL;
     rt::CollectionKey m_claveObjeto, m_clavePropiedad;
     Forma m_forma = Forma::Texto;
-    mutable std::uint64_t m_edicionNumero = 0;  // no manager has edition 0
+    mutable std::uint64_t m_edicionNumero = 0, m_edicionTipo = 0;  // no manager has edition 0
     mutable std::int32_t m_numero = 0;
+    mutable QString m_tipo;
 };
 using CampoRef = std::shared_ptr<clsConexionCampo>;
 
@@ -330,16 +343,23 @@ public:
                        + condiciones + textoOrden);
     }
 
-    bool booBAS_MEM(rt::Collection& fila, rt::Collection& mem, clsgestorObjetos& gestor) const
+    bool booBAS_MEM(const rt::Collection& fila, int desde, rt::Collection& mem, clsgestorObjetos& gestor) const
     {
         bool ok = true;
-        for (int i = 1; i <= campos.count(); ++i) {
-            const CampoRef c = campo(i);
+        // The object of the last column, for the next column of the same object.
+        QString nombreObjeto;
+        rt::CollectionRef objeto;
+        for (std::size_t i = 0; i < m_campos.size(); ++i) {
+            const CampoRef& c = m_campos[i];
             ok &= rt::trap(QStringLiteral("BAS->MEM"), [&] {
-                const QString t = fila.item(i).toText();
-                const QString tipo = gestor.strTipoMemoria(c->strObjeto, c->strPropiedad);
-                const std::int32_t numero = gestor.lngNumero(c->strObjeto, c->strPropiedad);
-                auto objeto = mem.object<rt::Collection>(c->strObjeto);
+                const QString t = fila.item(desde + int(i) + 1).toText();
+                const QString tipo = c->strTipoMemoria(gestor);
+                const std::int32_t numero = c->lngNumero(gestor);
+                if (!objeto || nombreObjeto != c->strObjeto) {
+                    objeto.reset();
+                    objeto = mem.object<rt::Collection>(c->strObjeto);
+                    nombreObjeto = c->strObjeto;
+                }
                 rt::Variant valor;
                 if (tipo == QLatin1String("CUR"))
                     valor = curBAS_MEM_Currency(t, numero);
@@ -545,9 +565,38 @@ rt::Variant clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, rt::Coll
         const ConexionRef c = m_conexiones.object<clsConexion>(normal(p_strConexion));
         const TablaRef t =
             c->unica(QStringLiteral("Solo pueden efectuarse recuperaciones de datos conexiones con una sola tabla."));
-        ok = t && t->booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
+        ok = t && t->booBAS_MEM(p_BAS, 0, p_MEM, p_GestorObjetos);
     });
     return ok ? rt::Variant(true) : rt::Variant();
+}
+
+rt::Variant clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const rt::Collection& p_BAS, int p_intDesde,
+                                          rt::Collection& p_MEM, clsgestorObjetos& p_GestorObjetos)
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("BAS->MEM"), [&] {
+        const ConexionRef c = m_conexiones.object<clsConexion>(normal(p_strConexion));
+        const TablaRef t =
+            c->unica(QStringLiteral("Solo pueden efectuarse recuperaciones de datos conexiones con una sola tabla."));
+        ok = t && t->booBAS_MEM(p_BAS, p_intDesde, p_MEM, p_GestorObjetos);
+    });
+    return ok ? rt::Variant(true) : rt::Variant();
+}
+
+bool clsGestorConexSQL::booColumnasSELECT(const QString& p_strConexion, QString& p_strTabla,
+                                          QStringList& p_Columnas) const
+{
+    p_Columnas.clear();
+    p_strTabla.clear();
+    return rt::ignoreErrors([&] {
+        const ConexionRef c = m_conexiones.object<clsConexion>(normal(p_strConexion));
+        if (c->lista.size() != 1)
+            rt::throwError(rt::errInvalidCall);
+        const TablaRef& t = c->lista.front();
+        p_strTabla = t->strNombreSQL();
+        for (int i = 1; i <= t->campos.count(); ++i)
+            p_Columnas << t->campo(i)->strNombreSQL();
+    });
 }
 
 void clsGestorConexSQL::DiseñoBaseDatos(rt::Collection& p_Lista)

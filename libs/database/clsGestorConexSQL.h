@@ -52,6 +52,13 @@ public:
     // an empty value on failure.
     rt::Variant booBAS_MEM(const QString& p_strConexion, rt::Collection& p_BAS, rt::Collection& p_MEM,
                            clsgestorObjetos& p_GestorObjetos);
+    // The same from the values of a longer row, the connection's columns in order from
+    // position p_intDesde + 1 (a row of a query that reads several connections at once).
+    rt::Variant booBAS_MEM(const QString& p_strConexion, const rt::Collection& p_BAS, int p_intDesde,
+                           rt::Collection& p_MEM, clsgestorObjetos& p_GestorObjetos);
+    // The table and the columns (bracketed) that a one-table connection's SELECT reads, in
+    // the order booBAS_MEM takes them; false for any other connection.
+    bool booColumnasSELECT(const QString& p_strConexion, QString& p_strTabla, QStringList& p_Columnas) const;
 
     // The column (bare, upper case) that the connection's first table maps to the property; "".
     QString strNombreCampoBas(const QString& p_strConexion, const QString& p_StrObjeto,

@@ -21,6 +21,7 @@
 #include "clsGesVal188.h"
 #include "clsgestorObjetos.h"
 #include "FuncConversionYColecciones.h"
+#include "SueloEntrega.h"
 
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
@@ -171,141 +172,14 @@ void BM_SelectLineas(benchmark::State& state)
     }
 }
 
-// The perceptor properties that are columns of table PERCEPTOR, as the object defines them.
-struct ColumnaPerceptor {
-    QString propiedad;
-    QString tipo;
-    std::int32_t numero;
-};
-std::vector<ColumnaPerceptor> columnasPerceptor(TESVA_MAIN& ctx)
-{
-    clsgestorObjetos& go = *ctx.objGestorObjetos;
-    const QStringList columnas = ctx.objBDEscritura->Dtb()->fieldNames(QStringLiteral("PERCEPTOR"));
-    rt::Collection propiedades;
-    go.ObtenerListaPropiedades(QStringLiteral("PERCEPTOR"), propiedades);
-    std::vector<ColumnaPerceptor> r;
-    for (const rt::Variant& p : propiedades) {
-        const QString n = p.toText();
-        if (columnas.contains(n, Qt::CaseInsensitive))
-            r.push_back({n, go.strTipoMemoria(QStringLiteral("PERCEPTOR"), n), go.lngNumero(QStringLiteral("PERCEPTOR"), n)});
-    }
-    return r;
-}
-rt::Variant memoria(const ColumnaPerceptor& c, const QString& t)
-{
-    if (c.tipo == u"CUR")
-        return curBAS_MEM_Currency(t, c.numero);
-    if (c.tipo == u"LNG")
-        return lngBAS_MEM(t, c.numero);
-    return strBAS_MEM(t, c.numero, QStringLiteral("TXT"));
-}
-rt::Amount leerImporte(clsgestorObjetos& go, const char* p, const rt::Collection& o)
-{
-    rt::Variant v = rt::Amount();
-    go.RecuperarValor(QStringLiteral("PERCEPTOR"), QString::fromLatin1(p), v, o);
-    return v.asAmount();
-}
-
-// The hand-off's floor: the declarant, its summary and the presenter's contact, then every
-// perceptor of the declarant with its person's name in one read in list order; each checked,
-// added up, signed and laid out as its line; the declarant's lines and the perceptors' lines
-// into the data file.
+// The hand-off's floor (the same rules in the least code).
 void BM_EntregaSuelo(benchmark::State& state)
 {
     Fixture& f = fixture();
-    TESVA_MAIN& ctx = f.programa.ctx();
-    clsgestorObjetos& go = *ctx.objGestorObjetos;
-    clsGesVal188& val = *ctx.objGesVal188;
-    const db::DatabaseRef& d = ctx.objBDEscritura->Dtb();
     const QString destino = f.programa.carpetas.file(QStringLiteral("suelo.txt"));
-    const std::vector<ColumnaPerceptor> cols = columnasPerceptor(ctx);
-    QStringList lista;
-    for (const ColumnaPerceptor& c : cols)
-        lista << QStringLiteral("R.") + c.propiedad;
-    const QString sql = QStringLiteral("SELECT ") + lista.join(u',') +
-                        QStringLiteral(", P.NOMBRE FROM PERCEPTOR AS R LEFT JOIN PERSONAS AS P ON P.NIF = R.NIF "
-                                       "WHERE R.NIF_DEC = ? ORDER BY CASE WHEN R.COD_REP = 0 THEN P.NOMBRE ELSE "
-                                       "R.NOMBRE_REP END");
-    const QString perceptor = QStringLiteral("PERCEPTOR");
-    const QString nif = QStringLiteral("A48000012");
     std::int64_t lineas = 0;
-    for (auto _ : state) {
-        auto dec = rt::newCollection(), resumen = rt::newCollection(), otros = rt::newCollection();
-        clsRetenedor(ctx).booBAS_MEM(*dec, nif);
-        clsDeclaracion(ctx).booBAS_MEM(*resumen, *dec);
-        go.booCrearObjeto(QStringLiteral("OTROS"), *otros);
-        go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("EJERCICIO"), std::int32_t(2003), *otros);
-        go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("REF_1"), nif, *otros);
-        // The signature that the options give (date 1-3-04).
-        for (const auto& [p, v] : {std::pair{"MODELO", "188"}, std::pair{"SOPORTE", "D"}, std::pair{"FIRMA_DIA", "1"},
-                                   std::pair{"FIRMA_MES", "MARZO"}, std::pair{"FIRMA_ANO", "2004"}})
-            go.AsignarValor(QStringLiteral("OTROS"), QString::fromLatin1(p), QString::fromLatin1(v), *otros);
-        for (const char* t : {"0", "1", "2", "6", "8"})
-            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("TIPO_REG_") + QLatin1String(t), QString::fromLatin1(t),
-                            *otros);
-        {
-            db::Cursor c = d->query(QStringLiteral("SELECT NOM_CONTACTO, TEL_CONTACTO FROM PRESENTADOR"));
-            if (c.next()) {
-                go.AsignarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NOM_CONTACTO"), rt::trim(c.text(0)), *dec);
-                go.AsignarValor(QStringLiteral("DECLARANTE"), QStringLiteral("TEL_CONTACTO"), rt::trim(c.text(1)), *dec);
-            }
-        }
-        rt::Collection errores;
-        val.booValidarRetenedor(*dec, QStringLiteral("C"), errores);
-        val.booValidarDeclaracion(*resumen, QStringLiteral("C"), errores);
-        rt::Amount sumaPos, sumaNeg, sumaRet;
-        std::int32_t numPos = 0, numNeg = 0;
-        rt::Collection registros;
-        db::Cursor c = d->query(sql, {rt::Variant(nif)});
-        while (c.next()) {
-            auto per = rt::newCollection();
-            go.booCrearObjeto(perceptor, *per);
-            for (std::size_t i = 0; i < cols.size(); ++i)
-                go.AsignarValor(perceptor, cols[i].propiedad, memoria(cols[i], rt::trim(c.text(int(i)))), *per);
-            go.AsignarValor(perceptor, QStringLiteral("NOMBRE"), rt::trim(c.text(int(cols.size()))), *per);
-            rt::Variant ej = std::int32_t(0);
-            go.RecuperarValor(perceptor, QStringLiteral("EJ_DEVENGO"), ej, *per);
-            if (ej.asLong() == 2003)
-                go.AsignarValor(perceptor, QStringLiteral("EJ_DEVENGO"), std::int32_t(0), *per);
-            rt::Variant rep = QString();
-            go.RecuperarValor(perceptor, QStringLiteral("COD_REP"), rep, *per);
-            go.AsignarValor(perceptor, rep.toText() == u"0" ? QStringLiteral("NOMBRE_REP") : QStringLiteral("NOMBRE"),
-                            QString(), *per);
-            rt::Collection e;
-            val.booValidarPerceptor(*per, *dec, QStringLiteral("C"), e);
-            const rt::Amount base = leerImporte(go, "BASE_RET_IC", *per);
-            if (base < rt::Amount()) {
-                sumaNeg += -base;
-                ++numNeg;
-            } else {
-                sumaPos += base;
-                ++numPos;
-            }
-            sumaRet += leerImporte(go, "RET_IC", *per);
-            for (const auto& [imp, signo] : {std::pair{"RDTOS_CAP_MOB", "SIGNO_RDTOS"}, std::pair{"BASE_RET_IC", "SIGNO_BASE"},
-                                             std::pair{"IMP_NOINT", "SIGNO_NOINT"}}) {
-                const rt::Amount a = leerImporte(go, imp, *per);
-                go.AsignarValor(perceptor, QString::fromLatin1(signo), a < rt::Amount() ? QStringLiteral("N") : QStringLiteral(" "),
-                                *per);
-                go.AsignarValor(perceptor, QString::fromLatin1(imp), a < rt::Amount() ? -a : a, *per);
-            }
-            clsPerceptor(ctx).booObtenerRegistros(*dec, *per, *otros, registros);
-            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("BASE_RET_IC_POS"), sumaPos, *otros);
-            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("TOT_PER_POS"), numPos, *otros);
-            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("BASE_RET_IC_NEG"), sumaNeg, *otros);
-            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("TOT_PER_NEG"), numNeg, *otros);
-            go.AsignarValor(QStringLiteral("OTROS"), QStringLiteral("RET_IC"), sumaRet, *otros);
-        }
-        val.booValidarTotCalculados(*otros, *dec, QStringLiteral("C"), errores);
-        rt::Collection cabecera;
-        clsRetenedor(ctx).booObtenerRegistros(*dec, *resumen, *otros, cabecera);
-        QFile out(destino);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        for (const rt::Collection* l : {&cabecera, &registros})
-            for (const rt::Variant& v : *l)
-                rt::writeLine(out, v.toText());
-        lineas = cabecera.count() + registros.count();
-    }
+    for (auto _ : state)
+        lineas = suelo::entregar(f.programa.ctx(), QStringLiteral("A48000012"), destino);
     state.counters["lineas"] = double(lineas);
     // Once the hand-off has run: 1 when its data file and the floor's are the same bytes.
     QFile suyo(rt::folders::join(rt::folders::data(), QStringLiteral("KDVDAT.TXT"))), nuestro(destino);
@@ -388,9 +262,9 @@ void BM_ImportarSuelo(benchmark::State& state)
         dd.add(dec, QStringLiteral("DECLARANTE"));
         clsRetenedor(ctx).booMEM_BAS(dd, true, "C");
     }
-    const std::vector<ColumnaPerceptor> cols = columnasPerceptor(ctx);
+    const std::vector<suelo::ColumnaPerceptor> cols = suelo::columnasPerceptor(ctx);
     QStringList nombres{QStringLiteral("NIF_DEC")}, marcas{QStringLiteral("?")};
-    for (const ColumnaPerceptor& c : cols) {
+    for (const suelo::ColumnaPerceptor& c : cols) {
         nombres << c.propiedad;
         marcas << QStringLiteral("?");
     }

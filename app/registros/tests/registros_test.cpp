@@ -213,6 +213,69 @@ TEST_F(Registros, PerceptoresDeUnDeclarante)
     EXPECT_EQ(fila->item(4).toText(), "ARANA");
 }
 
+// An object's entries in order, each as key, type and text.
+QStringList entradas(const rt::Collection& o)
+{
+    QStringList r;
+    for (int i = 1; i <= o.count(); ++i) {
+        const QString* k = o.keyAt(i);
+        r << (k ? *k : QString()) + u'=' + QString::number(int(o.item(i).type())) + u':' + o.item(i).toText();
+    }
+    return r;
+}
+
+TEST_F(Registros, PerceptoresDeUnDeclaranteEnUnaLectura)
+{
+    auto d = declarante("B48'00011");
+    auto otro = declarante("A48000013");
+    const std::pair<const char*, const char*> personas[] = {
+        {"12345678Z", "ZUBIRI"}, {"87654321X", "ARANA"}, {"11111111H", "ARANA"}, {"22222222J", "MENDI"}};
+    for (const auto& [nif, nombre] : personas)
+        ASSERT_TRUE(grabarPerceptor(d, perceptor({{"NIF", QString::fromLatin1(nif)}, {"NOMBRE", QString::fromLatin1(nombre)},
+                                                  {"RDTOS_CAP_MOB", importe("1234.56")}, {"RET", importe("19")},
+                                                  {"EJ_DEVENGO", std::int32_t(2003)}, {"CLAVE", QStringLiteral("A")}})));
+    // A minor through a representative (listed by the representative's name), a perceptor of
+    // another declarant, and one whose stored NIF has a blank its person's has not (the
+    // person then comes from the look-up by the NIF as loaded).
+    ASSERT_TRUE(grabarPerceptor(d, perceptor({{"NIF", QStringLiteral("12345678Z")}, {"COD_REP", QStringLiteral("1")},
+                                              {"NOMBRE_REP", QStringLiteral("BIDE TUTOR")}})));
+    ASSERT_TRUE(grabarPerceptor(otro, perceptor({{"NIF", QStringLiteral("33333333P")}, {"NOMBRE", QStringLiteral("BESTE")}})));
+    ASSERT_TRUE(ejecutar("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('22222222J ', 'MENDI BIS')"));
+    ASSERT_TRUE(ejecutar("UPDATE PERCEPTOR SET NIF = '22222222J ' WHERE NIF = '22222222J'"));
+
+    rt::Collection lista;
+    ASSERT_TRUE(clsDeclaracion(ctx()).booObtenerPerceptores("B48'00011", lista));
+    ASSERT_EQ(lista.count(), 5);
+    int n = 0;
+    clsPerceptor per(ctx());
+    auto retenedor = objeto(ctx(), "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booBAS_MEM(*retenedor, "B48'00011"));
+    auto retenedorAntes = objeto(ctx(), "DECLARANTE");
+    ASSERT_TRUE(clsRetenedor(ctx()).booBAS_MEM(*retenedorAntes, "B48'00011"));
+    EXPECT_TRUE(per.booRecorrerPerceptores(*retenedor, "B48'00011", [&](const rt::CollectionRef& fila, const clsPerceptor::Cargar& cargar) {
+        const auto esperada = lista.object<rt::Collection>(++n);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(fila->item(i).toText(), esperada->item(i).toText()) << n << ' ' << i;
+        // The objects of the load by key and of the row's, entry by entry.
+        rt::Collection porClave, deLaFila;
+        EXPECT_TRUE(per.booBAS_MEM(porClave, *retenedorAntes, esperada->item(1).toText(), esperada->item(2).toText(),
+                                   std::int32_t(esperada->item(3).toText().toInt())));
+        EXPECT_TRUE(cargar(deLaFila));
+        EXPECT_EQ(entradas(deLaFila), entradas(porClave)) << n;
+        EXPECT_EQ(entradas(*retenedor), entradas(*retenedorAntes)) << n;
+        return true;
+    }));
+    EXPECT_EQ(n, 5);
+    // Stopped at the first row.
+    n = 0;
+    EXPECT_TRUE(per.booRecorrerPerceptores(*retenedor, "B48'00011", [&](const rt::CollectionRef&, const clsPerceptor::Cargar&) {
+        ++n;
+        return false;
+    }));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
 TEST_F(Registros, CodigosDelPerceptor)
 {
     auto d = declarante("B48000011");

@@ -197,6 +197,31 @@ TEST(GestorSQL, StatementTexts)
     EXPECT_EQ(sql.count(), 0);
 }
 
+TEST(GestorSQL, ColumnsOfOneTableAndALoadFromALongerRow)
+{
+    Bases b;
+    ASSERT_TRUE(b.gestor.booCargarConexiones(b.bdl));
+    rt::ScopedRecordingBoxes boxes;
+    QString tabla;
+    QStringList columnas;
+    ASSERT_TRUE(b.gestor.booColumnasSELECT(" ct", tabla, columnas));
+    EXPECT_EQ(tabla, "[T]");
+    EXPECT_EQ(columnas, (QStringList{"[A]", "[B]"}));  // as its SELECT names them
+    EXPECT_FALSE(b.gestor.booColumnasSELECT("DOS", tabla, columnas));
+    EXPECT_FALSE(b.gestor.booColumnasSELECT("NINGUNA", tabla, columnas));
+    EXPECT_TRUE(columnas.isEmpty());
+    // The connection's values from position 3 on of a row read with others.
+    rt::Collection fila;
+    for (const char* v : {"OTRO", "MAS", "X1", "RUIZ", "DESPUES"})
+        fila.add(QString::fromLatin1(v));
+    rt::Collection datos = b.conjunto({{"T", {{"A", ""}, {"B", ""}}}});
+    EXPECT_EQ(b.gestor.booBAS_MEM("CT", fila, 2, datos, b.objetos), rt::Variant(true));
+    auto t = datos.object<rt::Collection>("T");
+    EXPECT_EQ(t->item("A").toText(), "X1");
+    EXPECT_EQ(t->item("B").toText(), "RUIZ");
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
+}
+
 TEST(GestorSQL, OutsideTextNeverChangesTheStatement)
 {
     Bases b;
