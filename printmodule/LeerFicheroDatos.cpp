@@ -233,11 +233,12 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                         clsGrupoPerceptor& grupo = *ultima.objGrupoPerceptor;
                         grupo.objDeclaracion = &ultima;
                         perceptorVisto = true;
-                        if (!grupo.booValidar(linea, errores)) {
+                        const bool valido = grupo.booValidar(linea, errores);
+                        if (!valido) {
                             obligatorios = false;
                             error = true;
                         }
-                        if (!ultima.booGuardarRegistro(linea, tipo))
+                        if (!ultima.booGuardarRegistro(linea, tipo, valido))
                             error = true;
                         peso += kPesoPerceptor;
                     } else {

@@ -111,7 +111,7 @@ void clsDeclaracion::EliminarFicherosTemporales()
     });
 }
 
-bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo)
+bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado)
 {
     const QString titulo = QStringLiteral("Guardar Registros");
     bool ok = true;
@@ -141,7 +141,11 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
         });
     }
     hacer([&] { return m_Disco->booAgregar(linea); });
+    if (ok && p_booComprobado && p_strTipo == u"2" && m_lngRegistrosPDFPerceptor > 0 && !p.booRegistrosPDFUsados())
+        return ok;
     if (ok) {
+        if (p_strTipo == u"2")
+            ++m_lngRegistrosPDFPerceptor;
         hacer([&] {
             QString registroPDF;
             if (!p.objSalidas || !p.objSalidas->booCalcularRegistroPDF(*this, linea, p_strTipo, registroPDF))

@@ -42,12 +42,21 @@ public:
     // Saves a record "1" (ORIGEN_FIC, SOPORTE "D" and SELLO rewritten) or "2" (EJ_DEVENGO
     // 2003 written "0000") to the diskette records, and its barcode record, folded and in
     // the OEM code page, to the barcode records.
-    bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo);
+    //
+    // p_booComprobado: the record loop's word that the perceptor line passed every check of
+    // its group. The barcode records are read only by the administration copy; when the
+    // run's outputs print none, the barcode record of such a line is left out, all but the
+    // first of the declaration, which is still built so that definitions that cannot give
+    // one still fail the save. Every property the barcode record reads the checks have
+    // already read from the same line, with the same conversions.
+    bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado = false);
 
 private:
     // The two temporary files, open for appending while the declaration saves records.
     std::unique_ptr<Principal::AnexoRegistros> m_Disco;
     std::unique_ptr<Principal::AnexoRegistros> m_PDF;
+    // Perceptor barcode records built so far.
+    std::int64_t m_lngRegistrosPDFPerceptor = 0;
 
     QString strLeerTexto(const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strTitulo);
 };
