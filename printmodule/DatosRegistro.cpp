@@ -7,6 +7,8 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <cstdint>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -23,12 +25,81 @@ rt::VarType tipoDeMemoria(const QString& p_strTipo)
     return rt::vbEmpty;
 }
 
+// Where the checks last found a property of a split record: the rules read the same few
+// properties of every record, under the same texts, from records split by the same layout.
+// Kept per pair of texts: the 1-based positions of the object in the record and of the
+// property in the object, each checked against the key found there before it is used, and
+// the memory type the manager gives in its edition.
+struct Lugar {
+    QString strObjeto;
+    QString strPropiedad;
+    std::uint64_t edicion = 0;
+    rt::VarType sabido = rt::vbEmpty;
+    int posObjeto = 0;
+    int posPropiedad = 0;
+};
+
+Lugar& lugar(const QString& objeto, const QString& propiedad)
+{
+    static thread_local std::vector<Lugar> lugares;
+    static thread_local std::size_t siguiente = 0;
+    for (Lugar& l : lugares)
+        if (l.strPropiedad == propiedad && l.strObjeto == objeto)
+            return l;
+    constexpr std::size_t kMaximo = 64;
+    if (lugares.size() < kMaximo) {
+        lugares.push_back(Lugar{objeto, propiedad});
+        return lugares.back();
+    }
+    Lugar& l = lugares[siguiente++ % kMaximo];
+    l = Lugar{objeto, propiedad};
+    return l;
+}
+
+// The entry under `clave` of the collection: at the remembered position when its key is
+// there, else by the key (which raises as item() does when absent), remembering where.
+int buscada(const rt::Collection& c, const QString& clave, int& recordada)
+{
+    if (recordada >= 1 && recordada <= c.count()) {
+        const QString* k = c.keyAt(recordada);
+        if (k && *k == clave)
+            return recordada;
+    }
+    const int i = c.indexOf(clave);
+    if (i != 0)
+        recordada = i;
+    return i;
+}
+
+int posicion(const rt::Collection& c, const QString& clave, int& recordada)
+{
+    const int i = buscada(c, clave, recordada);
+    if (i == 0)
+        c.item(clave);  // raises as a missing key does
+    return i;
+}
+
+// The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it.
+std::shared_ptr<rt::Collection> objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
+{
+    return p_MAO.object<rt::Collection>(posicion(p_MAO, p_strObjeto, l.posObjeto));
+}
+
 // False, after the object manager's kind of box, when the value is not of the memory type.
 bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& propiedad, const rt::Variant& v,
-            const QString& verbo, const QString& titulo)
+            const QString& verbo, const QString& titulo, Lugar* l = nullptr)
 {
     // The type the manager gives, read once per edition: the value that has it fits.
-    const rt::VarType sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
+    rt::VarType sabido;
+    if (l && l->edicion != 0 && l->edicion == g.edicion()) {
+        sabido = l->sabido;
+    } else {
+        sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
+        if (l) {
+            l->sabido = sabido;
+            l->edicion = g.edicion();
+        }
+    }
     if (sabido != rt::vbEmpty && v.type() == sabido)
         return true;
     const QString tipo = g.strTipoMemoria(objeto, propiedad);
@@ -86,12 +157,13 @@ rt::Variant leerCampo(const rt::Variant& campo, rt::VarType deseado)
 bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
                           const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO)
 {
-    const auto objeto = p_MAO.object<rt::Collection>(p_strObjeto);
+    Lugar& l = lugar(p_strObjeto, p_strPropiedad);
+    const auto objeto = objetoMAO(p_MAO, p_strObjeto, l);
     bool r = false;
     rt::trap(kRecuperar, [&] {
-        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar))
+        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar, &l))
             return;
-        p_valor = leerCampo(objeto->item(p_strPropiedad), p_valor.type());
+        p_valor = leerCampo(objeto->item(posicion(*objeto, p_strPropiedad, l.posPropiedad)), p_valor.type());
         r = true;
     });
     return r;
@@ -100,13 +172,14 @@ bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString
 bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
                         const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO)
 {
-    const auto objeto = p_MAO.object<rt::Collection>(p_strObjeto);
+    Lugar& l = lugar(p_strObjeto, p_strPropiedad);
+    const auto objeto = objetoMAO(p_MAO, p_strObjeto, l);
     bool r = false;
     rt::trap(kAsignar, [&] {
-        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar))
+        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar, &l))
             return;
-        if (objeto->contains(p_strPropiedad))
-            objeto->itemRef(p_strPropiedad) = p_valor;
+        if (const int i = buscada(*objeto, p_strPropiedad, l.posPropiedad))
+            objeto->itemRef(i) = p_valor;
         else
             objeto->add(p_valor, p_strPropiedad);
         r = true;

@@ -176,8 +176,7 @@ bool clsValidaciones188::booValidarNifRegistro(const QString& p_strNif, std::int
     Comprobacion188 c(*this, QStringLiteral("Validar Nif"), p_Errores);
     c([&] {
         const QString nif = rt::trim(p_strNif);
-        clsValNIF validador;
-        validador.strValor(nif);
+        const clsValNIF& validador = nifAnalizado(nif);
         if (validador.booVal_Correcto())
             return;
         c.fallar();
@@ -302,14 +301,29 @@ template <class Pregunta>
 bool clasificar(const QString& p_strTitulo, const QString& p_strNif, bool& p_booResultado, Pregunta&& pregunta)
 {
     p_booResultado = false;
-    return rt::trap(p_strTitulo, [&] {
-        clsValNIF validador;
-        validador.strValor(rt::trim(p_strNif));
-        p_booResultado = pregunta(validador);
-    });
+    return rt::trap(p_strTitulo, [&] { p_booResultado = pregunta(nifAnalizado(rt::trim(p_strNif))); });
 }
 
 } // namespace
+
+const clsValNIF& nifAnalizado(const QString& p_strNif)
+{
+    struct Ultimo {
+        QString nif;
+        clsValNIF validador;
+        bool hecho = false;
+    };
+    static thread_local Ultimo ultimo;
+    if (!ultimo.hecho || ultimo.nif != p_strNif) {
+        ultimo.hecho = false;
+        clsValNIF v;
+        v.strValor(p_strNif);
+        ultimo.validador = v;
+        ultimo.nif = p_strNif;
+        ultimo.hecho = true;
+    }
+    return ultimo.validador;
+}
 
 bool clsValidaciones188::booPersonaFisica(const QString& p_strNif, bool& p_booPersonaFisica)
 {

@@ -133,8 +133,7 @@ bool clsValidaciones188::booValidarImportesPerceptor(const QString& /*p_strNif*/
     const QString nif = representante ? nifRep : nifPer;
     QString persona = kPJ;
     c([&] {
-        clsValNIF validador;
-        validador.strValor(nif);
+        const clsValNIF& validador = nifAnalizado(nif);
         if (validador.booPF() || representante)
             persona = kPF;
         else if (validador.booPJAsociacion() || validador.booPJComunidadDePropietarios() ||
