@@ -32,12 +32,77 @@ bool AgregarRegistro(const QString& p_strFichero, const QString& p_strTexto)
     return AnexoRegistros(p_strFichero).booAgregar(p_strTexto);
 }
 
+namespace {
+
+// True when the bytes read back as lines and written again each with its CR LF give the same
+// bytes: every CR is followed by a LF and every LF follows a CR, the text ends with CR LF (or
+// is empty), and no byte is one that Windows-1252 leaves undefined.
+bool lineasIntactas(QIODevice& p_Fichero)
+{
+    char anterior = '\n';
+    bool crPendiente = false;
+    char bloque[65536];
+    for (;;) {
+        const qint64 n = p_Fichero.read(bloque, sizeof bloque);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = bloque[i];
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (crPendiente != (c == '\n'))
+                return false;
+            crPendiente = c == '\r';
+            if (u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
+                return false;
+            anterior = c;
+        }
+    }
+    return !crPendiente && anterior == '\n';
+}
+
+// The bytes of the source appended whole to the destination.
+bool copiarBytes(QIODevice& p_Origen, const QString& p_strDestino)
+{
+    QFile destino(p_strDestino);
+    if (!destino.open(QIODevice::WriteOnly | QIODevice::Append))
+        rt::throwError(rt::errPathFileAccess);
+    char bloque[65536];
+    for (;;) {
+        const qint64 n = p_Origen.read(bloque, sizeof bloque);
+        if (n < 0)
+            rt::throwError(rt::errIO);
+        if (n == 0)
+            break;
+        if (destino.write(bloque, n) != n)
+            rt::throwError(rt::errIO);
+    }
+    if (!destino.flush())
+        rt::throwError(rt::errIO);
+    return true;
+}
+
+} // namespace
+
 bool AgregarFichero(const QString& p_strOrigen, const QString& p_strDestino)
 {
     QFile origen(p_strOrigen);
     if (!origen.open(QIODevice::ReadOnly))
         return false;
     bool ok = true;
+    // A file of whole lines, as the diskette records are written, is appended as it stands:
+    // the same bytes as reading it line by line and appending each line.
+    bool entero = false;
+    rt::ignoreErrors([&] { entero = lineasIntactas(origen) && origen.seek(0); });
+    if (entero && origen.size() == 0)
+        return true;
+    if (entero) {
+        rt::trap(QStringLiteral("Agregar Fichero"), [&] { ok = copiarBytes(origen, p_strDestino); }) || (ok = false);
+        return ok;
+    }
+    if (!origen.seek(0))
+        return false;
     rt::trap(QStringLiteral("Agregar Fichero"), [&] {
         rt::LineReader lector(origen);
         AnexoRegistros destino(p_strDestino);
