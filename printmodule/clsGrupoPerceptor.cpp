@@ -34,7 +34,7 @@ bool clsGrupoPerceptor::booValidar(const QString& p_strRegistro, rt::Collection&
 {
     const QString titulo = QStringLiteral("Validar");
     bool ok = true;
-    rt::Collection mao;
+    rt::Collection& mao = m_MAO;
     QString tipo;
     if (!rt::trap(titulo, [&] { ok = objDeclaracion->objPresentacion->objProcesadorFicheros->booFTO_MAO(p_strRegistro, mao, tipo); }) ||
         !ok)

@@ -28,4 +28,8 @@ private:
 
     bool booValidarRegistro(rt::Collection& p_MAO, rt::Collection& p_colErrores);
     bool booAcumularDatosPerceptor(rt::Collection& p_MAO);
+
+    // The split of the line being checked, kept from one line to the next so that each split
+    // fills the last one's entries again.
+    rt::Collection m_MAO;
 };
