@@ -127,6 +127,44 @@ bool clsValidaciones188::booValidarModeloEjercicio(const DatosRegistro& p_colDat
     return c.ok();
 }
 
+namespace {
+
+// The value under the key: at the remembered 1-based position when its key is there, else by
+// the key (raising as item() does when it is absent), remembering where.
+const rt::Variant& valorEn(const rt::Collection& p_Campos, const QString& p_strClave, int& p_intPosicion)
+{
+    if (p_intPosicion >= 1 && p_intPosicion <= p_Campos.count()) {
+        const QString* k = p_Campos.keyAt(p_intPosicion);
+        if (k && *k == p_strClave)
+            return p_Campos.item(p_intPosicion);
+    }
+    const int i = p_Campos.indexOf(p_strClave);
+    if (i == 0)
+        return p_Campos.item(p_strClave);
+    p_intPosicion = i;
+    return p_Campos.item(i);
+}
+
+// The amount of an IMPORTE field's text of plain digits, its last two the hundredths: what
+// the file form of the text read with two decimals gives. False for any other text.
+bool importeDeDigitos(const QString& p_strTipoDato, const QString& p_strTexto, rt::Amount& p_curImporte)
+{
+    const qsizetype n = p_strTexto.size();
+    if (n < 2 || n > 16 || p_strTipoDato != u"IMPORTE")
+        return false;
+    std::int64_t v = 0;
+    for (const QChar ch : p_strTexto) {
+        const char16_t c = ch.unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    p_curImporte = rt::Amount::fromRaw(v * (rt::Amount::Scale / 100));
+    return true;
+}
+
+} // namespace
+
 bool clsValidaciones188::booValidarTopesImportes(const rt::Collection& p_MAO, const QString& p_strObjeto,
                                                  const QString& p_TipoRegistro, const QString& p_strNif,
                                                  rt::Collection& p_colErrores)
@@ -142,9 +180,10 @@ bool clsValidaciones188::booValidarTopesImportes(const rt::Collection& p_MAO, co
         c([&] {
             if (!campos)
                 rt::throwError(rt::errObjectRequired);
-            const QString texto = campos->item(e.strNombre).toText();
-            const rt::Amount importe =
-                curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(e.strTipoDato, texto));
+            const QString texto = valorEn(*campos, e.strNombre, e.intPosicion).toText();
+            rt::Amount importe;
+            if (!importeDeDigitos(e.strTipoDato, texto, importe))
+                importe = curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(e.strTipoDato, texto));
             if (importe.abs() > e.curTope)
                 c.grave(QStringLiteral("750"), strDetalleDescripcion(e.strDescripcion, p_strNif));
         });
