@@ -43,6 +43,11 @@ Lugar& lugar(const QString& objeto, const QString& propiedad)
 {
     static thread_local std::vector<Lugar> lugares;
     static thread_local std::size_t siguiente = 0;
+    // Texts written in the code share their characters with the copies kept here.
+    for (Lugar& l : lugares)
+        if (l.strPropiedad.constData() == propiedad.constData() && l.strObjeto.constData() == objeto.constData() &&
+            l.strPropiedad.size() == propiedad.size() && l.strObjeto.size() == objeto.size())
+            return l;
     for (Lugar& l : lugares)
         if (l.strPropiedad == propiedad && l.strObjeto == objeto)
             return l;
