@@ -363,30 +363,48 @@ void BM_ListaPerceptores(benchmark::State& state)
     }
 }
 
-// The diskette file of a run: its volumes one after the other, in the order of their names.
-QByteArray ficheroDisquete(const QString& carpeta)
+// The volumes of a run's diskette file, in the order of their names.
+QStringList volumenes(const QString& carpeta)
 {
-    QByteArray todo;
+    QStringList r;
     const QDir d(carpeta);
-    for (const QString& n : d.entryList(QDir::Files, QDir::Name)) {
-        QFile f(d.filePath(n));
-        if (f.open(QIODevice::ReadOnly))
-            todo += f.readAll();
-    }
-    return todo;
+    for (const QString& n : d.entryList(QDir::Files, QDir::Name))
+        r << d.filePath(n);
+    return r;
 }
 
-// The text of a field of the declarant's line "1" of a diskette file.
-QByteArray campoDeclarante(const QByteArray& disquete, const char* campo)
+// True when the file holds the volumes one after the other, read a block at a time (the
+// children's peak memory would count whatever this process held when it started them).
+bool igualQueVolumenes(const QString& fichero, const QStringList& volumenes)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QString& v : volumenes) {
+        QFile g(v);
+        if (!g.open(QIODevice::ReadOnly))
+            return false;
+        while (!g.atEnd()) {
+            const QByteArray a = g.read(1 << 20);
+            if (a.isEmpty() || f.read(a.size()) != a)
+                return false;
+        }
+    }
+    return f.atEnd();
+}
+
+// The text of a field of the declarant's line "1", the first of a diskette file.
+QByteArray campoDeclarante(const QStringList& volumenes, const char* campo)
 {
     static const std::vector<escala::DisposicionSuelo> lista =
         escala::leerDisposiciones(QStringLiteral(TESVA_PROGRAM_DIR_PATH) + QStringLiteral("/ModImp/_PRN/F_ENT.TXT"));
     const escala::DisposicionSuelo* d = escala::disposicion(lista, "1");
     const escala::CampoSuelo* c = d ? d->campo(campo) : nullptr;
-    for (const QByteArray& l : disquete.split('\n'))
-        if (l.startsWith('1') && c)
-            return l.mid(c->desde, c->longitud);
-    return {};
+    QFile f(volumenes.value(0));
+    if (!c || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray l = f.readLine();
+    return l.startsWith('1') ? l.mid(c->desde, c->longitud) : QByteArray();
 }
 
 void BM_ModuloDisquete(benchmark::State& state)
@@ -411,13 +429,12 @@ void BM_ModuloDisquete(benchmark::State& state)
             return;
         }
         // The floor, with the origin and the seal the run gave its declarant's line.
-        const QByteArray disquete = ficheroDisquete(carpeta + QStringLiteral("/disco"));
+        const QStringList disquete = volumenes(carpeta + QStringLiteral("/disco"));
         const QString suelo = carpeta + QStringLiteral("/SUELO.TXT");
         const Informe s = correrHijo({QStringLiteral("suelo"), datosPara(g_n), suelo,
                                       QString::fromLatin1(campoDeclarante(disquete, "ORIGEN_FIC")),
                                       QString::fromLatin1(campoDeclarante(disquete, "SELLO"))});
-        QFile fs(suelo);
-        if (num(s, "ok") != 1 || !fs.open(QIODevice::ReadOnly) || fs.readAll() != disquete) {
+        if (num(s, "ok") != 1 || !igualQueVolumenes(suelo, disquete)) {
             fallar(state, "the floor did not write the print module's diskette file");
             return;
         }
