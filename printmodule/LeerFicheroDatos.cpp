@@ -193,6 +193,7 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                                 p_Progreso.DoEvents();
                         }
                         auto declaracion = std::make_unique<clsDeclaracion>();
+                        declaracion->AgruparRegistros();
                         obligatorios = true;
                         declaracion->objPresentacion = presentacion.get();
                         if (!declaracion->objDeclarante->booCargarRegistro(*declaracion, linea, errores, tipo,
@@ -283,6 +284,11 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
             Coleccionar(QStringLiteral("810"), QStringLiteral("MEN"), numero(), QString(), errores, QString());
             return;
         }
+        // The declarations' saved records, gathered while reading, all in their files.
+        if (!error)
+            for (const auto& d : presentacion->colDeclaraciones)
+                if (!d->booVaciarRegistros())
+                    error = true;
         if (!error) {
             p_Progreso.setCurProgreso(rt::Amount());
             if (!m_Parametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {

@@ -22,7 +22,15 @@ bool AnexoRegistros::booAgregar(const QString& p_strTexto)
         if (!m_Fichero.isOpen() &&
             (m_Fichero.fileName().isEmpty() || !m_Fichero.open(QIODevice::WriteOnly | QIODevice::Append)))
             rt::throwError(rt::errPathFileAccess);
-        if (!rt::writeLine(m_Fichero, p_strTexto) || !m_Fichero.flush())
+        if (!rt::writeLine(m_Fichero, p_strTexto) || (!m_booAgrupar && !m_Fichero.flush()))
+            rt::throwError(rt::errIO);
+    });
+}
+
+bool AnexoRegistros::booVaciar()
+{
+    return rt::trap(QStringLiteral("Agregar Registro "), [&] {
+        if (m_Fichero.isOpen() && !m_Fichero.flush())
             rt::throwError(rt::errIO);
     });
 }

@@ -93,6 +93,18 @@ void clsDeclaracion::CrearFicherosTemporales()
     m_PDF = std::make_unique<Principal::AnexoRegistros>(strFicheroPDF);
 }
 
+void clsDeclaracion::AgruparRegistros()
+{
+    m_Disco->Agrupar();
+    m_PDF->Agrupar();
+}
+
+bool clsDeclaracion::booVaciarRegistros()
+{
+    const bool disco = m_Disco->booVaciar();
+    return m_PDF->booVaciar() && disco;
+}
+
 void clsDeclaracion::EliminarFicherosTemporales()
 {
     rt::ignoreErrors([&] {

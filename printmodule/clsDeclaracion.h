@@ -50,6 +50,10 @@ public:
     // one still fail the save. Every property the barcode record reads the checks have
     // already read from the same line, with the same conversions.
     bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado = false);
+    // The record loop's saves: the records go to the two files a block at a time, and are all
+    // in them after booVaciarRegistros, which the loop calls before the outputs read them.
+    void AgruparRegistros();
+    bool booVaciarRegistros();
 
 private:
     // The two temporary files, open for appending while the declaration saves records.
