@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace Principal {
 
 bool booCopiarFichero(const QString& p_strOrigen, const QString& p_strDestino)
@@ -43,12 +45,14 @@ bool AgregarRegistro(const QString& p_strFichero, const QString& p_strTexto)
 namespace {
 
 // True when the bytes read back as lines and written again each with its CR LF give the same
-// bytes: every CR is followed by a LF and every LF follows a CR, the text ends with CR LF (or
-// is empty), and no byte is one that Windows-1252 leaves undefined.
+// bytes: every LF follows a CR and every CR is followed by a LF (as many of each), and the
+// text ends with CR LF or is empty. Windows-1252 text read and written again is the same
+// bytes whatever they are.
 bool lineasIntactas(QIODevice& p_Fichero)
 {
     char anterior = '\n';
-    bool crPendiente = false;
+    qint64 cr = 0;
+    qint64 lf = 0;
     char bloque[65536];
     for (;;) {
         const qint64 n = p_Fichero.read(bloque, sizeof bloque);
@@ -56,18 +60,18 @@ bool lineasIntactas(QIODevice& p_Fichero)
             return false;
         if (n == 0)
             break;
-        for (qint64 i = 0; i < n; ++i) {
-            const char c = bloque[i];
-            const unsigned char u = static_cast<unsigned char>(c);
-            if (crPendiente != (c == '\n'))
+        for (const char* p = bloque; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(bloque + n - p))));
+             ++p) {
+            if ((p == bloque ? anterior : p[-1]) != '\r')
                 return false;
-            crPendiente = c == '\r';
-            if (u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
-                return false;
-            anterior = c;
+            ++lf;
         }
+        for (const char* p = bloque; (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(bloque + n - p))));
+             ++p)
+            ++cr;
+        anterior = bloque[n - 1];
     }
-    return !crPendiente && anterior == '\n';
+    return cr == lf && anterior == '\n';
 }
 
 // The bytes of the source appended whole to the destination.
