@@ -37,6 +37,10 @@ struct Lugar {
     rt::VarType sabido = rt::vbEmpty;
     int posObjeto = 0;
     int posPropiedad = 0;
+    // The keys found at those places, kept: while held here their characters can neither
+    // change nor be freed, so a key at the same address is the same key.
+    QString claveObjeto;
+    QString clavePropiedad;
 };
 
 Lugar& lugar(const QString& objeto, const QString& propiedad)
@@ -52,33 +56,42 @@ Lugar& lugar(const QString& objeto, const QString& propiedad)
         if (l.strPropiedad == propiedad && l.strObjeto == objeto)
             return l;
     constexpr std::size_t kMaximo = 64;
+    Lugar nuevo;
+    nuevo.strObjeto = objeto;
+    nuevo.strPropiedad = propiedad;
     if (lugares.size() < kMaximo) {
-        lugares.push_back(Lugar{objeto, propiedad});
+        lugares.push_back(std::move(nuevo));
         return lugares.back();
     }
     Lugar& l = lugares[siguiente++ % kMaximo];
-    l = Lugar{objeto, propiedad};
+    l = std::move(nuevo);
     return l;
 }
 
 // The entry under `clave` of the collection: at the remembered position when its key is
 // there, else by the key (which raises as item() does when absent), remembering where.
-int buscada(const rt::Collection& c, const QString& clave, int& recordada)
+int buscada(const rt::Collection& c, const QString& clave, int& recordada, QString& encontrada)
 {
     if (recordada >= 1 && recordada <= c.count()) {
         const QString* k = c.keyAt(recordada);
-        if (k && *k == clave)
+        if (k && !encontrada.isEmpty() && k->constData() == encontrada.constData() && k->size() == encontrada.size())
             return recordada;
+        if (k && *k == clave) {
+            encontrada = *k;
+            return recordada;
+        }
     }
     const int i = c.indexOf(clave);
-    if (i != 0)
+    if (i != 0) {
         recordada = i;
+        encontrada = *c.keyAt(i);
+    }
     return i;
 }
 
-int posicion(const rt::Collection& c, const QString& clave, int& recordada)
+int posicion(const rt::Collection& c, const QString& clave, int& recordada, QString& encontrada)
 {
-    const int i = buscada(c, clave, recordada);
+    const int i = buscada(c, clave, recordada, encontrada);
     if (i == 0)
         c.item(clave);  // raises as a missing key does
     return i;
@@ -87,7 +100,7 @@ int posicion(const rt::Collection& c, const QString& clave, int& recordada)
 // The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it.
 std::shared_ptr<rt::Collection> objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
 {
-    return p_MAO.object<rt::Collection>(posicion(p_MAO, p_strObjeto, l.posObjeto));
+    return p_MAO.object<rt::Collection>(posicion(p_MAO, p_strObjeto, l.posObjeto, l.claveObjeto));
 }
 
 // False, after the object manager's kind of box, when the value is not of the memory type.
@@ -123,7 +136,13 @@ bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& pro
 // overflows (6).
 std::int64_t digitos(const QString& texto, std::int64_t maximo)
 {
-    const QString t = rt::trim(texto);
+    // The text without its blanks at both ends, as a view.
+    qsizetype desde = 0, hasta = texto.size();
+    while (desde < hasta && texto[desde] == u' ')
+        ++desde;
+    while (hasta > desde && texto[hasta - 1] == u' ')
+        --hasta;
+    const QStringView t = QStringView(texto).sliced(desde, hasta - desde);
     qsizetype i = 0;
     bool negativo = false;
     if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
@@ -168,7 +187,7 @@ bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString
     rt::trap(kRecuperar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar, &l))
             return;
-        p_valor = leerCampo(objeto->item(posicion(*objeto, p_strPropiedad, l.posPropiedad)), p_valor.type());
+        p_valor = leerCampo(objeto->item(posicion(*objeto, p_strPropiedad, l.posPropiedad, l.clavePropiedad)), p_valor.type());
         r = true;
     });
     return r;
@@ -183,7 +202,7 @@ bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& 
     rt::trap(kAsignar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar, &l))
             return;
-        if (const int i = buscada(*objeto, p_strPropiedad, l.posPropiedad))
+        if (const int i = buscada(*objeto, p_strPropiedad, l.posPropiedad, l.clavePropiedad))
             objeto->itemRef(i) = p_valor;
         else
             objeto->add(p_valor, p_strPropiedad);
