@@ -151,13 +151,21 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
             });
             if (rt::trim(linea).isEmpty())
                 continue;
+            // The line's layout is recognised once, by the check of its fields; TIPO_REG is read
+            // by that layout (of a line no layout recognises it is "", and the line is refused).
             QString tipo;
-            paso([&] {
-                tipo = m_ProcesadorFicheros->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0, QString());
-            });
+            QString formato;
+            bool validado = false;
             paso([&] {
                 textos.clear();
-                if (m_ProcesadorFicheros->booFTO_Validar(linea, textos))
+                validado = m_ProcesadorFicheros->booFTO_Validar_Extendida(linea, textos, formato);
+            });
+            paso([&] {
+                if (!formato.isEmpty())
+                    tipo = m_ProcesadorFicheros->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0, formato);
+            });
+            paso([&] {
+                if (validado)
                     return;
                 error = true;
                 for (const rt::Variant& t : textos)
@@ -239,7 +247,7 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                             obligatorios = false;
                             error = true;
                         }
-                        if (!ultima.booGuardarRegistro(linea, tipo, valido))
+                        if (!ultima.booGuardarRegistro(linea, tipo, valido, grupo.strFormatoLeido()))
                             error = true;
                         peso += kPesoPerceptor;
                     } else {

@@ -123,7 +123,8 @@ void clsDeclaracion::EliminarFicherosTemporales()
     });
 }
 
-bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado)
+bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado,
+                                        const QString& p_strFormato)
 {
     const QString titulo = QStringLiteral("Guardar Registros");
     bool ok = true;
@@ -147,9 +148,10 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
         hacer([&] { return fic.booFTO_AsignarValor(linea, p.strSelloDigital, QStringLiteral("SELLO"), QString(), 0); });
     } else {
         hacer([&] {
-            if (fic.lngFTO_ExtraerCampo(linea, QStringLiteral("EJ_DEVENGO"), QString(), 0) != intEjercicio())
+            if (fic.lngFTO_ExtraerCampo(linea, QStringLiteral("EJ_DEVENGO"), QString(), 0, p_strFormato) != intEjercicio())
                 return true;
-            return fic.booFTO_AsignarValor(linea, QStringLiteral("0000"), QStringLiteral("EJ_DEVENGO"), QString(), 0);
+            return fic.booFTO_AsignarValor(linea, QStringLiteral("0000"), QStringLiteral("EJ_DEVENGO"), QString(), 0,
+                                           p_strFormato);
         });
     }
     hacer([&] { return m_Disco->booAgregar(linea); });

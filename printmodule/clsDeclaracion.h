@@ -49,7 +49,11 @@ public:
     // first of the declaration, which is still built so that definitions that cannot give
     // one still fail the save. Every property the barcode record reads the checks have
     // already read from the same line, with the same conversions.
-    bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado = false);
+    //
+    // p_strFormato: the name of the layout that recognised the line, when the caller knows it
+    // ("" lets the line be recognised again).
+    bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado = false,
+                            const QString& p_strFormato = {});
     // The record loop's saves: the records go to the two files a block at a time, and are all
     // in them after booVaciarRegistros, which the loop calls before the outputs read them.
     void AgruparRegistros();

@@ -509,10 +509,11 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString& registro, const QString
 }
 
 std::int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString& registro, const QString& campo,
-                                                        const QString& tabla, std::int16_t fila) const
+                                                        const QString& tabla, std::int16_t fila,
+                                                        const QString& formato) const
 {
     try {
-        QString texto = rt::trim(strFTO_ExtraerCampo(registro, campo, tabla, fila));
+        QString texto = rt::trim(strFTO_ExtraerCampo(registro, campo, tabla, fila, formato));
         if (texto.isEmpty())
             texto = QStringLiteral("0");
         return rt::clng(texto);
