@@ -35,12 +35,8 @@ struct Lugar {
     QString strPropiedad;
     std::uint64_t edicion = 0;
     rt::VarType sabido = rt::vbEmpty;
-    int posObjeto = 0;
-    int posPropiedad = 0;
-    // The keys found at those places, kept: while held here their characters can neither
-    // change nor be freed, so a key at the same address is the same key.
-    QString claveObjeto;
-    QString clavePropiedad;
+    LugarClave objeto;
+    LugarClave propiedad;
 };
 
 Lugar& lugar(const QString& objeto, const QString& propiedad)
@@ -68,39 +64,10 @@ Lugar& lugar(const QString& objeto, const QString& propiedad)
     return l;
 }
 
-// The entry under `clave` of the collection: at the remembered position when its key is
-// there, else by the key (which raises as item() does when absent), remembering where.
-int buscada(const rt::Collection& c, const QString& clave, int& recordada, QString& encontrada)
-{
-    if (recordada >= 1 && recordada <= c.count()) {
-        const QString* k = c.keyAt(recordada);
-        if (k && !encontrada.isEmpty() && k->constData() == encontrada.constData() && k->size() == encontrada.size())
-            return recordada;
-        if (k && *k == clave) {
-            encontrada = *k;
-            return recordada;
-        }
-    }
-    const int i = c.indexOf(clave);
-    if (i != 0) {
-        recordada = i;
-        encontrada = *c.keyAt(i);
-    }
-    return i;
-}
-
-int posicion(const rt::Collection& c, const QString& clave, int& recordada, QString& encontrada)
-{
-    const int i = buscada(c, clave, recordada, encontrada);
-    if (i == 0)
-        c.item(clave);  // raises as a missing key does
-    return i;
-}
-
 // The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it.
 std::shared_ptr<rt::Collection> objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
 {
-    return p_MAO.object<rt::Collection>(posicion(p_MAO, p_strObjeto, l.posObjeto, l.claveObjeto));
+    return p_MAO.object<rt::Collection>(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
 }
 
 // False, after the object manager's kind of box, when the value is not of the memory type.
@@ -187,7 +154,7 @@ bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString
     rt::trap(kRecuperar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar, &l))
             return;
-        p_valor = leerCampo(objeto->item(posicion(*objeto, p_strPropiedad, l.posPropiedad, l.clavePropiedad)), p_valor.type());
+        p_valor = leerCampo(objeto->item(posicionRecordada(*objeto, p_strPropiedad, l.propiedad, true)), p_valor.type());
         r = true;
     });
     return r;
@@ -202,7 +169,7 @@ bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& 
     rt::trap(kAsignar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar, &l))
             return;
-        if (const int i = buscada(*objeto, p_strPropiedad, l.posPropiedad, l.clavePropiedad))
+        if (const int i = posicionRecordada(*objeto, p_strPropiedad, l.propiedad, false))
             objeto->itemRef(i) = p_valor;
         else
             objeto->add(p_valor, p_strPropiedad);
@@ -227,4 +194,28 @@ bool DatosRegistro::AsignarValor(const clsgestorObjetos& p_GestorObjetos, const 
         return booAsignarValorMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, m_colDatos);
     const auto objeto = m_colDatos.object<rt::Collection>(p_strObjeto);
     return p_GestorObjetos.AsignarValor(p_strObjeto, p_strPropiedad, p_valor, *objeto);
+}
+
+int posicionRecordada(const rt::Collection& p_Coleccion, const QString& p_strClave, LugarClave& p_Lugar,
+                      bool p_booObligada)
+{
+    const int recordada = p_Lugar.intPosicion;
+    if (recordada >= 1 && recordada <= p_Coleccion.count()) {
+        const QString* k = p_Coleccion.keyAt(recordada);
+        const QString& encontrada = p_Lugar.strClave;
+        if (k && !encontrada.isEmpty() && k->constData() == encontrada.constData() && k->size() == encontrada.size())
+            return recordada;
+        if (k && *k == p_strClave) {
+            p_Lugar.strClave = *k;
+            return recordada;
+        }
+    }
+    const int i = p_Coleccion.indexOf(p_strClave);
+    if (i != 0) {
+        p_Lugar.intPosicion = i;
+        p_Lugar.strClave = *p_Coleccion.keyAt(i);
+    } else if (p_booObligada) {
+        p_Coleccion.item(p_strClave);  // raises as a missing key does
+    }
+    return i;
 }

@@ -76,7 +76,7 @@ clsValidaciones188::propiedadesExaminadas(const clsgestorObjetos& p_GestorObjeto
             const QString propiedad = v.toText();
             if (p_GestorObjetos.strTag(p_strObjeto, propiedad) != tipo)
                 return;
-            PropiedadExaminada e{propiedad, {}, p_GestorObjetos.strTipoDato(p_strObjeto, propiedad), {}};
+            PropiedadExaminada e{propiedad, {}, p_GestorObjetos.strTipoDato(p_strObjeto, propiedad), {}, {}};
             if (p_booImportes) {
                 if (e.strTipoDato != u"IMPORTE")
                     return;
@@ -129,22 +129,6 @@ bool clsValidaciones188::booValidarModeloEjercicio(const DatosRegistro& p_colDat
 
 namespace {
 
-// The value under the key: at the remembered 1-based position when its key is there, else by
-// the key (raising as item() does when it is absent), remembering where.
-const rt::Variant& valorEn(const rt::Collection& p_Campos, const QString& p_strClave, int& p_intPosicion)
-{
-    if (p_intPosicion >= 1 && p_intPosicion <= p_Campos.count()) {
-        const QString* k = p_Campos.keyAt(p_intPosicion);
-        if (k && *k == p_strClave)
-            return p_Campos.item(p_intPosicion);
-    }
-    const int i = p_Campos.indexOf(p_strClave);
-    if (i == 0)
-        return p_Campos.item(p_strClave);
-    p_intPosicion = i;
-    return p_Campos.item(i);
-}
-
 // The amount of an IMPORTE field's text of plain digits, its last two the hundredths: what
 // the file form of the text read with two decimals gives. False for any other text.
 bool importeDeDigitos(const QString& p_strTipoDato, const QString& p_strTexto, rt::Amount& p_curImporte)
@@ -180,7 +164,7 @@ bool clsValidaciones188::booValidarTopesImportes(const rt::Collection& p_MAO, co
         c([&] {
             if (!campos)
                 rt::throwError(rt::errObjectRequired);
-            const QString texto = valorEn(*campos, e.strNombre, e.intPosicion).toText();
+            const QString texto = campos->item(posicionRecordada(*campos, e.strNombre, e.lugar, true)).toText();
             rt::Amount importe;
             if (!importeDeDigitos(e.strTipoDato, texto, importe))
                 importe = curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(e.strTipoDato, texto));
