@@ -19,6 +19,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // Progress weights of the record types.
@@ -149,8 +151,8 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                 if (!TextosHost::booConvertir_Cadena_HOST(linea))
                     error = true;
             });
-            if (rt::trim(linea).isEmpty())
-                continue;
+            if (std::all_of(linea.cbegin(), linea.cend(), [](QChar c) { return c == u' '; }))
+                continue;  // empty, or blank once trimmed
             // The line's layout is recognised once, by the check of its fields; TIPO_REG is read
             // by that layout (of a line no layout recognises it is "", and the line is refused).
             QString tipo;
