@@ -7,6 +7,8 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <cstdint>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -23,12 +25,66 @@ rt::VarType tipoDeMemoria(const QString& p_strTipo)
     return rt::vbEmpty;
 }
 
+// Where the checks last found a property of a split record: the rules read the same few
+// properties of every record, under the same texts, from records split by the same layout.
+// Kept per pair of texts: the 1-based positions of the object in the record and of the
+// property in the object, each checked against the key found there before it is used, and
+// the memory type the manager gives in its edition.
+struct Lugar {
+    QString strObjeto;
+    QString strPropiedad;
+    std::uint64_t edicion = 0;
+    rt::VarType sabido = rt::vbEmpty;
+    LugarClave objeto;
+    LugarClave propiedad;
+};
+
+Lugar& lugar(const QString& objeto, const QString& propiedad)
+{
+    static thread_local std::vector<Lugar> lugares;
+    static thread_local std::size_t siguiente = 0;
+    // Texts written in the code share their characters with the copies kept here.
+    for (Lugar& l : lugares)
+        if (l.strPropiedad.constData() == propiedad.constData() && l.strObjeto.constData() == objeto.constData() &&
+            l.strPropiedad.size() == propiedad.size() && l.strObjeto.size() == objeto.size())
+            return l;
+    for (Lugar& l : lugares)
+        if (l.strPropiedad == propiedad && l.strObjeto == objeto)
+            return l;
+    constexpr std::size_t kMaximo = 64;
+    Lugar nuevo;
+    nuevo.strObjeto = objeto;
+    nuevo.strPropiedad = propiedad;
+    if (lugares.size() < kMaximo) {
+        lugares.push_back(std::move(nuevo));
+        return lugares.back();
+    }
+    Lugar& l = lugares[siguiente++ % kMaximo];
+    l = std::move(nuevo);
+    return l;
+}
+
+// The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it.
+std::shared_ptr<rt::Collection> objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
+{
+    return p_MAO.object<rt::Collection>(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
+}
+
 // False, after the object manager's kind of box, when the value is not of the memory type.
 bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& propiedad, const rt::Variant& v,
-            const QString& verbo, const QString& titulo)
+            const QString& verbo, const QString& titulo, Lugar* l = nullptr)
 {
     // The type the manager gives, read once per edition: the value that has it fits.
-    const rt::VarType sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
+    rt::VarType sabido;
+    if (l && l->edicion != 0 && l->edicion == g.edicion()) {
+        sabido = l->sabido;
+    } else {
+        sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
+        if (l) {
+            l->sabido = sabido;
+            l->edicion = g.edicion();
+        }
+    }
     if (sabido != rt::vbEmpty && v.type() == sabido)
         return true;
     const QString tipo = g.strTipoMemoria(objeto, propiedad);
@@ -47,7 +103,13 @@ bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& pro
 // overflows (6).
 std::int64_t digitos(const QString& texto, std::int64_t maximo)
 {
-    const QString t = rt::trim(texto);
+    // The text without its blanks at both ends, as a view.
+    qsizetype desde = 0, hasta = texto.size();
+    while (desde < hasta && texto[desde] == u' ')
+        ++desde;
+    while (hasta > desde && texto[hasta - 1] == u' ')
+        --hasta;
+    const QStringView t = QStringView(texto).sliced(desde, hasta - desde);
     qsizetype i = 0;
     bool negativo = false;
     if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
@@ -86,12 +148,13 @@ rt::Variant leerCampo(const rt::Variant& campo, rt::VarType deseado)
 bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
                           const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO)
 {
-    const auto objeto = p_MAO.object<rt::Collection>(p_strObjeto);
+    Lugar& l = lugar(p_strObjeto, p_strPropiedad);
+    const auto objeto = objetoMAO(p_MAO, p_strObjeto, l);
     bool r = false;
     rt::trap(kRecuperar, [&] {
-        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar))
+        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar, &l))
             return;
-        p_valor = leerCampo(objeto->item(p_strPropiedad), p_valor.type());
+        p_valor = leerCampo(objeto->item(posicionRecordada(*objeto, p_strPropiedad, l.propiedad, true)), p_valor.type());
         r = true;
     });
     return r;
@@ -100,13 +163,14 @@ bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString
 bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
                         const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO)
 {
-    const auto objeto = p_MAO.object<rt::Collection>(p_strObjeto);
+    Lugar& l = lugar(p_strObjeto, p_strPropiedad);
+    const auto objeto = objetoMAO(p_MAO, p_strObjeto, l);
     bool r = false;
     rt::trap(kAsignar, [&] {
-        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar))
+        if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar, &l))
             return;
-        if (objeto->contains(p_strPropiedad))
-            objeto->itemRef(p_strPropiedad) = p_valor;
+        if (const int i = posicionRecordada(*objeto, p_strPropiedad, l.propiedad, false))
+            objeto->itemRef(i) = p_valor;
         else
             objeto->add(p_valor, p_strPropiedad);
         r = true;
@@ -130,4 +194,28 @@ bool DatosRegistro::AsignarValor(const clsgestorObjetos& p_GestorObjetos, const 
         return booAsignarValorMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, m_colDatos);
     const auto objeto = m_colDatos.object<rt::Collection>(p_strObjeto);
     return p_GestorObjetos.AsignarValor(p_strObjeto, p_strPropiedad, p_valor, *objeto);
+}
+
+int posicionRecordada(const rt::Collection& p_Coleccion, const QString& p_strClave, LugarClave& p_Lugar,
+                      bool p_booObligada)
+{
+    const int recordada = p_Lugar.intPosicion;
+    if (recordada >= 1 && recordada <= p_Coleccion.count()) {
+        const QString* k = p_Coleccion.keyAt(recordada);
+        const QString& encontrada = p_Lugar.strClave;
+        if (k && !encontrada.isEmpty() && k->constData() == encontrada.constData() && k->size() == encontrada.size())
+            return recordada;
+        if (k && *k == p_strClave) {
+            p_Lugar.strClave = *k;
+            return recordada;
+        }
+    }
+    const int i = p_Coleccion.indexOf(p_strClave);
+    if (i != 0) {
+        p_Lugar.intPosicion = i;
+        p_Lugar.strClave = *p_Coleccion.keyAt(i);
+    } else if (p_booObligada) {
+        p_Coleccion.item(p_strClave);  // raises as a missing key does
+    }
+    return i;
 }

@@ -26,6 +26,19 @@ bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString
 bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
                         const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO);
 
+// Where a key was last found in a collection read record after record: its 1-based place and
+// the key found there, kept (while held here its characters can neither change nor be freed,
+// so a key at the same address is the same key).
+struct LugarClave {
+    int intPosicion = 0;
+    QString strClave;
+};
+// The 1-based place of p_strClave in the collection: the remembered one when that key is
+// there, else the key's (remembered for the next time); 0 when absent, or, when
+// p_booObligada, the raise of item() for a missing key.
+int posicionRecordada(const rt::Collection& p_Coleccion, const QString& p_strClave, LugarClave& p_Lugar,
+                      bool p_booObligada);
+
 class DatosRegistro {
 public:
     enum class Forma { Objetos, MAO };

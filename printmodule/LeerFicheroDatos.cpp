@@ -19,6 +19,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // Progress weights of the record types.
@@ -149,15 +151,23 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                 if (!TextosHost::booConvertir_Cadena_HOST(linea))
                     error = true;
             });
-            if (rt::trim(linea).isEmpty())
-                continue;
+            if (std::all_of(linea.cbegin(), linea.cend(), [](QChar c) { return c == u' '; }))
+                continue;  // empty, or blank once trimmed
+            // The line's layout is recognised once, by the check of its fields; TIPO_REG is read
+            // by that layout (of a line no layout recognises it is "", and the line is refused).
             QString tipo;
-            paso([&] {
-                tipo = m_ProcesadorFicheros->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0, QString());
-            });
+            QString formato;
+            bool validado = false;
             paso([&] {
                 textos.clear();
-                if (m_ProcesadorFicheros->booFTO_Validar(linea, textos))
+                validado = m_ProcesadorFicheros->booFTO_Validar_Extendida(linea, textos, formato);
+            });
+            paso([&] {
+                if (!formato.isEmpty())
+                    tipo = m_ProcesadorFicheros->strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_REG"), QString(), 0, formato);
+            });
+            paso([&] {
+                if (validado)
                     return;
                 error = true;
                 for (const rt::Variant& t : textos)
@@ -193,6 +203,7 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                                 p_Progreso.DoEvents();
                         }
                         auto declaracion = std::make_unique<clsDeclaracion>();
+                        declaracion->AgruparRegistros();
                         obligatorios = true;
                         declaracion->objPresentacion = presentacion.get();
                         if (!declaracion->objDeclarante->booCargarRegistro(*declaracion, linea, errores, tipo,
@@ -233,11 +244,12 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                         clsGrupoPerceptor& grupo = *ultima.objGrupoPerceptor;
                         grupo.objDeclaracion = &ultima;
                         perceptorVisto = true;
-                        if (!grupo.booValidar(linea, errores)) {
+                        const bool valido = grupo.booValidar(linea, errores);
+                        if (!valido) {
                             obligatorios = false;
                             error = true;
                         }
-                        if (!ultima.booGuardarRegistro(linea, tipo))
+                        if (!ultima.booGuardarRegistro(linea, tipo, valido, grupo.strFormatoLeido()))
                             error = true;
                         peso += kPesoPerceptor;
                     } else {
@@ -282,6 +294,11 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
             Coleccionar(QStringLiteral("810"), QStringLiteral("MEN"), numero(), QString(), errores, QString());
             return;
         }
+        // The declarations' saved records, gathered while reading, all in their files.
+        if (!error)
+            for (const auto& d : presentacion->colDeclaraciones)
+                if (!d->booVaciarRegistros())
+                    error = true;
         if (!error) {
             p_Progreso.setCurProgreso(rt::Amount());
             if (!m_Parametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {

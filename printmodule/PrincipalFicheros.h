@@ -24,12 +24,20 @@ bool AgregarRegistro(const QString& p_strFichero, const QString& p_strTexto);
 class AnexoRegistros {
 public:
     explicit AnexoRegistros(const QString& p_strFichero) : m_Fichero(p_strFichero) {}
-    // The line and CR LF; a failure shows the box "Agregar Registro " and gives false.
+    // The line and CR LF; a failure shows the box "Agregar Registro " and gives false. Each
+    // line is in the file when this returns, unless the lines are gathered (below).
     bool booAgregar(const QString& p_strTexto);
+    // Gathered lines go to the file a block at a time and at booVaciar, for a file that
+    // nobody reads until then.
+    void Agrupar() { m_booAgrupar = true; }
+    // Every line appended is in the file; a failure shows the box "Agregar Registro " and
+    // gives false.
+    bool booVaciar();
     void Cerrar() { m_Fichero.close(); }
 
 private:
     QFile m_Fichero;
+    bool m_booAgrupar = false;
 };
 
 } // namespace Principal

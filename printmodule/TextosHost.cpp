@@ -82,8 +82,15 @@ bool booConvertir_Cadena_HOST(QString& p_strCadena)
     const qsizetype longitud = p_strCadena.size();
     bool ok = true;
     char16_t* d = reinterpret_cast<char16_t*>(p_strCadena.data());
-    for (qsizetype i = 0; i < longitud; ++i) {
-        // Ñ (209) is the only folded code above 127, and it is the same character in Unicode.
+    qsizetype i = 0;
+    // Characters whose code is their Windows-1252 code fold straight through the table; the
+    // others take the way of the code page, each under its own trap.
+    for (; i < longitud; ++i) {
+        const char16_t u = d[i];
+        if (u < 128 || (u >= 160 && u < 256)) {
+            d[i] = char16_t(tabla[u]);
+            continue;
+        }
         ok = rt::trap(QStringLiteral("booConvertir_Cadena_HOST"),
                       [&] { d[i] = char16_t(tabla[std::size_t(codigoAnsi(QChar(d[i])))]); }) && ok;
     }

@@ -59,6 +59,13 @@ private:
     bool m_booOk = true;
 };
 
+class clsValNIF;
+
+// The NIF validator over the text (as its strValor takes it): the checks of one record ask
+// about the same NIF several times, and the answers depend on the text alone, so the
+// analysis of the last text asked for is kept.
+const clsValNIF& nifAnalizado(const QString& p_strNif);
+
 // "NIF = " and the NIF: the detail of most findings.
 inline QString strDetalleNif(const QString& p_strNif)
 {

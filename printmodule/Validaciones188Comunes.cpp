@@ -76,7 +76,7 @@ clsValidaciones188::propiedadesExaminadas(const clsgestorObjetos& p_GestorObjeto
             const QString propiedad = v.toText();
             if (p_GestorObjetos.strTag(p_strObjeto, propiedad) != tipo)
                 return;
-            PropiedadExaminada e{propiedad, {}, p_GestorObjetos.strTipoDato(p_strObjeto, propiedad), {}};
+            PropiedadExaminada e{propiedad, {}, p_GestorObjetos.strTipoDato(p_strObjeto, propiedad), {}, {}};
             if (p_booImportes) {
                 if (e.strTipoDato != u"IMPORTE")
                     return;
@@ -127,6 +127,28 @@ bool clsValidaciones188::booValidarModeloEjercicio(const DatosRegistro& p_colDat
     return c.ok();
 }
 
+namespace {
+
+// The amount of an IMPORTE field's text of plain digits, its last two the hundredths: what
+// the file form of the text read with two decimals gives. False for any other text.
+bool importeDeDigitos(const QString& p_strTipoDato, const QString& p_strTexto, rt::Amount& p_curImporte)
+{
+    const qsizetype n = p_strTexto.size();
+    if (n < 2 || n > 16 || p_strTipoDato != u"IMPORTE")
+        return false;
+    std::int64_t v = 0;
+    for (const QChar ch : p_strTexto) {
+        const char16_t c = ch.unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    p_curImporte = rt::Amount::fromRaw(v * (rt::Amount::Scale / 100));
+    return true;
+}
+
+} // namespace
+
 bool clsValidaciones188::booValidarTopesImportes(const rt::Collection& p_MAO, const QString& p_strObjeto,
                                                  const QString& p_TipoRegistro, const QString& p_strNif,
                                                  rt::Collection& p_colErrores)
@@ -142,9 +164,10 @@ bool clsValidaciones188::booValidarTopesImportes(const rt::Collection& p_MAO, co
         c([&] {
             if (!campos)
                 rt::throwError(rt::errObjectRequired);
-            const QString texto = campos->item(e.strNombre).toText();
-            const rt::Amount importe =
-                curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(e.strTipoDato, texto));
+            const QString texto = campos->item(posicionRecordada(*campos, e.strNombre, e.lugar, true)).toText();
+            rt::Amount importe;
+            if (!importeDeDigitos(e.strTipoDato, texto, importe))
+                importe = curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(e.strTipoDato, texto));
             if (importe.abs() > e.curTope)
                 c.grave(QStringLiteral("750"), strDetalleDescripcion(e.strDescripcion, p_strNif));
         });
@@ -176,8 +199,7 @@ bool clsValidaciones188::booValidarNifRegistro(const QString& p_strNif, std::int
     Comprobacion188 c(*this, QStringLiteral("Validar Nif"), p_Errores);
     c([&] {
         const QString nif = rt::trim(p_strNif);
-        clsValNIF validador;
-        validador.strValor(nif);
+        const clsValNIF& validador = nifAnalizado(nif);
         if (validador.booVal_Correcto())
             return;
         c.fallar();
@@ -302,14 +324,29 @@ template <class Pregunta>
 bool clasificar(const QString& p_strTitulo, const QString& p_strNif, bool& p_booResultado, Pregunta&& pregunta)
 {
     p_booResultado = false;
-    return rt::trap(p_strTitulo, [&] {
-        clsValNIF validador;
-        validador.strValor(rt::trim(p_strNif));
-        p_booResultado = pregunta(validador);
-    });
+    return rt::trap(p_strTitulo, [&] { p_booResultado = pregunta(nifAnalizado(rt::trim(p_strNif))); });
 }
 
 } // namespace
+
+const clsValNIF& nifAnalizado(const QString& p_strNif)
+{
+    struct Ultimo {
+        QString nif;
+        clsValNIF validador;
+        bool hecho = false;
+    };
+    static thread_local Ultimo ultimo;
+    if (!ultimo.hecho || ultimo.nif != p_strNif) {
+        ultimo.hecho = false;
+        clsValNIF v;
+        v.strValor(p_strNif);
+        ultimo.validador = v;
+        ultimo.nif = p_strNif;
+        ultimo.hecho = true;
+    }
+    return ultimo.validador;
+}
 
 bool clsValidaciones188::booPersonaFisica(const QString& p_strNif, bool& p_booPersonaFisica)
 {

@@ -133,8 +133,7 @@ bool clsValidaciones188::booValidarImportesPerceptor(const QString& /*p_strNif*/
     const QString nif = representante ? nifRep : nifPer;
     QString persona = kPJ;
     c([&] {
-        clsValNIF validador;
-        validador.strValor(nif);
+        const clsValNIF& validador = nifAnalizado(nif);
         if (validador.booPF() || representante)
             persona = kPF;
         else if (validador.booPJAsociacion() || validador.booPJComunidadDePropietarios() ||
@@ -142,25 +141,25 @@ bool clsValidaciones188::booValidarImportesPerceptor(const QString& /*p_strNif*/
             persona = kPJ_ENTIDAD;
     });
 
-    const auto reescalar = [&](rt::Amount& p_curImporte, const char* p_strPropiedad) {
+    const auto reescalar = [&](rt::Amount& p_curImporte, const QString& p_strPropiedad) {
         c([&] {
             p_curImporte = curCentesimasAUnidades(p_curImporte);
-            datos.AsignarValor(gestor(), kPERCEPTOR, QString::fromLatin1(p_strPropiedad), p_curImporte);
+            datos.AsignarValor(gestor(), kPERCEPTOR, p_strPropiedad, p_curImporte);
         });
     };
     c([&] { return booValidarSignoRendimientos(sRdtos, nif, p_Errores); });
-    reescalar(rdtos, "RDTOS_CAP_MOB");
+    reescalar(rdtos, QStringLiteral("RDTOS_CAP_MOB"));
     c([&] { return booValidarSignoCantidadNoIntegrada(sNoInt, noInt, sRdtos, persona, nif, p_Errores); });
-    reescalar(noInt, "IMP_NOINT");
+    reescalar(noInt, QStringLiteral("IMP_NOINT"));
     c([&] { return booValidarCantidadNoIntegrada(noInt, sNoInt, rdtos, sRdtos, persona, nif, p_Errores); });
-    reescalar(reducciones, "REDUCCIONES");
+    reescalar(reducciones, QStringLiteral("REDUCCIONES"));
     c([&] { return booValidarReducciones(reducciones, rdtos, sRdtos, noInt, sNoInt, persona, nif, p_Errores); });
     c([&] { return booValidarSignoBase(sBase, sRdtos, nif, p_Errores); });
-    reescalar(base, "BASE_RET_IC");
+    reescalar(base, QStringLiteral("BASE_RET_IC"));
     c([&] { return booValidarBase(base, sBase, rdtos, sRdtos, noInt, sNoInt, reducciones, nif, p_Errores); });
-    reescalar(ret, "RET");
+    reescalar(ret, QStringLiteral("RET"));
     c([&] { return booValidarPorcentajeRetencion(ret, devengo, base, sBase, persona, nif, p_Errores); });
-    reescalar(retIC, "RET_IC");
+    reescalar(retIC, QStringLiteral("RET_IC"));
     c([&] { return booValidarRetencion(retIC, sBase, base, ret, nif, p_Errores); });
     return c.ok();
 }

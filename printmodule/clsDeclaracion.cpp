@@ -93,6 +93,18 @@ void clsDeclaracion::CrearFicherosTemporales()
     m_PDF = std::make_unique<Principal::AnexoRegistros>(strFicheroPDF);
 }
 
+void clsDeclaracion::AgruparRegistros()
+{
+    m_Disco->Agrupar();
+    m_PDF->Agrupar();
+}
+
+bool clsDeclaracion::booVaciarRegistros()
+{
+    const bool disco = m_Disco->booVaciar();
+    return m_PDF->booVaciar() && disco;
+}
+
 void clsDeclaracion::EliminarFicherosTemporales()
 {
     rt::ignoreErrors([&] {
@@ -111,7 +123,8 @@ void clsDeclaracion::EliminarFicherosTemporales()
     });
 }
 
-bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo)
+bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado,
+                                        const QString& p_strFormato)
 {
     const QString titulo = QStringLiteral("Guardar Registros");
     bool ok = true;
@@ -135,13 +148,18 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
         hacer([&] { return fic.booFTO_AsignarValor(linea, p.strSelloDigital, QStringLiteral("SELLO"), QString(), 0); });
     } else {
         hacer([&] {
-            if (fic.lngFTO_ExtraerCampo(linea, QStringLiteral("EJ_DEVENGO"), QString(), 0) != intEjercicio())
+            if (fic.lngFTO_ExtraerCampo(linea, QStringLiteral("EJ_DEVENGO"), QString(), 0, p_strFormato) != intEjercicio())
                 return true;
-            return fic.booFTO_AsignarValor(linea, QStringLiteral("0000"), QStringLiteral("EJ_DEVENGO"), QString(), 0);
+            return fic.booFTO_AsignarValor(linea, QStringLiteral("0000"), QStringLiteral("EJ_DEVENGO"), QString(), 0,
+                                           p_strFormato);
         });
     }
     hacer([&] { return m_Disco->booAgregar(linea); });
+    if (ok && p_booComprobado && p_strTipo == u"2" && m_lngRegistrosPDFPerceptor > 0 && !p.booRegistrosPDFUsados())
+        return ok;
     if (ok) {
+        if (p_strTipo == u"2")
+            ++m_lngRegistrosPDFPerceptor;
         hacer([&] {
             QString registroPDF;
             if (!p.objSalidas || !p.objSalidas->booCalcularRegistroPDF(*this, linea, p_strTipo, registroPDF))

@@ -42,12 +42,29 @@ public:
     // Saves a record "1" (ORIGEN_FIC, SOPORTE "D" and SELLO rewritten) or "2" (EJ_DEVENGO
     // 2003 written "0000") to the diskette records, and its barcode record, folded and in
     // the OEM code page, to the barcode records.
-    bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo);
+    //
+    // p_booComprobado: the record loop's word that the perceptor line passed every check of
+    // its group. The barcode records are read only by the administration copy; when the
+    // run's outputs print none, the barcode record of such a line is left out, all but the
+    // first of the declaration, which is still built so that definitions that cannot give
+    // one still fail the save. Every property the barcode record reads the checks have
+    // already read from the same line, with the same conversions.
+    //
+    // p_strFormato: the name of the layout that recognised the line, when the caller knows it
+    // ("" lets the line be recognised again).
+    bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado = false,
+                            const QString& p_strFormato = {});
+    // The record loop's saves: the records go to the two files a block at a time, and are all
+    // in them after booVaciarRegistros, which the loop calls before the outputs read them.
+    void AgruparRegistros();
+    bool booVaciarRegistros();
 
 private:
     // The two temporary files, open for appending while the declaration saves records.
     std::unique_ptr<Principal::AnexoRegistros> m_Disco;
     std::unique_ptr<Principal::AnexoRegistros> m_PDF;
+    // Perceptor barcode records built so far.
+    std::int64_t m_lngRegistrosPDFPerceptor = 0;
 
     QString strLeerTexto(const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strTitulo);
 };

@@ -34,11 +34,13 @@ bool clsGrupoPerceptor::booValidar(const QString& p_strRegistro, rt::Collection&
 {
     const QString titulo = QStringLiteral("Validar");
     bool ok = true;
-    rt::Collection mao;
+    rt::Collection& mao = m_MAO;
     QString tipo;
+    m_strFormato.clear();
     if (!rt::trap(titulo, [&] { ok = objDeclaracion->objPresentacion->objProcesadorFicheros->booFTO_MAO(p_strRegistro, mao, tipo); }) ||
         !ok)
         return false;
+    m_strFormato = tipo;
     clsPresentacion& presentacion = *objDeclaracion->objPresentacion;
     clsValidaciones188& reglas = *presentacion.objValidaciones;
     ok = rt::trap(titulo, [&] { reglas.strReferencia = objDeclaracion->strReferencia(); });

@@ -22,10 +22,17 @@ public:
     // Splits and checks the line; a valid perceptor joins the totals. A line of another
     // layout is neither checked nor added and gives true.
     bool booValidar(const QString& p_strRegistro, rt::Collection& p_colErrores);
+    // The layout that recognised the line last split by booValidar ("" when none did).
+    const QString& strFormatoLeido() const { return m_strFormato; }
 
 private:
     friend class PruebaGrupoPerceptor;
 
     bool booValidarRegistro(rt::Collection& p_MAO, rt::Collection& p_colErrores);
     bool booAcumularDatosPerceptor(rt::Collection& p_MAO);
+
+    // The split of the line being checked, kept from one line to the next so that each split
+    // fills the last one's entries again.
+    rt::Collection m_MAO;
+    QString m_strFormato;
 };

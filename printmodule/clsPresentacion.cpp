@@ -148,6 +148,25 @@ bool clsPresentacion::booValidar(rt::Collection& p_colErrores)
     return ran && ok;
 }
 
+bool clsPresentacion::booRegistrosPDFUsados()
+{
+    if (!m_booRegistrosPDFUsados) {
+        bool usados = true;
+        rt::ignoreErrors([&] {
+            GesMI::clsGestorParametros& par = clsGestorParametros();
+            if (!par.strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {
+                usados = false;
+                return;
+            }
+            bool numero = false;
+            const int copias = rt::trim(par.strParametro(QStringLiteral("COP_ADM"))).toInt(&numero);
+            usados = numero && copias >= 1;
+        });
+        m_booRegistrosPDFUsados = usados;
+    }
+    return *m_booRegistrosPDFUsados;
+}
+
 bool clsPresentacion::booAsignarValoresPorDefecto()
 {
     return rt::trap(QStringLiteral("Asignar Valores Por Defecto"), [&] {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class clsProcesadorFicheros;
@@ -81,6 +82,11 @@ public:
     bool booSeleccionarUnidad(bool& p_booAceptado);
     bool booObtenerSalidas(bool p_booExistePresentador);
     bool booObtenerInternet(rt::Collection& p_colErrores);
+    // True when the run's outputs read the declarations' barcode records: the diskette
+    // output (F_INTERNET, as read, empty) with an administration copy (COP_ADM, trimmed, a
+    // whole number of 1 or more). Read from the parameters once; a parameter that cannot be
+    // read counts as true.
+    bool booRegistrosPDFUsados();
 
     // True when no two declarations have the same declarant NIF (upper-cased, trimmed).
     bool booAgregarNifsDeclarantes();
@@ -92,4 +98,5 @@ private:
     rt::Amount sumar(const QString& p_strTitulo, rt::Amount clsGrupoPerceptor::*p_Total);
 
     QString m_strCarpetaPrograma;
+    std::optional<bool> m_booRegistrosPDFUsados;
 };

@@ -118,6 +118,8 @@ private:
         QString strDescripcion;
         QString strTipoDato;
         rt::Amount curTope;
+        // Where the property was last found in a split record's object.
+        mutable LugarClave lugar;
     };
     struct PropiedadesExaminadas {
         std::uint64_t edicion = 0;

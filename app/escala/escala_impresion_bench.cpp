@@ -9,7 +9,9 @@
 //     query per page of the same statement (and, for the opening, the least the list must do:
 //     the count of its rows and the first page).
 //   BM_ModuloDisquete: the print module with the diskette file and no administration copy,
-//     beside copying its data file line by line.
+//     beside copying its data file line by line, and beside the floor of its rules (SueloModulo.h):
+//     the least code that checks each line as the print module does and writes the same
+//     diskette lines, whose file is checked to be byte for byte the print module's.
 //
 // Counters: seconds of each step and of its baseline, their ratio, and the peak-memory growth
 // in MB of both with its ratio (each growth taken as at least 1 MB, so that two runs that hold
@@ -17,6 +19,7 @@
 //
 // Options besides Google Benchmark's: --n=<perceptors> (1,000,000 unless given) and
 // --dir=<folder> for the generated data, kept between runs.
+#include "SueloModulo.h"
 #include "escala_impresion_datos.h"
 
 #include "Entorno.h"
@@ -225,6 +228,22 @@ int hijoCopia(const char* origen, const char* destino)
     return 0;
 }
 
+// The floor of the print module: its rules on each line of the data file, into one diskette file.
+int hijoSuelo(const char* origen, const char* destino, const char* origenFichero, const char* sello)
+{
+    const long antes = huellaKb();
+    QElapsedTimer t;
+    t.start();
+    const escala::ResultadoSuelo r =
+        escala::sueloModulo(QString::fromLocal8Bit(origen), QString::fromLocal8Bit(destino), origenFichero, sello,
+                            QStringLiteral(TESVA_PROGRAM_DIR_PATH) + QStringLiteral("/ModImp"));
+    const double s = segundos(t);
+    if (!r.ok)
+        std::fprintf(stderr, "floor: %s\n", r.motivo.toUtf8().constData());
+    std::printf("segundos %.6f lineas %ld antes %ld despues %ld ok %d\n", s, r.lineas, antes, maxrssKb(), r.ok ? 1 : 0);
+    return 0;
+}
+
 int hijo(int argc, char** argv)
 {
     const std::string tipo = argc > 2 ? argv[2] : "";
@@ -234,6 +253,8 @@ int hijo(int argc, char** argv)
         return hijoListaBase(QString::fromLocal8Bit(argv[3]), argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
     if (tipo == "copia" && argc > 4)
         return hijoCopia(argv[3], argv[4]);
+    if (tipo == "suelo" && argc > 6)
+        return hijoSuelo(argv[3], argv[4], argv[5], argv[6]);
     return 64;
 }
 
@@ -342,6 +363,50 @@ void BM_ListaPerceptores(benchmark::State& state)
     }
 }
 
+// The volumes of a run's diskette file, in the order of their names.
+QStringList volumenes(const QString& carpeta)
+{
+    QStringList r;
+    const QDir d(carpeta);
+    for (const QString& n : d.entryList(QDir::Files, QDir::Name))
+        r << d.filePath(n);
+    return r;
+}
+
+// True when the file holds the volumes one after the other, read a block at a time (the
+// children's peak memory would count whatever this process held when it started them).
+bool igualQueVolumenes(const QString& fichero, const QStringList& volumenes)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QString& v : volumenes) {
+        QFile g(v);
+        if (!g.open(QIODevice::ReadOnly))
+            return false;
+        while (!g.atEnd()) {
+            const QByteArray a = g.read(1 << 20);
+            if (a.isEmpty() || f.read(a.size()) != a)
+                return false;
+        }
+    }
+    return f.atEnd();
+}
+
+// The text of a field of the declarant's line "1", the first of a diskette file.
+QByteArray campoDeclarante(const QStringList& volumenes, const char* campo)
+{
+    static const std::vector<escala::DisposicionSuelo> lista =
+        escala::leerDisposiciones(QStringLiteral(TESVA_PROGRAM_DIR_PATH) + QStringLiteral("/ModImp/_PRN/F_ENT.TXT"));
+    const escala::DisposicionSuelo* d = escala::disposicion(lista, "1");
+    const escala::CampoSuelo* c = d ? d->campo(campo) : nullptr;
+    QFile f(volumenes.value(0));
+    if (!c || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray l = f.readLine();
+    return l.startsWith('1') ? l.mid(c->desde, c->longitud) : QByteArray();
+}
+
 void BM_ModuloDisquete(benchmark::State& state)
 {
     if (!preparar(g_n, state) || !preparar(1, state))
@@ -363,15 +428,31 @@ void BM_ModuloDisquete(benchmark::State& state)
             fallar(state, "the print module did not end with its diskette file");
             return;
         }
+        // The floor, with the origin and the seal the run gave its declarant's line.
+        const QStringList disquete = volumenes(carpeta + QStringLiteral("/disco"));
+        const QString suelo = carpeta + QStringLiteral("/SUELO.TXT");
+        const Informe s = correrHijo({QStringLiteral("suelo"), datosPara(g_n), suelo,
+                                      QString::fromLatin1(campoDeclarante(disquete, "ORIGEN_FIC")),
+                                      QString::fromLatin1(campoDeclarante(disquete, "SELLO"))});
+        if (num(s, "ok") != 1 || !igualQueVolumenes(suelo, disquete)) {
+            fallar(state, "the floor did not write the print module's diskette file");
+            return;
+        }
         state.SetIterationTime(llena.segundos);
         state.counters["modulo_s"] = llena.segundos;
         state.counters["copia_s"] = num(copia, "segundos");
         state.counters["tiempo_ratio"] = llena.segundos / std::max(1e-9, num(copia, "segundos"));
+        state.counters["suelo_s"] = num(s, "segundos");
+        state.counters["suelo_ratio"] = num(s, "segundos") / std::max(1e-9, num(copia, "segundos"));
+        state.counters["modulo_suelo_ratio"] = llena.segundos / std::max(1e-9, num(s, "segundos"));
         const double m = double(llena.maxrssKb - vacia.maxrssKb);
         const double mbase = num(copia, "despues") - num(copia, "antes");
         state.counters["mem_MB"] = m / 1024.0;
         state.counters["mem_base_MB"] = mbase / 1024.0;
         state.counters["mem_ratio"] = mb(m) / mb(mbase);
+        const double msuelo = num(s, "despues") - num(s, "antes");
+        state.counters["mem_suelo_MB"] = msuelo / 1024.0;
+        state.counters["mem_suelo_ratio"] = mb(m) / mb(msuelo);
     }
 }
 

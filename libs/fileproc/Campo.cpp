@@ -957,12 +957,27 @@ bool ClsCampo::coincideConstante(const QString& registro) const
         rt::throwError(rt::errInvalidCall);
     const QStringView texto = fileproc::trimBlanks(QStringView(registro).mid(m_posicion - 1, std::max(0, lngLongRealCampo())));
     const QStringView ciego = fileproc::trimBlanks(m_ciego);
-    if (texto == ciego)
-        return true;
     // Texts of plain ASCII compare as their capitals compare, without making them.
     auto ascii = [](QStringView t) {
         return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
     };
+    if (texto.size() == ciego.size()) {
+        auto mayuscula = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+        bool igual = true;
+        qsizetype i = 0;
+        for (; i < texto.size(); ++i) {
+            const char16_t a = texto[i].unicode();
+            const char16_t b = ciego[i].unicode();
+            if (a >= 0x80 || b >= 0x80)
+                break;
+            if (a != b && mayuscula(a) != mayuscula(b))
+                igual = false;
+        }
+        if (i == texto.size())
+            return igual;
+    }
+    if (texto == ciego)
+        return true;
     if (ascii(texto) && ascii(ciego))
         return texto.compare(ciego, Qt::CaseInsensitive) == 0;
     return rt::ucase(texto.toString()) == rt::ucase(ciego.toString());

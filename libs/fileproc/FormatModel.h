@@ -124,6 +124,13 @@ public:
     // Splitting.
     enum class Maestro { MAO, MAC, MAP };
     bool booCargar_Maestro(const QString& registro, std::int32_t fila, rt::Collection& valores, Maestro forma) const;
+    // The field's object key, and its text put as the entry at the 0-based offset `n` of its
+    // object's collection (see rt::Collection::putText), `n` moving on.
+    const rt::CollectionKey& claveObjeto() const { return m_claveObjeto; }
+    void ponerValorMAO(const QString& registro, rt::Collection& objeto, int& n) const
+    {
+        objeto.putText(n++, vistaValor(registro, 0), &m_clavePropiedad);
+    }
     void AgregarObjeto_Maestro(rt::Collection& valores) const;
     // Splitting into a collection filled again in place: the value becomes the entry at the
     // 0-based offset `n`, which moves on (see rt::Collection::putText).
@@ -194,6 +201,13 @@ public:
     // box (see ClsCampo::escribirPorNombre) and fits before `fin`; false otherwise.
     bool escribirSinAvisos(const rt::Collection& valores, int& cursor, char16_t*& hueco, const char16_t* fin) const;
     bool booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const;
+    // The split of the record into `valores` (MAO), filled again in place: when `valores` holds
+    // a split of this layout's shape (its objects, each held by it alone, in the order in
+    // which the fields first name them), every text goes to its place and each object is cut
+    // after its last field, which gives what a fresh split gives. False for any other
+    // `valores` and for a layout with tables (nothing changed), and after a fault (the
+    // caller then splits afresh).
+    bool booCargarMAOEnSitio(const QString& registro, rt::Collection& valores) const;
     bool booObtenerValorCampo(const QString& registro, rt::Collection& valores, int& n) const;
     bool booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const;
     bool booVerificarRegistro(const QString& registro, std::int32_t fila, rt::Collection& errores) override;
@@ -257,6 +271,13 @@ public:
     // Splitting.
     // MAO and MAP append to `valores`; MAC and booObtenerValorCampoTabla replace what it holds.
     bool booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const;
+    // The split of the record into `valores` (MAO), filled again in place: when `valores` holds
+    // a split of this layout's shape (its objects, each held by it alone, in the order in
+    // which the fields first name them), every text goes to its place and each object is cut
+    // after its last field, which gives what a fresh split gives. False for any other
+    // `valores` and for a layout with tables (nothing changed), and after a fault (the
+    // caller then splits afresh).
+    bool booCargarMAOEnSitio(const QString& registro, rt::Collection& valores) const;
     bool booObtenerValorCampoTabla(const QString& registro, rt::Collection& valores) const;
     bool booFTO_CamposValoresCOL(const QString& registro, rt::Collection& valores) const;
 

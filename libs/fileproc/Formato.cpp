@@ -373,6 +373,60 @@ std::int32_t ClsFormato::lngNumFilasTabla(const QString& tabla) const
 
 // ---- splitting ----
 
+bool ClsFormato::booCargarMAOEnSitio(const QString& registro, rt::Collection& valores) const
+{
+    const int objetos = valores.count();
+    if (objetos == 0 || objetos > 8)
+        return false;
+    // The objects held, each with the number of its entries filled so far.
+    rt::Collection* coleccion[8];
+    int llenas[8] = {};
+    for (int j = 0; j < objetos; ++j) {
+        const rt::ObjectRef* o = valores.item(j + 1).objectIf();
+        coleccion[j] = o && o->use_count() == 1 ? dynamic_cast<rt::Collection*>(o->get()) : nullptr;
+        if (!coleccion[j] || !valores.keyAt(j + 1))
+            return false;
+    }
+    // First the shape: every field's object among those held, each met first in their order.
+    thread_local std::vector<std::pair<const ClsCampo*, int>> destinos;
+    destinos.clear();
+    int vistos = 0;
+    int ultimo = 0;
+    for (const auto& e : m_entradas) {
+        if (e->esTabla())
+            return false;
+        const ClsCampo* c = comoCampo(e.get());
+        if (c->strObjeto().isEmpty() || c->strPropiedad().isEmpty())
+            continue;
+        const QString& clave = c->claveObjeto().text();
+        int j = ultimo;
+        if (j >= vistos || *valores.keyAt(j + 1) != clave) {
+            j = 0;
+            while (j < vistos && *valores.keyAt(j + 1) != clave)
+                ++j;
+            if (j == vistos) {
+                if (vistos == objetos || *valores.keyAt(j + 1) != clave)
+                    return false;
+                ++vistos;
+            }
+        }
+        ultimo = j;
+        destinos.emplace_back(c, j);
+    }
+    if (vistos != objetos)
+        return false;
+    try {
+        for (const auto& [c, j] : destinos)
+            c->ponerValorMAO(registro, *coleccion[j], llenas[j]);
+        for (int j = 0; j < objetos; ++j)
+            coleccion[j]->truncate(llenas[j]);
+    } catch (...) {
+        // Whatever went wrong is the fresh split's to report.
+        return false;
+    }
+    return true;
+}
+
 bool ClsFormato::booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const
 {
     if (forma == ClsCampo::Maestro::MAC) {

@@ -364,14 +364,20 @@ bool clsProcesadorFicheros::booFTO_MAO(const QString& registro, rt::Collection& 
 {
     try {
         formato.clear();
-        datos.clear();
+        // A split of the last record of the same shape is filled again in place.
         const ClsFormato* f = formatoDelRegistro(registro);
+        if (f && f->booCargarMAOEnSitio(registro, datos)) {
+            formato = f->strNombre();
+            return true;
+        }
+        datos.clear();
         if (!f)
             return false;
         const bool ok = f->booCargar_Maestro(registro, datos, ClsCampo::Maestro::MAO);
         formato = f->strNombre();
         return ok;
     } catch (...) {
+        datos.clear();
         avisoError(QStringLiteral("FTO_MAO"));
         return false;
     }
@@ -503,10 +509,11 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString& registro, const QString
 }
 
 std::int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString& registro, const QString& campo,
-                                                        const QString& tabla, std::int16_t fila) const
+                                                        const QString& tabla, std::int16_t fila,
+                                                        const QString& formato) const
 {
     try {
-        QString texto = rt::trim(strFTO_ExtraerCampo(registro, campo, tabla, fila));
+        QString texto = rt::trim(strFTO_ExtraerCampo(registro, campo, tabla, fila, formato));
         if (texto.isEmpty())
             texto = QStringLiteral("0");
         return rt::clng(texto);

@@ -64,7 +64,7 @@ public:
                              std::int16_t fila, const QString& formato = {}) const;
     std::int32_t lngNumFilasTabla(const QString& formato, const QString& tabla) const;
     std::int32_t lngFTO_ExtraerCampo(const QString& registro, const QString& campo, const QString& tabla,
-                                     std::int16_t fila) const;
+                                     std::int16_t fila, const QString& formato = {}) const;
     bool booFTO_ExtraerCampo(const QString& registro, const QString& campo, const QString& tabla,
                              std::int16_t fila) const;
     // Divided by 100 when `importe` is not zero (fields with two implied decimals).

@@ -395,8 +395,10 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
     }
 
     // The lines of the volume being filled are kept until it is written whole to the
-    // temporary file, so that a retried write starts the volume again.
-    QStringList volumen;
+    // temporary file, so that a retried write starts the volume again. They are kept as the
+    // filing file's bytes: read as Windows-1252 text and written back they are the same
+    // bytes, each byte standing for one character.
+    QList<QByteArray> volumen;
     bool fallo = false;
     bool conservar = false;
     auto escribirTemporal = [&] {
@@ -404,8 +406,8 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
         errno = 0;
         if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return errorDeFichero(temporal, errno);
-        for (const QString& l : std::as_const(volumen))
-            if (!rt::writeLine(salida, l))
+        for (const QByteArray& l : std::as_const(volumen))
+            if (salida.write(l) != l.size() || salida.write("\r\n", 2) != 2)
                 return int(rt::errIO);
         if (!salida.flush())
             return int(rt::errIO);
@@ -423,7 +425,7 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
     const bool disquete = p_strUnidad == u"A:" || p_strUnidad == u"B:";
     qint64 c = 0;
     rt::LineReader lector(entrada);
-    QString linea;
+    QByteArray linea;
     while (!fallo && lector.next(linea)) {
         if (linea.size() >= kLongitudRegistro && c == 0 && disquete) {
             BooAceptar = true;

@@ -17,8 +17,9 @@ bool LineReader::next(QByteArray& line)
     if (m_dev.atEnd())
         return false;
     // Read in blocks: the line runs up to the next CR, which is taken with a LF after it.
+    // Blocks about the length of a record line: each look ahead copies its block.
     for (;;) {
-        const QByteArray block = m_dev.peek(8192);
+        const QByteArray block = m_dev.peek(512);
         if (block.isEmpty())
             return true;
         const qsizetype cr = block.indexOf('\r');

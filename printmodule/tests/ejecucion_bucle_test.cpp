@@ -248,3 +248,28 @@ TEST(Bucle, AMissingDataFileShowsItsBoxesAndCountsAsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+// Every saved record has its barcode record when the administration copy prints; otherwise a
+// declaration's checked perceptors after its first have none (the outputs read none).
+TEST(Bucle, BarcodeRecordsOnlyForAnAdministrationCopy)
+{
+    struct Caso {
+        const char* administracion;
+        const char* internet;
+        int registros;  // two declarant lines, and four perceptors in two declarations
+    } casos[] = {{"1", "", 6}, {"2", "", 6}, {"0", "", 4}, {"1", "SALIDA.188", 4}};
+    for (const Caso& c : casos) {
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        const QString internet = *c.internet ? e.carpetas.file(QString::fromLatin1(c.internet)) : QString();
+        e.escribirParametros({{"COPIASADMINISTRACION", c.administracion}, {"FICHEROINTERNET", internet}});
+        e.escribirDatos(colectiva());
+        e.ejecutar();
+        EXPECT_TRUE(e.booCompletada) << c.administracion << c.internet;
+        EXPECT_EQ(e.salidas.registros.size(), c.registros) << c.administracion << c.internet;
+    }
+}
+
+} // namespace

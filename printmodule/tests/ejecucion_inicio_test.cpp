@@ -177,4 +177,35 @@ TEST(Inicio, FileProcedures)
     EXPECT_EQ(cajas->last().title, QStringLiteral("Agregar Registro "));
 }
 
+// A file appended goes in as its lines, each ended by CR LF, whatever line ends it had.
+TEST(Inicio, AppendedFileGoesInAsItsLines)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    struct Caso {
+        QByteArray origen;
+        QByteArray anexado;
+    };
+    const Caso casos[] = {
+        {"uno\r\ndos\r\n", "uno\r\ndos\r\n"},
+        {"uno\r\ndos", "uno\r\ndos\r\n"},            // the last line without its end
+        {"uno\rdos\r\n", "uno\r\ndos\r\n"},          // a CR alone ends a line
+        {"uno\ndos\r\n", "uno\ndos\r\n"},            // a LF alone does not
+        {"\r\n\r\nuno\r\n", "\r\n\r\nuno\r\n"},  // empty lines stay
+        {"a\x81\r\n", "a\x81\r\n"},                  // a byte the code page leaves undefined
+    };
+    for (const Caso& c : casos) {
+        const QString origen = e.carpetas.file(QStringLiteral("origen.txt"));
+        const QString destino = e.carpetas.file(QStringLiteral("destino.txt"));
+        QFile::remove(destino);
+        QFile f(origen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.origen);
+        f.close();
+        EXPECT_TRUE(Principal::AgregarFichero(origen, destino));
+        EXPECT_EQ(e.leer(destino), c.anexado) << c.origen.toStdString();
+    }
+    EXPECT_TRUE(cajas->texts().isEmpty());
+}
+
 } // namespace

@@ -129,8 +129,9 @@ ks::Result barrer(bool internet)
     o.folder = dir.filePath("w");
     o.prepare = [&] { antes(o.folder, internet); };
     // The copy of the barcode record of the form being printed is replaced whole for each
-    // declaration: a kill between two leaves the earlier one's, whole.
-    o.litter = {"tmp/.*", "data/ModImp/KDVPDF.txt"};
+    // declaration: a kill between two leaves the earlier one's, whole, and a kill during one
+    // may leave its work file beside it.
+    o.litter = {"tmp/.*", "data/ModImp/KDVPDF\\.txt(\\.[^/]*)?"};
     o.normalise = normalizar;
     o.limit = 40;
     o.samples = 16;

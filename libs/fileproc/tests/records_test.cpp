@@ -462,6 +462,54 @@ TEST_F(Registros, RecognitionAndVerification)
     EXPECT_TRUE(p.booFTO_VerificarRegistro("x", errores, "abc"));
 }
 
+// A split into a collection that holds an earlier split gives what a fresh split gives,
+// whichever layout the earlier one was of and whatever was done to it since.
+TEST_F(Registros, ASplitAgainIntoTheLastOneIsAFreshSplit)
+{
+    cargar({"P|1|TIPO|TXT|1|P|S", "P|2|NIF|TXT|3||||S|PER|NIF", "P|3|NOM|TXT|4||||S|PER|NOM",
+            "P|4|OTRO|TXT|2||||S|OTR|X", "P|5|IMP|NUM|3||||S|PER|IMP",
+            "Q|1|TIPO|TXT|1|Q|S", "Q|2|A|TXT|2||||S|OTR|X", "Q|3|B|TXT|2||||S|PER|NIF"});
+    rt::ScopedRecordingBoxes boxes;
+    auto fresco = [&](const QString& r) {
+        rt::Collection c;
+        QString f;
+        EXPECT_TRUE(p.booFTO_MAO(r, c, f));
+        return c;
+    };
+    auto igual = [](const rt::Collection& a, const rt::Collection& b) {
+        if (a.count() != b.count())
+            return false;
+        for (int i = 1; i <= a.count(); ++i) {
+            const auto x = a.object<rt::Collection>(i);
+            const auto y = b.object<rt::Collection>(i);
+            if (*a.keyAt(i) != *b.keyAt(i) || fptest::textos(*x) != fptest::textos(*y) || x->count() != y->count())
+                return false;
+            for (int k = 1; k <= x->count(); ++k)
+                if (*x->keyAt(k) != *y->keyAt(k))
+                    return false;
+        }
+        return true;
+    };
+    rt::Collection mao;
+    QString formato;
+    const QStringList registros{"P123ANA XX045", "P9  LUIS  777", "QaaBB", "P555EVA YY001", "P555EVA YY001"};
+    for (const QString& r : registros) {
+        ASSERT_TRUE(p.booFTO_MAO(r, mao, formato));
+        EXPECT_EQ(formato, r.left(1));
+        EXPECT_TRUE(igual(mao, fresco(r))) << r.toStdString();
+        // What the checks do to a split: a value replaced by a number, a property added.
+        mao.object<rt::Collection>(1)->itemRef(1) = rt::Variant(std::int32_t(5));
+        mao.object<rt::Collection>(1)->add(rt::Variant(QStringLiteral("extra")), QStringLiteral("EXTRA"));
+    }
+    // An object someone else still holds is left alone.
+    ASSERT_TRUE(p.booFTO_MAO("P123ANA XX045", mao, formato));
+    const auto tenido = mao.object<rt::Collection>(1);
+    ASSERT_TRUE(p.booFTO_MAO("P9  LUIS  777", mao, formato));
+    EXPECT_EQ(fptest::textos(*tenido), (QStringList{"123", "ANA ", "045"}));
+    EXPECT_TRUE(igual(mao, fresco("P9  LUIS  777")));
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
 TEST_F(Registros, AFormatWithoutTypeFieldsHidesTheLaterOnes)
 {
     cargar({"LIBRE|1|TODO|TXT|4", "1|1|TIPO|TXT|1|1|S", "1|2|X|TXT|3"});
