@@ -47,6 +47,20 @@ void pulsar(VentanaEntrada& v, const char* nombre, int i)
     qobject_cast<QAbstractButton*>(v.widget(nombre, i))->click();
 }
 
+// The declarant B12345674 typed into its entry window and accepted. The contact is another
+// person: the declarant, a company, cannot be one.
+void teclearDeclaranteArana(clsMarcoEntrada& m, VentanaEntrada& v)
+{
+    for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "B12345674"}, {1, "ARANA SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"},
+             {10, "BILBO"}, {11, "48001"}})
+        escribir(m, v, i, QString::fromLatin1(t));
+    pulsar(v, "opt1", 2);
+    escribir(m, v, 13, "ARANA JON");
+    escribir(m, v, 14, "944000000");
+    pulsar(v, "cmd", 0);
+}
+
 class Listas : public ::testing::Test {
 protected:
     Listas()
@@ -144,17 +158,7 @@ TEST_F(Listas, NuevoRefrescaYSePosicionaSinBloqueoQueQuede)
     ASSERT_TRUE(l);
     EXPECT_EQ(l->strTitulo(), "Relación de declarantes");
     EXPECT_EQ(l->lista().strNumRegistros(), "Declarantes:");
-    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
-        for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
-                 {0, "B12345674"}, {1, "ARANA SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"},
-                 {10, "BILBO"}, {11, "48001"}})
-            escribir(m, v, i, QString::fromLatin1(t));
-        // The contact is another person: the declarant, a company, cannot be one.
-        pulsar(v, "opt1", 2);
-        escribir(m, v, 13, "ARANA JON");
-        escribir(m, v, 14, "944000000");
-        pulsar(v, "cmd", 0);
-    };
+    entrada = teclearDeclaranteArana;
     l->Cmd_Click(0);
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
     EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE"), "2");
@@ -495,16 +499,7 @@ TEST_F(Listas, ElControlDeListaCabeEnSuVentana)
     EXPECT_EQ(l->lista().lngAltoDiseno(), 4250);
     EXPECT_FALSE(l->lista().VisibleSel());
     comprobarDentro(*l, "vacia");
-    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
-        for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
-                 {0, "B12345674"}, {1, "ARANA SA"}, {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"},
-                 {10, "BILBO"}, {11, "48001"}})
-            escribir(m, v, i, QString::fromLatin1(t));
-        pulsar(v, "opt1", 2);
-        escribir(m, v, 13, "ARANA JON");
-        escribir(m, v, 14, "944000000");
-        pulsar(v, "cmd", 0);
-    };
+    entrada = teclearDeclaranteArana;
     l->Cmd_Click(0);
     comprobarDentro(*l, "con uno");
     l->Cmd_Click(6);
