@@ -531,6 +531,32 @@ void Collection::moveToEnd(const std::vector<int>& positions)
             m_slots[std::size_t(slotOf[k])] = place[k];
 }
 
+void Collection::replaceMovingToEnd(const CollectionKey& key, Variant&& item)
+{
+    const std::ptrdiff_t found = findFolded(key.folded(), key.m_hash);
+    if (found < 0)
+        throwError(errInvalidCall);
+    const std::size_t i = std::size_t(found);
+    const std::size_t last = m_items.size() - 1;
+    if (i != last) {
+        // The slot of the entry that moves, found while the slots still hold the old indexes;
+        // the entries after it move down by one, and their slots with them.
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = m_items[i].hash & mask;
+        while (m_slots[slot] != std::int32_t(i))
+            slot = (slot + 1) & mask;
+        std::rotate(m_items.begin() + std::ptrdiff_t(i), m_items.begin() + std::ptrdiff_t(i) + 1, m_items.end());
+        for (std::int32_t& s : m_slots)
+            if (s > std::int32_t(i))
+                --s;
+        m_slots[slot] = std::int32_t(last);
+    }
+    Entry& e = m_items[last];
+    e.value = std::move(item);
+    e.key = key.m_key;
+    e.folded = key.m_folded;
+}
+
 void Collection::clear()
 {
     const bool keep = m_items.size() <= kKeepOnClear;
