@@ -133,12 +133,17 @@ TEST(Collection, ReplacesAValueMovingItToTheEnd)
     Collection hecho, esperado;
     llenar(hecho);
     llenar(esperado);
-    const char* claves[] = {"P0", "p39", "P39", "p5", "P17", "Ñ", "P0", "p20", "P21", "P1"};
+    QStringList claves = {"P0", "p39", "P39", "p5", "P17", "Ñ", "P0", "p20", "P21", "P1"};
+    // Then every key in turn, as a record is filled: always the first entry.
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (int i = 1; i <= esperado.count(); ++i)
+            if (const QString* k = esperado.keyAt(i))
+                claves << *k;
     int valor = 1000;
-    for (const char* clave : claves) {
-        const CollectionKey k{QString::fromUtf8(clave)};
+    for (const QString& clave : claves) {
+        const CollectionKey k{clave};
         if (!esperado.contains(k.text())) {
-            EXPECT_EQ(errorOf([&] { hecho.replaceMovingToEnd(k, Variant(std::int32_t(valor))); }), 5) << clave;
+            EXPECT_EQ(errorOf([&] { hecho.replaceMovingToEnd(k, Variant(std::int32_t(valor))); }), 5) << qPrintable(clave);
         } else {
             esperado.remove(k.text());
             esperado.add(Variant(std::int32_t(valor)), k.text());
@@ -147,13 +152,13 @@ TEST(Collection, ReplacesAValueMovingItToTheEnd)
         ++valor;
         ASSERT_EQ(hecho.count(), esperado.count());
         for (int i = 1; i <= esperado.count(); ++i) {
-            EXPECT_EQ(hecho.item(i).asLong(), esperado.item(i).asLong()) << clave << ' ' << i;
+            EXPECT_EQ(hecho.item(i).asLong(), esperado.item(i).asLong()) << qPrintable(clave) << ' ' << i;
             const QString* a = hecho.keyAt(i);
             const QString* b = esperado.keyAt(i);
-            ASSERT_EQ(a == nullptr, b == nullptr) << clave << ' ' << i;
+            ASSERT_EQ(a == nullptr, b == nullptr) << qPrintable(clave) << ' ' << i;
             if (a) {
-                EXPECT_EQ(*a, *b) << clave << ' ' << i;
-                EXPECT_EQ(hecho.indexOf(a->toLower()), i) << clave << ' ' << i;
+                EXPECT_EQ(*a, *b) << qPrintable(clave) << ' ' << i;
+                EXPECT_EQ(hecho.indexOf(a->toLower()), i) << qPrintable(clave) << ' ' << i;
             }
         }
     }
