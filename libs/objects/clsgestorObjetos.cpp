@@ -277,11 +277,7 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
                 return;
             }
         }
-        const int posicion = p_Objeto.indexOf(clave);
-        if (posicion == 0)
-            rt::throwError(rt::errInvalidCall);  // as removing a missing key
-        p_Objeto.remove(posicion);
-        p_Objeto.add(rt::Variant(p_valor), clave);
+        p_Objeto.replaceMovingToEnd(clave, rt::Variant(p_valor));
         r = true;
     });
     return r;

@@ -531,6 +531,52 @@ void Collection::moveToEnd(const std::vector<int>& positions)
             m_slots[std::size_t(slotOf[k])] = place[k];
 }
 
+void Collection::replaceMovingToEnd(const CollectionKey& key, Variant&& item)
+{
+    const std::ptrdiff_t found = findFolded(key.folded(), key.m_hash);
+    if (found < 0)
+        throwError(errInvalidCall);
+    const std::size_t i = std::size_t(found);
+    std::size_t last = m_items.size() - 1;
+    if (i != last) {
+        // The slot of the entry that moves, found while the slots still hold the old indexes.
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = m_items[i].hash & mask;
+        while (m_slots[slot] != std::int32_t(i))
+            slot = (slot + 1) & mask;
+        if (i == m_head) {
+            // The first entry (each value of a record assigned in turn): it goes to the back
+            // and the front is reclaimed later in bulk, the others keep their indexes.
+            m_items.push_back(std::move(m_items[i]));
+            m_items[i] = Entry{};
+            ++m_head;
+            ++last;
+        } else {
+            // The entries after it move down by one, and the slot of each keyed one with it
+            // (a slot's place depends on the key alone).
+            Entry held = std::move(m_items[i]);
+            for (std::size_t j = i; j < last; ++j) {
+                Entry& next = m_items[j + 1];
+                if (next.keyed) {
+                    std::size_t s = next.hash & mask;
+                    while (m_slots[s] != std::int32_t(j + 1))
+                        s = (s + 1) & mask;
+                    m_slots[s] = std::int32_t(j);
+                }
+                m_items[j] = std::move(next);
+            }
+            m_items[last] = std::move(held);
+        }
+        m_slots[slot] = std::int32_t(last);
+    }
+    Entry& e = m_items[last];
+    e.value = std::move(item);
+    e.key = key.m_key;
+    e.folded = key.m_folded;
+    if (m_head >= 32 && m_head * 2 >= m_items.size())
+        compact();
+}
+
 void Collection::clear()
 {
     const bool keep = m_items.size() <= kKeepOnClear;

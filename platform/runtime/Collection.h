@@ -117,6 +117,10 @@ public:
     // gives, without renumbering the entries in between once per entry. A bad position raises
     // 9 and moves nothing.
     void moveToEnd(const std::vector<int>& positions);
+    // The entry under `key` takes `item` as its value and goes after all the others, the key
+    // text becoming that of `key`: what removing it and adding the value again under `key`
+    // gives, with one look-up. A missing key raises 5 and changes nothing.
+    void replaceMovingToEnd(const CollectionKey& key, Variant&& item);
     void clear();
 
     // Range-for over the values in order.

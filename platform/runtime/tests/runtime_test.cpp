@@ -116,6 +116,54 @@ TEST(Collection, MovesEntriesToTheEnd)
     EXPECT_EQ(c.indexOf("dos"), 2);
 }
 
+// Replacing a value and moving it to the end gives what removing the entry and adding the
+// value again under the key gives: same order, key texts and look-ups, also with entries
+// taken from the front and unkeyed entries between; a missing key raises 5 and changes nothing.
+TEST(Collection, ReplacesAValueMovingItToTheEnd)
+{
+    const auto llenar = [](Collection& c) {
+        c.add(std::int32_t(99), "fuera");
+        for (int i = 0; i < 40; ++i) {
+            c.add(std::int32_t(i), QString("P%1").arg(i));
+            if (i % 7 == 0)
+                c.add(std::int32_t(-i));
+        }
+        c.remove(1);  // the front taken: the entries no longer start at the beginning
+    };
+    Collection hecho, esperado;
+    llenar(hecho);
+    llenar(esperado);
+    QStringList claves = {"P0", "p39", "P39", "p5", "P17", "Ñ", "P0", "p20", "P21", "P1"};
+    // Then every key in turn, as a record is filled: always the first entry.
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (int i = 1; i <= esperado.count(); ++i)
+            if (const QString* k = esperado.keyAt(i))
+                claves << *k;
+    int valor = 1000;
+    for (const QString& clave : claves) {
+        const CollectionKey k{clave};
+        if (!esperado.contains(k.text())) {
+            EXPECT_EQ(errorOf([&] { hecho.replaceMovingToEnd(k, Variant(std::int32_t(valor))); }), 5) << qPrintable(clave);
+        } else {
+            esperado.remove(k.text());
+            esperado.add(Variant(std::int32_t(valor)), k.text());
+            hecho.replaceMovingToEnd(k, Variant(std::int32_t(valor)));
+        }
+        ++valor;
+        ASSERT_EQ(hecho.count(), esperado.count());
+        for (int i = 1; i <= esperado.count(); ++i) {
+            EXPECT_EQ(hecho.item(i).asLong(), esperado.item(i).asLong()) << qPrintable(clave) << ' ' << i;
+            const QString* a = hecho.keyAt(i);
+            const QString* b = esperado.keyAt(i);
+            ASSERT_EQ(a == nullptr, b == nullptr) << qPrintable(clave) << ' ' << i;
+            if (a) {
+                EXPECT_EQ(*a, *b) << qPrintable(clave) << ' ' << i;
+                EXPECT_EQ(hecho.indexOf(a->toLower()), i) << qPrintable(clave) << ' ' << i;
+            }
+        }
+    }
+}
+
 // Long mixed sequences of adds, inserts and removals (front, back, middle, by key) checked
 // after every step against a plain list: positions, keys (folded, accents included) and the
 // error numbers must agree, also after the collection is cleared and used again.
