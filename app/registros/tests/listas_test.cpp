@@ -366,7 +366,9 @@ TEST_F(Listas, UnaDeclaracionEnteraSobreviveAlReinicio)
     ASSERT_TRUE(p);
     const char* perceptores[][2] = {{"12345678Z", "ARANA ETXEBERRIA, JON"}, {"87654321X", "ZUBIRI LASA, ANE"},
                                     {"00000001R", "BILBAO URIARTE, IKER"}};
-    for (const auto& [nifPer, nombre] : perceptores) {
+    for (const auto& perceptor : perceptores) {
+        const char* nifPer = perceptor[0];
+        const char* nombre = perceptor[1];
         entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
             escribir(m, v, 0, QString::fromLatin1(nifPer));
             escribir(m, v, 1, QString::fromLatin1(nombre));

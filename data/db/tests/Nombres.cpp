@@ -7,7 +7,6 @@ constexpr const char* kBdl = "TESVA_BDL.MDB";
 constexpr const char* kBde = "TESVA_BDE.MDB";
 constexpr const char* kLista = "CODIGO,TXT_CAS,TXT_EUS";
 constexpr const char* kPersona = "NIF,NOMBRE,SIGLAS,VIA,NUMERO,LETRA,ESCALERA,PISO,MANO,PRO_DES,MUN_DES,COD_POS";
-constexpr const char* kMeses = "ENERO,FEBRERO,MARZO,ABRIL,MAYO,JUNIO,JULIO,AGOSTO,SEPTIEMBRE,OCTUBRE,NOVIEMBRE,DICIEMBRE";
 } // namespace
 
 const std::vector<Tabla>& tablas()

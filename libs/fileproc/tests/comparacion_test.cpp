@@ -210,7 +210,9 @@ TEST(EscritorRapido, GivesTheSameRecordAndBoxesAsTheWriterWithBoxes)
                 {ClsFormato::Forma::MAO, mao.get()},
                 {ClsFormato::Forma::COL, col.get()},
             };
-            for (const auto& [forma, valores] : formas) {
+            for (const auto& par : formas) {
+                const ClsFormato::Forma forma = par.first;
+                const rt::Collection* valores = par.second;
                 SCOPED_TRACE((diseno.lineas.join("\n") + "\nforma " + QString::number(int(forma))).toStdString());
                 QString directo;
                 bool sinAvisos = false;
