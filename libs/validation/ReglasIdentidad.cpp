@@ -3,8 +3,8 @@
 // contact type, telephone and postal code.
 #include "clsGesVal188.h"
 
-#include "BFG_STR.h"
 #include "Trampa.h"
+#include "clsDefinicionObjeto.h"
 #include "clsValNIF.h"
 #include "clsgestorObjetos.h"
 #include "runtime/Text.h"
@@ -17,11 +17,19 @@ namespace {
 const QString kSIGLAS = QStringLiteral("SIGLAS");
 const QString kPROVINCIAS = QStringLiteral("PROVINCIAS");
 
+// The words of a name: the runs of characters other than blanks (what splitting the trimmed
+// name at each blank, trimming each part and what follows it, gives as parts).
 int palabras(const QString& nombre)
 {
-    rt::Collection partes;
-    DescomponerCadena(rt::trim(nombre), QStringLiteral(" "), partes, 0, true, false);
-    return partes.count();
+    int n = 0;
+    bool enPalabra = false;
+    for (const QChar c : nombre) {
+        const bool blanco = c == u' ';
+        if (!blanco && !enPalabra)
+            ++n;
+        enPalabra = !blanco;
+    }
+    return n;
 }
 
 bool blanco(const QString& s) { return rt::trim(s).isEmpty(); }
@@ -63,29 +71,73 @@ rt::Collection& clsGesVal188::lista(const QString& p_strNombre) const
 
 // ---- Shared checks ------------------------------------------------------------------------
 
+const clsGesVal188::CamposRevisados* clsGesVal188::camposRevisados(const QString& p_strObjeto)
+{
+    if (!goGestorObjetos)
+        return nullptr;
+    const clsgestorObjetos& gestor = *goGestorObjetos;
+    const std::uint64_t edicion = gestor.edicion();
+    for (const CamposRevisados& c : m_camposRevisados)
+        if (c.edicion == edicion && c.objeto == p_strObjeto)
+            return &c;
+    CamposRevisados nuevos{p_strObjeto, edicion, {}};
+    const bool ok = rt::ignoreErrors([&] {
+        const auto d = gestor.Objetos().object<clsDefinicionObjeto>(p_strObjeto);
+        if (!d)
+            rt::throwError(rt::errObjectRequired);
+        rt::Collection lista;
+        d->ObtenerListaPropiedades(lista);
+        for (const rt::Variant& v : lista) {
+            const QString& p = v.asString();
+            const bool requerida = d->booObligatorio(p);
+            if (requerida || p == QLatin1String("NOMBRE") || p == QLatin1String("NOMBRE_REP"))
+                nuevos.propiedades.emplace_back(p, requerida ? Requerida::Si : Requerida::No);
+        }
+    });
+    if (!ok)
+        return nullptr;
+    // What was read from earlier definitions no longer holds.
+    std::erase_if(m_camposRevisados, [&](const CamposRevisados& c) { return c.edicion != edicion; });
+    m_camposRevisados.push_back(std::move(nuevos));
+    return &m_camposRevisados.back();
+}
+
 bool clsGesVal188::booValidarCamposObligatorios(const QString& p_strObjeto, rt::Collection& p_Objeto,
                                                 rt::Collection& p_colErrores)
 {
     const QString titulo = QStringLiteral("Campos obligatorios");
     bool ok = true;
-    rt::Collection propiedades;
-    if (!trampa(titulo, [&] { goGestorObjetos->ObtenerListaPropiedades(p_strObjeto, propiedades); }))
-        ok = false;
+    // The properties the definitions require (read once per edition of the definitions); when
+    // they cannot be read so, every property of the kind, each asked whether it is required.
+    std::vector<std::pair<QString, Requerida>> todas;
+    const std::vector<std::pair<QString, Requerida>>* propiedades = nullptr;
+    if (const CamposRevisados* c = camposRevisados(p_strObjeto)) {
+        propiedades = &c->propiedades;
+    } else {
+        rt::Collection lista;
+        if (!trampa(titulo, [&] { goGestorObjetos->ObtenerListaPropiedades(p_strObjeto, lista); }))
+            ok = false;
+        for (const rt::Variant& v : lista)
+            if (!trampa(titulo, [&] { todas.emplace_back(v.asString(), Requerida::Preguntar); }))
+                ok = false;
+        propiedades = &todas;
+    }
     const bool perceptor = p_strObjeto == strOBJ_PERCEPTOR;
     QString nombre;
     if (perceptor)
         nombre = rt::trim(strLeer(p_strObjeto, QStringLiteral("COD_REP"), p_Objeto)) == QLatin1String("0")
                      ? QStringLiteral("NOMBRE")
                      : QStringLiteral("NOMBRE_REP");
-    for (const rt::Variant& v : propiedades) {
+    for (const auto& [p, requerida] : *propiedades) {
         if (!trampa(titulo, [&] {
-                const QString& p = v.asString();
-                if (perceptor && (p == QLatin1String("NOMBRE") || p == QLatin1String("NOMBRE_REP"))) {
-                    if (p == nombre && goGestorObjetos->booVacio(p_strObjeto, p, p_Objeto)) {
-                        AgregarError(1, p_strObjeto, gesval::kGrave, p_colErrores, p);
-                        ok = false;
-                    }
-                } else if (goGestorObjetos->booErrorDatoObligatorio(p_strObjeto, p, p_Objeto)) {
+                bool falta = false;
+                if (perceptor && (p == QLatin1String("NOMBRE") || p == QLatin1String("NOMBRE_REP")))
+                    falta = p == nombre && goGestorObjetos->booVacio(p_strObjeto, p, p_Objeto);
+                else if (requerida == Requerida::Preguntar)
+                    falta = goGestorObjetos->booErrorDatoObligatorio(p_strObjeto, p, p_Objeto);
+                else
+                    falta = requerida == Requerida::Si && goGestorObjetos->booVacio(p_strObjeto, p, p_Objeto);
+                if (falta) {
                     AgregarError(1, p_strObjeto, gesval::kGrave, p_colErrores, p);
                     ok = false;
                 }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class clsgestorObjetos;
 
@@ -97,6 +99,17 @@ private:
     rt::Collection& lista(const QString& p_strNombre) const;
 
     // Shared identity and address checks.
+    // The properties the required-value check looks at, per kind, in definition order: the
+    // required ones and the two names of a perceptor (the rule picks one). Read from the
+    // definitions once per edition of them; nullptr when they cannot be read so.
+    enum class Requerida { No, Si, Preguntar };
+    struct CamposRevisados {
+        QString objeto;
+        std::uint64_t edicion = 0;
+        std::vector<std::pair<QString, Requerida>> propiedades;
+    };
+    const CamposRevisados* camposRevisados(const QString& p_strObjeto);
+    std::vector<CamposRevisados> m_camposRevisados;
     bool booValidarCamposObligatorios(const QString& p_strObjeto, rt::Collection& p_Objeto,
                                       rt::Collection& p_colErrores);
     bool booValidarNIF(const QString& p_strNIF);

@@ -134,6 +134,14 @@ DefinicionesPrueba::DefinicionesPrueba()
     }
 }
 
+void DefinicionesPrueba::requerir(const QString& objeto, const QString& campo, bool requerida)
+{
+    const qsizetype columna = m_columnas.indexOf("OBLIGATORIO");
+    for (QStringList& f : m_filas)
+        if (f[0] == objeto && f[2] == campo)
+            f[columna] = requerida ? "S" : "N";
+}
+
 bool DefinicionesPrueba::booRecuperarDatos(rt::Collection& p_Campos, rt::Collection&, rt::Collection&,
                                            rt::Collection&, rt::Collection& p_Datos)
 {

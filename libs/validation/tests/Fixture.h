@@ -46,6 +46,8 @@ public:
     DefinicionesPrueba();
     bool booRecuperarDatos(rt::Collection& p_Campos, rt::Collection& p_Tablas, rt::Collection& p_Opciones,
                            rt::Collection& p_CamposOrdenacion, rt::Collection& p_Datos) override;
+    // Marks a property of a kind required ("S") or not ("N").
+    void requerir(const QString& objeto, const QString& campo, bool requerida);
 
 private:
     QStringList m_columnas;

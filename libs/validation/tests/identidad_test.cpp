@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "clsGesVal188.h"
 #include "clsValNIF.h"
+#include "clsgestorObjetos.h"
 #include "runtime/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ TEST_F(Identidad, PresenterRules)
         {"other contact type with a company", {{"NIF", kPJ}, {"TIPO_CONTACTO", QString("R")}}, {}},
         {"two words for a national", {{"NOMBRE", QString("PEREZ JUAN")}}, {"4 PRESENTADOR NOMBRE"}},
         {"three words among runs of blanks", {{"NOMBRE", QString("  PEREZ   LOPEZ  JUAN ")}}, {}},
+        {"a tab is no blank between words", {{"NOMBRE", QString("PEREZ\tLOPEZ JUAN")}}, {"4 PRESENTADOR NOMBRE"}},
         {"two words for a foreigner", {{"NIF", kPFX}, {"NOMBRE", QString("SMITH JOHN")}}, {}},
         {"one word for a foreigner", {{"NIF", kPFX}, {"NOMBRE", QString("SMITH")}}, {"3 PRESENTADOR NOMBRE"}},
         {"one word for a company", {{"NIF", kPJ}, {"NOMBRE", QString("EMPRESA")}}, {}},
@@ -190,6 +192,35 @@ TEST_F(Identidad, ASecondSetUpReplacesManagerListsAndNames)
     EXPECT_EQ(e.val->goGestorObjetos, otro.gestor);
     EXPECT_EQ(e.val->strOBJ_PRESENTADOR, "P2");
     EXPECT_EQ(e.val->strOBJ_RETENEDOR, "D2");
+}
+
+// What is required comes from the definitions of the manager the rules are given now.
+TEST_F(Identidad, RequiredPropertiesFollowTheDefinitionsOfTheManager)
+{
+    auto o = construir("PRESENTADOR", {{"NIF", kPJ}, {"NOMBRE", QString()}});
+    auto validar = [&] {
+        rt::Collection errores;
+        e.val->booValidarPresentador(*o, "C", errores);
+        return fixture::resumenes(errores);
+    };
+    auto usar = [&](const std::shared_ptr<clsgestorObjetos>& g) {
+        ASSERT_TRUE(e.val->booInicializar(g, e.val->colListas, "PRESENTADOR", "DECLARANTE", "DEC_188", "PERCEPTOR",
+                                          "OTROS", "Titulo"));
+    };
+    const QStringList antes{"1 PRESENTADOR NOMBRE", "5 PRESENTADOR NOMBRE"};
+    EXPECT_EQ(validar(), antes);
+    fixture::DefinicionesPrueba otras;
+    otras.requerir("PRESENTADOR", "NOMBRE", false);
+    otras.requerir("PRESENTADOR", "TEL_CONTACTO", true);
+    otras.requerir("PRESENTADOR", "SIGLAS", true);
+    auto otro = std::make_shared<clsgestorObjetos>();
+    ASSERT_TRUE(otro->booCargarGestorObjetos(otras));
+    const auto primero = e.gestor;
+    usar(otro);
+    EXPECT_EQ(validar(), (QStringList{"1 PRESENTADOR SIGLAS", "1 PRESENTADOR TEL_CONTACTO", "5 PRESENTADOR NOMBRE"}));
+    usar(primero);
+    EXPECT_EQ(validar(), antes);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
 }
 
 TEST_F(Identidad, MissingListIsAFaultOfTheRule)
