@@ -7,6 +7,8 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <optional>
+
 namespace {
 
 enum TipoSentencia { kInsert = 1, kUpdate = 2, kDelete = 3, kSelect = 4 };
@@ -346,9 +348,11 @@ public:
     bool booBAS_MEM(const rt::Collection& fila, int desde, rt::Collection& mem, clsgestorObjetos& gestor) const
     {
         bool ok = true;
-        // The object of the last column, for the next column of the same object.
+        // The object of the last column, for the next column of the same object; the values
+        // of one object's consecutive columns are given to it in one block.
         QString nombreObjeto;
         rt::CollectionRef objeto;
+        std::optional<clsgestorObjetos::AsignacionEnBloque> bloque;
         for (std::size_t i = 0; i < m_campos.size(); ++i) {
             const CampoRef& c = m_campos[i];
             ok &= rt::trap(QStringLiteral("BAS->MEM"), [&] {
@@ -356,9 +360,11 @@ public:
                 const QString tipo = c->strTipoMemoria(gestor);
                 const std::int32_t numero = c->lngNumero(gestor);
                 if (!objeto || nombreObjeto != c->strObjeto) {
+                    bloque.reset();
                     objeto.reset();
                     objeto = mem.object<rt::Collection>(c->strObjeto);
                     nombreObjeto = c->strObjeto;
+                    bloque.emplace(gestor, *objeto);
                 }
                 rt::Variant valor;
                 if (tipo == QLatin1String("CUR"))
@@ -375,9 +381,10 @@ public:
                         QStringLiteral("Gestor de Conexiones SQL"));
                     valor = QString();
                 }
-                gestor.AsignarValor(c->strObjeto, c->strPropiedad, valor, *objeto);
+                bloque->asignar(c->strObjeto, c->strPropiedad, valor);
             });
         }
+        bloque.reset();
         return ok;
     }
 

@@ -256,6 +256,24 @@ bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, ValoresObjeto&
     return r;
 }
 
+bool clsgestorObjetos::admiteValor(const clsDefinicionObjeto& p_Definicion, const rt::CollectionKey& p_Clave,
+                                   const QString& p_strObjeto, const QString& p_strPropiedad,
+                                   const rt::Variant& p_valor, const QString& p_strTitulo) const
+{
+    // The default of a fresh object has the property's memory type.
+    const rt::Variant* defecto = p_Definicion.valorPlantilla(p_Clave, m_edicion);
+    if (defecto && defecto->type() == p_valor.type())
+        return true;
+    const QString tipo = p_Definicion.strTipoMemoria(p_strPropiedad);
+    if (encajaEnTipo(p_valor, tipo))
+        return true;
+    cuadro(QStringLiteral("Intenta asignar a la propiedad '") + p_strPropiedad + QStringLiteral("' ")
+               + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
+               + QStringLiteral("una variable que no es del tipo '") + tipo + u'\'',
+           p_strTitulo);
+    return false;
+}
+
 bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p_strPropiedad,
                                     const rt::Variant& p_valor, ValoresObjeto& p_Objeto) const
 {
@@ -263,24 +281,55 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
     bool r = false;
     rt::trap(titulo, [&] {
         const auto d = definicion(p_strObjeto);
-        // The key folded once for all: the value goes to the end under the same key. The
-        // default of a fresh object has the property's memory type.
+        // The key folded once for all: the value goes to the end under the same key.
         const rt::CollectionKey clave(p_strPropiedad);
-        const rt::Variant* defecto = d->valorPlantilla(clave, m_edicion);
-        if (!defecto || defecto->type() != p_valor.type()) {
-            const QString tipo = d->strTipoMemoria(p_strPropiedad);
-            if (!encajaEnTipo(p_valor, tipo)) {
-                cuadro(QStringLiteral("Intenta asignar a la propiedad '") + p_strPropiedad + QStringLiteral("' ")
-                           + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
-                           + QStringLiteral("una variable que no es del tipo '") + tipo + u'\'',
-                       titulo);
-                return;
-            }
-        }
+        if (!admiteValor(*d, clave, p_strObjeto, p_strPropiedad, p_valor, titulo))
+            return;
         p_Objeto.replaceMovingToEnd(clave, rt::Variant(p_valor));
         r = true;
     });
     return r;
+}
+
+clsgestorObjetos::AsignacionEnBloque::AsignacionEnBloque(const clsgestorObjetos& p_Gestor, ValoresObjeto& p_Objeto)
+    : m_gestor(p_Gestor), m_objeto(p_Objeto)
+{
+}
+
+clsgestorObjetos::AsignacionEnBloque::~AsignacionEnBloque() { terminar(); }
+
+bool clsgestorObjetos::AsignacionEnBloque::asignar(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                                   const rt::Variant& p_valor)
+{
+    const QString titulo = QStringLiteral("Asignar Valor");
+    bool r = false;
+    rt::trap(titulo, [&] {
+        const auto d = m_gestor.definicion(p_strObjeto);
+        const rt::CollectionKey clave(p_strPropiedad);
+        if (!m_gestor.admiteValor(*d, clave, p_strObjeto, p_strPropiedad, p_valor, titulo))
+            return;
+        // Under the very key text the value is stored in its place and its move is kept for
+        // later; a key written otherwise takes its new text at once, after the moves kept.
+        const int posicion = m_objeto.indexOf(clave);
+        const QString* texto = posicion > 0 ? m_objeto.keyAt(posicion) : nullptr;
+        if (texto && *texto == p_strPropiedad) {
+            m_objeto.itemRef(posicion) = p_valor;
+            m_posiciones.push_back(posicion);
+        } else {
+            terminar();
+            m_objeto.replaceMovingToEnd(clave, rt::Variant(p_valor));
+        }
+        r = true;
+    });
+    return r;
+}
+
+void clsgestorObjetos::AsignacionEnBloque::terminar()
+{
+    if (m_posiciones.empty())
+        return;
+    rt::trap(QStringLiteral("Asignar Valor"), [&] { m_objeto.moveToEnd(m_posiciones); });
+    m_posiciones.clear();
 }
 
 bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString& p_strPropiedad,

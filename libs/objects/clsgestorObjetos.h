@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 using ValoresObjeto = rt::Collection;
 
@@ -47,6 +48,24 @@ public:
     // Stores p_valor when its type is exactly the property's memory type.
     bool AsignarValor(const QString& p_strObjeto, const QString& p_strPropiedad, const rt::Variant& p_valor,
                       ValoresObjeto& p_Objeto) const;
+    // Several values given to one object one after another (a stored row read into it): each
+    // as AsignarValor gives it, the same checks and boxes, and the moves to the end that each
+    // makes made together by terminar() or on destruction, which leaves the same order. The
+    // object is not to be read or changed otherwise until then.
+    class AsignacionEnBloque {
+    public:
+        AsignacionEnBloque(const clsgestorObjetos& p_Gestor, ValoresObjeto& p_Objeto);
+        ~AsignacionEnBloque();
+        AsignacionEnBloque(const AsignacionEnBloque&) = delete;
+        AsignacionEnBloque& operator=(const AsignacionEnBloque&) = delete;
+        bool asignar(const QString& p_strObjeto, const QString& p_strPropiedad, const rt::Variant& p_valor);
+        void terminar();
+
+    private:
+        const clsgestorObjetos& m_gestor;
+        ValoresObjeto& m_objeto;
+        std::vector<int> m_posiciones;  // of the values stored in place, in order, to move to the end
+    };
     bool booCrearObjeto(const QString& p_strObjeto, ValoresObjeto& p_Objeto) const;
     bool booVacio(const QString& p_strObjeto, const QString& p_strPropiedad, const ValoresObjeto& p_Objeto) const;
     // Sets p_strKey to "K_" + the property's CONTADOR when that is not 0.
@@ -116,6 +135,10 @@ public:
 private:
     // The definition of a kind; raises when the kind is not loaded.
     clsDefinicionObjetoRef definicion(const QString& p_strObjeto) const;
+    // The value fits the property (its box shown when it does not).
+    bool admiteValor(const clsDefinicionObjeto& p_Definicion, const rt::CollectionKey& p_Clave,
+                     const QString& p_strObjeto, const QString& p_strPropiedad, const rt::Variant& p_valor,
+                     const QString& p_strTitulo) const;
     bool booAgregarIndice(std::int32_t p_lngPartida, const QString& p_strObjeto, const QString& p_strPropiedad);
     void nuevaEdicion();
 

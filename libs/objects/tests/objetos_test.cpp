@@ -360,3 +360,50 @@ TEST_F(Gestor, AgregarObjetoColAddsAnIndependentCopyOnce)
     EXPECT_EQ(boxes->titles(), (QStringList{"Agregar Objeto", "Agregar Objeto"}));
     EXPECT_EQ(destino.count(), 1);
 }
+
+// Values given in one block end as the same values given one by one: the same order, key texts,
+// answers and boxes, whatever the mix of places, repeats, spellings and refusals.
+TEST_F(Gestor, AssignmentInOneBlockLeavesWhatOneByOneLeaves)
+{
+    using Paso = std::pair<const char*, rt::Variant>;  // property (kind DECLARANTE unless "NADA:")
+    const rt::Variant nif = QString("12345678Z"), cien = *rt::Amount::parse("100");
+    const std::vector<std::vector<Paso>> casos = {
+        {{"NIF", nif}, {"EJERCICIO", std::int32_t(2004)}, {"IMPORTE", cien}},
+        {{"VARIOS", std::int32_t(1)}, {"NIF", nif}, {"IMPORTE", cien}, {"NIF", QString("X")}},
+        {{"IMPORTE", cien}, {"ejercicio", std::int32_t(1)}, {"NIF", nif}, {"Importe", cien}},
+        {{"NIF", nif}, {"EJERCICIO", QString("5")}, {"NADA", nif}, {"IMPORTE", cien}},
+        {{"EJERCICIO", std::int32_t(1)}, {"NADA:NIF", nif}, {"EJERCICIO", std::int32_t(2)}},
+    };
+    for (std::size_t n = 0; n < casos.size(); ++n) {
+        SCOPED_TRACE(n);
+        rt::Collection uno, bloque;
+        ASSERT_TRUE(g.booCrearObjeto("DECLARANTE", uno));
+        ASSERT_TRUE(g.booCrearObjeto("DECLARANTE", bloque));
+        rt::ScopedRecordingBoxes cajasUno;
+        std::vector<bool> respuestasUno, respuestasBloque;
+        auto partes = [](const char* p) {
+            const QString t = QString::fromLatin1(p);
+            return t.startsWith("NADA:") ? std::pair{QString("NADA"), t.mid(5)} : std::pair{QString("DECLARANTE"), t};
+        };
+        for (const auto& [p, v] : casos[n]) {
+            const auto [objeto, propiedad] = partes(p);
+            respuestasUno.push_back(g.AsignarValor(objeto, propiedad, v, uno));
+        }
+        const QStringList textosUno = cajasUno->texts(), titulosUno = cajasUno->titles();
+        cajasUno->clear();
+        {
+            clsgestorObjetos::AsignacionEnBloque b(g, bloque);
+            for (const auto& [p, v] : casos[n]) {
+                const auto [objeto, propiedad] = partes(p);
+                respuestasBloque.push_back(b.asignar(objeto, propiedad, v));
+            }
+        }
+        EXPECT_EQ(respuestasBloque, respuestasUno);
+        EXPECT_EQ(cajasUno->texts(), textosUno);
+        EXPECT_EQ(cajasUno->titles(), titulosUno);
+        EXPECT_EQ(claves(bloque), claves(uno));
+        ASSERT_EQ(bloque.count(), uno.count());
+        for (int i = 1; i <= uno.count(); ++i)
+            EXPECT_EQ(bloque.item(i), uno.item(i)) << i;
+    }
+}
