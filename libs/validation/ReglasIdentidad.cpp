@@ -128,7 +128,9 @@ bool clsGesVal188::booValidarCamposObligatorios(const QString& p_strObjeto, rt::
         nombre = rt::trim(strLeer(p_strObjeto, QStringLiteral("COD_REP"), p_Objeto)) == QLatin1String("0")
                      ? QStringLiteral("NOMBRE")
                      : QStringLiteral("NOMBRE_REP");
-    for (const auto& [p, requerida] : *propiedades) {
+    for (const auto& propiedad : *propiedades) {
+        const QString& p = propiedad.first;
+        const Requerida requerida = propiedad.second;
         if (!trampa(titulo, [&] {
                 bool falta = false;
                 if (perceptor && (p == QLatin1String("NOMBRE") || p == QLatin1String("NOMBRE_REP")))
