@@ -2,8 +2,9 @@
 // program's importer, over fresh copies of the program folder's databases) beside a bulk
 // insert of the same PERSONAS and PERCEPTOR rows (prepared statements, one transaction); and
 // the presentation of its declarant (validation and the print module's data file, the module
-// stubbed) beside a plain scan of its rows into a file, with the floor of its rules between. Targets: the import within 25 times the
-// baseline's time and 10 times its peak memory; the presentation within 10 times and 3 times.
+// stubbed) beside a plain scan of its rows into a file, with the floor of its rules between.
+// Targets: the import within 25 times the baseline's time and 10 times its peak memory; the
+// presentation within 10 times and 3 times.
 #include "MedidaEscala.h"
 
 #include "ClsPresentacion.h"

@@ -131,30 +131,20 @@ bool clsPerceptor::booRecorrerPerceptores(
     return rt::trap(QStringLiteral("Obtener Perceptores"), [&] {
         m_ctx.objBDEscritura->booRecorrerDatosSQL(lectura.sql, [&](rt::CollectionRef fila) {
             const Cargar cargar = [&](rt::Collection& p_Datos) {
+                const QString nif = fila->item(1).toText(), codRep = fila->item(2).toText();
+                const std::int32_t codPer = std::int32_t(rt::Variant(fila->item(3).toText()).toDouble());
+                // The row is the one its key (the declarant's NIF, COD_PER) reads when both are
+                // the texts the look-up would write; otherwise the perceptor is read by its key.
+                const rt::Variant* nifDec = p_Retenedor.find(claveNif);
+                if (nif.isEmpty() || codRep < u"0" || codPer <= 0 || !nifDec || nifDec->toText() != p_strNifRet ||
+                    fila->item(lectura.columnaNifDec).toText() != p_strNifRet ||
+                    fila->item(3).toText() != QString::number(codPer))
+                    return booBAS_MEM(p_Datos, p_Retenedor, nif, codRep, codPer);
                 bool ok = false;
                 rt::trap(QStringLiteral("(Perceptor) BAS->MEM"), [&] {
                     if (!booNUEVO(p_Datos))
                         return;
-                    const QString nif = fila->item(1).toText(), codRep = fila->item(2).toText();
-                    const std::int32_t codPer = std::int32_t(rt::Variant(fila->item(3).toText()).toDouble());
                     rt::Collection datos = conjunto({{kPerceptor, &p_Datos}, {kDeclarante, &p_Retenedor}});
-                    if (nif.isEmpty() || codRep < u"0" || codPer <= 0) {
-                        ok = true;
-                        return;
-                    }
-                    // The row is the one its key (the declarant's NIF, COD_PER) reads when
-                    // both are the texts the look-up would write.
-                    const rt::Variant* nifDec = p_Retenedor.find(claveNif);
-                    if (!nifDec || nifDec->toText() != p_strNifRet ||
-                        fila->item(lectura.columnaNifDec).toText() != p_strNifRet ||
-                        fila->item(3).toText() != QString::number(codPer)) {
-                        objetos.AsignarValor(kPerceptor, QStringLiteral("NIF"), nif, p_Datos);
-                        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_REP"), codRep, p_Datos);
-                        objetos.AsignarValor(kPerceptor, QStringLiteral("COD_PER"), codPer, p_Datos);
-                        ok = m_ctx.RecuperarDatosConexion(kConexion, datos) &&
-                             m_ctx.RecuperarDatosConexion(kPersona, datos);
-                        return;
-                    }
                     // Its row gives the key's three values again (each goes to the end of
                     // the object in the row's order, where setting them first would leave them).
                     conexiones.booBAS_MEM(kConexion, *fila, lectura.desdePerceptor, datos, objetos);

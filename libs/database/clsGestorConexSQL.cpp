@@ -567,14 +567,7 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const QString& p_strConexion, rt::Col
 rt::Variant clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, rt::Collection& p_BAS, rt::Collection& p_MEM,
                                           clsgestorObjetos& p_GestorObjetos)
 {
-    bool ok = false;
-    rt::trap(QStringLiteral("BAS->MEM"), [&] {
-        const ConexionRef c = m_conexiones.object<clsConexion>(normal(p_strConexion));
-        const TablaRef t =
-            c->unica(QStringLiteral("Solo pueden efectuarse recuperaciones de datos conexiones con una sola tabla."));
-        ok = t && t->booBAS_MEM(p_BAS, 0, p_MEM, p_GestorObjetos);
-    });
-    return ok ? rt::Variant(true) : rt::Variant();
+    return booBAS_MEM(p_strConexion, p_BAS, 0, p_MEM, p_GestorObjetos);
 }
 
 rt::Variant clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const rt::Collection& p_BAS, int p_intDesde,

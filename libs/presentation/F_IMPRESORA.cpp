@@ -10,7 +10,6 @@
 #include "runtime/Text.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -18,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 int px(int twips) { return ui::twips::toPixels(twips); }
