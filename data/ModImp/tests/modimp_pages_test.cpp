@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -77,6 +78,11 @@ TEST(ModImpPages, EveryPagePrintsWithItsValuesAndRendersForALook)
     ASSERT_TRUE(pdf417.booGenerar()) << pdf417.intError();
     for (std::int16_t i = 1; i <= pdf417.intNum_Bloques(); ++i)
         barras << *pdf417.strNF_Bloque(i);
+    // The images are kept for the pages, and go with the test.
+    const auto borrarImagenes = qScopeGuard([&barras] {
+        for (const QString& f : std::as_const(barras))
+            QFile::remove(f);
+    });
 
     const std::vector<Pagina> paginas = {
         {"18811", {"PRESENTADOR", "DEC_188"}},

@@ -6,6 +6,7 @@
 #include "runtime/MessageBox.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -97,6 +98,8 @@ TEST(PaginasImpresionPdf, FieldsStandAtTheirPositionsOnTheRenderedPage)
     ASSERT_TRUE(barcode.booGenerar()) << barcode.intError();
     ASSERT_TRUE(barcode.strNF_Bloque(1).has_value());
     d.add(*barcode.strNF_Bloque(1), "K_5");
+    // The image is kept for the page, and goes with the test.
+    const auto borrarImagen = qScopeGuard([imagen = *barcode.strNF_Bloque(1)] { QFile::remove(imagen); });
     p.ImprimirPagina(d, "18801", "Prueba");
     p.FinalizarDocumento();
     prn::installPrinter(nullptr);

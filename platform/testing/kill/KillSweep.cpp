@@ -110,6 +110,10 @@ Run runChild(const Options& o, long killAt, int killAfterUs = -1)
     env.insert("TESVA_KILL_CHILD", "1");
     env.insert("TESVA_KILL_FOLDER", o.folder);
     env.insert("TESVA_KILL_COUNT_FILE", countFile);
+    // What a killed child leaves in its temporary folder goes with this run, unless the sweep
+    // gave its children a temporary folder of its own.
+    if (!env.contains("TMPDIR"))
+        env.insert("TMPDIR", countDir.path());
     if (killAt > 0)
         env.insert("TESVA_KILL_AT", QString::number(killAt));
     else
