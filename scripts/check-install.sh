@@ -1,43 +1,79 @@
 #!/usr/bin/env bash
-# Install check: clones the current commit into an empty folder and runs the README's run
-# command there under xvfb-run, with an empty home and empty data and configuration folders.
-# It answers the first-run question, takes screenshots of the question and of the main window
-# (build/install-check/ of this tree), closes the main window and checks that the program ended.
+# Install check: installs a build with `cmake --install` into a scratch prefix, runs the
+# installation as a user would and removes it with its own uninstaller.
+#   1. Every file installed is on the installation's list of files (the uninstaller's).
+#   2. The journey over the installation: the journey's program beside the installed TESVA_2003
+#      finds the installed program folder and print module by itself; with an empty home it
+#      answers the first run and goes through presenter, declarant, summary, perceptors, the
+#      printed forms to PDF, the diskette file in the default folder, the Internet file, the
+#      viewer and the rest (its record under <build>/install-check/journey/).
+#   3. The installed TESVA_2003 itself started with an empty home under Xvfb: the first-run
+#      question answered, the main window shown and closed from its menu.
+#   4. The installed Desinstalar: its question answered Yes; every installed file is gone.
+# Screenshots and logs in <build>/install-check/.
+# Usage: check-install.sh [build folder]   (default: build/ of this tree)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-out="$here/build/install-check"
+build="$(cd "${1:-$here/build}" && pwd)"
+out="$build/install-check"
 rm -rf "$out"
 mkdir -p "$out"
-commit="$(git -C "$here" rev-parse HEAD)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-git clone -q --no-checkout "$here" "$work/src"
-git -C "$work/src" checkout -q "$commit"
-mkdir -p "$work/home"
+prefix="$work/prefix"
+fail() { echo "check-install: $*" >&2; exit 1; }
 
-# The run itself, inside the X server: the program in the background, driven with xdotool.
+# 1. The installation and its list of files.
+cmake --install "$build" --prefix "$prefix" > "$out/install.log"
+share="$prefix/share/tesva2003"
+lista="$share/Desinstalar.log"
+for f in bin/TESVA_2003 bin/Desinstalar share/tesva2003/ModImp/XWMODIMP share/tesva2003/TESVA_BDL.MDB \
+  share/tesva2003/TESVA_BDE.MDB share/tesva2003/Desinstalar.Ini share/tesva2003/desinstalar.sh \
+  share/applications/tesva2003.desktop; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+[ -f "$lista" ] || fail "no list of installed files"
+(cd "$prefix" && find . -type f | sed "s|^\.|$prefix|" | sort) > "$out/installed.txt"
+sort "$lista" > "$out/list.txt"
+if ! diff -u "$out/list.txt" "$out/installed.txt" > "$out/list.diff"; then
+  fail "the installation's list of files is not what was installed (see $out/list.diff)"
+fi
+
+# 2. The journey over the installation, from the installation's bin/.
+cp "$build/bin/recorrido_test" "$prefix/bin/recorrido_test"
+mkdir -p "$work/journey-home"
+if ! env -i PATH="$PATH" HOME="$work/journey-home" LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+  RECORRIDO_SALIDA="$out/journey" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$prefix/bin/recorrido_test" > "$out/journey.log" 2>&1; then
+  fail "the journey over the installation failed (see $out/journey.log)"
+fi
+grep -q "Carpeta del programa: $share;" "$out/journey/index.html" ||
+  fail "the journey did not run over the installed program folder"
+rm -f "$prefix/bin/recorrido_test"
+
+# 3 and 4, inside one X server: the installed programs driven with xdotool.
+mkdir -p "$work/home"
 cat > "$work/drive.sh" <<'EOF'
 #!/usr/bin/env bash
 set -uo pipefail
 out="$1"
-cd "$2"
-bash scripts/run.sh > "$out/run.log" 2>&1 &
-pid=$!
+prefix="$2"
 # Waits (up to $2 seconds) for a visible window whose title matches $1; prints its id.
 wait_window() {
   local i id
   for ((i = 0; i < $2; i++)); do
     id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)"
     if [ -n "$id" ]; then echo "$id"; return 0; fi
-    kill -0 "$pid" 2>/dev/null || return 1
+    [ -z "${pid:-}" ] || kill -0 "$pid" 2>/dev/null || return 1
     sleep 1
   done
   return 1
 }
-fail() { echo "check-install: $*" >&2; import -window root "$out/failure.png" 2>/dev/null; kill "$pid" 2>/dev/null; exit 1; }
+fail() { echo "check-install: $*" >&2; import -window root "$out/failure.png" 2>/dev/null; [ -z "${pid:-}" ] || kill "$pid" 2>/dev/null; exit 1; }
 
-# Building from scratch takes most of the time.
-q="$(wait_window '^Instalaci.* en Red$' 3600)" || fail "the first-run question did not appear (see $out/run.log)"
+"$prefix/bin/TESVA_2003" > "$out/run.log" 2>&1 &
+pid=$!
+q="$(wait_window '^Instalaci.* en Red$' 120)" || fail "the first-run question did not appear (see $out/run.log)"
 sleep 1
 import -window root "$out/01_first_run_question.png"
 xdotool windowfocus --sync "$q" 2>/dev/null
@@ -67,15 +103,39 @@ if kill -0 "$pid" 2>/dev/null; then fail "the program did not end when its main 
 wait "$pid"
 rc=$?
 echo "program ended with $rc" >> "$out/run.log"
-[ "$rc" -eq 0 ] || { echo "check-install: the program ended with $rc" >&2; exit 1; }
+[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+
+# The uninstaller: its question, answered Yes.
+"$prefix/bin/Desinstalar" > "$out/uninstall.log" 2>&1 &
+pid=$!
+d="$(wait_window '^Desinstalador de Aplicaciones$' 60)" || fail "the uninstaller's question did not appear (see $out/uninstall.log)"
+sleep 1
+import -window root "$out/04_uninstaller.png"
+xdotool windowfocus --sync "$d" 2>/dev/null
+xdotool key alt+s
+for ((i = 0; i < 30; i++)); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 1
+done
+wait "$pid"
+rc=$?
+echo "uninstaller ended with $rc" >> "$out/uninstall.log"
+[ "$rc" -eq 0 ] || fail "the uninstaller ended with $rc"
 exit 0
 EOF
 
 env -i PATH="$PATH" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-  XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
-  ${CMAKE_CXX_COMPILER_LAUNCHER:+CMAKE_CXX_COMPILER_LAUNCHER="$CMAKE_CXX_COMPILER_LAUNCHER"} \
-  ${CCACHE_DIR:+CCACHE_DIR="$CCACHE_DIR"} ${CCACHE_BASEDIR:+CCACHE_BASEDIR="$CCACHE_BASEDIR"} \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/drive.sh" "$out" "$work/src"
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/drive.sh" "$out" "$prefix"
 # The data folder was empty: the first run must have put the working data there.
-test -f "$work/home/data/tesva2003/TESVA_BDE.MDB" || { echo "check-install: no data database written" >&2; exit 1; }
+test -f "$work/home/.local/share/tesva2003/TESVA_BDE.MDB" || fail "no data database written"
+# The removal tool runs on its own: every installed file goes, and the folders it leaves empty.
+for ((i = 0; i < 30; i++)); do
+  left="$(grep -c . < <(while IFS= read -r f; do [ -e "$f" ] && echo "$f"; done < "$out/installed.txt") || true)"
+  [ "$left" -eq 0 ] && break
+  sleep 1
+done
+while IFS= read -r f; do
+  [ -e "$f" ] && fail "still there after the uninstaller: $f"
+done < "$out/installed.txt"
+[ ! -e "$prefix" ] || [ -z "$(find "$prefix" -mindepth 1 -print -quit)" ] || fail "the prefix is not empty: $(find "$prefix" -mindepth 1 | head -5)"
 echo "check-install: passed; screenshots in $out"

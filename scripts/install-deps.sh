@@ -6,7 +6,7 @@ pkgs=(cmake g++ ninja-build pkg-config
       libzip-dev zlib1g-dev libstorm-dev libzxing-dev
       fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb
       clang libclang-rt-14-dev
-      xdotool x11-apps imagemagick)  # the last three only for scripts/check-install.sh
+      xdotool x11-apps imagemagick)  # the last three for the journey and the install check
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -42,6 +42,13 @@ bool Main(const Entorno& entorno)
     bool lanzado = false;
     rt::trap(kTitulo, [&] {
         const QString ini = strComponerRuta(rt::folders::program(), QStringLiteral("Desinstalar.Ini"));
+        // Started outside an installation (from a build, say): no settings at all.
+        if (!booExisteFichero(ini)) {
+            mensaje(QStringLiteral("Este programa desinstala una instalación hecha con «cmake --install». "
+                                   "No se ha encontrado ninguna en '") +
+                    rt::folders::program() + QStringLiteral("'."));
+            return;
+        }
         const QString seccion = QStringLiteral("Configuracion");
         const QString log = strLeerValorINI(ini, seccion, QStringLiteral("AppRemovalLog"), QString());
         const QString remover = strLeerValorINI(ini, seccion, QStringLiteral("AppRemovalExe"), QString());

@@ -175,6 +175,16 @@ QString raiz()
 }
 QString carpetaSweep() { return raiz() + "/w"; }
 
+// The print module in ModImp/ of the sweep's program folder, where the program looks for it: the
+// one of the build's program folder, linked.
+void enlazarModulo(const QString& folder)
+{
+    const QString modulo = folder + "/programa/ModImp/XWMODIMP";
+    QDir().mkpath(QFileInfo(modulo).path());
+    QFile::remove(modulo);
+    ASSERT_TRUE(QFile::link(QStringLiteral(TESVA_PROGRAM_DIR_PATH "/ModImp/XWMODIMP"), modulo));
+}
+
 void antes(const QString& folder)
 {
     const QString plantilla = raiz() + "/plantilla";
@@ -185,9 +195,10 @@ void antes(const QString& folder)
         vaciar(plantilla);
         copiarArbol(folder, plantilla);
         hecha = true;
-        return;
+    } else {
+        copiarArbol(plantilla, folder);
     }
-    copiarArbol(plantilla, folder);
+    enlazarModulo(folder);
 }
 
 // What differs from run to run without being a fault: the temporary names (of one to four
@@ -513,7 +524,6 @@ bool presentarPorInternet(TESVA_MAIN& ctx, const QString& base, bool& refresco)
 {
     ClsPresentacion p(ctx);
     opciones(p, base + "/datos/Internet/2003A00cE000001.188", base + "/hoja.pdf");
-    p.strProgramaModulo = QStringLiteral(TESVA_XWMODIMP);
     clsGesPresentacion gestor;
     auto datos = seleccion();
     return p.booRealizarPresentacion(*datos, QStringLiteral("I"), refresco, gestor);

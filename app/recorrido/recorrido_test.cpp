@@ -1,10 +1,13 @@
 // A new user's journey through the main program, in one run: the real start-up over the
-// installed program folder with empty data and configuration folders (first run, local
-// installation answered on the real installation window), the main window in both languages,
-// the presenter, a declarant with its summary and three perceptors typed into their windows
-// key by key and accepted with a click, both lists in Basque, the printed forms (to PDF) with
-// the diskette file (a scratch folder for the drive) and the Internet file, each made from the
-// selection window with the print module in its own process, a backup, a change and a restore,
+// program folder the program finds beside itself (the build's, or an installation's when the
+// journey runs from its bin/), with an empty home (first run, local installation answered on
+// the real installation window), the main window in both languages, the presenter, a
+// declarant with its summary and three perceptors typed into their windows key by key and
+// accepted with a click, both lists in Basque, the printed forms (to PDF, the options window's
+// PDF entry) with the diskette file (the default folder of drive A:) and the Internet file,
+// each made from the selection window with the print module the program finds in its program
+// folder, in its own process on the X display (its drive window and diskette box answered
+// with the keyboard), a backup, a change and a restore,
 // the query window, the viewer on both filing files and the import wizard. The diskette file
 // is compared with one written by hand, the Internet file is listed, parsed and its mark
 // recomputed, and every printed barcode is decoded. Every window is grabbed at its step, every
@@ -37,7 +40,6 @@
 #include "runtime/Ini.h"
 #include "runtime/Keyboard.h"
 #include "runtime/MessageBox.h"
-#include "testing/TestFolders.h"
 #include "ui/QtBoxes.h"
 
 #include <QAction>
@@ -62,15 +64,117 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTextStream>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <map>
 #include <utility>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kSalida = QStringLiteral(RECORRIDO_SALIDA);
+// Where the journey leaves its record: RECORRIDO_SALIDA of the environment, else the build's.
+const QString kSalida = qEnvironmentVariableIsEmpty("RECORRIDO_SALIDA") ? QStringLiteral(RECORRIDO_SALIDA)
+                                                                       : qEnvironmentVariable("RECORRIDO_SALIDA");
+
+// The user of the journey: an empty home of their own, the data, configuration and temporary
+// folders the defaults under it, as a new user's. The programs find these folders by
+// themselves, the print module's process too.
+class CasaNueva {
+public:
+    CasaNueva()
+    {
+        rt::folders::clearOverrides();
+        for (const char* v : {"HOME", "TMPDIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "TESVA_PROGRAM_DIR", "TESVA_DATA_DIR",
+                              "TESVA_CONFIG_DIR", "TESVA_WINDOWS_DIR", "TESVA_SYSTEM_DIR"})
+            if (qEnvironmentVariableIsSet(v))
+                m_antes.emplace_back(v, qgetenv(v));
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "TESVA_PROGRAM_DIR", "TESVA_DATA_DIR", "TESVA_CONFIG_DIR",
+                              "TESVA_WINDOWS_DIR", "TESVA_SYSTEM_DIR"})
+            qunsetenv(v);
+        QDir().mkpath(file("home"));
+        QDir().mkpath(file("tmp"));
+        qputenv("HOME", QFile::encodeName(file("home")));
+        qputenv("TMPDIR", QFile::encodeName(file("tmp")));
+    }
+    ~CasaNueva()
+    {
+        for (const char* v : {"HOME", "TMPDIR"})
+            qunsetenv(v);
+        for (const auto& [v, valor] : m_antes)
+            qputenv(v, valor);
+    }
+    QString file(const QString& name) const { return m_dir.path() + "/" + name; }
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::pair<const char*, QByteArray>> m_antes;
+};
+
+// The print module's windows that wait on the user, answered from another thread (the program
+// waits on the module): each is grabbed from the X display into the journey's folder, given the
+// keyboard and answered with Enter, its default button.
+class RespuestasModulo {
+public:
+    struct Vista {
+        QString fichero;
+        QString titulo;
+    };
+    RespuestasModulo()
+    {
+        m_hilo = std::thread([this] {
+            int n = 0;
+            while (!m_fin) {
+                for (const char* titulo : {"^Unidad de salida$", "^Aten"}) {
+                    const QString id = salida({"search", "--onlyvisible", "--name", titulo}).section('\n', 0, 0).trimmed();
+                    if (id.isEmpty())
+                        continue;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    const QString fichero = QStringLiteral("%1/modulo_%2.png").arg(kSalida).arg(++n);
+                    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), id, fichero});
+                    {
+                        std::lock_guard<std::mutex> l(m_cerrojo);
+                        m_vistas.push_back({fichero, salida({"getwindowname", id}).trimmed()});
+                    }
+                    salida({"windowfocus", "--sync", id});
+                    salida({"key", "--clearmodifiers", "Return"});
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+    }
+    ~RespuestasModulo() { terminar(); }
+    void terminar()
+    {
+        m_fin = true;
+        if (m_hilo.joinable())
+            m_hilo.join();
+    }
+    std::vector<Vista> vistas()
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        return m_vistas;
+    }
+
+private:
+    static QString salida(const QStringList& a)
+    {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), a);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    std::atomic<bool> m_fin{false};
+    std::mutex m_cerrojo;
+    std::vector<Vista> m_vistas;
+    std::thread m_hilo;
+};
 
 // What the journey leaves behind: numbered screenshots and table dumps, and the index page.
 class Cuaderno {
@@ -117,6 +221,15 @@ public:
         m_filas << QStringLiteral("<li><p>Tablas de datos: <a href=\"%1\">%1</a></p></li>").arg(fichero);
     }
     void nota(const QString& texto) { m_filas << QStringLiteral("<li><p>%1</p></li>").arg(texto.toHtmlEscaped()); }
+    // A picture taken outside the program (a window of another process), moved in under the
+    // step's number.
+    void imagen(const QString& origen, const QString& nombre, const QString& nota)
+    {
+        const QString destino = QStringLiteral("%1_%2.png").arg(++m_n, 2, 10, QChar('0')).arg(nombre);
+        QFile::remove(kSalida + "/" + destino);
+        EXPECT_TRUE(QFile::rename(origen, kSalida + "/" + destino)) << origen.toStdString();
+        m_filas << QStringLiteral("<li><p>%1</p><img src=\"%2\"></li>").arg(nota.toHtmlEscaped(), destino);
+    }
     // A file the program wrote, copied in under the step's number; its name in the folder.
     QString fichero(const QString& origen, const QString& nombre, const QString& nota)
     {
@@ -324,36 +437,13 @@ protected:
             v.close();
         }
     }
-    // A presentation's outputs: the printer is a PDF file, the diskette drive a scratch
-    // folder. The print module runs in its own process through a short script that names that
-    // folder in its parameter file and stops the module should it ever wait on nobody.
+    // A presentation's outputs: the PDF file chosen through the options window's PDF entry, and
+    // drive A:, whose folder is the default one under the home (not there yet: the program
+    // makes it).
     QString impresora() const { return carpetas.file(QStringLiteral("impresos/forms.pdf")); }
-    QString unidad() const { return carpetas.file(QStringLiteral("disquete")); }
-    QString escribirLanzador()
-    {
-        QDir().mkpath(carpetas.file(QStringLiteral("impresos")));
-        QDir().mkpath(unidad());
-        const QString ruta = carpetas.file(QStringLiteral("modulo.sh"));
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        // The module's process sees the folders of this run, as the program's own would.
-        QString guion = QStringLiteral("#!/bin/sh\n");
-        const std::pair<const char*, QString> carpetasModulo[] = {
-            {"TESVA_PROGRAM_DIR", rt::folders::program()}, {"TESVA_DATA_DIR", rt::folders::data()},
-            {"TESVA_CONFIG_DIR", rt::folders::config()},   {"TESVA_WINDOWS_DIR", rt::folders::windows()},
-            {"TESVA_SYSTEM_DIR", rt::folders::system()},   {"TMPDIR", rt::folders::temp()}};
-        for (const auto& [variable, carpeta] : carpetasModulo)
-            guion += QStringLiteral("export %1='%2'\n").arg(QLatin1String(variable), carpeta);
-        guion += QStringLiteral("printf '\\r\\nUNIDAD=%s\\r\\n' '%1' >> \"$1\"\nexec timeout 120 '%2' \"$@\"\n")
-                     .arg(unidad(), QStringLiteral(RECORRIDO_MODULO));
-        f.write(guion.toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-        return ruta;
-    }
+    QString unidad() const { return carpetas.file(QStringLiteral("home/Disquetes/A")); }
     void prepararPresentacion(ClsPresentacion& p)
     {
-        p.strProgramaModulo = lanzador;
         p.mostrarOpciones = [this](clsGesPresentacion& g) { opciones(g); };
         p.mostrarArbol = [this](clsGesPresentacion&) { ++arboles; };
         p.mostrarFichero = [this](clsGesPresentacion&, const QString& f) { ficherosMostrados << f; };
@@ -363,8 +453,11 @@ protected:
     {
         F_IMPRESORA& o = g.frmImpresora();
         const QString pdf = impresora();
-        o.impresoras = [pdf] { return QStringList{pdf}; };
-        o.impresoraPredeterminada = [pdf] { return pdf; };
+        // The save dialog of the PDF entry, answered with the journey's file.
+        o.elegirFicheroPdf = [this, pdf](const QString&) {
+            ++dialogosPdf;
+            return pdf;
+        };
         QTimer::singleShot(0, &o, [this, &o, pdf] {
             if (o.booImpresion) {
                 o.Txt(0)->setText(QStringLiteral("BILBO"));
@@ -372,8 +465,15 @@ protected:
                 o.Txt(2)->setText(QStringLiteral("1"));
                 o.Txt(3)->setText(QStringLiteral("15/01/2004"));
             }
-            o.cboImpresoras()->setCurrentIndex(o.cboImpresoras()->findText(pdf));
-            cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
+            // The PDF entry: the one selected on a machine without printers (its file asked for
+            // on Aceptar the first time, remembered after), else chosen as a user chooses it.
+            QComboBox* lista = o.cboImpresoras();
+            if (lista->currentIndex() != o.indicePdf()) {
+                lista->setCurrentIndex(o.indicePdf());
+                emit lista->activated(o.indicePdf());
+            }
+            EXPECT_TRUE(lista->currentText() == u"PDF" || lista->currentText() == u"PDF: forms.pdf")
+                << lista->currentText().toStdString();            cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
                              QStringLiteral("Opciones de la presentación"));
             o.Cmd(0)->click();
             if (o.isVisible()) {
@@ -425,7 +525,7 @@ protected:
     }
     std::map<QString, QByteArray> registroPDF;
     std::map<QString, QString> corridaDe;
-    QString lanzador;
+    int dialogosPdf = 0;
     QString disquete;
     QString ficheroInternet;
     int arboles = 0;
@@ -440,15 +540,19 @@ protected:
     }
 
     Cuaderno cuaderno;
-    rt::testing::ScratchFolders carpetas;
+    CasaNueva carpetas;
     rt::ScopedRecordingBoxes cajas;
     TESVA_MAIN ctx;
 };
 
 TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
 {
-    rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_FOLDER));
+    // The program folder is the one the program finds beside itself; the user's folders are
+    // the defaults under the new home.
+    cuaderno.nota("Carpeta del programa: " + rt::folders::program() + "; datos: " + rt::folders::data());
+    EXPECT_EQ(rt::folders::data(), carpetas.file("home/.local/share/tesva2003"));
     ASSERT_TRUE(QDir(rt::folders::data()).isEmpty() || !QDir(rt::folders::data()).exists());
+    ASSERT_FALSE(QFileInfo::exists(unidad()));
 
     // First run: the installation question, then the main window.
     auto ventanas = std::make_shared<VentanasFijas>();
@@ -630,7 +734,12 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
 
     // The presentations, from the selection window as a user makes them: the printed forms
     // with the diskette file, then the Internet file. Each run validates the declaration first.
-    lanzador = escribirLanzador();
+    QDir().mkpath(carpetas.file(QStringLiteral("impresos")));
+    // The print module's windows show on the X display, as on a user's desktop.
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the journey runs on an X display (xvfb-run)";
+    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("QT_QPA_PLATFORM");
+    RespuestasModulo respuestasModulo;
     // The key of the filing file's mark, agreed for this run.
     const QString clave = QStringLiteral("CLAVE DEL RECORRIDO");
     ASSERT_TRUE(rt::ini::writeString(TESVA_MAIN::strFicheroINI(), "Marca", "Clave", clave));
@@ -653,7 +762,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         s->cmd(1)->click();
         cuaderno.nota("Impresos y disquete: " + cajas->texts().join(" / "));
         guardarIntercambio("impresos");
-        disquete = cuaderno.fichero(unidad() + "/SE2003", "disquete_SE2003", "El fichero del disquete");
+        disquete = cuaderno.fichero(unidad() + "/SE2003", "disquete_SE2003", "El fichero del disquete (~/Disquetes/A)");
         cuaderno.captura(*s, "F_SELECCION_tras_impresos", "Tras presentar los impresos y el disquete");
         cajas->clear();
         s->cmdSelAll()->click();
@@ -684,6 +793,18 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     mdi.mnuImpresion_Click();
     guion.stop();
     korventa.stop();
+    respuestasModulo.terminar();
+    qputenv("QT_QPA_PLATFORM", plataforma);
+    // The print module's drive window and its diskette box, each answered once.
+    QStringList vistas;
+    for (const auto& v : respuestasModulo.vistas()) {
+        vistas << v.titulo;
+        cuaderno.imagen(v.fichero, QStringLiteral("modulo"), QStringLiteral("El módulo de impresión: ") + v.titulo);
+    }
+    ASSERT_EQ(vistas.size(), 2) << vistas.join(" / ").toStdString();
+    EXPECT_EQ(vistas.value(0), QStringLiteral("Unidad de salida"));
+    EXPECT_TRUE(vistas.value(1).startsWith(QStringLiteral("Aten"))) << vistas.value(1).toStdString();
+    EXPECT_EQ(dialogosPdf, 1);
     EXPECT_TRUE(korventaVista);
     EXPECT_TRUE(seleccionVista) << cajas->texts().join(" / ").toStdString();
     EXPECT_EQ(arboles, 0);

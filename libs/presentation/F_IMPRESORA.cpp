@@ -6,12 +6,16 @@
 #include "forms/Twips.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
+#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +44,9 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
         m_colOpciones.add(QString::fromLatin1(kIniciales[i]), QString::fromLatin1(kClaves[i]));
     impresoras = [] { return prn::installedPrinterNames(); };
     impresoraPredeterminada = [] { return prn::currentPrinterName(); };
+    elegirFicheroPdf = [this](const QString& propuesta) {
+        return QFileDialog::getSaveFileName(this, windowTitle(), propuesta, QStringLiteral("PDF (*.pdf)"));
+    };
 
     for (int i = 0; i < 4; ++i) {
         m_fra[i] = new QGroupBox(this);
@@ -79,6 +86,12 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
     m_cboImpresoras = new QComboBox(this);
     m_cboImpresoras->setObjectName(QStringLiteral("cboImpresoras"));
     m_cboImpresoras->setGeometry(px(120), px(1695), px(2175), px(285));
+    // Choosing the PDF entry asks for its file; cancelled, the entry chosen before comes back.
+    connect(m_cboImpresoras, &QComboBox::activated, this, [this](int i) {
+        if (i == indicePdf() && !booElegirFicheroPdf() && m_intImpresoraAnterior >= 0)
+            m_cboImpresoras->setCurrentIndex(m_intImpresoraAnterior);
+        m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
+    });
     for (int i = 0; i < 2; ++i) {
         m_cmd[i] = new QPushButton(this);
         m_cmd[i]->setGeometry(px(2385 + 1125 * i), px(1635), px(1095), px(375));
@@ -227,6 +240,10 @@ void F_IMPRESORA::Form_Load()
             if (nombre == predeterminada)
                 m_cboImpresoras->setCurrentIndex(m_cboImpresoras->count() - 1);
         }
+        m_cboImpresoras->addItem(textoPdf());
+        if (m_cboImpresoras->count() == 1)
+            m_cboImpresoras->setCurrentIndex(0);
+        m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
         m_cmd[0]->setEnabled(m_cboImpresoras->count() > 0);
     });
     paso([&] { m_colOpciones.itemRef(QStringLiteral("FEC")) = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); });
@@ -266,7 +283,9 @@ void F_IMPRESORA::RecogerOpciones()
     poner("ADM", numeroComoTexto(m_txt[2]->text()));
     poner("FEC", rt::trim(m_txt[3]->text()));
     poner("FIN", rt::trim(m_txtFichero->text()));
-    poner("IMP", m_cboImpresoras->currentText());
+    poner("IMP", m_cboImpresoras->currentIndex() == indicePdf()
+                     ? m_cboImpresoras->itemData(indicePdf()).toString()
+                     : m_cboImpresoras->currentText());
     poner("APL", m_chk[0]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     poner("DEU", m_chk[1]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     poner("COM", m_chk[3]->isChecked() ? QStringLiteral("C") : QStringLiteral(" "));
@@ -282,10 +301,49 @@ void F_IMPRESORA::MostrarOpciones()
     m_txtFichero->setText(strValorParametro(QStringLiteral("FIN")));
     const QString impresora = strValorParametro(QStringLiteral("IMP"));
     if (!impresora.isEmpty()) {
-        const int i = m_cboImpresoras->findText(impresora, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        int i = m_cboImpresoras->findText(impresora, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i == indicePdf())
+            i = -1;  // a printer called "PDF" is not on this machine
+        if (i < 0 && impresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+            PonerFicheroPdf(impresora);
+            i = indicePdf();
+        }
         if (i >= 0)
             m_cboImpresoras->setCurrentIndex(i);
     }
+    m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
+}
+
+int F_IMPRESORA::indicePdf() const
+{
+    return m_cboImpresoras->count() - 1;
+}
+
+// The PDF entry names its file: "PDF: <file name>", the whole path as its tip.
+void F_IMPRESORA::PonerFicheroPdf(const QString& p_strFichero)
+{
+    const int i = indicePdf();
+    m_cboImpresoras->setItemData(i, p_strFichero);
+    m_cboImpresoras->setItemData(i, p_strFichero, Qt::ToolTipRole);
+    m_cboImpresoras->setItemText(i, p_strFichero.isEmpty() ? textoPdf()
+                                                           : textoPdf() + QStringLiteral(": ") +
+                                                                 QFileInfo(p_strFichero).fileName());
+}
+
+// Asks for the PDF file, starting from the one chosen before (or one in the home folder); a
+// name without ".pdf" gets it. False when the dialog was cancelled.
+bool F_IMPRESORA::booElegirFicheroPdf()
+{
+    QString propuesta = m_cboImpresoras->itemData(indicePdf()).toString();
+    if (propuesta.isEmpty())
+        propuesta = rt::folders::join(QDir::homePath(), QStringLiteral("Modelo188.pdf"));
+    QString fichero = elegirFicheroPdf ? elegirFicheroPdf(propuesta) : QString();
+    if (fichero.isEmpty())
+        return false;
+    if (!fichero.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fichero += QStringLiteral(".pdf");
+    PonerFicheroPdf(fichero);
+    return true;
 }
 
 bool F_IMPRESORA::booDatoObligatorio(const QString& p_strClave, QWidget* p_Control)
@@ -329,6 +387,10 @@ bool F_IMPRESORA::booValidarOpciones()
 void F_IMPRESORA::Aceptar()
 {
     booAceptarPulsado = false;
+    // The PDF entry without its file yet: the file is asked for first.
+    if (m_cboImpresoras->currentIndex() == indicePdf() && m_cboImpresoras->itemData(indicePdf()).toString().isEmpty() &&
+        !booElegirFicheroPdf())
+        return;
     RecogerOpciones();
     if (!booValidarOpciones())
         return;

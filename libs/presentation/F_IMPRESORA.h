@@ -5,6 +5,11 @@
 // printer of the information sheet. Place, copies and printer are remembered in KDV.INI
 // ([OPCIONES IMPRESION]) in the Windows folder.
 //
+// Besides the system's printers the printer list always ends with the "PDF" entry: the
+// documents go to a PDF file chosen in a save dialog, and IMP is then that file's path (ending
+// in ".pdf"), remembered like a printer's name. With no printer at all the PDF entry is the one
+// selected.
+//
 // The caller sets strIdioma, booImpresion and strValorParametro("FIN"), shows the window
 // (clsGesPresentacion::MostrarFormularioImpresion), then reads booAceptarPulsado and the
 // values LOC, FEC, IMP, INT, ADM (print mode) or FIN, IMP (Internet mode).
@@ -48,6 +53,11 @@ public:
     // The printers offered and the default one; the installed printers unless a test sets them.
     std::function<QStringList()> impresoras;
     std::function<QString()> impresoraPredeterminada;
+    // The PDF file asked for in a save dialog, starting from `propuesta`; "" when cancelled.
+    std::function<QString(const QString& propuesta)> elegirFicheroPdf;
+    // The text of the PDF entry of the printer list.
+    static QString textoPdf() { return QStringLiteral("PDF"); }
+    int indicePdf() const;
 
     // Controls, for the caller's tests.
     QLineEdit* Txt(int i) const { return m_txt[i]; }
@@ -76,6 +86,8 @@ private:
     void GuardarOpciones();
     void RecogerOpciones();
     void MostrarOpciones();
+    void PonerFicheroPdf(const QString& p_strFichero);
+    bool booElegirFicheroPdf();
     bool booValidarOpciones();
     bool booDatoObligatorio(const QString& p_strClave, QWidget* p_Control);
     QString t(const char* castellano, const char* euskera) const;
@@ -90,4 +102,5 @@ private:
     QLabel* m_lbl[6];
     QLabel* m_lblInternet;
     bool m_cargado = false;
+    int m_intImpresoraAnterior = -1;
 };

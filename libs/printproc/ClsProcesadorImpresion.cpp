@@ -1,5 +1,7 @@
 #include "ClsProcesadorImpresion.h"
 
+#include <algorithm>
+
 #include "ProcesadorFicheros.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
@@ -9,6 +11,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -585,13 +588,17 @@ bool ClsProcesadorImpresion::booCargar(const QString& p_strFichero)
 
 bool ClsProcesadorImpresion::booSeleccionarImpresora()
 {
-    // A printer name that is a path ending in ".pdf" prints to PDF files (one per document).
-    if (m_strImpresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    // A name that is no installed printer's and ends in ".pdf" is the path of PDF files (one
+    // per document); an installed printer of that name is a printer all the same.
+    const QStringList nombres = prn::installedPrinterNames();
+    const bool esImpresora = std::any_of(nombres.begin(), nombres.end(), [&](const QString& n) {
+        return rt::trim(n).compare(rt::trim(m_strImpresora), Qt::CaseInsensitive) == 0;
+    });
+    if (!esImpresora && m_strImpresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         if (prn::currentPrinterName() != m_strImpresora)
             prn::installPrinter(prn::pdfSeriesPrinter(m_strImpresora), m_strImpresora);
         return true;
     }
-    const QStringList nombres = prn::installedPrinterNames();
     if (nombres.isEmpty())
         return false;
     if (m_strImpresora.isEmpty())

@@ -388,6 +388,15 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
         quitarTemporal();
         return false;
     }
+    // The folder that stands for a drive letter is made when it is missing, before any diskette
+    // is asked for; one that cannot be made gets the destination's box naming it.
+    if (esLetra(p_strUnidad)) {
+        const QString carpeta = Unidades::carpeta(p_strUnidad);
+        if (!paso(carpeta, true, [&] { return QDir().mkpath(carpeta) ? 0 : int(rt::errPathNotFound); })) {
+            quitarTemporal();
+            return false;
+        }
+    }
     QFile entrada(strFicheroDisco);
     if (!paso(strFicheroDisco, false, [&] { return abrirFicheroDisco(entrada); })) {
         quitarTemporal();

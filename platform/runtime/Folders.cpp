@@ -53,16 +53,25 @@ QString executableFolder()
 }
 } // namespace
 
+QString programOfExecutable(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    // A program on the PATH's bin/: the folder of the same prefix.
+    const QString installed = folder + QStringLiteral("/../share/" TESVA_APP_FOLDER);
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    // The print module, in ModImp/ of the program folder.
+    if (QFileInfo(folder).fileName() == u"ModImp")
+        return QDir::cleanPath(folder + QStringLiteral("/.."));
+    return QString();
+}
+
 QString program()
 {
     if (QString o = overrideOf(Kind::Program); !o.isEmpty()) return QDir::cleanPath(o);
     if (QString e = fromEnv("TESVA_PROGRAM_DIR"); !e.isEmpty()) return QDir::cleanPath(e);
-    const QString exe = executableFolder();
-    if (!exe.isEmpty()) {
-        const QString installed = exe + QStringLiteral("/../share/" TESVA_APP_FOLDER);
-        if (QFileInfo(installed).isDir())
-            return QDir::cleanPath(installed);
-    }
+    if (QString p = programOfExecutable(executableFolder()); !p.isEmpty()) return p;
     return QDir::cleanPath(QStringLiteral(TESVA_BUILD_PROGRAM_DIR));
 }
 

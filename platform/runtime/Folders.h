@@ -18,6 +18,9 @@ namespace rt::folders {
 enum class Kind { Program, Data, Config, Windows, System, Temp };
 
 QString program();
+// The program folder of a program started from `folder`: <prefix>/share/tesva2003 for one in
+// <prefix>/bin, the parent for the print module in ModImp/ of the program folder; "" otherwise.
+QString programOfExecutable(const QString& folder);
 QString data();
 QString config();
 QString windows();

@@ -62,7 +62,9 @@ TEST(Desinstalar, OnlyTheFirstFailingCheckIsReported)
     const QString log = e.carpetas.file("inst.log");
     const QString tool = e.carpetas.file("quitar.sh");
     const Caso casos[] = {
-        {"", QString::fromUtf8("No se pueden recuperar los parámetros de desinstalación")},
+        {"", QString::fromUtf8("Este programa desinstala una instalación hecha con «cmake --install». "
+                               "No se ha encontrado ninguna en '") + e.programa + "'."},
+        {"[Configuracion]\r\n", QString::fromUtf8("No se pueden recuperar los parámetros de desinstalación")},
         {"[Configuracion]\r\nAppRemovalLog=" + log + "\r\n",
          QString::fromUtf8("No se pueden recuperar los parámetros de desinstalación")},
         {"[Configuracion]\r\nAppRemovalLog=" + log + "\r\nAppRemovalExe=" + tool + "\r\n",

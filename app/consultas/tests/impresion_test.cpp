@@ -209,6 +209,52 @@ TEST_F(ImpresionTest, ListadoEnPdf)
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
+// No printer available: one box says so. Where the window can ask for a file it offers the
+// PDF file instead: No prints nothing, a cancelled dialog prints nothing, a file chosen gets the
+// list (".pdf" added to a name without it).
+TEST_F(ImpresionTest, SinImpresoraUnaCajaYElListadoEnPdf)
+{
+    prn::PrinterPtr anterior = prn::installedPrinter();
+    prn::installPrinter(prn::systemPrinter(QStringLiteral("Ninguna impresora de esta prueba")));
+    const QString pdf = QDir::currentPath() + QStringLiteral("/consultas_sin_impresora");
+    QFile::remove(pdf + ".pdf");
+    {
+        auto sin = listado(5);
+        cajas->clear();
+        EXPECT_FALSE(sin->booImprimirListView(*form, lista));
+        EXPECT_EQ(cajas->texts(), QStringList{"No hay ninguna impresora disponible."});
+    }
+    QStringList propuestas;
+    QString respuesta;
+    elegirFicheroPdf = [&](const QString& propuesta) {
+        propuestas << propuesta;
+        return respuesta;
+    };
+    const QString pregunta = QStringLiteral("No hay ninguna impresora disponible. ¿Desea guardar el listado en un fichero PDF?");
+    auto m = motor();
+    escribir(*form, 0, kNif);
+    ASSERT_TRUE(m->booCargarListView(*form, lista, -1));
+    struct Caso {
+        rt::BoxAnswer boton;
+        QString fichero;
+        bool impreso;
+    } casos[] = {{rt::BoxAnswer::No, pdf, false}, {rt::BoxAnswer::Yes, QString(), false}, {rt::BoxAnswer::Yes, pdf, true}};
+    for (const Caso& c : casos) {
+        cajas->clear();
+        cajas->push(c.boton);
+        respuesta = c.fichero;
+        EXPECT_EQ(m->booImprimirListView(*form, lista), c.impreso);
+        ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join(" / ").toStdString();
+        EXPECT_EQ(cajas->last().text, pregunta);
+        EXPECT_EQ(cajas->last().buttons, rt::BoxButtons::YesNo);
+        EXPECT_EQ(QFileInfo(pdf + ".pdf").size() > 1000, c.impreso);
+    }
+    EXPECT_EQ(propuestas.size(), 2);
+    EXPECT_EQ(propuestas.value(0), QDir::homePath() + "/Consulta.pdf");
+    QFile::remove(pdf + ".pdf");
+    prn::installPrinter(anterior);
+}
+
 // ---- Column sort ------------------------------------------------------------------------
 
 TEST_F(MotorTest, OrdenPorColumnaConClavesTipadas)

@@ -320,10 +320,78 @@ TEST(VentanaImpresora, PrintModeOptionsAndTheirChecks)
     EXPECT_EQ(g.Txt(0)->text(), "OTRA");
     EXPECT_EQ(g.strValorParametro("SUS"), "S");
     EXPECT_EQ(g.strValorParametro("COM"), " ");
-    F_IMPRESORA h;
-    h.impresoras = [] { return QStringList(); };
-    h.show();
-    EXPECT_FALSE(h.Cmd(0)->isEnabled());
+}
+
+// The PDF entry ends the printer list: with no printer it is the one selected and Aceptar asks
+// for its file; the file chosen is IMP and is remembered; a cancelled dialog goes back to the
+// printer chosen before; a printer whose name ends in ".pdf" stays a printer.
+TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes boxes;
+    const QString kdv = rt::folders::windows() + "/KDV.INI";
+    const QString pdf = carpetas.file("impresos/modelo");
+    QStringList propuestas;
+    QString respuesta = pdf;
+    auto preparar = [&](F_IMPRESORA& f, QStringList impresoras, QString predeterminada) {
+        f.impresoras = [impresoras] { return impresoras; };
+        f.impresoraPredeterminada = [predeterminada] { return predeterminada; };
+        f.elegirFicheroPdf = [&](const QString& propuesta) {
+            propuestas << propuesta;
+            return respuesta;
+        };
+        f.show();
+        f.Txt(0)->setText("BILBO");
+    };
+    {
+        F_IMPRESORA f;
+        preparar(f, {}, {});
+        ASSERT_EQ(f.cboImpresoras()->count(), 1);
+        EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF");
+        EXPECT_TRUE(f.Cmd(0)->isEnabled());
+        respuesta.clear();
+        f.Aceptar();
+        EXPECT_FALSE(f.booAceptarPulsado);
+        respuesta = pdf;
+        f.Aceptar();
+        EXPECT_TRUE(f.booAceptarPulsado);
+        EXPECT_EQ(propuestas, QStringList({QDir::homePath() + "/Modelo188.pdf", QDir::homePath() + "/Modelo188.pdf"}));
+        EXPECT_EQ(f.strValorParametro("IMP"), pdf + ".pdf");
+        EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF: modelo.pdf");
+        EXPECT_EQ(rt::ini::readString(kdv, "OPCIONES IMPRESION", "Impresora", ""), pdf + ".pdf");
+    }
+    {
+        // Remembered: selected again among the printers, and offered again by the dialog.
+        propuestas.clear();
+        F_IMPRESORA g;
+        preparar(g, {"Oficina.pdf", "Local"}, "Local");
+        ASSERT_EQ(g.cboImpresoras()->count(), 3);
+        EXPECT_EQ(g.cboImpresoras()->currentIndex(), 2);
+        EXPECT_EQ(g.cboImpresoras()->currentText(), "PDF: modelo.pdf");
+        g.Aceptar();
+        EXPECT_TRUE(g.booAceptarPulsado);
+        EXPECT_TRUE(propuestas.isEmpty());
+        EXPECT_EQ(g.strValorParametro("IMP"), pdf + ".pdf");
+        // Choosing the entry again asks, from the file chosen before; cancelled, the printer
+        // chosen before comes back.
+        g.cboImpresoras()->setCurrentIndex(0);
+        emit g.cboImpresoras()->activated(0);
+        respuesta.clear();
+        g.cboImpresoras()->setCurrentIndex(2);
+        emit g.cboImpresoras()->activated(2);
+        EXPECT_EQ(propuestas, QStringList{pdf + ".pdf"});
+        EXPECT_EQ(g.cboImpresoras()->currentText(), "Oficina.pdf");
+        g.Aceptar();
+        EXPECT_EQ(g.strValorParametro("IMP"), "Oficina.pdf");
+        EXPECT_EQ(rt::ini::readString(kdv, "OPCIONES IMPRESION", "Impresora", ""), "Oficina.pdf");
+    }
+    {
+        F_IMPRESORA h;
+        preparar(h, {"Oficina.pdf", "Local"}, "Local");
+        EXPECT_EQ(h.cboImpresoras()->currentText(), "Oficina.pdf");
+        EXPECT_EQ(h.cboImpresoras()->itemText(2), "PDF");
+    }
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
 }
 
 TEST(VentanaImpresora, InternetModeAsksBeforeOverwriting)
@@ -530,6 +598,17 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
             }
             EXPECT_TRUE(f.grab().save("capturas/F_IMPRESORA_" + QString(impresion ? "impresion" : "internet") +
                                       sufijo + ".png"));
+        }
+        {
+            // No printer: the PDF entry, with the file chosen before.
+            rt::ini::writeString(rt::folders::windows() + "/KDV.INI", "OPCIONES IMPRESION", "Impresora",
+                                 "/home/usuario/Impresos/Modelo188.pdf");
+            F_IMPRESORA f;
+            f.impresoras = [] { return QStringList(); };
+            f.strIdioma = idioma;
+            f.show();
+            EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF: Modelo188.pdf");
+            EXPECT_TRUE(f.grab().save("capturas/F_IMPRESORA_pdf" + sufijo + ".png"));
         }
         F_KORVENTA k;
         k.alMostrar = [&](F_KORVENTA& w) {

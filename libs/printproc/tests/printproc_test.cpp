@@ -1,6 +1,7 @@
 #include "ClsProcesadorImpresion.h"
 #include "printer/Printer.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Error.h"
 
 #include <QFile>
 #include <QImage>
@@ -330,4 +331,33 @@ TEST(PaginasImpresion, TestPrintOfAHugeLengthShowsABoxInsteadOfGigabytes)
     EXPECT_TRUE(textos.contains("12XX")) << textos.join('|').toStdString();
     for (const QString& t : textos)
         EXPECT_LT(t.size(), 100);
+}
+
+// IMPRESORA ending in ".pdf" is the path of PDF files unless an installed printer goes by that
+// name: the program's printer writes a PDF file only in the first case (the printer of the
+// second is not on this machine, so that every operation on it fails).
+TEST(PaginasImpresion, ANameEndingInPdfIsAPathUnlessAPrinterHasIt)
+{
+    Fixture fx;
+    prn::setInstalledPrinterNames(QStringList{"Laser", "Oficina.pdf"});
+    const struct {
+        QString impresora;
+        bool pdf;
+    } casos[] = {
+        {fx.dir.filePath("impresos.pdf"), true},
+        {fx.dir.filePath("IMPRESOS.PDF"), true},
+        {"Oficina.pdf", false},
+        {" oficina.PDF ", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impresora.toStdString());
+        prn::installPrinter(nullptr);
+        rt::ScopedRecordingBoxes boxes;
+        ClsProcesadorImpresion p;
+        p.setStrImpresora(c.impresora);
+        p.booInicializarImpresora();
+        const bool escribe = rt::trap(QStringLiteral("Prueba"), [] { EXPECT_GT(prn::printer().pageWidth(), 0); });
+        EXPECT_EQ(escribe, c.pdf);
+    }
+    prn::installPrinter(nullptr);
 }

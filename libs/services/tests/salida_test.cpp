@@ -137,6 +137,45 @@ TEST(FicherosSalida, CancelAtPromptDeletesBothFiles)
     EXPECT_TRUE(QDir(rt::folders::temp()).entryList({"KDV*.TMP"}, QDir::Files).isEmpty());
 }
 
+// The folder of a drive letter is made when missing, before the diskette is asked for; one that
+// cannot be made (under a file) gets the destination's Retry/Cancel box naming it, and Cancel
+// keeps the filing file.
+TEST(FicherosSalida, TheFolderOfADriveLetterIsMadeWhenMissing)
+{
+    Fixture fx;
+    const QString nueva = fx.scratch.file("usuario/Disquetes/A");
+    rt::ini::writeString(Unidades::ficheroAjustes(), "Unidades", "A", nueva);
+    {
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Ok});
+        clsFicherosSalida s;
+        fx.prepare(s, fx.filing(3));
+        std::int16_t discos = 0;
+        ASSERT_TRUE(s.booMostrar(discos, "A:"));
+        EXPECT_EQ(Fixture::lines(nueva + "/SE2003"), 3);
+        EXPECT_EQ(boxes->texts(), QStringList{"Inserte un disco en la unidad A:"});
+    }
+    {
+        QFile fichero(fx.scratch.file("un fichero"));
+        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+        fichero.close();
+        const QString imposible = fichero.fileName() + "/A";
+        rt::ini::writeString(Unidades::ficheroAjustes(), "Unidades", "B", imposible);
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Cancel});
+        clsFicherosSalida s;
+        const QString file = fx.filing(3);
+        fx.prepare(s, file);
+        std::int16_t discos = 0;
+        EXPECT_FALSE(s.booMostrar(discos, "B:"));
+        EXPECT_FALSE(s.BooAceptar);
+        ASSERT_EQ(boxes->count(), 1u);
+        EXPECT_TRUE(boxes->last().text.endsWith(": " + imposible)) << boxes->last().text.toStdString();
+        EXPECT_EQ(boxes->last().buttons, rt::BoxButtons::RetryCancel);
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
+}
+
 TEST(FicherosSalida, RetryBoxesOnCopyErrors)
 {
     Fixture fx;

@@ -1,12 +1,15 @@
 #include "runtime/Amount.h"
 #include "runtime/Collection.h"
 #include "runtime/Error.h"
+#include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "runtime/Variant.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
 
@@ -553,4 +556,22 @@ TEST(Locale, ResultsDoNotDependOnTheProcessLocale)
         EXPECT_EQ(Variant(2.5).toText(), "2.5") << loc;
     }
     std::setlocale(LC_ALL, keep.c_str());
+}
+
+TEST(Folders, ProgramFolderOfAnInstalledProgramAndOfThePrintModule)
+{
+    QTemporaryDir raiz;
+    const QString prefijo = raiz.path();
+    ASSERT_TRUE(QDir().mkpath(prefijo + "/bin"));
+    ASSERT_TRUE(QDir().mkpath(prefijo + "/share/tesva2003/ModImp"));
+    ASSERT_TRUE(QDir().mkpath(prefijo + "/otra/mas"));
+    const QString carpeta = QDir::cleanPath(prefijo + "/share/tesva2003");
+    const std::pair<QString, QString> casos[] = {
+        {prefijo + "/bin", carpeta},              // TESVA_2003, Desinstalar
+        {carpeta + "/ModImp", carpeta},           // XWMODIMP
+        {prefijo + "/otra/mas", QString()},
+        {QString(), QString()},
+    };
+    for (const auto& [programa, esperada] : casos)
+        EXPECT_EQ(rt::folders::programOfExecutable(programa), esperada) << programa.toStdString();
 }
