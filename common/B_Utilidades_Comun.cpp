@@ -113,7 +113,8 @@ QStringList trocearComando(const QString& comando)
 {
     if (comando.startsWith(u'"'))
         return QProcess::splitCommand(comando);
-    for (qsizetype i = 0; i <= comando.size(); ++i) {
+    // From the whole line back to its first blank: the longest prefix naming a file wins.
+    for (qsizetype i = comando.size(); i > 0; --i) {
         if (i < comando.size() && comando.at(i) != u' ')
             continue;
         const QString programa = comando.left(i);
