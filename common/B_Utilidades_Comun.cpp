@@ -158,9 +158,10 @@ bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida)
             rt::throwError(rt::errPermissionDenied,
                            QStringLiteral("No se pudo esperar al final del proceso: ") + programa);
         }
-        if (codigoSalida)
-            *codigoSalida = proceso.exitCode();
+        // A process that crashed has no exit code of its own.
         if (proceso.exitStatus() != QProcess::NormalExit)
             rt::throwError(rt::errInvalidCall, QStringLiteral("El proceso terminó de forma anormal: ") + programa);
+        if (codigoSalida)
+            *codigoSalida = proceso.exitCode();
     });
 }
