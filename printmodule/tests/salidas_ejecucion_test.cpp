@@ -270,3 +270,21 @@ TEST(Ejecucion, SinDeclaracionesNoHayFicheroDePresentacion)
         }
     }
 }
+
+// Amounts beyond what the amount type holds once read (a base of 9,999,999,999,999.99 in
+// its fifteen digits, in the perceptor and in the summary alike) are no amount of 0: the
+// record fails with its grave record and nothing is filed.
+TEST(Ejecucion, UnImporteQueDesbordaNoValeCero)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Declaracion d = declaracionEjemplo();
+    d.perceptores = {{nif(12345678), QStringLiteral("Muñoz Pérez, José"), 999999999999999, 999999999999999, false, 0, 0}};
+    Entorno e;
+    e.escribirDatos(lineasDatos({d}, false));
+    e.ejecutar();
+    EXPECT_FALSE(e.booCompletada);
+    const QStringList codigos = e.codigos();
+    EXPECT_TRUE(codigos.contains(QStringLiteral("750 GRV"))) << codigos.join(u',').toStdString();
+    EXPECT_EQ(codigos.mid(codigos.size() - 2), (QStringList{"815 GRV", "800 MEN"}));
+    EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), QStringList());
+}
