@@ -113,7 +113,8 @@ QStringList trocearComando(const QString& comando)
 {
     if (comando.startsWith(u'"'))
         return QProcess::splitCommand(comando);
-    for (qsizetype i = 0; i <= comando.size(); ++i) {
+    // From the whole line back to its first blank: the longest prefix naming a file wins.
+    for (qsizetype i = comando.size(); i > 0; --i) {
         if (i < comando.size() && comando.at(i) != u' ')
             continue;
         const QString programa = comando.left(i);
@@ -157,9 +158,10 @@ bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida)
             rt::throwError(rt::errPermissionDenied,
                            QStringLiteral("No se pudo esperar al final del proceso: ") + programa);
         }
-        if (codigoSalida)
-            *codigoSalida = proceso.exitCode();
+        // A process that crashed has no exit code of its own.
         if (proceso.exitStatus() != QProcess::NormalExit)
             rt::throwError(rt::errInvalidCall, QStringLiteral("El proceso terminó de forma anormal: ") + programa);
+        if (codigoSalida)
+            *codigoSalida = proceso.exitCode();
     });
 }

@@ -47,7 +47,7 @@ void MostrarVersionEnTitulo(ITituloVentana& ventana);
 // is taken as the longest leading part of the line that names an existing file, the rest of
 // the line as its one argument (a line that starts with a quote is split at quotes and
 // blanks). With `esperar` it blocks until the process ends, keeping its exit code in
-// `codigoSalida`. True when the line is blank, or when the process started and, if waited
+// `codigoSalida` when it ended of its own (a crash leaves `codigoSalida` as it was). True when the line is blank, or when the process started and, if waited
 // for, ended normally; a program that cannot be started, a wait that cannot be made or a
 // crash give false after a box titled "booLanzarProceso".
 bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida = nullptr);

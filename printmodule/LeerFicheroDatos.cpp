@@ -30,6 +30,8 @@ constexpr qint64 kPesoDeclarante = 250;
 constexpr qint64 kPesoAdicional = 371;
 constexpr qint64 kPesoPerceptor = 250;
 
+const QString kLineaConLF = QStringLiteral("El registro contiene un salto de línea sin retorno de carro.");
+
 rt::Amount porcentaje(qint64 p_Peso, qint64 p_Longitud)
 {
     if (p_Longitud < 1)
@@ -143,14 +145,23 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
         rt::Collection textos;
         QString linea;
         while (!leerCancelado() && !lector.atEnd() && !error) {
+            bool conLF = false;
             paso([&] {
                 if (!lector.next(linea))
                     linea.clear();
+                conLF = linea.contains(u'\n');
                 if (ascii)
                     linea = FuncionesBasicas::strOemToAnsi(linea);
                 if (!TextosHost::booConvertir_Cadena_HOST(linea))
                     error = true;
             });
+            // Lines end at CR: a lone LF inside one joins lines of a file written elsewhere,
+            // which is no record.
+            if (conLF) {
+                paso([&] { Coleccionar(QStringLiteral("010"), QStringLiteral("GRV"), 0, QString(), errores, kLineaConLF); });
+                error = true;
+                break;
+            }
             if (std::all_of(linea.cbegin(), linea.cend(), [](QChar c) { return c == u' '; }))
                 continue;  // empty, or blank once trimmed
             // The line's layout is recognised once, by the check of its fields; TIPO_REG is read
@@ -263,6 +274,15 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
 
     // ---- D. End of the file -------------------------------------------------------------------
     paso([&] { fichero.close(); });
+    // A presentation holds at least one declaration, and a presenter has both its records.
+    paso([&] {
+        if (error || cancelado)
+            return;
+        if (presentacion->objPresentador->colRegistros.size() == 1)
+            grave("030", numero(), presentacion->strReferencia());
+        else if (presentacion->colDeclaraciones.empty())
+            grave("775", 0, QString());
+    });
     paso([&] {
         auto& declaraciones = presentacion->colDeclaraciones;
         if (error || declaraciones.empty())

@@ -12,7 +12,8 @@
 class Comprobacion188 {
 public:
     Comprobacion188(const clsValidaciones188& p_Reglas, const QString& p_strTitulo, rt::Collection& p_Errores)
-        : m_Reglas(p_Reglas), m_strTitulo(p_strTitulo), m_Errores(p_Errores)
+        : m_Reglas(p_Reglas), m_strTitulo(p_strTitulo), m_Errores(p_Errores),
+          m_intLecturasFallidas(p_Reglas.intLecturasFallidas())
     {
     }
 
@@ -49,13 +50,15 @@ public:
         m_Reglas.Coleccionar(p_strCodigo, QStringLiteral("AVI"), p_strDetalle, m_Errores);
     }
     void fallar() { m_booOk = false; }
-    bool ok() const { return m_booOk; }
+    // False also when a value read by the check could not be read: a 0 taken for it passes nothing.
+    bool ok() const { return m_booOk && m_Reglas.intLecturasFallidas() == m_intLecturasFallidas; }
     rt::Collection& errores() const { return m_Errores; }
 
 private:
     const clsValidaciones188& m_Reglas;
     QString m_strTitulo;
     rt::Collection& m_Errores;
+    int m_intLecturasFallidas;
     bool m_booOk = true;
 };
 

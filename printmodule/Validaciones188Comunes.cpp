@@ -15,6 +15,9 @@
 #include "runtime/Error.h"
 #include "runtime/Text.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The detail of 610 and 750: the property's description, then the NIF in brackets.
@@ -50,6 +53,15 @@ rt::Amount curTope(std::int32_t p_lngNumero)
     return rt::Amount::fromRaw(unidades * rt::Amount::Scale - rt::Amount::Scale / 100);
 }
 
+// The checks read a record's amount as its digits taken whole, before they rescale it from
+// hundredths: the largest amount a field may hold is also the one whose digits the amount
+// type holds.
+rt::Amount curTopeLegible(std::int32_t p_lngNumero)
+{
+    constexpr std::int64_t kDigitos = std::numeric_limits<std::int64_t>::max() / rt::Amount::Scale;
+    return std::min(curTope(p_lngNumero), rt::Amount::fromRaw(kDigitos * (rt::Amount::Scale / 100)));
+}
+
 } // namespace
 
 // ---- Every record ------------------------------------------------------------------------
@@ -81,7 +93,7 @@ clsValidaciones188::propiedadesExaminadas(const clsgestorObjetos& p_GestorObjeto
                 if (e.strTipoDato != u"IMPORTE")
                     return;
                 e.strDescripcion = rt::trim(p_GestorObjetos.strDescripcion(p_strObjeto, propiedad, idioma));
-                e.curTope = curTope(p_GestorObjetos.lngNumero(p_strObjeto, propiedad));
+                e.curTope = curTopeLegible(p_GestorObjetos.lngNumero(p_strObjeto, propiedad));
             } else {
                 if (!definicion->booObligatorio(propiedad))
                     return;

@@ -37,7 +37,8 @@ QString clsValidaciones188::strLeer(const DatosRegistro& p_Datos, const QString&
                                     const QString& p_strPropiedad) const
 {
     rt::Variant v{QString()};
-    p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v);
+    if (!p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v))
+        ++m_intLecturasFallidas;
     return v.isString() ? v.asString() : QString();
 }
 
@@ -45,7 +46,8 @@ std::int32_t clsValidaciones188::lngLeer(const DatosRegistro& p_Datos, const QSt
                                          const QString& p_strPropiedad) const
 {
     rt::Variant v{std::int32_t(0)};
-    p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v);
+    if (!p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v))
+        ++m_intLecturasFallidas;
     return v.type() == rt::vbLong ? v.asLong() : 0;
 }
 
@@ -53,7 +55,8 @@ rt::Amount clsValidaciones188::curLeer(const DatosRegistro& p_Datos, const QStri
                                        const QString& p_strPropiedad) const
 {
     rt::Variant v{rt::Amount()};
-    p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v);
+    if (!p_Datos.RecuperarValor(gestor(), p_strObjeto, p_strPropiedad, v))
+        ++m_intLecturasFallidas;
     return v.type() == rt::vbCurrency ? v.asAmount() : rt::Amount();
 }
 

@@ -97,12 +97,15 @@ private:
                      rt::Collection& p_Errores) const;
 
     // Typed reads (a value that cannot be read stays at its initial value after the
-    // reader's box) and writes.
+    // reader's box, and fails every check under way) and writes.
     QString strLeer(const DatosRegistro& p_Datos, const QString& p_strObjeto, const QString& p_strPropiedad) const;
     std::int32_t lngLeer(const DatosRegistro& p_Datos, const QString& p_strObjeto,
                          const QString& p_strPropiedad) const;
     rt::Amount curLeer(const DatosRegistro& p_Datos, const QString& p_strObjeto,
                        const QString& p_strPropiedad) const;
+    // How many reads have failed so far: a check fails when the count grew while it ran.
+    int intLecturasFallidas() const { return m_intLecturasFallidas; }
+    mutable int m_intLecturasFallidas = 0;
     // The amount divided by 100, stored back; gives the stored value.
     rt::Amount curReescalar(const DatosRegistro& p_Datos, const QString& p_strObjeto,
                             const QString& p_strPropiedad) const;

@@ -522,8 +522,14 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                                                                         : strProgramaModulo,
                                             ficParametros, motivo)) {
             fallo = true;
-            rt::showBox(motivo, rt::BoxKind::Exclamation, QStringLiteral("Orbeldia"));
-            if (QFile(ficErrores).size() > 0)
+            // A module that ended with its exit code (a refused presentation ends so) and left
+            // an error file that can be read: the file says why. Otherwise the box does.
+            QFile leido(ficErrores);
+            const bool conFichero = leido.size() > 0 && leido.open(QIODevice::ReadOnly);
+            leido.close();
+            if (!conFichero || p_presentacion.intCodigoSalidaModulo() <= 0)
+                rt::showBox(motivo, rt::BoxKind::Exclamation, QStringLiteral("Orbeldia"));
+            if (conFichero)
                 mostrarFichero ? mostrarFichero(p_presentacion, ficErrores) : p_presentacion.booMostrarFichero(ficErrores);
         }
         // 15. The error file decides the stamping.
@@ -546,8 +552,10 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                 for (int i = 1; i <= p_Datos.count(); ++i)
                     intercambio::booActualizarTabla(m_ctx.objBDEscritura->Dtb(), *p_Datos.object<rt::Collection>(i),
                                                     p_strTipo, momento);
+                // The outputs exist: a stamp that cannot be kept leaves none and is told, and
+                // the run still counts as done.
                 if (!sellado.terminar(true)) {
-                    fallo = true;
+                    rt::showBox(strMsg("PAN", 65), rt::BoxKind::Exclamation, QStringLiteral("Orbeldia"));
                     return;
                 }
                 p_booRefresh = true;

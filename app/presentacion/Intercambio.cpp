@@ -136,11 +136,8 @@ bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fi
 
 void MoverFichero(const QString& p_strOrigen, const QString& p_strDestino)
 {
-    rt::ignoreErrors([&] {
-        // Replaced whole; a missing source leaves no target, as a removed file.
-        if (!rt::copyReplacing(p_strOrigen, p_strDestino) && !QFile::exists(p_strOrigen))
-            QFile::remove(p_strDestino);
-    });
+    // Replaced whole; a copy that fails, a missing source among them, leaves the target as it was.
+    rt::ignoreErrors([&] { rt::copyReplacing(p_strOrigen, p_strDestino); });
     rt::ignoreErrors([&] { QFile::remove(p_strOrigen); });
 }
 

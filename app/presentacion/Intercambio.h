@@ -55,7 +55,7 @@ bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fi
                         const QDateTime& p_datMomento = QDateTime());
 
 // Copies the source over the target, then deletes the source; each step is tried whatever
-// the other did.
+// the other did. A copy that fails (a missing source among them) leaves the target as it was.
 void MoverFichero(const QString& p_strOrigen, const QString& p_strDestino);
 
 // The kept copies in the user's data folder: KDVDAT.TXT, KDVERR.TXT, KDVPAR.TXT.

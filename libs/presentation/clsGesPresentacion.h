@@ -141,7 +141,8 @@ public:
     // Starts the command line and waits for its end: true only when it ran and ended normally
     // (an empty command is true without a process).
     rt::Variant booLlamarModuloImpresion(const QString& p_strComando);
-    // The exit status of the last process booLlamarModuloImpresion waited for (-1 none).
+    // The exit status of the last process booLlamarModuloImpresion waited for (-1 none, or
+    // when it crashed).
     int intCodigoSalidaModulo() const { return m_intCodigoSalida; }
     // Shows a text file in the modal viewer.
     void booMostrarFichero(const QString& p_strFichero);

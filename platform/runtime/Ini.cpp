@@ -14,6 +14,17 @@ struct Line {
     QByteArray ending;  // "\r\n", "\n", "\r" or "" for the last line
 };
 
+// A file whose text Windows-1252 cannot hold is kept in UTF-8 behind this mark.
+const QByteArray kMarcaUtf8 = QByteArrayLiteral("\xEF\xBB\xBF");
+
+bool fitsAnsi(const QString& s)
+{
+    for (const QChar c : s)
+        if (ansiByte(c) < 0)
+            return false;
+    return true;
+}
+
 std::vector<Line> load(const QString& path, bool* exists = nullptr)
 {
     std::vector<Line> lines;
@@ -24,12 +35,14 @@ std::vector<Line> load(const QString& path, bool* exists = nullptr)
     }
     if (exists) *exists = true;
     const QByteArray all = f.readAll();
-    qsizetype start = 0;
+    const bool utf8 = all.startsWith(kMarcaUtf8);
+    auto decode = [utf8](const QByteArray& b) { return utf8 ? QString::fromUtf8(b) : fromAnsi(b); };
+    qsizetype start = utf8 ? kMarcaUtf8.size() : 0;
     const qsizetype n = all.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = start; i < n; ++i) {
         const char c = all[i];
         if (c == '\r' || c == '\n') {
-            Line l{fromAnsi(all.mid(start, i - start)), {}};
+            Line l{decode(all.mid(start, i - start)), {}};
             if (c == '\r' && i + 1 < n && all[i + 1] == '\n') {
                 l.ending = "\r\n";
                 ++i;
@@ -41,15 +54,20 @@ std::vector<Line> load(const QString& path, bool* exists = nullptr)
         }
     }
     if (start < n)
-        lines.push_back({fromAnsi(all.mid(start)), {}});
+        lines.push_back({decode(all.mid(start)), {}});
     return lines;
 }
 
+// Windows-1252 while every line fits it; otherwise UTF-8 behind its mark, so that no
+// character (of a path, say) is lost.
 bool save(const QString& path, const std::vector<Line>& lines)
 {
-    QByteArray out;
+    bool ansi = true;
+    for (const Line& l : lines)
+        ansi = ansi && fitsAnsi(l.text);
+    QByteArray out = ansi ? QByteArray() : kMarcaUtf8;
     for (const Line& l : lines) {
-        out += toAnsi(l.text);
+        out += ansi ? toAnsi(l.text) : l.text.toUtf8();
         out += l.ending;
     }
     QSaveFile f(path);

@@ -4,7 +4,8 @@
 // are dropped; a value in matching quotes comes back without them; a missing file, section
 // or key gives the default; a value is cut to the caller's buffer size less one.
 // Writes create the file, section or key and keep every other line, comment and line end.
-// Files are Windows-1252 on disk.
+// Files are Windows-1252 on disk while their text fits it; a file holding any character that
+// Windows-1252 lacks is written in UTF-8 behind a byte-order mark, and read back so.
 #include <QString>
 #include <QStringList>
 #include <vector>

@@ -114,6 +114,38 @@ const Caso kCasos[] = {
          e.escribirDatos(unaDeclaracion());
      },
      "impresion_fallida.TXT", false, "unidad,salidas"},
+    // A run that read no declaration, or a presenter without its second record, produces
+    // nothing, on either output.
+    {"solo_el_presentador", [](Entorno& e) { e.escribirDatos({presentador0(4), presentador6(2)}); },
+     "sin_declaraciones.TXT", false, ""},
+    {"solo_el_presentador_por_internet",
+     [](Entorno& e) {
+         e.escribirParametros({{"FICHEROINTERNET", "SALIDA.188"}});
+         e.escribirDatos({presentador0(4), presentador6(2)});
+     },
+     "sin_declaraciones.TXT", false, ""},
+    {"presentador_sin_su_segundo_registro", [](Entorno& e) { e.escribirDatos({presentador0(4)}); },
+     "presentador_incompleto.TXT", false, ""},
+    {"presentador_sin_su_segundo_registro_por_internet",
+     [](Entorno& e) {
+         e.escribirParametros({{"FICHEROINTERNET", "SALIDA.188"}});
+         e.escribirDatos({presentador0(4)});
+     },
+     "presentador_incompleto.TXT", false, ""},
+    {"presentador_sin_su_segundo_registro_tras_la_declaracion",
+     [](Entorno& e) {
+         QStringList l = unaDeclaracion();
+         l << presentador0(3);
+         e.escribirDatos(l);
+     },
+     "presentador_incompleto_al_final.TXT", false, ""},
+    // Lines ended by a lone LF are one line of the file: no record.
+    {"lineas_acabadas_en_lf",
+     [](Entorno& e) {
+         const QStringList l = colectiva();
+         e.escribirDatosBytes(rt::toAnsi(l.join(u'\n') + u'\n'));
+     },
+     "lineas_lf.TXT", false, ""},
     {"cancelado",
      [](Entorno& e) {
          // Cancelled at the read before the third line.

@@ -208,6 +208,25 @@ TEST_F(Perceptor, EveryAmountIsRescaledOnceWhateverWasFound)
               (Registro{3, "270", "GRV", "Signo de los rendimientos incorrecto: NIF = 12345678Z", "REF-0001"}));
 }
 
+// A value that cannot be read is no 0 that passes: the check that read it fails (the reader's
+// box says why), whatever else it found.
+TEST_F(Perceptor, AValueThatCannotBeReadFailsItsCheck)
+{
+    const struct {
+        const char* campo;
+        const char* texto;
+    } casos[] = {{"IMP_NOINT", "99999999999999999999"}, {"REDUCCIONES", "9999999999999999"}, {"EJ_DEVENGO", "X"}};
+    for (const auto& c : casos) {
+        boxes->clear();
+        p.colErrores.clear();
+        auto m = perceptor({{QString::fromLatin1(c.campo), QString::fromLatin1(c.texto)}});
+        EXPECT_FALSE(p.reglas.booValidarDatosPerceptor(*m, p.colErrores)) << c.campo;
+        EXPECT_EQ(p.codigos(), QStringList()) << c.campo;
+        ASSERT_GE(boxes->count(), 1u) << c.campo;
+        EXPECT_EQ(boxes->last().title, "Recuperar Valor") << c.campo;
+    }
+}
+
 TEST_F(Perceptor, FindingsInBasque)
 {
     Presentacion e("E");

@@ -232,3 +232,59 @@ TEST(Ejecucion, ElMainDelProgramaTieneLasSalidas)
     EXPECT_EQ(e.ficherosPDF().size(), 3);
     EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
 }
+
+// The built program on a data file that holds no declaration (the presenter alone, or its
+// first record alone), or whose lines end in a lone LF: a grave record, 815 and 800, a
+// non-zero exit and no filing file, on the diskette and the Internet runs alike.
+TEST(Ejecucion, SinDeclaracionesNoHayFicheroDePresentacion)
+{
+    // The presenter's two records as they stand before two declarations.
+    const QStringList presentador = lineasDatos({declaracionEjemplo(), declaracionEjemplo()}, true).mid(0, 2);
+    const QStringList ejemplo = lineasDatos({declaracionEjemplo()}, true);
+    struct Caso {
+        const char* nombre;
+        QByteArray datos;
+        const char* grave;
+    };
+    auto lineas = [](const QStringList& l, const char* fin) { return rt::toAnsi(l.join(QString::fromLatin1(fin)) + QString::fromLatin1(fin)); };
+    const Caso casos[] = {
+        {"el presentador solo", lineas(presentador, "\r\n"), "775 GRV"},
+        {"su primer registro solo", lineas(presentador.mid(0, 1), "\r\n"), "030 GRV"},
+        {"lineas acabadas en LF", lineas(ejemplo, "\n"), "010 GRV"},
+    };
+    for (const Caso& c : casos) {
+        for (const bool internet : {false, true}) {
+            Entorno e;
+            if (internet)
+                e.escribirParametros({{"FICHEROINTERNET", e.ficheroInternet()}});
+            QFile f(e.ficheroDatos());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.datos);
+            f.close();
+            const std::string caso = std::string(c.nombre) + (internet ? ", Internet" : ", disquete");
+            EXPECT_NE(ejecutarPrograma(e), 0) << caso;
+            EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", c.grave, "815 GRV", "800 MEN"})) << caso;
+            EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), QStringList()) << caso;
+            EXPECT_FALSE(QFile::exists(e.ficheroInternet())) << caso;
+            EXPECT_EQ(e.ficherosPDF(), QStringList()) << caso;
+        }
+    }
+}
+
+// Amounts beyond what the amount type holds once read (a base of 9,999,999,999,999.99 in
+// its fifteen digits, in the perceptor and in the summary alike) are no amount of 0: the
+// record fails with its grave record and nothing is filed.
+TEST(Ejecucion, UnImporteQueDesbordaNoValeCero)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Declaracion d = declaracionEjemplo();
+    d.perceptores = {{nif(12345678), QStringLiteral("Muñoz Pérez, José"), 999999999999999, 999999999999999, false, 0, 0}};
+    Entorno e;
+    e.escribirDatos(lineasDatos({d}, false));
+    e.ejecutar();
+    EXPECT_FALSE(e.booCompletada);
+    const QStringList codigos = e.codigos();
+    EXPECT_TRUE(codigos.contains(QStringLiteral("750 GRV"))) << codigos.join(u',').toStdString();
+    EXPECT_EQ(codigos.mid(codigos.size() - 2), (QStringList{"815 GRV", "800 MEN"}));
+    EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), QStringList());
+}

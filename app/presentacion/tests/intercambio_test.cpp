@@ -187,6 +187,25 @@ TEST(Intercambio, TheThreeFilesMoveIntoTheDataFolder)
     EXPECT_TRUE(QDir(rt::folders::temp()).entryList(QDir::Files).isEmpty());
 }
 
+// A source that is gone leaves the kept copy as it was; a copy that fails still removes the
+// temporary file.
+TEST(Intercambio, AMissingSourceLeavesTheKeptCopy)
+{
+    rt::testing::ScratchFolders carpetas;
+    QDir().mkpath(rt::folders::data());
+    const QString destino = rt::folders::join(rt::folders::data(), QStringLiteral("KDVDAT.TXT"));
+    escribir(destino, "antiguo");
+    intercambio::MoverFichero(rt::folders::join(rt::folders::temp(), QStringLiteral("KDVno.tmp")), destino);
+    EXPECT_EQ(leer(destino), QByteArray("antiguo"));
+
+    QDir().mkpath(rt::folders::temp());
+    const QString origen = rt::folders::join(rt::folders::temp(), QStringLiteral("KDVa.tmp"));
+    escribir(origen, "datos");
+    intercambio::MoverFichero(origen, rt::folders::join(rt::folders::data(), QStringLiteral("no/hay/KDVDAT.TXT")));
+    EXPECT_FALSE(QFile::exists(origen));
+    EXPECT_EQ(leer(destino), QByteArray("antiguo"));
+}
+
 TEST(Intercambio, ProposedInternetName)
 {
     rt::testing::ScratchFolders carpetas;

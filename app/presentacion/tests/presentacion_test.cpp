@@ -314,6 +314,16 @@ protected:
             .toLatin1();
     }
 
+    // The texts of the boxes the run showed under the program's title.
+    QStringList cajasDelPrograma()
+    {
+        QStringList r;
+        for (qsizetype i = 0; i < cajas->texts().size(); ++i)
+            if (cajas->titles()[i] == u"Orbeldia")
+                r << cajas->texts()[i];
+        return r;
+    }
+
     QString registro;
     bool arbolMostrado = false;
     QByteArray ficheroMostrado;
@@ -414,12 +424,16 @@ TEST_F(Completa, WhatTheModuleLeavesBehindCanStopTheStamp)
         bool senal;
         bool sinFormato;
         bool muestraFichero;
+        int cajas;  // -1: at least one
     };
+    // A module that ends with its exit code and an error file that can be read: the file alone
+    // says why; without a file the exit code's box says it.
     const Caso casos[] = {
-        {"grave record", linea("AVI") + linea("GRV"), "", false, false, true},
-        {"non-zero exit", linea("AVI"), "1", false, false, true},
-        {"killed", QByteArray(), "", true, false, false},
-        {"error layout missing", linea("AVI"), "", false, true, false},
+        {"grave record", linea("AVI") + linea("GRV"), "", false, false, true, 0},
+        {"non-zero exit", linea("GRV") + linea("MEN"), "1", false, false, true, 0},
+        {"non-zero exit without an error file", QByteArray(), "1", false, false, false, 1},
+        {"killed", QByteArray(), "", true, false, false, -1},
+        {"error layout missing", linea("AVI"), "", false, true, false, -1},
     };
     for (const Caso& c : casos) {
         cajas->clear();
@@ -438,13 +452,39 @@ TEST_F(Completa, WhatTheModuleLeavesBehindCanStopTheStamp)
         EXPECT_FALSE(refresco) << c.nombre;
         EXPECT_EQ(sellados("P"), 0) << c.nombre;
         EXPECT_EQ(ficheroMostrado, c.muestraFichero ? c.errores : QByteArray()) << c.nombre;
-        if (!c.muestraFichero) {
+        if (c.cajas < 0)
             EXPECT_GE(cajas->count(), 1u) << c.nombre;
-        }
+        else
+            EXPECT_EQ(cajasDelPrograma(), QStringList(c.cajas, QStringLiteral("El módulo de impresión terminó con el código de salida 1.")))
+                << c.nombre;
         if (c.sinFormato)
             QFile::rename(formato + QStringLiteral(".no"), formato);
         sinTemporales();
     }
+}
+
+// The declarations produced, the stamp's commit refused: the run is a success all the same,
+// nothing is half stamped and the user is told the declarations were not marked.
+TEST_F(Completa, AStampThatCannotBeCommittedIsToldAndTheRunStands)
+{
+    db::DatabaseRef bd = ctx().objBDEscritura->Dtb();
+    // Each stamp leaves a row that breaks a deferred reference: the commit is refused.
+    bd->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    bd->execute(QStringLiteral("CREATE TABLE NADA (ID INTEGER PRIMARY KEY)"));
+    bd->execute(QStringLiteral(
+        "CREATE TABLE HUERFANO (ID INTEGER REFERENCES NADA(ID) DEFERRABLE INITIALLY DEFERRED)"));
+    bd->execute(QStringLiteral(
+        "CREATE TRIGGER SELLO_ROTO AFTER UPDATE ON DECLARANTE BEGIN INSERT INTO HUERFANO VALUES (1); END"));
+    errores(linea("AVI") + linea("MEN"));
+    bool refresco = true;
+    EXPECT_TRUE(correr(QStringLiteral("P"), refresco)) << cajas->texts().join(u'\n').toStdString();
+    EXPECT_FALSE(refresco);
+    EXPECT_EQ(sellados("P"), 0);
+    EXPECT_EQ(bd->openRecordset(QStringLiteral("SELECT * FROM HUERFANO"))->recordCount(), 0);
+    EXPECT_EQ(cajasDelPrograma(), QStringList{msg("PAN", 65)});
+    EXPECT_FALSE(msg("PAN", 65).isEmpty());
+    EXPECT_EQ(leer(copia("KDVERR.TXT")), linea("AVI") + linea("MEN"));
+    sinTemporales();
 }
 
 } // namespace

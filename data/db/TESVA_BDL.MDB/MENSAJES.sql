@@ -37,6 +37,7 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
 ('PAN', 42, 'Perceptores:', 'Hartzaileak:'),
 ('PAN', 43, 'Declarantes:', 'Aitortzaileak:'),
 ('PAN', 64, 'El perceptor está identificado por su representante: cambie el NIF del representante.', 'Hartzailea bere ordezkariaren bidez identifikatuta dago: aldatu ordezkariaren IFZ.'),
+('PAN', 65, 'Las declaraciones se han generado, pero no se han podido marcar como presentadas.', 'Aitorpenak sortu dira, baina ezin izan dira aurkeztutzat markatu.'),
 ('CLS', 1, 'Ya existe un declarante con este NIF.', 'Badago IFZ hau duen aitortzaile bat.'),
 ('CLS', 2, 'Ya existe un perceptor con estos datos.', 'Badago datu hauek dituen hartzaile bat.'),
 ('CLS', 4, 'Hay una persona registrada con este NIF. ¿Desea utilizar sus datos?', 'Badago IFZ hau duen pertsona erregistratu bat. Haren datuak erabili nahi dituzu?'),

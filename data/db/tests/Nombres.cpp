@@ -163,7 +163,7 @@ const std::vector<Mensaje>& mensajes()
         {"PAN", 1}, {"PAN", 3}, {"PAN", 4}, {"PAN", 5}, {"PAN", 7}, {"PAN", 8}, {"PAN", 15}, {"PAN", 16}, {"PAN", 17},
         {"PAN", 18}, {"PAN", 19}, {"PAN", 22}, {"PAN", 23}, {"PAN", 24}, {"PAN", 25}, {"PAN", 26}, {"PAN", 27},
         {"PAN", 28}, {"PAN", 29}, {"PAN", 30}, {"PAN", 37}, {"PAN", 38}, {"PAN", 39}, {"PAN", 40}, {"PAN", 41},
-        {"PAN", 42}, {"PAN", 43}, {"PAN", 64}, {"CLS", 1}, {"CLS", 2}, {"CLS", 4}, {"CLS", 5}, {"CLS", 7},
+        {"PAN", 42}, {"PAN", 43}, {"PAN", 64}, {"PAN", 65}, {"CLS", 1}, {"CLS", 2}, {"CLS", 4}, {"CLS", 5}, {"CLS", 7},
         {"GRP", 1}, {"GRP", 2}, {"GRP", 3}, {"GRP", 4}, {"GRP", 5}, {"GRP", 6}, {"LIS", 1}, {"LIS", 2}, {"LIS", 3},
         {"LIS", 4}, {"LIS", 5}, {"LIS", 6}, {"LIS", 9}, {"LIS", 10}, {"VAL", 1}, {"VAL", 4}, {"VAL", 5}, {"VAL", 7},
         {"VAL", 8}, {"NIF", 1}, {"NIF", 2},

@@ -50,6 +50,24 @@ TEST(LanzarProceso, BlocksUntilTheChildEndsAndKeepsItsStatus)
     EXPECT_EQ(boxes->count(), 0u);
 }
 
+// A file named by a shorter blank-delimited prefix of the program's path does not take the
+// line: the longest prefix that names an existing file is the program.
+TEST(LanzarProceso, TheProgramIsTheLongestPrefixNamingAFile)
+{
+    QTemporaryDir dir;
+    const QString hijo = crearHijo(dir);
+    QFile corto(dir.path() + "/Mod");
+    ASSERT_TRUE(corto.open(QIODevice::WriteOnly));
+    corto.close();
+    corto.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    rt::ScopedRecordingBoxes boxes;
+    int estado = -1;
+    ASSERT_TRUE(booLanzarProceso(hijo + " " + dir.path() + "/par metros.ini", true, &estado));
+    EXPECT_EQ(estado, 3);
+    EXPECT_EQ(leer(dir.path() + "/Mod Imp/salida.txt"), (dir.path() + "/par metros.ini\n").toUtf8());
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
 TEST(LanzarProceso, FailsWhenTheProgramIsMissingOrTheWaitCannotBeMade)
 {
     QTemporaryDir dir;

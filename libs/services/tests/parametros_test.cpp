@@ -1,10 +1,12 @@
 #include "GesMI_Parametros.h"
 #include "GesMI_VentanaParametros.h"
+#include "B_Utilidades_Comun.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include "runtime/Version.h"
@@ -74,6 +76,31 @@ TEST(ParametrosImpresion, LoadsDefinitionsAndValues)
     QString err;
     EXPECT_TRUE(p.booValidarParametros(err));
     EXPECT_EQ(err, "");
+}
+
+// The paths the main program writes reach the print module whole, whatever their letters:
+// the data file under a user's folder outside Windows-1252 is found and passes the checks.
+TEST(ParametrosImpresion, PathsOfEveryLetterComeFromTheMainProgram)
+{
+    rt::testing::ScratchFolders s;
+    rt::ScopedRecordingBoxes boxes;
+    Printers printers({"Laser"}, "Laser");
+    clsGestorParametros p;
+    ASSERT_TRUE(p.booCargar_FicConfiguracion(write(s, "PAR_ENTRADA.TXT", kDefiniciones)));
+    for (const char* usuario : {"Łukasz", "Ελένη"}) {
+        const QString carpeta = s.file(QString::fromUtf8(usuario));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString datos = write(s, QString::fromUtf8(usuario) + QStringLiteral("/KDV1.tmp"), "1");
+        const QString ini = s.file(QStringLiteral("KDVPAR.tmp"));
+        EscribirINIFichero(ini, QStringLiteral("Parametros"), QStringLiteral("FICHERODATOS"), datos);
+        EscribirINIFichero(ini, QStringLiteral("Parametros"), QStringLiteral("KDV"), QStringLiteral("S"));
+        bool aceptado = false;
+        ASSERT_TRUE(p.booCargar_FicParametros(ini, aceptado));
+        EXPECT_EQ(p.strParametro(QStringLiteral("F_DATOS")), datos) << usuario;
+        QString err;
+        EXPECT_TRUE(p.booValidarParametros(err)) << err.toStdString();
+    }
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'\n').toStdString();
 }
 
 TEST(ParametrosImpresion, DefinitionFailures)

@@ -101,3 +101,25 @@ TEST(Ini, SeveralValuesAtOnceAsTheirWritesInTurn)
     ASSERT_TRUE(ini::writeStrings(dir.filePath("ninguno.ini"), {}));
     EXPECT_FALSE(QFile::exists(dir.filePath("ninguno.ini")));
 }
+
+// A value that Windows-1252 cannot hold comes back whole: the file is then written in UTF-8
+// behind its byte-order mark, and read so; once every text fits again, Windows-1252 it is.
+TEST(Ini, EveryCharacterOfAPathComesBack)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("par.ini");
+    const QString polaco = QString::fromUtf8("/home/Łukasz/datos/KDV1.tmp");
+    const QString griego = QString::fromUtf8("/home/Ελένη/Internet/2003A00cE000001.188");
+    ASSERT_TRUE(ini::writeString(p, "Parametros", "FICHERODATOS", polaco));
+    ASSERT_TRUE(ini::writeString(p, "Parametros", "FICHEROINTERNET", griego));
+    ASSERT_TRUE(ini::writeString(p, "Parametros", "IDIOMA", QString::fromUtf8("ñ")));
+    EXPECT_EQ(ini::readString(p, "Parametros", "FICHERODATOS"), polaco);
+    EXPECT_EQ(ini::readString(p, "Parametros", "FICHEROINTERNET"), griego);
+    EXPECT_EQ(ini::readString(p, "Parametros", "IDIOMA"), QString::fromUtf8("ñ"));
+    EXPECT_EQ(ini::sections(p), QStringList{"Parametros"});
+    EXPECT_EQ(readRaw(p), QByteArray("\xEF\xBB\xBF") + (QStringLiteral("[Parametros]\r\nFICHERODATOS=") + polaco +
+                                                           QStringLiteral("\r\nFICHEROINTERNET=") + griego +
+                                                           QString::fromUtf8("\r\nIDIOMA=ñ\r\n")).toUtf8());
+    ASSERT_TRUE(ini::writeStrings(p, {{"Parametros", "FICHERODATOS", "/tmp/a"}, {"Parametros", "FICHEROINTERNET", ""}}));
+    EXPECT_EQ(readRaw(p), QByteArray("[Parametros]\r\nFICHERODATOS=/tmp/a\r\nFICHEROINTERNET=\r\nIDIOMA=\xF1\r\n"));
+}
