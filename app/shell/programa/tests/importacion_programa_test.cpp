@@ -9,6 +9,7 @@
 #include "Datos.h"
 #include "F_IMPORTAR.h"
 #include "F_IMPRESORA.h"
+#include "ImportadorPrograma.h"
 #include "KillSweep.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
@@ -491,6 +492,37 @@ QStringList contenidoDelFichero(TESVA_MAIN& ctx)
 }
 
 } // namespace
+
+// Each import of a file in replace mode drops the held perceptors of its declarants, also when
+// the same importer served an earlier import.
+TEST_F(ImportacionPrograma, EveryImportInReplaceModeDropsTheHeldPerceptorsOfItsDeclarants)
+{
+    declaranteConPerceptores();
+    ImportadorPrograma imp(programa->ctx);
+    auto valores = [](std::initializer_list<std::pair<int, const char*>> campos) {
+        auto m = rt::newCollection();
+        for (const auto& [k, v] : campos)
+            m->add(rt::Variant(QString::fromLatin1(v)), QStringLiteral("K_") + QString::number(k));
+        return m;
+    };
+    auto dec = valores({{911, "1"}, {103, "A48000012"}, {104, "INDUSTRIAS UNO SA"}, {108, ""}});
+    rt::Collection siguientes;
+    QString entidad;
+    bool tratado = false;
+    for (const char* nif : {"22222222J", "33333333P"}) {
+        rt::Collection textos, gd, gp;
+        gd.add(dec, QStringLiteral("DECLARANTE"));
+        gp.add(dec, QStringLiteral("DECLARANTE"));
+        gp.add(valores({{201, "2"}, {203, "A48000012"}, {205, nif}, {207, "ALFA ALFA JON"}, {208, "48"}}),
+               QStringLiteral("PERCEPTOR"));
+        imp.AntesDeImportar();
+        imp.booImportar(gd, QStringLiteral("DECLARANTE"), siguientes, entidad, tratado, true, true, textos);
+        imp.booImportar(gp, QStringLiteral("PERCEPTOR"), siguientes, entidad, tratado, true, true, textos);
+        imp.DespuesDeImportar();
+        EXPECT_EQ(consulta(programa->ctx, "SELECT NIF FROM PERCEPTOR WHERE NIF_DEC = 'A48000012'"), QStringList{nif});
+    }
+    EXPECT_EQ(cajas->count(), 0u) << texto(cajas->texts());
+}
 
 TEST_F(ImportacionPrograma, APresentedDataFileImportedIntoAnEmptyDatabaseGivesTheSameDeclarantsAndPerceptors)
 {
