@@ -2,6 +2,8 @@
 
 #include "runtime/Text.h"
 
+#include <QFile>
+
 #include <array>
 
 namespace importacion {
@@ -47,6 +49,45 @@ bool LectorLineas::siguiente(QByteArray& linea, std::int64_t& consumidos, bool& 
         }
         return true;
     }
+}
+
+bool booFicheroUTF8(const QString& p_strFichero)
+{
+    QFile f(p_strFichero);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bool multibyte = false;
+    int pendientes = 0;            // continuation bytes still due
+    unsigned minimo = 0, valor = 0;  // smallest code point of the sequence, and its value so far
+    for (;;) {
+        const QByteArray bloque = f.read(64 * 1024);
+        if (bloque.isEmpty())
+            break;
+        for (const char ch : bloque) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (pendientes > 0) {
+                if ((b & 0xC0) != 0x80)
+                    return false;
+                valor = (valor << 6) | (b & 0x3F);
+                if (--pendientes == 0 && (valor < minimo || valor > 0x10FFFF || (valor >= 0xD800 && valor <= 0xDFFF)))
+                    return false;
+                continue;
+            }
+            if (b < 0x80)
+                continue;
+            multibyte = true;
+            if ((b & 0xE0) == 0xC0) {
+                pendientes = 1, minimo = 0x80, valor = b & 0x1F;
+            } else if ((b & 0xF0) == 0xE0) {
+                pendientes = 2, minimo = 0x800, valor = b & 0x0F;
+            } else if ((b & 0xF8) == 0xF0) {
+                pendientes = 3, minimo = 0x10000, valor = b & 0x07;
+            } else {
+                return false;
+            }
+        }
+    }
+    return multibyte && pendientes == 0 && f.error() == QFileDevice::NoError;
 }
 
 namespace {

@@ -27,6 +27,10 @@ private:
     qsizetype m_pos = 0;
 };
 
+// True when the whole file is valid UTF-8 and holds at least one multi-byte sequence: such a
+// file is read as UTF-8, any other one in its chosen 8-bit character set.
+bool booFicheroUTF8(const QString& p_strFichero);
+
 // Folds every character, by its ANSI code, to the host character set, keeping the length.
 bool booConvertir_Cadena_HOST(QString& p_strCadena);
 

@@ -83,10 +83,12 @@ public:
     std::function<void(std::int64_t leidos, std::int64_t total)> progreso;
 
     static constexpr int kMaxLog = 500;
+    // Ends a logged line that was longer than its record.
+    static constexpr const char* kMarcaCortada = "[...]";
 
 private:
     struct Formato;
-    void GrabarRechazado(std::int32_t numero, const QString& linea, QStringList& errores);
+    void GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo, QStringList& errores);
     void TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo, Formato& fmt,
                         QStringList& razones, std::int32_t& contador, rt::Collection& claves);
     bool booAsociarDatos(rt::Collection& datos, const clsEntidad& entidad, const rt::CollectionRef& campos,
