@@ -8,49 +8,6 @@
 
 namespace importacion {
 
-bool LectorLineas::llenar()
-{
-    if (m_pos < m_buf.size())
-        return true;
-    m_buf = m_dev.read(64 * 1024);
-    m_pos = 0;
-    return !m_buf.isEmpty();
-}
-
-bool LectorLineas::siguiente(QByteArray& linea, std::int64_t& consumidos, bool& cortada)
-{
-    linea.clear();
-    consumidos = 0;
-    cortada = false;
-    if (!llenar())
-        return false;
-    for (;;) {
-        if (!llenar())
-            return true;  // last line without an end
-        const char* p = m_buf.constData() + m_pos;
-        const qsizetype n = m_buf.size() - m_pos;
-        qsizetype i = 0;
-        while (i < n && p[i] != '\r' && p[i] != '\n')
-            ++i;
-        const qsizetype cabe = std::max<qsizetype>(0, std::min(i, kMaxLinea - linea.size()));
-        if (cabe < i)
-            cortada = true;
-        linea.append(p, cabe);
-        consumidos += i;
-        m_pos += i;
-        if (i == n)
-            continue;
-        const char fin = m_buf[m_pos];
-        ++m_pos;
-        ++consumidos;
-        if (fin == '\r' && llenar() && m_buf[m_pos] == '\n') {
-            ++m_pos;
-            ++consumidos;
-        }
-        return true;
-    }
-}
-
 bool booFicheroUTF8(const QString& p_strFichero)
 {
     QFile f(p_strFichero);
