@@ -203,7 +203,11 @@ void ProcesoImportacion::ConfigurarGrid(Rejilla& r, const clsEntidad& entidad)
             auto c = campos->object<rt::Collection>(i);
             if (!booCampoMostrable(*c))
                 return;
-            const QString titulo = c->item(9).toText();
+            const QString descripcion = c->item(9).toText();
+            const QString titulo = descripcion.isEmpty()
+                                       ? descripcion
+                                       : m_gestor.strTituloCampo(entidad.strTipoRegistro, c->item(8).toText(),
+                                                                 descripcion, bool(m_fmt && m_fmt->personalizado));
             r.cabeceras[i - 1] = titulo;
             int ancho = 0;
             if (!titulo.isEmpty())
@@ -530,6 +534,7 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
     const QString titulo = QStringLiteral("Realizar Importación");
     bool error = false;
     lstErrores.clear();
+    m_importados.clear();
     bool siguienteTratado = false;
     IImportador* imp = m_gestor.objAppImportacion.get();
     if (imp)
@@ -565,8 +570,13 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
         if (!rt::trap(titulo, [&] {
                 if (!imp)
                     rt::throwError(438, rt::errorDescription(438));
-                imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente, siguienteTratado,
-                                 modoReemplazo, booEntidadSeleccionada(grupo->strEntidad), textos);
+                const bool importable = booEntidadSeleccionada(grupo->strEntidad);
+                // A group the host answers with a text (a declarant held already, left as it
+                // was) is not counted as imported.
+                if (imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente, siguienteTratado,
+                                     modoReemplazo, importable, textos) &&
+                    importable && textos.isEmpty())
+                    ++m_importados[grupo->strEntidad];
             }))
             error = true;
         // The texts keep being listed after an error: they tell what happened to each group.
@@ -579,6 +589,12 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
         rt::trap(titulo, [&] { imp->DespuesDeImportar(); });
     if (avance)
         rt::ignoreErrors([&] { avance->Descargar(true); });
+}
+
+std::int32_t ProcesoImportacion::lngImportados(const QString& entidad) const
+{
+    const auto hallado = m_importados.find(entidad);
+    return hallado == m_importados.end() ? 0 : hallado->second;
 }
 
 } // namespace importacion
