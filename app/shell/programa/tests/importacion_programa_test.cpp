@@ -493,6 +493,29 @@ QStringList contenidoDelFichero(TESVA_MAIN& ctx)
 
 } // namespace
 
+// A declarant imported with the presenter's NIF shares the presenter's person row: its record
+// carries no address, so the address stays as the presenter's window stored it.
+TEST_F(ImportacionPrograma, ADeclarantWithThePresentersNifKeepsThePresentersAddress)
+{
+    const QString direccion =
+        "SELECT NOMBRE, SIGLAS, VIA, NUMERO, MUN_DES, PRO_DES, COD_POS FROM PERSONAS WHERE NIF = 'B48000012'";
+    const QStringList antes = consulta(programa->ctx, direccion);
+    ASSERT_EQ(antes, QStringList{"ASESORIA ORBE SL|CL|MAYOR|1|BILBAO|VANTORA|48001"});
+    const QByteArray contenido = lineas({
+        declarante("B48000012", "ASESORIA ORBE SL"),
+        registro("2", {{"NIF_DECLARANTE", "B48000012"}, {"NIF_PERCEPTOR", "11111111H"},
+                       {"NOMBRE_PERCEPTOR", "ALFA ALFA JON"}, {"PROVINCIA_COD", "48"}, {"MODALIDAD", "1"},
+                       {"RDTOS_CAP_MOB", "000000000010000"}, {"BASE_RET_IC", "000000000010000"},
+                       {"EJ_DEVENGO", "2002"}}),
+    });
+    const Resultado r = importar(*programa->mdi, Eleccion(fichero(contenido)));
+    EXPECT_EQ(r.paso, 3) << texto(cajas->texts());
+    EXPECT_EQ(consulta(programa->ctx, direccion), antes);
+    EXPECT_EQ(consulta(programa->ctx, "SELECT NIF FROM DECLARANTE"), QStringList{"B48000012"});
+    EXPECT_EQ(consulta(programa->ctx, "SELECT NIF FROM PERCEPTOR WHERE NIF_DEC = 'B48000012'"),
+              QStringList{"11111111H"});
+}
+
 // Each import of a file in replace mode drops the held perceptors of its declarants, also when
 // the same importer served an earlier import.
 TEST_F(ImportacionPrograma, EveryImportInReplaceModeDropsTheHeldPerceptorsOfItsDeclarants)
