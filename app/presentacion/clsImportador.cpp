@@ -270,6 +270,26 @@ rt::CollectionRef clsImportador::Retenedor(rt::Collection& p_Datos)
     return dec;
 }
 
+void clsImportador::ConservarPersona(rt::Collection& p_MAC, rt::Collection& p_Retenedor)
+{
+    // The person may be stored already (the presenter, a perceptor): what the declarant's
+    // record does not carry, its address above all, keeps the stored values.
+    auto guardado = std::make_shared<rt::Collection>(p_Retenedor);
+    rt::Collection datos;
+    datos.add(guardado, QStringLiteral("DECLARANTE"));
+    if (!m_ctx.RecuperarDatosConexion(QStringLiteral("DATOS_PERSONA_RETENEDOR"), datos))
+        return;
+    std::set<QString> llevadas;
+    for (const PropiedadImportada& d : PropiedadesImportadas(QStringLiteral("DECLARANTE")))
+        if (p_MAC.indexOf(d.clave) != 0)
+            llevadas.insert(d.propiedad);
+    for (int i = 1; i <= p_Retenedor.count(); ++i) {
+        const QString* propiedad = p_Retenedor.keyAt(i);
+        if (propiedad && !llevadas.count(*propiedad) && guardado->contains(*propiedad))
+            p_Retenedor.itemRef(*propiedad) = guardado->item(*propiedad);
+    }
+}
+
 void clsImportador::AnotarErrores(clsArbolErrores& arbol, rt::Collection& colErrores, const char* objeto,
                                   const QString& clave, bool& resultado)
 {
@@ -339,9 +359,15 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
             }
         });
         if (!gastos) {
-            auto entrada = p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE"));
-            if (entrada->count() != 2 && rt::ucase(rt::trim(mac->item(QStringLiteral("K_203")).toText())) !=
-                                             rt::ucase(rt::trim(entrada->item(QStringLiteral("K_103")).toText()))) {
+            // A record group without the two NIFs shows its box and is checked on.
+            bool ajeno = false;
+            paso([&] {
+                auto entrada = p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE"));
+                ajeno = entrada->count() != 2 &&
+                        rt::ucase(rt::trim(mac->item(QStringLiteral("K_203")).toText())) !=
+                            rt::ucase(rt::trim(entrada->item(QStringLiteral("K_103")).toText()));
+            });
+            if (ajeno) {
                 p_booRechazar = true;
                 return true;
             }
@@ -453,6 +479,8 @@ bool clsImportador::booImportar(rt::Collection& p_Datos, const QString& p_strObj
                 // Whatever is stored here, the declarants are asked for afresh afterwards.
                 m_retenedoresExistentes.clear();
                 if (!m_ctx.booExisteRetenedor(nif)) {
+                    if (p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE"))->count() != 2)
+                        ConservarPersona(*p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE")), *dec);
                     rt::Collection datos;
                     datos.add(dec, QStringLiteral("DECLARANTE"));
                     clsRetenedor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);

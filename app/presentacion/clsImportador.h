@@ -35,6 +35,8 @@ public:
                             QString& p_strProv);
     bool booIdentificarRegistrosEspeciales(const QString& p_strReg, const QString& p_strFormato,
                                            bool p_booFtoPersonalizado, const QString& p_strFicheroFormato);
+    // One import of a file begins: no declarant has lost its perceptors in it yet.
+    void ComenzarImportacion() { m_reemplazados.clear(); }
     void AgregarNoImportable(const QString& p_strTexto, const QString& p_strEntidad, const QString& p_strClave,
                              const QString& p_strClavePadre, clsArbolErrores& p_objArbolErrores);
 
@@ -55,6 +57,7 @@ private:
     };
     const std::vector<PropiedadImportada>& PropiedadesImportadas(const QString& p_strObjeto);
     rt::CollectionRef Retenedor(rt::Collection& p_Datos);
+    void ConservarPersona(rt::Collection& p_MAC, rt::Collection& p_Retenedor);
     QString strMsg(const char* p_strTabla, int p_intNumero) const;
     bool booExisteRetenedor(const QString& p_strNif);
     void AnotarErrores(clsArbolErrores& arbol, rt::Collection& colErrores, const char* objeto, const QString& clave,
@@ -63,7 +66,7 @@ private:
     TESVA_MAIN& m_ctx;
     bool booPerceptorGrabado = false;
     rt::CollectionRef colUltimoPerceptor = rt::newCollection();
-    // Declarants whose perceptors this importer already deleted in replace mode.
+    // Declarants whose perceptors the current import already deleted in replace mode.
     std::set<QString> m_reemplazados;
     // Province descriptions found so far, by code, for one code list and language.
     rt::CollectionRef m_listaProvincias;

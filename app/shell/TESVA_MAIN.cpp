@@ -269,7 +269,9 @@ void TESVA_MAIN::MostrarDatosPresentador(const QString& p_strIdioma)
 
 bool TESVA_MAIN::booHayFilas(const QString& sql, const QString& valor, const QString& titulo)
 {
-    bool hay = false;
+    // A question the database cannot answer counts as rows found: the import then keeps
+    // what is stored instead of storing it again or leaving it out of the replace choice.
+    bool hay = true;
     rt::trap(titulo, [&] {
         rt::Collection filas;
         if (objBDEscritura->booRecuperarDatosSQL(sql + literal(valor), filas, false))

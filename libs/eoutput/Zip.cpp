@@ -14,7 +14,7 @@ namespace eout::zip {
 namespace {
 
 enum : int { Ok = 0, OpenFailed = 1, AddFailed = 2, WriteFailed = 3, NothingToPack = 4, UnsafeName = 5,
-             ReadFailed = 6 };
+             ReadFailed = 6, TooLarge = kTooLarge };
 
 struct Archive {
     zip_t* z = nullptr;
@@ -117,7 +117,7 @@ bool entries(const QString& archive, const QString& password, QStringList& names
     return true;
 }
 
-int extractAll(const QString& archive, const QString& password, const QString& folder)
+int extractAll(const QString& archive, const QString& password, const QString& folder, qint64 maxEntry)
 {
     Archive a;
     a.z = openForReading(archive, password);
@@ -127,6 +127,7 @@ int extractAll(const QString& archive, const QString& password, const QString& f
         return WriteFailed;
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     int result = Ok;
+    QStringList written;
     const zip_int64_t n = zip_get_num_entries(a.z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* raw = zip_get_name(a.z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -146,6 +147,15 @@ int extractAll(const QString& archive, const QString& password, const QString& f
             result = UnsafeName;
             continue;
         }
+        // An entry larger than allowed is refused on its stated size, and again when it
+        // unpacks past it (a size stated falsely); then nothing of the archive stays.
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (maxEntry > 0 && zip_stat_index(a.z, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+            && st.size > zip_uint64_t(maxEntry)) {
+            result = TooLarge;
+            break;
+        }
         zip_file_t* zf = zip_fopen_index(a.z, zip_uint64_t(i), 0);
         if (!zf) {
             result = ReadFailed;
@@ -153,19 +163,36 @@ int extractAll(const QString& archive, const QString& password, const QString& f
         }
         QFile out(target);
         bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (ok)
+            written << target;
         char buffer[65536];
         zip_int64_t got = 0;
-        while (ok && (got = zip_fread(zf, buffer, sizeof buffer)) > 0)
+        qint64 total = 0;
+        bool tooLarge = false;
+        while (ok && (got = zip_fread(zf, buffer, sizeof buffer)) > 0) {
+            total += got;
+            if (maxEntry > 0 && total > maxEntry) {
+                tooLarge = true;
+                break;
+            }
             ok = out.write(buffer, got) == got;
+        }
         if (got < 0)
             ok = false;
         zip_fclose(zf);
         out.close();
+        if (tooLarge) {
+            result = TooLarge;
+            break;
+        }
         if (!ok || out.error() != QFileDevice::NoError) {
             QFile::remove(target);
             result = WriteFailed;
         }
     }
+    if (result == TooLarge)
+        for (const QString& f : std::as_const(written))
+            QFile::remove(f);
     return result;
 }
 
@@ -192,6 +219,7 @@ bool clsCompresorZip::booComprimir(const QString& p_strFileZip)
 
 bool clsCompresorZip::booDescomprimir(const QString& p_strFileZip, const QString& p_strCarpetaDestino)
 {
+    m_tooLarge = false;
     m_colFiles.clear();
     m_folder.clear();
     QStringList names;
@@ -199,7 +227,10 @@ bool clsCompresorZip::booDescomprimir(const QString& p_strFileZip, const QString
     rt::trap(QStringLiteral("Descomprimir"), [&] {
         if (!eout::zip::entries(p_strFileZip, m_password, names))
             return;
-        if (!names.isEmpty() && eout::zip::extractAll(p_strFileZip, m_password, p_strCarpetaDestino) != 0)
+        const int r = names.isEmpty() ? 0 : eout::zip::extractAll(p_strFileZip, m_password, p_strCarpetaDestino,
+                                                                     m_maxEntry);
+        m_tooLarge = r == eout::zip::kTooLarge;
+        if (r != 0)
             return;
         ok = true;
     });

@@ -3,6 +3,7 @@
 // an archive unpacked into a folder (never outside it).
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <cstdint>
 
 class clsCompresorZip {
@@ -18,8 +19,13 @@ public:
     void AddFile(const QString& p_strFile);
     // Packs the queued files (the queue is emptied whatever the result) into a new archive.
     bool booComprimir(const QString& p_strFileZip);
+    // The largest entry that unpacking writes, in bytes; 0 for no limit.
+    qint64 lngTamanoMaximo() const { return m_maxEntry; }
+    void lngTamanoMaximo(qint64 v) { m_maxEntry = v; }
     // Unpacks every entry into the folder; false when any entry could not be written there.
     bool booDescomprimir(const QString& p_strFileZip, const QString& p_strCarpetaDestino);
+    // The last unpacking was refused for an entry larger than lngTamanoMaximo.
+    bool booDemasiadoGrande() const { return m_tooLarge; }
     // Full path of unpacked entry p_lngNumArchivo (from 1), or "".
     QString strArchivo(std::int32_t p_lngNumArchivo) const;
 
@@ -28,6 +34,8 @@ private:
     std::int32_t m_files = 0;
     QStringList m_colFiles;
     QString m_folder;
+    qint64 m_maxEntry = 0;
+    bool m_tooLarge = false;
 };
 
 namespace eout::zip {
@@ -38,8 +46,12 @@ namespace eout::zip {
 int pack(const QStringList& files, const QString& archive, const QString& password);
 // Entry names in archive order; false when the archive cannot be read.
 bool entries(const QString& archive, const QString& password, QStringList& names);
+// The result of extractAll for an entry larger than its limit.
+constexpr int kTooLarge = 7;
 // Writes every entry below `folder`; an entry whose name would lead out of it is not
-// written and makes the result non-zero. 0 when every entry was written.
-int extractAll(const QString& archive, const QString& password, const QString& folder);
+// written and makes the result non-zero. An entry larger than `maxEntry` bytes (when above
+// 0), by its stated size or by what it unpacks to, stops the unpacking with kTooLarge and
+// removes every file it wrote. 0 when every entry was written.
+int extractAll(const QString& archive, const QString& password, const QString& folder, qint64 maxEntry = 0);
 
 } // namespace eout::zip

@@ -42,6 +42,10 @@ std::function<void(const QString&)>& mostrarFichero()
     return f;
 }
 constexpr double kTwipsPorPixel = 15.0;
+// Width of a counter of step 1 and of its heading, in pixels.
+constexpr int kAnchoContador = 110;
+// Inner margin of an entity's box of step 1, in pixels.
+constexpr int kMargenFila = 8;
 } // namespace
 
 void F_IMPORTAR::setMostrarFichero(std::function<void(const QString&)> mostrar) { mostrarFichero() = std::move(mostrar); }
@@ -117,11 +121,19 @@ QString F_IMPORTAR::strObtenerMensaje(const QString& clave) const
     return r;
 }
 
+QLabel* F_IMPORTAR::texto(const QString& t)
+{
+    auto* l = new QLabel(t);
+    l->setWordWrap(true);
+    return l;
+}
+
 void F_IMPORTAR::construirPaso0()
 {
     auto* fra = new QFrame;
     fra->setObjectName(QStringLiteral("Fra_0"));
     auto* v = new QVBoxLayout(fra);
+    v->addWidget(texto(strObtenerMensaje(QStringLiteral("M_PASO0_TEXTO"))));
     v->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(strObtenerMensaje(QStringLiteral("M_FICH")))));
     auto* h = new QHBoxLayout;
     m_txt = new QLineEdit;
@@ -230,6 +242,7 @@ void F_IMPORTAR::construirPaso1()
     fra->setObjectName(QStringLiteral("Fra_1"));
     auto* v = new QVBoxLayout(fra);
     v->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(strObtenerMensaje(QStringLiteral("M_PASO1")))));
+    v->addWidget(texto(strObtenerMensaje(QStringLiteral("M_PASO1_TEXTO"))));
     auto* h = new QHBoxLayout;
     h->addWidget(new QLabel(strObtenerMensaje(QStringLiteral("M_FICHERO_DATOS"))));
     m_lblFichero = new QLabel;
@@ -241,11 +254,13 @@ void F_IMPORTAR::construirPaso1()
     h->addWidget(m_lblTama);
     v->addLayout(h);
     auto* cab = new QHBoxLayout;
+    m_cabContadores = cab;
     cab->addStretch(1);
     for (const char* k : {"M_PROCESADOS", "M_CORRECTOS", "M_ERRONEOS", "M_RECHAZADOS"}) {
         auto* l = new QLabel(strObtenerMensaje(QString::fromLatin1(k)));
-        l->setMinimumWidth(80);
-        l->setAlignment(Qt::AlignRight);
+        l->setWordWrap(true);
+        l->setFixedWidth(kAnchoContador);
+        l->setAlignment(Qt::AlignRight | Qt::AlignBottom);
         cab->addWidget(l);
     }
     v->addLayout(cab);
@@ -254,10 +269,11 @@ void F_IMPORTAR::construirPaso1()
     m_filasPaso1->setContentsMargins(0, 0, 0, 0);
     v->addWidget(cont, 1);
     auto* otros = new QHBoxLayout;
+    m_filaOtros = otros;
     otros->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(strObtenerMensaje(QStringLiteral("M_OTROS")))), 1);
     m_lblOtros = new QLabel(QStringLiteral("0"));
     m_lblOtros->setObjectName(QStringLiteral("lblRechazados_99"));
-    m_lblOtros->setMinimumWidth(80);
+    m_lblOtros->setFixedWidth(kAnchoContador);
     m_lblOtros->setAlignment(Qt::AlignRight);
     otros->addWidget(m_lblOtros);
     v->addLayout(otros);
@@ -283,8 +299,14 @@ void F_IMPORTAR::construirPaso2()
             for (int k = 0; k < 4 && k < e->colFrases->count(); ++k)
                 m_lblFrase[k]->setText(e->colFrases->item(k + 1).toText());
     }
-    v->addWidget(m_lblFrase[0]);
-    v->addWidget(m_lblFrase[1]);
+    // The question about the held perceptors, shown only when a declarant is held.
+    m_eleccion = new QWidget;
+    m_eleccion->setObjectName(QStringLiteral("eleccion"));
+    auto* ve = new QVBoxLayout(m_eleccion);
+    ve->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(m_eleccion);
+    ve->addWidget(m_lblFrase[0]);
+    ve->addWidget(m_lblFrase[1]);
     auto* grupo = new QButtonGroup(fra);
     grupo->setExclusive(false);
     for (int k = 0; k < 2; ++k) {
@@ -296,7 +318,7 @@ void F_IMPORTAR::construirPaso2()
         h->addWidget(o);
         h->addWidget(m_lblFrase[2 + k], 1);
         m_lblFrase[2 + k]->installEventFilter(this);
-        v->addLayout(h);
+        ve->addLayout(h);
         connect(o, &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 m_opt[std::size_t(1 - k)]->setChecked(false);
@@ -313,10 +335,19 @@ void F_IMPORTAR::construirPaso3()
     auto* v = new QVBoxLayout(fra);
     m_lbl9 = new QLabel;
     m_lbl9->setObjectName(QStringLiteral("lbl_9"));
+    m_lbl9->setStyleSheet(QStringLiteral("font-weight: bold"));
     v->addWidget(m_lbl9);
+    m_lblResumen = new QLabel;
+    m_lblResumen->setObjectName(QStringLiteral("lblResumen"));
+    v->addWidget(m_lblResumen);
+    m_lblAvisos = new QLabel(QStringLiteral("<b>%1</b>").arg(strObtenerMensaje(QStringLiteral("M_AVISOS_IMPORTACION"))));
+    m_lblAvisos->setVisible(false);
+    v->addWidget(m_lblAvisos);
     m_lstErrores = new QListWidget;
     m_lstErrores->setObjectName(QStringLiteral("lstErrores"));
-    v->addWidget(m_lstErrores, 1);
+    m_lstErrores->setVisible(false);
+    v->addWidget(m_lstErrores, 10);
+    v->addStretch(1);
     m_pila->addWidget(fra);
 }
 
@@ -420,14 +451,20 @@ void F_IMPORTAR::CargarGridFormato()
             }
             if (oculto)
                 continue;
-            QString titulo = campo->item(9).toText().trimmed();
-            if (titulo.isEmpty())
-                titulo = campo->item(8).toText();
-            CargarCampoEnGrid({e->strDescricion, titulo, QString::number(campo->item(3).toText().toInt()),
+            CargarCampoEnGrid({e->strDescricion, strTituloCampo(e->strTipoRegistro, *campo, false),
+                               QString::number(campo->item(3).toText().toInt()),
                                QString::number(campo->item(5).toText().toInt()), campo->item(6).toText(),
                                identifica ? valor : QString()});
         }
     }
+}
+
+QString F_IMPORTAR::strTituloCampo(const QString& formato, const rt::Collection& campo, bool personalizado) const
+{
+    QString titulo = campo.item(9).toText().trimmed();
+    if (titulo.isEmpty())
+        return campo.item(8).toText();
+    return m_gestor.strTituloCampo(formato, campo.item(8).toText(), titulo, personalizado);
 }
 
 void F_IMPORTAR::CargarCampoEnGrid(const QStringList& celdas)
@@ -458,10 +495,8 @@ void F_IMPORTAR::CargarGridFormatoPersonalizado()
                 if (campo->item(13).toText() == QLatin1String("IMPORTACION_OCULTO"))
                     continue;
                 const bool identifica = campo->item(11).toDouble() != 0;
-                QString titulo = campo->item(9).toText().trimmed();
-                if (titulo.isEmpty())
-                    titulo = campo->item(8).toText();
-                CargarCampoEnGrid({e->strDescricion, titulo, QString::number(campo->item(3).toText().toInt()),
+                CargarCampoEnGrid({e->strDescricion, strTituloCampo(e->strTipoRegistro, *campo, true),
+                                   QString::number(campo->item(3).toText().toInt()),
                                    QString::number(campo->item(5).toText().toInt()), campo->item(6).toText(),
                                    identifica ? campo->item(7).toText() : QString()});
                 m_colCamposFormato.emplace_back(e->strTipoRegistro, campo->item(8).toText());
@@ -524,6 +559,7 @@ void F_IMPORTAR::MostrarPaso()
         m_lblFrase[k]->setEnabled(eleccion);
     for (QRadioButton* o : m_opt)
         o->setEnabled(eleccion);
+    m_eleccion->setVisible(eleccion);
 }
 
 void F_IMPORTAR::Pulsar(int indice)
@@ -550,7 +586,7 @@ void F_IMPORTAR::Pulsar(int indice)
                 ModificarCampo();
             break;
         case 4:
-            m_gestor.objArbolErrores->MostrarVentana(*m_gestor.objGestorMensajes, true);
+            m_gestor.objArbolErrores->MostrarVentana(*m_gestor.objMensajesErrores, true);
             break;
         default:
             break;
@@ -583,7 +619,14 @@ void F_IMPORTAR::EntrarPaso(bool adelante)
         m_lstErrores->addItems(textos);
         if (m_lstErrores->count() > 0)
             m_lstErrores->setCurrentRow(m_lstErrores->count() - 1);
+        m_lstErrores->setVisible(m_lstErrores->count() > 0);
+        m_lblAvisos->setVisible(m_lstErrores->count() > 0);
         m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_FINAL_IMPORTACION")));
+        QStringList resumen{strObtenerMensaje(QStringLiteral("M_IMPORTADOS"))};
+        for (const importacion::FilaProceso& f : m_proceso->filas)
+            resumen << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural,
+                                                         QLocale().toString(m_proceso->lngImportados(f.entidad->strNombre)));
+        m_lblResumen->setText(resumen.join(u'\n'));
         m_cmd[0]->setEnabled(false);
         m_cmd[1]->setEnabled(false);
     }
@@ -647,13 +690,18 @@ void F_IMPORTAR::CargarEntidadesProceso()
         auto* caja = new QFrame;
         caja->setFrameShape(QFrame::StyledPanel);
         auto* v = new QVBoxLayout(caja);
+        v->setContentsMargins(kMargenFila, kMargenFila, kMargenFila, kMargenFila);
+        // The headings and the "others" counter stand above and below the counters of the rows.
+        const int derecha = kMargenFila + caja->frameWidth();
+        m_cabContadores->setContentsMargins(0, 0, derecha, 0);
+        m_filaOtros->setContentsMargins(0, 0, derecha, 0);
         auto* h = new QHBoxLayout;
         FilaPaso1 f;
         f.entidad = new QLabel(QStringLiteral("<b>%1</b>").arg(fp.entidad->strDescripcionPlural));
         h->addWidget(f.entidad, 1);
         for (auto*& c : f.contadores) {
             c = new QLabel(QStringLiteral("0"));
-            c->setMinimumWidth(80);
+            c->setFixedWidth(kAnchoContador);
             c->setAlignment(Qt::AlignRight);
             h->addWidget(c);
         }
@@ -742,7 +790,7 @@ void F_IMPORTAR::closeEvent(QCloseEvent* e)
         return;
     }
     if (m_paso == 1 || m_paso == 2) {
-        if (lngMsgBox(strObtenerMensaje(QStringLiteral("M_CONFIRMAR")), 36, windowTitle()) != 6) {
+        if (lngMsgBox(strObtenerMensaje(QStringLiteral("M_CONFIRMAR_SALIR")), 36, windowTitle()) != 6) {
             e->ignore();
             return;
         }

@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
+class QHBoxLayout;
 class QVBoxLayout;
 class clsGesImportacion;
 
@@ -62,6 +63,8 @@ public:
     static void setMostrarFichero(std::function<void(const QString& fichero)> mostrar);
 
     QLabel* lblFrase(int i) const { return m_lblFrase[i]; }
+    // Step 3: what was imported, entity by entity.
+    QLabel* lblResumen() const { return m_lblResumen; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -80,6 +83,7 @@ private:
         QTableWidget* grid = nullptr;
     };
     QString strObtenerMensaje(const QString& clave) const;
+    static QLabel* texto(const QString& t);  // a word-wrapped label
     void construirPaso0();
     void construirPaso1();
     void construirPaso2();
@@ -91,6 +95,7 @@ private:
     void CargarGridFormato();
     void CargarGridFormatoPersonalizado();
     void CargarCampoEnGrid(const QStringList& celdas);
+    QString strTituloCampo(const QString& formato, const rt::Collection& campo, bool personalizado) const;
     void ModificarCampo();
     void SeleccionarFilaGrid(int fila);
     void CargarEntidadesProceso();
@@ -122,11 +127,16 @@ private:
     QLabel* m_lblTama = nullptr;
     QLabel* m_lblProgreso = nullptr;
     QVBoxLayout* m_filasPaso1 = nullptr;
+    QHBoxLayout* m_cabContadores = nullptr;
+    QHBoxLayout* m_filaOtros = nullptr;
     std::vector<FilaPaso1> m_paso1;
     QLabel* m_lblOtros = nullptr;
     QLabel* m_lblFrase[4] = {};
+    QWidget* m_eleccion = nullptr;  // the question about the held perceptors
     std::vector<QRadioButton*> m_opt;
     QLabel* m_lbl9 = nullptr;
+    QLabel* m_lblResumen = nullptr;
+    QLabel* m_lblAvisos = nullptr;
     QListWidget* m_lstErrores = nullptr;
 };
 

@@ -2,51 +2,49 @@
 
 #include "runtime/Text.h"
 
+#include <QFile>
+
 #include <array>
 
 namespace importacion {
 
-bool LectorLineas::llenar()
+bool booFicheroUTF8(const QString& p_strFichero)
 {
-    if (m_pos < m_buf.size())
-        return true;
-    m_buf = m_dev.read(64 * 1024);
-    m_pos = 0;
-    return !m_buf.isEmpty();
-}
-
-bool LectorLineas::siguiente(QByteArray& linea, std::int64_t& consumidos, bool& cortada)
-{
-    linea.clear();
-    consumidos = 0;
-    cortada = false;
-    if (!llenar())
+    QFile f(p_strFichero);
+    if (!f.open(QIODevice::ReadOnly))
         return false;
+    bool multibyte = false;
+    int pendientes = 0;            // continuation bytes still due
+    unsigned minimo = 0, valor = 0;  // smallest code point of the sequence, and its value so far
     for (;;) {
-        if (!llenar())
-            return true;  // last line without an end
-        const char* p = m_buf.constData() + m_pos;
-        const qsizetype n = m_buf.size() - m_pos;
-        qsizetype i = 0;
-        while (i < n && p[i] != '\r' && p[i] != '\n')
-            ++i;
-        const qsizetype cabe = std::max<qsizetype>(0, std::min(i, kMaxLinea - linea.size()));
-        if (cabe < i)
-            cortada = true;
-        linea.append(p, cabe);
-        consumidos += i;
-        m_pos += i;
-        if (i == n)
-            continue;
-        const char fin = m_buf[m_pos];
-        ++m_pos;
-        ++consumidos;
-        if (fin == '\r' && llenar() && m_buf[m_pos] == '\n') {
-            ++m_pos;
-            ++consumidos;
+        const QByteArray bloque = f.read(64 * 1024);
+        if (bloque.isEmpty())
+            break;
+        for (const char ch : bloque) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (pendientes > 0) {
+                if ((b & 0xC0) != 0x80)
+                    return false;
+                valor = (valor << 6) | (b & 0x3F);
+                if (--pendientes == 0 && (valor < minimo || valor > 0x10FFFF || (valor >= 0xD800 && valor <= 0xDFFF)))
+                    return false;
+                continue;
+            }
+            if (b < 0x80)
+                continue;
+            multibyte = true;
+            if ((b & 0xE0) == 0xC0) {
+                pendientes = 1, minimo = 0x80, valor = b & 0x1F;
+            } else if ((b & 0xF0) == 0xE0) {
+                pendientes = 2, minimo = 0x800, valor = b & 0x0F;
+            } else if ((b & 0xF8) == 0xF0) {
+                pendientes = 3, minimo = 0x10000, valor = b & 0x07;
+            } else {
+                return false;
+            }
         }
-        return true;
     }
+    return multibyte && pendientes == 0 && f.error() == QFileDevice::NoError;
 }
 
 namespace {

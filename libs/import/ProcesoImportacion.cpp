@@ -88,6 +88,25 @@ struct ProcesoImportacion::Formato {
                 return f->lnglongitud();
         return 0;
     }
+    // What the log keeps of a line: the length of its layout, or of the longest layout of
+    // the source when the line has none.
+    std::int32_t longitudRegistrada(const QString& tipo) const
+    {
+        std::int32_t propia = 0, mayor = 0;
+        auto ver = [&](const QString& nombre, std::int32_t largo) {
+            mayor = std::max(mayor, largo);
+            if (!tipo.isEmpty() && nombre.compare(tipo, Qt::CaseInsensitive) == 0)
+                propia = largo;
+        };
+        if (fp)
+            for (const auto& f : fp->formatos())
+                ver(f->strNombre(), f->lnglongitud());
+        if (personalizado)
+            for (const rt::Variant& v : *personalizado->colFormatos)
+                if (auto f = v.as<clsFPFormato>())
+                    ver(f->strNombre, f->lnglongitud());
+        return propia > 0 ? propia : mayor;
+    }
 };
 
 ProcesoImportacion::ProcesoImportacion(clsGesImportacion& gestor)
@@ -184,7 +203,11 @@ void ProcesoImportacion::ConfigurarGrid(Rejilla& r, const clsEntidad& entidad)
             auto c = campos->object<rt::Collection>(i);
             if (!booCampoMostrable(*c))
                 return;
-            const QString titulo = c->item(9).toText();
+            const QString descripcion = c->item(9).toText();
+            const QString titulo = descripcion.isEmpty()
+                                       ? descripcion
+                                       : m_gestor.strTituloCampo(entidad.strTipoRegistro, c->item(8).toText(),
+                                                                 descripcion, bool(m_fmt && m_fmt->personalizado));
             r.cabeceras[i - 1] = titulo;
             int ancho = 0;
             if (!titulo.isEmpty())
@@ -223,7 +246,8 @@ void ProcesoImportacion::AgregarRegistroGrid(const QString& linea, const QString
     r.conHueco = false;
 }
 
-void ProcesoImportacion::GrabarRechazado(std::int32_t numero, const QString& linea, QStringList& errores)
+void ProcesoImportacion::GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo,
+                                         QStringList& errores)
 {
     if (lngRechazadosOtros > kMaxLog) {
         errores.clear();
@@ -233,7 +257,10 @@ void ProcesoImportacion::GrabarRechazado(std::int32_t numero, const QString& lin
         QFile f(strFicheroLog);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
-        QString t = strJustificar(QString::number(numero), 31, 10, 7) + QStringLiteral("  ") + linea +
+        // A line longer than any record is logged as far as a record goes, and marked.
+        const QString registrada =
+            largo > 0 && linea.size() > largo ? linea.left(largo) + QLatin1String(kMarcaCortada) : linea;
+        QString t = strJustificar(QString::number(numero), 31, 10, 7) + QStringLiteral("  ") + registrada +
                     QStringLiteral("\r\n \r\n");
         while (!errores.isEmpty())
             t += QStringLiteral("          * ") + errores.takeFirst() + QStringLiteral("\r\n");
@@ -325,7 +352,6 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
     const QString titulo = QStringLiteral("Procesar Fichero");
     booFallo = false;
     booHayErrores = false;
-    std::int32_t rechazados = 0;
     booRetenedorExistente = false;
     colDatos.clear();
     booHayImportables = false;
@@ -405,8 +431,12 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
         avance->setStrCancelar(mensaje(m_gestor, "M_CANCELAR"));
         mostrarAvance(*avance);
     });
+    // A file in UTF-8 is read as such, whatever 8-bit set was chosen.
+    bool utf8 = false;
+    rt::ignoreErrors([&] { utf8 = !booFallo && booFicheroUTF8(strFichero); });
     LectorLineas lector(fichero);
     QByteArray bytes;
+    std::int64_t numeroLinea = 0;
     while (!booFallo && avance) {
         if (avance->booCancelarPulsado)
             break;
@@ -414,6 +444,7 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
         bool cortada = false;
         if (!lector.siguiente(bytes, consumidos, cortada))
             break;
+        ++numeroLinea;
         paso([&] {
             leidos = std::min(tamano, leidos + consumidos);
             avance->Incrementar(std::int32_t(std::min<std::int64_t>(consumidos, INT32_MAX)),
@@ -423,9 +454,13 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 progreso(leidos, tamano);
             avanzarEventos();
 
-            QString linea = rt::fromAnsi(bytes);
-            if (booAscii)
-                linea = FuncionesBasicas::strOemToAnsi(linea);
+            // The line as read, in the file's character set; the checks see it folded.
+            QString leida = utf8 ? QString::fromUtf8(bytes) : rt::fromAnsi(bytes);
+            if (utf8 && numeroLinea == 1 && leida.startsWith(QChar(0xFEFF)))
+                leida.remove(0, 1);
+            else if (booAscii && !utf8)
+                leida = FuncionesBasicas::strOemToAnsi(leida);
+            QString linea = leida;
             booConvertir_Cadena_HOST(linea);
 
             QStringList razones;
@@ -440,11 +475,12 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                     reconocido = true;
                     razones.clear();
                 }
-                // A line longer than its layout with anything but blanks beyond it is a shifted
-                // record (or text of another character set): its fields would be stored out of
-                // place. A line cut on reading is never a record.
+                // A line shorter than its layout, or longer with anything but blanks beyond
+                // it, is a cut or shifted record (or text of another character set): its fields
+                // would be stored empty or out of place. A line cut on reading is never a record.
                 const std::int32_t largo = reconocido && !fmt.personalizado ? fmt.longitud(tipo) : 0;
-                if (cortada || (largo > 0 && !QStringView(linea).mid(largo).trimmed().isEmpty())) {
+                if (cortada || (largo > 0 && (linea.size() < largo ||
+                                              !QStringView(linea).mid(largo).trimmed().isEmpty()))) {
                     reconocido = false;
                     razones.clear();
                     razones << QStringLiteral("El registro mide %1 caracteres y su formato %2.")
@@ -468,9 +504,8 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 razones << kNoPertenece;
             }
             if (!razones.isEmpty()) {
-                ++rechazados;
                 ++lngRechazadosOtros;
-                GrabarRechazado(rechazados, linea, razones);
+                GrabarRechazado(numeroLinea, leida, fmt.longitudRegistrada(tipo), razones);
             }
             avanzarEventos();
         });
@@ -499,6 +534,7 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
     const QString titulo = QStringLiteral("Realizar Importación");
     bool error = false;
     lstErrores.clear();
+    m_importados.clear();
     bool siguienteTratado = false;
     IImportador* imp = m_gestor.objAppImportacion.get();
     if (imp)
@@ -534,8 +570,13 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
         if (!rt::trap(titulo, [&] {
                 if (!imp)
                     rt::throwError(438, rt::errorDescription(438));
-                imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente, siguienteTratado,
-                                 modoReemplazo, booEntidadSeleccionada(grupo->strEntidad), textos);
+                const bool importable = booEntidadSeleccionada(grupo->strEntidad);
+                // A group the host answers with a text (a declarant held already, left as it
+                // was) is not counted as imported.
+                if (imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente, siguienteTratado,
+                                     modoReemplazo, importable, textos) &&
+                    importable && textos.isEmpty())
+                    ++m_importados[grupo->strEntidad];
             }))
             error = true;
         // The texts keep being listed after an error: they tell what happened to each group.
@@ -548,6 +589,12 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
         rt::trap(titulo, [&] { imp->DespuesDeImportar(); });
     if (avance)
         rt::ignoreErrors([&] { avance->Descargar(true); });
+}
+
+std::int32_t ProcesoImportacion::lngImportados(const QString& entidad) const
+{
+    const auto hallado = m_importados.find(entidad);
+    return hallado == m_importados.end() ? 0 : hallado->second;
 }
 
 } // namespace importacion

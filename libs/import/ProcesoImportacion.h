@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
     // (500 at most). Replace mode when a declarant exists and `reemplazar` is chosen.
     static constexpr int kMaxTextos = 500;
     void RealizarImportacion(bool reemplazar, QStringList& lstErrores);
+    // The groups of an entity that the last import step stored: the host answered True and
+    // with no text for the user.
+    std::int32_t lngImportados(const QString& entidad) const;
 
     // Seams for the window: the progress window, and what runs between two lines.
     std::function<std::unique_ptr<ModeloAvance>()> fabricaAvance;
@@ -83,10 +87,12 @@ public:
     std::function<void(std::int64_t leidos, std::int64_t total)> progreso;
 
     static constexpr int kMaxLog = 500;
+    // Ends a logged line that was longer than its record.
+    static constexpr const char* kMarcaCortada = "[...]";
 
 private:
     struct Formato;
-    void GrabarRechazado(std::int32_t numero, const QString& linea, QStringList& errores);
+    void GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo, QStringList& errores);
     void TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo, Formato& fmt,
                         QStringList& razones, std::int32_t& contador, rt::Collection& claves);
     bool booAsociarDatos(rt::Collection& datos, const clsEntidad& entidad, const rt::CollectionRef& campos,
@@ -99,6 +105,7 @@ private:
 
     clsGesImportacion& m_gestor;
     std::shared_ptr<Formato> m_fmt;
+    std::map<QString, std::int32_t> m_importados;
 };
 
 } // namespace importacion

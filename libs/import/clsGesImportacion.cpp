@@ -89,6 +89,18 @@ bool clsGesImportacion::booInicializar(const QString& p_strBDL)
         ok = false;
     if (ok && !booCargarEntidades(bd))
         ok = false;
+    // The error tree's windows take their texts from the presentation's table; rules without
+    // it leave them the import's own.
+    objMensajesErrores = objGestorMensajes;
+    rt::ignoreErrors([&] {
+        if (!ok || !bd->hasTable(QStringLiteral("PRESENTACION_MENSAJES")))
+            return;
+        auto errores = std::make_shared<clsGesMSG>();
+        errores->strTabla = QStringLiteral("PRESENTACION_MENSAJES");
+        errores->strIdioma = strIdioma;
+        if (errores->booCargar(bd))
+            objMensajesErrores = errores;
+    });
     if (ok && !strFicheroFormatoPersonalizado.isEmpty()) {
         objFP = std::make_shared<clsFPFichero>();
         if (!objFP->booCargar(strFicheroFormatoPersonalizado))
@@ -208,4 +220,24 @@ clsEntidadRef clsGesImportacion::entidad(const QString& nombre) const
 {
     const rt::Variant* v = colEntidades->find(nombre);
     return v ? v->as<clsEntidad>() : nullptr;
+}
+
+QString clsGesImportacion::strTituloCampo(const QString& p_strFormato, const QString& p_strCampo,
+                                          const QString& p_strDescripcion, bool p_booPersonalizado) const
+{
+    QString titulo;
+    if (p_booPersonalizado) {
+        if (objFP && strIdioma.trimmed().toUpper() == u"E")
+            rt::ignoreErrors([&] {
+                titulo = objFP->colFormatos->object<clsFPFormato>(p_strFormato)->colCampos->object<clsFPCampo>(p_strCampo)
+                             ->strDescripcionEUS;
+            });
+        if (titulo.trimmed() == u"@")
+            titulo.clear();
+    } else {
+        const QString clave = QStringLiteral("M_CAMPO_") + p_strCampo.trimmed().toUpper();
+        if (objGestorMensajes && objGestorMensajes->colMensajes->contains(clave))
+            rt::ignoreErrors([&] { titulo = objGestorMensajes->strMensaje(clave); });
+    }
+    return titulo.trimmed().isEmpty() ? p_strDescripcion : titulo;
 }

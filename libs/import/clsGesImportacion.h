@@ -49,6 +49,13 @@ public:
     void setStrParametroIni(const QString& p_strNombre, const QString& p_strValor);
     // 1-based position of the entity of that name (case and blanks ignored); 0 when none.
     std::int32_t lngNumeroEntidad(const QString& p_strNombre) const;
+    // The caption of a layout's field in the manager's language: for the custom format its
+    // Basque description when it has one; for the other formats the rules' text of the field
+    // (message "M_CAMPO_" + its name) when they hold one; else the layout's description.
+    QString strTituloCampo(const QString& p_strFormato, const QString& p_strCampo, const QString& p_strDescripcion,
+                           bool p_booPersonalizado) const;
+    // The messages of the error tree's windows (the error list and its progress).
+    std::shared_ptr<clsGesMSG> objMensajesErrores = objGestorMensajes;
     // 6 Yes, 7 No, 0 when no wizard is shown.
     std::int32_t PreguntaSiNo(const QString& p_strMensaje);
 

@@ -7,6 +7,7 @@
 #include "BFG_IMP.h"
 #include "DatoFormato.h"
 #include "ImpresionVisor.h"
+#include "LectorLineas.h"
 #include "Zip.h"
 #include "clsVisor.h"
 #include "forms/Events.h"
@@ -60,51 +61,6 @@ bool booNombresSeguros(const QString& archivo, const QString& clave)
     }
     return true;
 }
-
-// The lines of a file with the 1-based position of each line's first byte: a line ends at
-// CR LF or at a lone CR, a lone LF stays in the line. Reads in blocks.
-class LectorLineas {
-public:
-    explicit LectorLineas(QIODevice& d) : m_d(d) {}
-    bool siguiente(QByteArray& linea, qint64& posicion)
-    {
-        linea.clear();
-        if (!llenar())
-            return false;
-        posicion = m_base + m_pos + 1;
-        for (;;) {
-            const qsizetype cr = m_buf.indexOf('\r', m_pos);
-            if (cr < 0) {
-                linea.append(m_buf.constData() + m_pos, m_buf.size() - m_pos);
-                m_pos = m_buf.size();
-                if (!llenar())
-                    return true;
-                continue;
-            }
-            linea.append(m_buf.constData() + m_pos, cr - m_pos);
-            m_pos = cr + 1;
-            if (llenar() && m_buf.at(m_pos) == '\n')
-                ++m_pos;
-            return true;
-        }
-    }
-
-private:
-    // True when a byte is waiting at m_pos.
-    bool llenar()
-    {
-        if (m_pos < m_buf.size())
-            return true;
-        m_base += m_buf.size();
-        m_buf = m_d.read(1 << 16);
-        m_pos = 0;
-        return !m_buf.isEmpty();
-    }
-    QIODevice& m_d;
-    QByteArray m_buf;
-    qsizetype m_pos = 0;
-    qint64 m_base = 0;
-};
 
 } // namespace
 
@@ -328,11 +284,18 @@ void ControladorVisor::CargarArbol(const QString& p_strFichero)
                 m_strCarpetaExtraccion = carpeta.path();
                 clsCompresorZip zip;
                 zip.strPassword(m_strPasswordZip);
+                zip.lngTamanoMaximo(kTamanoMaximoExtraido);
                 if (booNombresSeguros(ruta, m_strPasswordZip) && zip.booDescomprimir(ruta, m_strCarpetaExtraccion) &&
                     !zip.strArchivo(1).isEmpty()) {
                     m_strFicheroExtraido = zip.strArchivo(1);
                     m_booFicheroInternet = true;
                     ok = true;
+                } else if (zip.booDemasiadoGrande()) {
+                    BorrarFicheroExtraido();
+                    rt::throwError(rt::errInvalidCall,
+                                   QStringLiteral("El archivo contiene un fichero de más de %1 bytes: no es un fichero "
+                                                  "de presentación y no se extrae.")
+                                       .arg(visor::strMiles(double(kTamanoMaximoExtraido))));
                 }
             }
         }
@@ -382,11 +345,21 @@ void ControladorVisor::CargarArbol(const QString& p_strFichero)
             int registros = 0;
             LectorLineas lector(fichero);
             QByteArray bruto;
-            qint64 posicion = 0;
-            while (!avance->booCancelarPulsado && lector.siguiente(bruto, posicion)) {
-                leidos = std::min(longitud, leidos + bruto.size() + 2);
-                avance->Incrementar(std::int32_t(std::min<qint64>(bruto.size() + 2, std::numeric_limits<std::int32_t>::max())),
+            std::int64_t consumidos = 0;
+            bool cortada = false;
+            qint64 numero = 0;
+            while (!avance->booCancelarPulsado && lector.siguiente(bruto, consumidos, cortada)) {
+                ++numero;
+                leidos = std::min<qint64>(longitud, leidos + consumidos);
+                avance->Incrementar(std::int32_t(std::min<qint64>(consumidos, std::numeric_limits<std::int32_t>::max())),
                                     visor::strMiles(double(leidos)) + QStringLiteral(" / ") + total + QStringLiteral(" Bytes."));
+                // No record is that long: the file is not a filing file, and no more is read.
+                if (cortada)
+                    rt::throwError(rt::errInvalidCall,
+                                   QStringLiteral("La línea %1 del fichero mide más de %2 bytes: no es un registro.")
+                                       .arg(numero)
+                                       .arg(visor::strMiles(double(LectorLineas::kMaxLinea))));
+                const qint64 posicion = lector.inicio() + 1;
                 QString linea = rt::fromAnsi(bruto);
                 if (m_booFicheroInternet)
                     linea = booLineaRegistro(linea) ? strRegistroXML(linea) : QString();
@@ -440,8 +413,9 @@ void ControladorVisor::MostrarRegistro()
         rt::throwError(rt::errPastEndOfFile, rt::errorDescription(rt::errPastEndOfFile));
     LectorLineas lector(fichero);
     QByteArray bruto;
-    qint64 inicio = 0;
-    lector.siguiente(bruto, inicio);
+    std::int64_t consumidos = 0;
+    bool cortada = false;
+    lector.siguiente(bruto, consumidos, cortada);
     fichero.close();
     QString linea = rt::fromAnsi(bruto);
     if (m_booFicheroInternet)
@@ -465,8 +439,11 @@ void ControladorVisor::Imprimir()
     rt::trap(QStringLiteral("Click Boton"), [&] {
         LectorLineas lector(fichero);
         QByteArray bruto;
-        qint64 posicion = 0;
-        while (lector.siguiente(bruto, posicion)) {
+        std::int64_t consumidos = 0;
+        bool cortada = false;
+        while (lector.siguiente(bruto, consumidos, cortada)) {
+            if (cortada)
+                continue;
             QString linea = rt::fromAnsi(bruto);
             if (m_booFicheroInternet)
                 linea = booLineaRegistro(linea) ? strRegistroXML(linea) : QString();

@@ -66,6 +66,9 @@ public:
     QString strFicheroLectura() const;
 
     // The password of encrypted Internet filing files ([Visor] ClaveZip of the INI file).
+    // The largest file unpacked from an Internet filing file: twenty times the 5,000,000 bytes
+    // that such a file may hold, zipped, when it is produced.
+    static constexpr qint64 kTamanoMaximoExtraido = 20 * qint64(5'000'000);
     static const QString kClaveZipPorDefecto;
 
 private:

@@ -278,3 +278,55 @@ TEST_F(Importador, EachPerceptorUnderItsGroupsDeclarant)
             << c.nif;
     }
 }
+
+// A record group that lacks what a check reads, or a database that cannot answer, shows the
+// check's box and goes on: nothing escapes the check.
+TEST_F(Importador, ChecksThatCannotRunShowTheirBoxAndGoOn)
+{
+    auto sinNif = mac({{911, "1"}, {104, "ORBE SA"}, {108, ""}});
+    bool r = false, e = false;
+    EXPECT_NO_THROW(imp.booValidar(*grupo(sinNif, "PERCEPTOR", perceptorMAC("A48000012", "11111111H", "", "ALFA ALFA JON")),
+                                   QStringLiteral("PERCEPTOR"), arbol, QStringLiteral("K_2"), QStringLiteral("K_1"), r, e));
+    EXPECT_FALSE(r);
+    ASSERT_GE(cajas->count(), 1u);
+    EXPECT_EQ(cajas->titles().first(), QStringLiteral("Validar Datos Importacion"));
+    EXPECT_TRUE(arbol.colErrores->contains(QStringLiteral("K_2")));
+}
+
+TEST_F(Importador, ADeclarantThatCannotBeLookedUpCountsAsExisting)
+{
+    ASSERT_TRUE(ctx().objBDEscritura->booEjecutarSQL(QStringLiteral("ALTER TABLE DECLARANTE RENAME TO DECLARANTE_X"),
+                                                     true, true));
+    bool r = false, e = false;
+    imp.booValidar(*grupo(declaranteMAC("A48000099", "ORBE SA")), QStringLiteral("DECLARANTE"), arbol,
+                   QStringLiteral("K_3"), QString(), r, e);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(e);
+    EXPECT_GE(cajas->count(), 1u);
+    ASSERT_TRUE(ctx().objBDEscritura->booEjecutarSQL(QStringLiteral("ALTER TABLE DECLARANTE_X RENAME TO DECLARANTE"),
+                                                     true, true));
+}
+
+// A declarant whose NIF is already a person (here the presenter's) keeps that person's
+// address: its record carries none. A new person gets the defaults.
+TEST_F(Importador, ADeclarantKeepsTheStoredColumnsItsRecordDoesNotCarry)
+{
+    ASSERT_TRUE(ctx().objBDEscritura->booEjecutarSQL(
+        QStringLiteral("UPDATE PERSONAS SET SIGLAS = 'CL', VIA = 'MAYOR', NUMERO = 1, MUN_DES = 'BILBAO', "
+                       "PRO_DES = 'VANTORA', COD_POS = '48001' WHERE NIF = 'B48000012'"),
+        true, true));
+    rt::Collection textos;
+    ASSERT_TRUE(imp.booImportar(*grupo(declaranteMAC("B48000012", "ASESORIA ORBE SL")), QStringLiteral("DECLARANTE"),
+                                false, true, textos));
+    ASSERT_TRUE(imp.booImportar(*grupo(declaranteMAC("A48000012", "ORBE SA")), QStringLiteral("DECLARANTE"), false,
+                                true, textos));
+    const QString columnas = QStringLiteral("NOMBRE || '|' || COALESCE(SIGLAS, '') || '|' || COALESCE(VIA, '') || '|' || "
+                                            "COALESCE(NUMERO, '') || '|' || COALESCE(MUN_DES, '') || '|' || "
+                                            "COALESCE(PRO_DES, '') || '|' || COALESCE(COD_POS, '')");
+    EXPECT_EQ(bd(QStringLiteral("SELECT %1 FROM PERSONAS WHERE NIF = 'B48000012'").arg(columnas)),
+              QStringLiteral("ASESORIA ORBE SL|CL|MAYOR|1|BILBAO|VANTORA|48001"));
+    EXPECT_EQ(bd(QStringLiteral("SELECT %1 FROM PERSONAS WHERE NIF = 'A48000012'").arg(columnas)),
+              QStringLiteral("ORBE SA||||||"));
+    EXPECT_EQ(bd("SELECT COUNT(*) FROM DECLARANTE WHERE NIF IN ('A48000012', 'B48000012')"), QStringLiteral("2"));
+    EXPECT_EQ(cajas->texts(), QStringList());
+}

@@ -19,6 +19,7 @@ public:
 
     void AntesDeImportar() override
     {
+        m_imp.ComenzarImportacion();
         rt::ignoreErrors([&] {
             if (auto d = m_ctx.objBDEscritura ? m_ctx.objBDEscritura->Dtb() : nullptr) {
                 d->beginTrans();

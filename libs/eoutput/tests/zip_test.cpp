@@ -156,3 +156,52 @@ TEST(Zip, PasswordProtectsTheEntries)
     ASSERT_TRUE(with.booDescomprimir(archive, folders.file("b")));
     EXPECT_EQ(readFile(with.strArchivo(1)), "datos reservados");
 }
+
+namespace {
+
+// Writes `size` as the uncompressed size of every entry, in its local header and in the
+// central directory: an archive that states a size its data do not have.
+void stateSize(const QString& path, quint32 size)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    auto put = [&](qsizetype at) {
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = char((size >> (8 * k)) & 0xFF);
+    };
+    for (qsizetype i = 0; (i = b.indexOf("PK\x03\x04", i)) >= 0; i += 4)
+        put(i + 22);
+    for (qsizetype i = 0; (i = b.indexOf("PK\x01\x02", i)) >= 0; i += 4)
+        put(i + 24);
+    f.seek(0);
+    f.write(b);
+}
+
+} // namespace
+
+// An entry larger than the limit is refused, whether its size says so or its data unpack past
+// it; what the unpacking wrote is removed, and an archive within the limit unpacks whole.
+TEST(Zip, EntriesLargerThanTheLimitAreRefusedAndNothingStays)
+{
+    rt::testing::ScratchFolders folders;
+    const QByteArray grande(5000, 'A');
+    struct Caso {
+        const char* nombre;
+        quint32 declarado;  // 0: as written
+        bool refusado;
+    } casos[] = {{"within", 0, false}, {"stated", 0, true}, {"false size", 400, true}};
+    for (const Caso& c : casos) {
+        const QString archive = folders.file(QString::fromLatin1(c.nombre) + ".zip");
+        const bool dentro = !c.refusado;
+        craft(archive, {{"primero.txt", "ok"}, {"grande.txt", dentro ? QByteArray(900, 'A') : grande}});
+        if (c.declarado)
+            stateSize(archive, c.declarado);
+        const QString target = folders.file(QString::fromLatin1(c.nombre));
+        clsCompresorZip zip;
+        zip.lngTamanoMaximo(1000);
+        EXPECT_EQ(zip.booDescomprimir(archive, target), !c.refusado) << c.nombre;
+        EXPECT_EQ(zip.booDemasiadoGrande(), c.refusado) << c.nombre;
+        EXPECT_EQ(allFiles(target).size(), c.refusado ? 0 : 2) << c.nombre;
+    }
+}

@@ -171,9 +171,10 @@ QStringList ImportadorPrueba::miembros() const
     return m;
 }
 
-Entorno::Entorno()
+Entorno::Entorno(const QString& idioma)
 {
     gestor = std::make_unique<clsGesImportacion>();
+    gestor->strIdioma = idioma;
     gestor->objAppImportacion = importador;
     gestor->StrFicheroINI = carpetas.file(QStringLiteral("prueba.ini"));
     if (!gestor->booInicializar(baseReglas()))

@@ -80,7 +80,8 @@ struct Entorno {
     std::unique_ptr<clsGesImportacion> gestor;
     std::unique_ptr<importacion::ProcesoImportacion> proceso;
 
-    Entorno();
+    // A manager in the language "C" (Castilian) or "E" (Basque).
+    explicit Entorno(const QString& idioma = QStringLiteral("C"));
     // Writes the data file and reads it with the given ticks (declarant, perceptor, expenses).
     void procesar(const QByteArray& contenido, std::vector<int> ticks = {1, 1, 1});
     QString fichero() const { return carpetas.file(QStringLiteral("datos.txt")); }

@@ -157,3 +157,16 @@ TEST(EditorCampo, ProcessingWithTheCustomFormat)
 }
 
 } // namespace
+
+// In Basque a custom format's field is captioned by its Basque description, when it has one.
+TEST(EditorCampo, CaptionsOfTheCustomFormatInBasque)
+{
+    Personalizado p;
+    p.gestor->strIdioma = QStringLiteral("E");
+    p.campo("2", "NOMBRE_PERCEPTOR")->strDescripcionEUS = QStringLiteral("Hartzailearen izena");
+    p.campo("2", "NIF_PERCEPTOR")->strDescripcionEUS = QStringLiteral("@");
+    EXPECT_EQ(p.gestor->strTituloCampo("2", "NOMBRE_PERCEPTOR", "Nombre", true), "Hartzailearen izena");
+    EXPECT_EQ(p.gestor->strTituloCampo("2", "NIF_PERCEPTOR", "NIF del perceptor", true), "NIF del perceptor");
+    p.gestor->strIdioma = QStringLiteral("C");
+    EXPECT_EQ(p.gestor->strTituloCampo("2", "NOMBRE_PERCEPTOR", "Nombre", true), "Nombre");
+}

@@ -8,6 +8,7 @@
 #include "runtime/Text.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using banco::declarante;
@@ -228,10 +229,14 @@ TEST(Proceso, BadInputTable)
         {"mixed", rt::toAnsi(d) + "\n" + rt::toAnsi(p) + "\r" + rt::toAnsi(p) + "\r\n", 3, 0, ""},
         {"no end", rt::toAnsi(d) + "\r\n" + rt::toAnsi(p), 2, 0, ""},
         {"blank", lineas({d, "", p}), 2, 1, ""},
-        {"short", lineas({d, p.left(40)}), 2, 0, ""},  // claimed by the host, checked as a perceptor
+        {"short", lineas({d, p.left(40)}), 1, 1, "40 caracteres y su formato 250"},  // claimed, then measured
         {"over-long", lineas({d, p + "SOBRA"}), 1, 1, "255 caracteres y su formato 250"},
         {"blank tail", lineas({d, p + "     "}), 2, 0, ""},
-        {"utf-8 as ansi", rt::toAnsi(d) + "\r\n" + utf8 + "\r\n", 1, 1, "251 caracteres"},
+        // UTF-8 in a file that is not UTF-8 throughout (an ANSI "ñ" on another line).
+        {"utf-8 as ansi", rt::toAnsi(declarante("A1234567B", "PEQUE\u00d1A SA")) + "\r\n" + utf8 + "\r\n", 1, 1,
+         "251 caracteres"},
+        // A UTF-8 file whose line does not fit its layout once decoded.
+        {"utf-8 over-long", rt::toAnsi(d) + "\r\n" + utf8 + "ZZ\r\n", 1, 1, "252 caracteres y su formato 250"},
         {"nul", rt::toAnsi(d) + "\r\n" + QByteArray("2\0\0\0", 4) + "\r\n", 1, 1, ""},
         {"binary", binario, 0, -1, ""},
         {"huge line", QByteArray(3 * 1024 * 1024, '2') + "\r\n" + rt::toAnsi(d) + "\r\n", 1, 1, "más de 1048576"},
@@ -359,3 +364,56 @@ TEST(Importar, NoGroupsStillClosesTheStep)
 }
 
 } // namespace
+
+// A data file in UTF-8 is read as UTF-8: a perceptor line that ends in blank filler keeps its
+// fields in place, and its "Ñ" reaches the host fold like an ANSI one.
+TEST(Proceso, AUtf8FileIsReadAsUtf8)
+{
+    const QString nombre = QStringLiteral("MUÑOZ GARCIA ANE");
+    const QByteArray datos = (banco::declarante("A1234567B", QStringLiteral("IBAÑEZ SA")) + "\r\n" +
+                              banco::registro("2", {{"NIF_DECLARANTE", "A1234567B"}, {"NIF_PERCEPTOR", "12345678Z"},
+                                                    {"NOMBRE_PERCEPTOR", nombre}, {"PROVINCIA_COD", "48"},
+                                                    {"MODALIDAD", "1"}, {"RDTOS_CAP_MOB", "000000000123456"}}) +
+                              "\r\n")
+                                 .toUtf8();
+    for (bool bom : {false, true}) {
+        banco::Entorno e;
+        e.procesar(bom ? "\xEF\xBB\xBF" + datos : datos);
+        ASSERT_EQ(e.proceso->colDatos.count(), 2) << bom << " " << e.razones().join('|').toStdString();
+        EXPECT_EQ(e.proceso->lngRechazadosOtros, 0) << bom;
+        auto dec = e.proceso->colDatos.object<clsDatoImp>(1)->colMac();
+        EXPECT_EQ(dec->item("K_104").toText().trimmed(), QStringLiteral("IBAÑEZ SA")) << bom;
+        auto per = e.proceso->colDatos.object<clsDatoImp>(2)->colMac();
+        EXPECT_EQ(per->item("K_207").toText().trimmed(), nombre) << bom;
+        EXPECT_EQ(per->item("K_208").toText(), QStringLiteral("48")) << bom;
+        EXPECT_EQ(per->item("K_209").toText(), QStringLiteral("1")) << bom;
+        EXPECT_EQ(per->item("K_211").toText(), QStringLiteral("000000000123456")) << bom;
+    }
+}
+
+// The rejected-records log names each line by its number in the file and gives its text as
+// read, cut to the length of a record with a mark.
+TEST(Proceso, TheLogGivesLineNumbersAndTheTextAsReadCut)
+{
+    banco::Entorno e;
+    e.importador->identificarTodo = true;  // as the program's host does
+    const QString d = declarante("A1234567B");
+    const QString p = perceptor("A1234567B", "12345678Z");
+    // A shifted perceptor in lower case, a line of no layout, a short perceptor.
+    const QString largo = perceptor("A1234567B", "12345678Z", QStringLiteral("muñoz ane")) + QString(2000, u'x');
+    const QString basura = QString(3000, u'y');
+    e.procesar(lineas({d, p, p, largo, basura, p.left(120), p}));
+    EXPECT_EQ(e.proceso->lngRechazadosOtros, 3);
+    EXPECT_EQ(e.proceso->colDatos.count(), 4);
+    const QString log = rt::fromAnsi(e.log());
+    const QStringList numeradas =
+        log.split(QStringLiteral("\r\n")).filter(QRegularExpression(QStringLiteral("^ {6}\\d  ")));
+    ASSERT_EQ(numeradas.size(), 3) << log.toStdString();
+    EXPECT_EQ(numeradas[0], QStringLiteral("      4  ") + largo.left(250) + QStringLiteral("[...]"));
+    // A line of no layout is cut at the longest record of the format.
+    EXPECT_TRUE(numeradas[1].startsWith(QStringLiteral("      5  yyy"))) << numeradas[1].left(20).toStdString();
+    EXPECT_TRUE(numeradas[1].endsWith(QStringLiteral("y[...]")));
+    EXPECT_LT(numeradas[1].size(), 1000);
+    EXPECT_EQ(numeradas[2], QStringLiteral("      6  ") + p.left(120));
+    EXPECT_TRUE(log.contains(QStringLiteral("El registro mide 120 caracteres y su formato 250."))) << log.toStdString();
+}

@@ -30,6 +30,7 @@ using banco::perceptor;
 namespace {
 
 struct Asistente : banco::Entorno {
+    explicit Asistente(const QString& idioma = QStringLiteral("C")) : banco::Entorno(idioma) {}
     std::unique_ptr<F_IMPORTAR> ventana;
     QString msg(const char* k) { return gestor->objGestorMensajes->strMensaje(k); }
     void abrir()
@@ -44,10 +45,11 @@ struct Asistente : banco::Entorno {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(b);
     }
-    void foto(const char* nombre)
+    void foto(const QString& nombre)
     {
         QDir().mkpath(QStringLiteral("capturas"));
-        ventana->grab().save(QStringLiteral("capturas/%1.png").arg(QString::fromLatin1(nombre)));
+        QCoreApplication::sendPostedEvents();  // the layouts of texts set just now
+        ventana->grab().save(QStringLiteral("capturas/%1.png").arg(nombre));
     }
     // Enabled and visible of the five buttons, as "ev" pairs ("-" for hidden).
     QString botones() const
@@ -173,7 +175,8 @@ TEST(VentanaImportar, ClosingAsksInStepsOneAndTwoAndChoicesComeBack)
         rt::ScopedRecordingBoxes cajas;
         cajas->script({rt::BoxAnswer::No});
         EXPECT_FALSE(v.close());
-        EXPECT_EQ(cajas->last().text, a.msg("M_CONFIRMAR"));
+        EXPECT_EQ(cajas->last().text, a.msg("M_CONFIRMAR_SALIR"));
+        EXPECT_TRUE(cajas->last().text.endsWith(u'?')) << cajas->last().text.toStdString();
         EXPECT_EQ(v.lngPaso(), 1);
         EXPECT_TRUE(v.booActivo);
         cajas->script({rt::BoxAnswer::Yes});
@@ -239,3 +242,102 @@ TEST(VentanaImportar, NoCloseWhileTheFileIsRead)
 }
 
 } // namespace
+
+namespace {
+
+// The captions of column `c` of a grid's rows, or of its headings (c < 0).
+QStringList textos(const QTableWidget& g, int c)
+{
+    QStringList r;
+    if (c < 0) {
+        for (int i = 0; i < g.columnCount(); ++i)
+            if (!g.isColumnHidden(i) && g.horizontalHeaderItem(i))
+                r << g.horizontalHeaderItem(i)->text();
+        return r;
+    }
+    for (int i = 0; i < g.rowCount(); ++i)
+        if (g.item(i, c))
+            r << g.item(i, c)->text();
+    return r;
+}
+
+} // namespace
+
+// In both languages: every page says what it asks, in the user's language down to the captions
+// of the fields; the question about held perceptors shows only when it applies; the last page
+// tells what was imported; the error list opens with its title and no box.
+TEST(VentanaImportar, EachPageSaysWhatItAsksInTheUsersLanguage)
+{
+    for (const char* idioma : {"C", "E"}) {
+        const bool eus = *idioma == 'E';
+        Asistente a(QString::fromLatin1(idioma));
+        a.escribir(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"),
+                           perceptor("A1234567B", "87654321X")}));
+        a.abrir();
+        auto& v = *a.ventana;
+        v.txtFichero()->setText(a.fichero());
+        v.chkDatos(0)->setChecked(true);
+        v.chkDatos(1)->setChecked(true);
+        v.chkDatos(2)->setChecked(false);
+        const QStringList campos = textos(*v.grdFormatos(), 1);
+        EXPECT_TRUE(campos.contains(eus ? "Erregistro mota" : "Tipo de registro")) << idioma;
+        EXPECT_TRUE(campos.contains(eus ? "Aitortzailearen IFZ" : "NIF del declarante")) << idioma;
+        for (const QString& c : campos) {
+            if (eus) {
+                EXPECT_TRUE(c != "Tipo de registro" && c != "NIF del declarante" && c != "Ejercicio") << c.toStdString();
+            }
+        }
+        a.foto(QStringLiteral("asistente_paso0_") + idioma);
+
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 1) << idioma;
+        const QStringList cabeceras = textos(*v.GrdEntidad(1), -1);
+        EXPECT_TRUE(cabeceras.contains(eus ? "Hartzailearen IFZ" : "NIF del perceptor"))
+            << idioma << " " << cabeceras.join('|').toStdString();
+        a.foto(QStringLiteral("asistente_paso1_") + idioma);
+        {
+            // The error list: its title from the error tree's own table, and no box before it.
+            a.gestor->objArbolErrores->AgregarGrupo("Declarante: EMPRESA SA", "K_1", "", true, "INFORMATIVO");
+            a.gestor->objArbolErrores->booAgregarError("K_1", "Falta la direcci\u00f3n", "VIA", "");
+            rt::ScopedRecordingBoxes cajas;
+            QString titulo;
+            bool vista = false;
+            QTimer vigia;
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    vista = true;
+                    titulo = w->windowTitle();
+                    w->close();
+                }
+            });
+            vigia.start(10);
+            v.Pulsar(4);
+            vigia.stop();
+            EXPECT_TRUE(vista) << idioma;
+            EXPECT_EQ(titulo, eus ? "Akatsen zerrenda" : "Relaci\u00f3n de errores");
+            EXPECT_EQ(cajas->count(), 0u) << idioma << " " << cajas->texts().join('|').toStdString();
+        }
+
+        // A new declarant: nothing to ask about held perceptors.
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 2) << idioma;
+        EXPECT_FALSE(v.opt(0)->isVisible()) << idioma;
+        EXPECT_FALSE(v.lblFrase(0)->isVisible()) << idioma;
+        a.foto(QStringLiteral("asistente_paso2_") + idioma);
+        {
+            rt::ScopedRecordingBoxes cajas;
+            cajas->script({rt::BoxAnswer::No});
+            EXPECT_FALSE(v.close());
+            ASSERT_EQ(cajas->count(), 1u);
+            EXPECT_EQ(cajas->last().text, a.msg("M_CONFIRMAR_SALIR"));
+        }
+
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 3) << idioma;
+        const QString resumen = v.lblResumen()->text();
+        EXPECT_TRUE(resumen.contains(a.gestor->entidad(1)->strDescripcionPlural + ": 1")) << resumen.toStdString();
+        EXPECT_TRUE(resumen.contains(a.gestor->entidad(2)->strDescripcionPlural + ": 2")) << resumen.toStdString();
+        EXPECT_FALSE(v.lstErrores()->isVisible()) << idioma;  // no text to list
+        a.foto(QStringLiteral("asistente_paso3_") + idioma);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "BFG_FINI.h"
 #include "DatoFormato.h"
+#include "LectorLineas.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
 
@@ -460,4 +461,66 @@ TEST(VisorVentana, RecordTextOfAnInternetLine)
             EXPECT_EQ(cajas->last().title, "Registro XML");
         }
     }
+}
+
+// Files from anyone. LF line ends are line ends, as in the import.
+TEST(VisorVentana, ALoneLfEndsALine)
+{
+    Ventana v;
+    const QStringList registros = individual(*v.visor.GesFicheros);
+    {
+        QFile f(v.fichero("lf.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rt::toAnsi(registros.join(u'\n') + u'\n'));
+    }
+    v.cargar(v.fichero("lf.txt"));
+    ASSERT_EQ(v.c->Arbol.count(), registros.size()) << v.cajas->texts().join("|").toStdString();
+    EXPECT_EQ(v.c->Arbol.node(1).tag.toDouble(), 1 + registros[0].size() + 1);
+    EXPECT_EQ(v.cajas->count(), 0u);
+    v.c->Arbol.setSelected(1);
+    v.c->cmd_Click(1);
+    ASSERT_EQ(v.mostrados.size(), 1u);
+    EXPECT_EQ(v.mostrados[0].second, registros[1]);
+}
+
+// A line longer than any record stops the load with its box, and no more of it is held than
+// the import would hold.
+TEST(VisorVentana, ALineLongerThanTheImportTakesStopsTheLoad)
+{
+    Ventana v;
+    const QStringList registros = individual(*v.visor.GesFicheros);
+    {
+        QFile f(v.fichero("larga.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rt::toAnsi(registros[0] + "\r\n"));
+        f.write(QByteArray(LectorLineas::kMaxLinea + 10, '1'));
+        f.write(rt::toAnsi("\r\n" + registros[1] + "\r\n"));
+    }
+    v.cargar(v.fichero("larga.txt"));
+    EXPECT_EQ(v.c->Arbol.count(), 1);
+    ASSERT_EQ(v.cajas->titles(), QStringList{"Cargar Arbol"});
+    EXPECT_TRUE(v.cajas->last().text.contains("La l\u00ednea 2 del fichero mide m\u00e1s de")) << v.cajas->last().text.toStdString();
+
+}
+
+// An archive entry larger than a filing file can unpack to is refused, and nothing of it stays.
+TEST(VisorVentana, AnArchiveEntryOverTheLimitIsRefused)
+{
+    Ventana v;
+    {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(v.fichero("grande.188")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_TRUE(z);
+        const QByteArray contenido(ControladorVisor::kTamanoMaximoExtraido + 1, ' ');
+        zip_source_t* s = zip_source_buffer(z, contenido.constData(), zip_uint64_t(contenido.size()), 0);
+        ASSERT_GE(zip_file_add(z, "KDVGRANDE.XML", s, ZIP_FL_ENC_UTF_8), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    v.cargar(v.fichero("grande.188"));
+    EXPECT_EQ(v.c->Arbol.count(), 0);
+    EXPECT_FALSE(v.c->booFicheroInternet());
+    ASSERT_EQ(v.cajas->titles(), QStringList{"Cargar Arbol"});
+    EXPECT_TRUE(v.cajas->last().text.contains("100.000.000")) << v.cajas->last().text.toStdString();
+    QDirIterator quedan(rt::folders::join(rt::folders::data(), "ZIP_TEMP"), QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(quedan.hasNext()) << quedan.next().toStdString();
 }

@@ -9,6 +9,7 @@
 #include "Datos.h"
 #include "F_IMPORTAR.h"
 #include "F_IMPRESORA.h"
+#include "ImportadorPrograma.h"
 #include "KillSweep.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
@@ -491,6 +492,60 @@ QStringList contenidoDelFichero(TESVA_MAIN& ctx)
 }
 
 } // namespace
+
+// A declarant imported with the presenter's NIF shares the presenter's person row: its record
+// carries no address, so the address stays as the presenter's window stored it.
+TEST_F(ImportacionPrograma, ADeclarantWithThePresentersNifKeepsThePresentersAddress)
+{
+    const QString direccion =
+        "SELECT NOMBRE, SIGLAS, VIA, NUMERO, MUN_DES, PRO_DES, COD_POS FROM PERSONAS WHERE NIF = 'B48000012'";
+    const QStringList antes = consulta(programa->ctx, direccion);
+    ASSERT_EQ(antes, QStringList{"ASESORIA ORBE SL|CL|MAYOR|1|BILBAO|VANTORA|48001"});
+    const QByteArray contenido = lineas({
+        declarante("B48000012", "ASESORIA ORBE SL"),
+        registro("2", {{"NIF_DECLARANTE", "B48000012"}, {"NIF_PERCEPTOR", "11111111H"},
+                       {"NOMBRE_PERCEPTOR", "ALFA ALFA JON"}, {"PROVINCIA_COD", "48"}, {"MODALIDAD", "1"},
+                       {"RDTOS_CAP_MOB", "000000000010000"}, {"BASE_RET_IC", "000000000010000"},
+                       {"EJ_DEVENGO", "2002"}}),
+    });
+    const Resultado r = importar(*programa->mdi, Eleccion(fichero(contenido)));
+    EXPECT_EQ(r.paso, 3) << texto(cajas->texts());
+    EXPECT_EQ(consulta(programa->ctx, direccion), antes);
+    EXPECT_EQ(consulta(programa->ctx, "SELECT NIF FROM DECLARANTE"), QStringList{"B48000012"});
+    EXPECT_EQ(consulta(programa->ctx, "SELECT NIF FROM PERCEPTOR WHERE NIF_DEC = 'B48000012'"),
+              QStringList{"11111111H"});
+}
+
+// Each import of a file in replace mode drops the held perceptors of its declarants, also when
+// the same importer served an earlier import.
+TEST_F(ImportacionPrograma, EveryImportInReplaceModeDropsTheHeldPerceptorsOfItsDeclarants)
+{
+    declaranteConPerceptores();
+    ImportadorPrograma imp(programa->ctx);
+    auto valores = [](std::initializer_list<std::pair<int, const char*>> campos) {
+        auto m = rt::newCollection();
+        for (const auto& [k, v] : campos)
+            m->add(rt::Variant(QString::fromLatin1(v)), QStringLiteral("K_") + QString::number(k));
+        return m;
+    };
+    auto dec = valores({{911, "1"}, {103, "A48000012"}, {104, "INDUSTRIAS UNO SA"}, {108, ""}});
+    rt::Collection siguientes;
+    QString entidad;
+    bool tratado = false;
+    for (const char* nif : {"22222222J", "33333333P"}) {
+        rt::Collection textos, gd, gp;
+        gd.add(dec, QStringLiteral("DECLARANTE"));
+        gp.add(dec, QStringLiteral("DECLARANTE"));
+        gp.add(valores({{201, "2"}, {203, "A48000012"}, {205, nif}, {207, "ALFA ALFA JON"}, {208, "48"}}),
+               QStringLiteral("PERCEPTOR"));
+        imp.AntesDeImportar();
+        imp.booImportar(gd, QStringLiteral("DECLARANTE"), siguientes, entidad, tratado, true, true, textos);
+        imp.booImportar(gp, QStringLiteral("PERCEPTOR"), siguientes, entidad, tratado, true, true, textos);
+        imp.DespuesDeImportar();
+        EXPECT_EQ(consulta(programa->ctx, "SELECT NIF FROM PERCEPTOR WHERE NIF_DEC = 'A48000012'"), QStringList{nif});
+    }
+    EXPECT_EQ(cajas->count(), 0u) << texto(cajas->texts());
+}
 
 TEST_F(ImportacionPrograma, APresentedDataFileImportedIntoAnEmptyDatabaseGivesTheSameDeclarantsAndPerceptors)
 {
