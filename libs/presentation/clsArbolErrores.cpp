@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QHash>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -44,7 +45,15 @@ void clsArbolErrores::Inicializar()
     colErrores = rt::newCollection();
     lngNumErrores = 0;
     booDemasiadosErrores = false;
+    VaciarEspera();
+}
+
+void clsArbolErrores::VaciarEspera()
+{
     m_enEspera.clear();
+    m_enEspera.shrink_to_fit();
+    m_posicionEnEspera.clear();
+    m_posicionEnEspera.squeeze();
 }
 
 void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
@@ -56,9 +65,12 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
     // Waits: a large tree's group whose parent is there and whose key is new.
     if (colErrores->count() >= kGruposRetenidos && !clave.isEmpty() && !booSacarDeEspera(clave) &&
         !colErrores->contains(clave) && (padre.isEmpty() || colErrores->contains(padre))) {
-        m_enEspera.push_back({p_strTexto, clave, padre, p_strTipoGrupo, p_booDesplegado});
-        if (m_enEspera.size() > kGruposEnEspera)
-            m_enEspera.pop_front();
+        // The parent's key is the parent's own text, held once for all its children.
+        QString clavePadre = padre;
+        if (!padre.isEmpty())
+            clavePadre = colErrores->object<clsGrupoErrores>(padre)->strClave;
+        m_posicionEnEspera.insert(clave, m_enEspera.size());
+        m_enEspera.push_back({p_strTexto, clave, clavePadre, p_strTipoGrupo, p_booDesplegado});
         return;
     }
     InsertarGrupo(p_strTexto, p_strClave, p_strClavePadre, p_booDesplegado, p_strTipoGrupo);
@@ -66,16 +78,23 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
 
 bool clsArbolErrores::booSacarDeEspera(const QString& p_strClave)
 {
-    for (auto it = m_enEspera.end(); it != m_enEspera.begin();) {
-        --it;
-        if (it->clave.compare(rt::trim(p_strClave), Qt::CaseInsensitive) == 0) {
-            const GrupoEnEspera g = std::move(*it);
-            m_enEspera.erase(it);
+    const auto it = m_posicionEnEspera.constFind(p_strClave);
+    if (it == m_posicionEnEspera.cend())
+        return false;
+    GrupoEnEspera& g = m_enEspera[*it];
+    m_posicionEnEspera.erase(it);
+    const GrupoEnEspera tomado = std::exchange(g, GrupoEnEspera{{}, {}, {}, {}, false, true});
+    InsertarGrupo(tomado.texto, tomado.clave, tomado.clavePadre, tomado.desplegado, tomado.tipo);
+    return true;
+}
+
+void clsArbolErrores::SacarTodosDeEspera()
+{
+    std::vector<GrupoEnEspera> esperan = std::move(m_enEspera);
+    VaciarEspera();
+    for (const GrupoEnEspera& g : esperan)
+        if (!g.enArbol)
             InsertarGrupo(g.texto, g.clave, g.clavePadre, g.desplegado, g.tipo);
-            return true;
-        }
-    }
-    return false;
 }
 
 void clsArbolErrores::InsertarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
@@ -115,7 +134,7 @@ bool clsArbolErrores::booAgregarError(const QString& p_strClaveGrupo, const QStr
         booDemasiadosErrores = true;
         return true;
     }
-    booSacarDeEspera(p_strClaveGrupo);
+    booSacarDeEspera(rt::ucase(p_strClaveGrupo));
     const rt::Variant* grupo = colErrores->find(p_strClaveGrupo);
     clsGrupoErroresRef g;
     if (grupo && grupo->objectIf())
@@ -146,8 +165,10 @@ void clsArbolErrores::AgregarColeccionErrores(const QString& p_strClaveGrupo, rt
 
 void clsArbolErrores::MostrarVentana(clsGesMSG& p_objGesMensajes, bool p_booEliminarNodosVacios)
 {
-    if (colErrores->isEmpty())
+    if (colErrores->isEmpty() && m_enEspera.empty())
         return;
+    if (!p_booEliminarNodosVacios)
+        SacarTodosDeEspera();
     if (p_booEliminarNodosVacios) {
         ui::showHourglass();
         EliminarNodosVacios(p_objGesMensajes);
@@ -185,8 +206,8 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG& p_objGesMensajes)
     if (ventana)
         ventana->Mostrar();
     const QString espere = p_objGesMensajes.strMensaje(QStringLiteral("M_ESPERE"));
-    // The waiting groups hold no entry: they go with the other empty ones.
-    m_enEspera.clear();
+    // The waiting groups hold no entry and no child: they go with the other empty ones.
+    VaciarEspera();
 
     struct Pendiente {
         int posicion;  // in colErrores, 1-based

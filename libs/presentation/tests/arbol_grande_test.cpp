@@ -68,4 +68,36 @@ TEST(ArbolErroresGrande, HoldsTheGroupsWithEntriesAndPrunesToTheSameTree)
     EXPECT_EQ(a.lngNumErrores, int(conErrores.size()) + 2);
 }
 
+// The import gives the declarant's expenses group its children at the end, after every
+// perceptor: however many groups came between, the group is still there to take them.
+TEST(ArbolErroresGrande, AGroupWaitingKeepsItsPlaceForLateChildren)
+{
+    for (const int perceptores : {17, 5000}) {
+        SCOPED_TRACE(perceptores);
+        rt::ScopedRecordingBoxes boxes;
+        clsArbolErrores a;
+        for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
+            a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
+        a.AgregarGrupo("Declarante", "D", "", true, "INFORMATIVO");
+        a.AgregarGrupo("Perceptores", "D_PER", "D", true, "GRUPO");
+        a.AgregarGrupo("Gastos", "d_gas ", "D", true, "GRUPO");
+        for (int i = 1; i <= perceptores; ++i)
+            a.AgregarGrupo(QStringLiteral("Perceptor %1").arg(i), QStringLiteral("P%1").arg(i), "D_PER", true,
+                           "INFORMATIVO");
+        a.AgregarGrupo("Registro de gastos", "D_GAS_1", "D_GAS", true, "ERROR");
+        EXPECT_TRUE(a.booAgregarError("d_gas_1", "Importe", "IMPORTE", "x"));
+        EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'|').toStdString();
+
+        TablaMensajes t;
+        t.cargar();
+        a.EliminarNodosVacios(t.msg);
+        EXPECT_EQ(claves(*a.colErrores), (QStringList{"D", "D_GAS", "D_GAS_1"}));
+        EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("D")->colHijos), QStringList{"D_GAS"});
+        EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("D_GAS")->colHijos), QStringList{"D_GAS_1"});
+        EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("D_GAS")->strDescripcion, "Gastos");
+        EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("D_GAS")->lngNumeroErrores(*a.colErrores), 1);
+        EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'|').toStdString();
+    }
+}
+
 } // namespace
