@@ -167,12 +167,12 @@ void clsArbolErrores::MostrarVentana(clsGesMSG& p_objGesMensajes, bool p_booElim
 {
     if (colErrores->isEmpty() && m_enEspera.empty())
         return;
-    if (!p_booEliminarNodosVacios)
-        SacarTodosDeEspera();
     if (p_booEliminarNodosVacios) {
         ui::showHourglass();
         EliminarNodosVacios(p_objGesMensajes);
         ui::showNormalPointer();
+    } else {
+        SacarTodosDeEspera();
     }
     if (!hayVentanas())
         return;
