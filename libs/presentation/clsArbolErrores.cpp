@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QHash>
 #include <memory>
-#include <utility>
+#include <optional>
 
 namespace {
 
@@ -45,15 +45,7 @@ void clsArbolErrores::Inicializar()
     colErrores = rt::newCollection();
     lngNumErrores = 0;
     booDemasiadosErrores = false;
-    VaciarEspera();
-}
-
-void clsArbolErrores::VaciarEspera()
-{
-    m_enEspera.clear();
-    m_enEspera.shrink_to_fit();
-    m_posicionEnEspera.clear();
-    m_posicionEnEspera.squeeze();
+    m_enEspera.vaciar();
 }
 
 void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
@@ -65,12 +57,7 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
     // Waits: a large tree's group whose parent is there and whose key is new.
     if (colErrores->count() >= kGruposRetenidos && !clave.isEmpty() && !booSacarDeEspera(clave) &&
         !colErrores->contains(clave) && (padre.isEmpty() || colErrores->contains(padre))) {
-        // The parent's key is the parent's own text, held once for all its children.
-        QString clavePadre = padre;
-        if (!padre.isEmpty())
-            clavePadre = colErrores->object<clsGrupoErrores>(padre)->strClave;
-        m_posicionEnEspera.insert(clave, m_enEspera.size());
-        m_enEspera.push_back({p_strTexto, clave, clavePadre, p_strTipoGrupo, p_booDesplegado});
+        m_enEspera.agregar({p_strTexto, clave, padre, p_strTipoGrupo, p_booDesplegado});
         return;
     }
     InsertarGrupo(p_strTexto, p_strClave, p_strClavePadre, p_booDesplegado, p_strTipoGrupo);
@@ -78,23 +65,11 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
 
 bool clsArbolErrores::booSacarDeEspera(const QString& p_strClave)
 {
-    const auto it = m_posicionEnEspera.constFind(p_strClave);
-    if (it == m_posicionEnEspera.cend())
+    const std::optional<GruposEnEspera::Grupo> g = m_enEspera.tomar(p_strClave);
+    if (!g)
         return false;
-    GrupoEnEspera& g = m_enEspera[*it];
-    m_posicionEnEspera.erase(it);
-    const GrupoEnEspera tomado = std::exchange(g, GrupoEnEspera{{}, {}, {}, {}, false, true});
-    InsertarGrupo(tomado.texto, tomado.clave, tomado.clavePadre, tomado.desplegado, tomado.tipo);
+    InsertarGrupo(g->texto, g->clave, g->clavePadre, g->desplegado, g->tipo);
     return true;
-}
-
-void clsArbolErrores::SacarTodosDeEspera()
-{
-    std::vector<GrupoEnEspera> esperan = std::move(m_enEspera);
-    VaciarEspera();
-    for (const GrupoEnEspera& g : esperan)
-        if (!g.enArbol)
-            InsertarGrupo(g.texto, g.clave, g.clavePadre, g.desplegado, g.tipo);
 }
 
 void clsArbolErrores::InsertarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
@@ -165,14 +140,16 @@ void clsArbolErrores::AgregarColeccionErrores(const QString& p_strClaveGrupo, rt
 
 void clsArbolErrores::MostrarVentana(clsGesMSG& p_objGesMensajes, bool p_booEliminarNodosVacios)
 {
-    if (colErrores->isEmpty() && m_enEspera.empty())
+    if (colErrores->isEmpty() && m_enEspera.vacio())
         return;
     if (p_booEliminarNodosVacios) {
         ui::showHourglass();
         EliminarNodosVacios(p_objGesMensajes);
         ui::showNormalPointer();
     } else {
-        SacarTodosDeEspera();
+        m_enEspera.tomarTodos([this](GruposEnEspera::Grupo&& g) {
+            InsertarGrupo(g.texto, g.clave, g.clavePadre, g.desplegado, g.tipo);
+        });
     }
     if (!hayVentanas())
         return;
@@ -207,7 +184,7 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG& p_objGesMensajes)
         ventana->Mostrar();
     const QString espere = p_objGesMensajes.strMensaje(QStringLiteral("M_ESPERE"));
     // The waiting groups hold no entry and no child: they go with the other empty ones.
-    VaciarEspera();
+    m_enEspera.vaciar();
 
     struct Pendiente {
         int posicion;  // in colErrores, 1-based

@@ -1,6 +1,7 @@
 // A tree of very many groups holds the ones with findings, not one per record: once it holds
 // kGruposRetenidos groups, a further group waits outside it until it takes an entry.
 #include "Mensajes.h"
+#include "GruposEnEspera.h"
 #include "clsArbolErrores.h"
 
 #include "runtime/MessageBox.h"
@@ -98,6 +99,57 @@ TEST(ArbolErroresGrande, AGroupWaitingKeepsItsPlaceForLateChildren)
         EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("D_GAS")->lngNumeroErrores(*a.colErrores), 1);
         EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'|').toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The waiting store finds, takes and hands back every group as it came, through the growth
+// of its index and the removals from the middle of its runs of slots.
+TEST(GruposEnEspera, TakesAndHandsBackEveryGroupAsItCame)
+{
+    GruposEnEspera e;
+    constexpr int n = 30000;
+    for (int i = 0; i < n; ++i)
+        e.agregar({QStringLiteral("Perceptor %1: MUÑOZ € ÑANDÚ").arg(i), QStringLiteral("K%1").arg(i),
+                   i % 3 == 0 ? QString() : QStringLiteral("D_PER"), i % 2 ? QStringLiteral("ERROR") : QString(),
+                   i % 5 == 0});
+    EXPECT_EQ(e.cuantos(), n);
+    EXPECT_FALSE(e.tomar(QStringLiteral("k7")));  // exact keys: the tree upper-cases them
+    EXPECT_FALSE(e.tomar(QStringLiteral("K30000")));
+    // Every third taken, out of order.
+    for (int i = n - 1; i >= 0; i -= 3) {
+        const auto g = e.tomar(QStringLiteral("K%1").arg(i));
+        ASSERT_TRUE(g) << i;
+        EXPECT_EQ(g->clave, QStringLiteral("K%1").arg(i));
+        EXPECT_EQ(g->texto, QStringLiteral("Perceptor %1: MUÑOZ € ÑANDÚ").arg(i));
+        EXPECT_EQ(g->clavePadre, i % 3 == 0 ? QString() : QStringLiteral("D_PER"));
+        EXPECT_EQ(g->tipo, i % 2 ? QStringLiteral("ERROR") : QString());
+        EXPECT_EQ(g->desplegado, i % 5 == 0);
+        EXPECT_FALSE(e.tomar(QStringLiteral("K%1").arg(i)));
+    }
+    EXPECT_EQ(e.cuantos(), n - n / 3);
+    // The others are all still found; some taken and added again wait last.
+    QStringList esperado, despues;
+    for (int i = 0; i < n; ++i) {
+        if ((n - 1 - i) % 3 == 0)
+            continue;
+        const QString k = QStringLiteral("K%1").arg(i);
+        if (i % 997 != 0) {
+            esperado << k;
+            continue;
+        }
+        const auto g = e.tomar(k);
+        ASSERT_TRUE(g) << i;
+        e.agregar(*g);
+        despues << k;
+    }
+    QStringList orden;
+    e.tomarTodos([&](GruposEnEspera::Grupo&& g) { orden << g.clave; });
+    EXPECT_EQ(orden, esperado + despues);
+    EXPECT_TRUE(e.vacio());
+    EXPECT_FALSE(e.tomar(QStringLiteral("K1")));
 }
 
 } // namespace
