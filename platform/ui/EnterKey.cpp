@@ -1,9 +1,11 @@
 #include "EnterKey.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -24,8 +26,13 @@ protected:
             return false;
         if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        auto* boton = qobject_cast<QPushButton*>(receptor);
-        if (!boton || !boton->hasFocus() || !boton->isEnabled() || boton->menu())
+        // A push or tool button; a check box or an option button leaves Enter to its window.
+        auto* boton = qobject_cast<QAbstractButton*>(receptor);
+        if (!boton || qobject_cast<QCheckBox*>(boton) || qobject_cast<QRadioButton*>(boton))
+            return false;
+        if (!boton->hasFocus() || !boton->isEnabled())
+            return false;
+        if (auto* pulsador = qobject_cast<QPushButton*>(boton); pulsador && pulsador->menu())
             return false;
         if (!k->isAutoRepeat())
             boton->click();

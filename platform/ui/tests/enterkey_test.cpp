@@ -3,10 +3,12 @@
 #include "ui/EnterKey.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -99,6 +101,24 @@ TEST(TeclaIntro, PressesTheFocusedButtonElseTheWindowDecides)
         EXPECT_EQ(v->pulsado[0], c.pulsado0);
         EXPECT_EQ(v->pulsado[1], c.pulsado1);
         EXPECT_EQ(v->enterEnLaVentana, c.entersEnLaVentana);
+    }
+    // A tool button is pressed like a push button; a check box leaves Enter to the dialog.
+    {
+        auto d = crear(Tipo::DialogoSinAutoDefault);
+        auto* herramienta = new QToolButton(d->w.get());
+        auto* casilla = new QCheckBox(d->w.get());
+        int pulsada = 0;
+        QObject::connect(herramienta, &QToolButton::clicked, [&] { ++pulsada; });
+        herramienta->show();
+        casilla->show();
+        herramienta->setFocus();
+        intro(herramienta);
+        EXPECT_EQ(pulsada, 1);
+        EXPECT_EQ(d->pulsado[0], 0);
+        casilla->setFocus();
+        intro(casilla);
+        EXPECT_FALSE(casilla->isChecked());
+        EXPECT_EQ(d->pulsado[0], 1);
     }
     // A disabled button is never pressed.
     auto v = crear(Tipo::VentanaQueTabula);
