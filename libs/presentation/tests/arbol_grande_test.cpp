@@ -4,7 +4,12 @@
 #include "GruposEnEspera.h"
 #include "clsArbolErrores.h"
 
+#include "F_ARBOL_ERRORES.h"
 #include "runtime/MessageBox.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +72,36 @@ TEST(ArbolErroresGrande, HoldsTheGroupsWithEntriesAndPrunesToTheSameTree)
     EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("D_PER")->colHijos), hijos);
     EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("K_997")->strDescripcion, "Perceptor 997");
     EXPECT_EQ(a.lngNumErrores, int(conErrores.size()) + 2);
+}
+
+// Shown without pruning, the tree hands its window the waiting groups too, after the others, in
+// the order they came (the window itself shows the first F_ARBOL_ERRORES::kMaximoGrupos).
+TEST(ArbolErroresGrande, AWindowWithoutPruningShowsTheWaitingGroups)
+{
+    rt::ScopedRecordingBoxes boxes;
+    TablaMensajes t;
+    t.cargar();
+    clsArbolErrores a;
+    for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
+        a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
+    for (const char* k : {"W3", "W1", "W2"})
+        a.AgregarGrupo(QStringLiteral("Espera ") + QLatin1String(k), QLatin1String(k), "", false, "INFORMATIVO");
+    int nodos = -1;
+    QTimer cerrar;
+    cerrar.setInterval(10);
+    QObject::connect(&cerrar, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<F_ARBOL_ERRORES*>(QApplication::activeModalWidget())) {
+            nodos = w->Arbol()->topLevelItemCount();
+            w->close();
+        }
+    });
+    cerrar.start();
+    a.MostrarVentana(t.msg, false);
+    EXPECT_EQ(nodos, F_ARBOL_ERRORES::kMaximoGrupos);
+    EXPECT_EQ(a.colErrores->count(), clsArbolErrores::kGruposRetenidos + 3);
+    EXPECT_EQ(claves(*a.colErrores).mid(clsArbolErrores::kGruposRetenidos), (QStringList{"W3", "W1", "W2"}));
+    EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("W1")->strDescripcion, "Espera W1");
+    EXPECT_EQ(boxes->count(), 0u);
 }
 
 // The import gives the declarant's expenses group its children at the end, after every
