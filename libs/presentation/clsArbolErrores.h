@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-
 class clsGesMSG;
 
 class clsArbolErrores : public rt::Object {
