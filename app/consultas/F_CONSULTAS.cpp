@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 
 namespace {
@@ -170,6 +169,7 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     lblEstado->move(ui::twips::toPixels(90), ui::twips::toPixels(30));
     lblEstado->resize(pic->width() - 2 * ui::twips::toPixels(90), pic->height() - 2 * ui::twips::toPixels(30));
     lblEstado->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblEstado->setWordWrap(true);
     m_intAltoEstado = pic->height();
 
     m_form = std::make_unique<ui::QtForm>(this);
@@ -346,29 +346,17 @@ void F_CONSULTAS::AjustarColumnas()
     }
 }
 
-// The status line shows every total whole: the parts the engine writes (set apart by runs of
-// blanks) go onto as many lines as the strip's width needs, and the strip grows upwards over
-// the list for them (and gives the room back when they are fewer).
+// The status line shows every total whole: the label keeps the engine's text as it stands and
+// wraps it onto as many lines as the strip's width needs, and the strip grows upwards over the
+// list for them (and gives the room back when they are fewer).
 void F_CONSULTAS::AjustarEstado()
 {
     if (!pic || !lblEstado)
         return;
-    static const QRegularExpression separador(QStringLiteral("\\s{2,}|\\n"));
-    const QString hueco = QStringLiteral("    ");
-    const QFontMetrics fm = lblEstado->fontMetrics();
     const int margenX = lblEstado->x();
     const int ancho = std::max(1, pic->width() - 2 * margenX);
-    QStringList lineas;
-    for (const QString& parte : lblEstado->text().split(separador, Qt::SkipEmptyParts)) {
-        if (!lineas.isEmpty() && fm.horizontalAdvance(lineas.back() + hueco + parte) <= ancho)
-            lineas.back() += hueco + parte;
-        else
-            lineas << parte;
-    }
-    const QString texto = lineas.join(u'\n');
-    if (texto != lblEstado->text())
-        lblEstado->setText(texto);
-    const int alto = m_intAltoEstado + std::max<int>(0, int(lineas.size()) - 1) * fm.lineSpacing();
+    const int altoTexto = lblEstado->text().isEmpty() ? 0 : lblEstado->heightForWidth(ancho);
+    const int alto = std::max(m_intAltoEstado, altoTexto + 2 * lblEstado->y());
     const int crece = alto - pic->height();
     if (crece != 0) {
         pic->setGeometry(pic->x(), pic->y() - crece, pic->width(), alto);
@@ -394,9 +382,20 @@ void F_CONSULTAS::Txt_LostFocus()
 {
     if (!m_booCriteriosModificados)
         return;
+    // An empty box is no criterion: the round trip would write it back in the screen form of
+    // its format ("0,00" for an amount), which would then restrict the query.
+    std::vector<ctlTextBox*> vacias;
+    for (ctlTextBox* t : Txt)
+        if (t->Text().isEmpty())
+            vacias.push_back(t);
     rt::Collection datos;
     PantallaAMemoria(datos);
     MemoriaAPantalla(datos);
+    m_booCargandoPantalla = true;
+    for (ctlTextBox* t : vacias)
+        if (!t->Text().isEmpty())
+            t->setText(QString());
+    m_booCargandoPantalla = false;
 }
 
 void F_CONSULTAS::PantallaAMemoria(rt::Collection& p_Datos)

@@ -41,6 +41,7 @@ F_ORDENAR_CONSULTA::F_ORDENAR_CONSULTA(std::shared_ptr<clsGestorPantallas> gesto
     for (int i = 0; i < 4; ++i)
         ui::setArrayElement(cmdOrden[i], QStringLiteral("cmdOrden"), i);
     modelo.booBusquedaExacta = true;
+    modelo.booRecordarDireccion = true;
 }
 
 void F_ORDENAR_CONSULTA::CargarConsulta()

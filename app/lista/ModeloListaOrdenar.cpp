@@ -182,6 +182,16 @@ void ModeloListaOrdenar::EliminarSeleccion(std::vector<Elemento>& lista)
         e.seleccionado = false;
 }
 
+int ModeloListaOrdenar::direccion()
+{
+    const int eleccion = elegirDireccion();
+    if (!booRecordarDireccion)
+        return eleccion;
+    if (eleccion == 1 || eleccion == 2)
+        m_intTipoOrden = eleccion;
+    return m_intTipoOrden;
+}
+
 void ModeloListaOrdenar::Mover(int boton)
 {
     rt::ignoreErrors([&] {
@@ -190,7 +200,7 @@ void ModeloListaOrdenar::Mover(int boton)
         case 1: {
             if (m_disponibles.empty() || (boton == 1 && !booHaySeleccion(m_disponibles)))
                 return;
-            const int marca = elegirDireccion();
+            const int marca = direccion();
             if (marca != 1 && marca != 2)
                 return;
             std::vector<Elemento> quedan;
@@ -261,7 +271,7 @@ void ModeloListaOrdenar::BotonDerechoOrden()
 {
     if (!booHaySeleccion(m_orden))
         return;
-    const int marca = elegirDireccion();
+    const int marca = direccion();
     if (marca != 1 && marca != 2)
         return;
     for (Elemento& e : m_orden)

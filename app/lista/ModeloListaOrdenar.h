@@ -40,6 +40,10 @@ public:
 
     // The popup menu: 0 when it closes without a choice, 1 ascending, 2 descending.
     std::function<int()> elegirDireccion = [] { return 0; };
+    // How the popup's direction lasts. False (the list's dialog): every popup starts without
+    // one, and closing it without a choice changes nothing. True (the query's dialog): the last
+    // direction chosen in this dialog stays, and closing the popup without a choice uses it.
+    bool booRecordarDireccion = false;
 
     // The four move buttons: 0 all to the order, 1 the selected ones, 2 the selected ones
     // back, 3 all back. Every press ends with both selections cleared.
@@ -63,6 +67,8 @@ public:
     static int buscar(const std::vector<Elemento>& lista, const QString& texto);
 
 private:
+    // The direction the popup gives: 0 none, 1 ascending, 2 descending.
+    int direccion();
     int localizar(const std::vector<Elemento>& lista, const QString& texto) const;
     void CargarOrden(const rt::CollectionRef& orden);
     bool booCampoOrdenable(const QString& caption) const;
@@ -73,6 +79,7 @@ private:
 
     std::vector<Elemento> m_disponibles, m_orden;
     bool m_ascendente = true;
+    int m_intTipoOrden = 0;  // the last direction chosen, when it is remembered
     rt::CollectionRef m_camposOrdenables;
     rt::Collection m_mapa;  // caption -> ("DESCRIPCION", "CAMPO_BD")
 };

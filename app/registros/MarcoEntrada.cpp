@@ -19,15 +19,15 @@ clsMarcoEntrada::clsMarcoEntrada(TESVA_MAIN& contexto, const QString& nombre, bo
 
 clsMarcoEntrada::~clsMarcoEntrada() = default;
 
-void clsMarcoEntrada::Form_Load(ui::Form& ventana)
+void clsMarcoEntrada::Form_Load(ui::Form& formulario)
 {
-    m_form = &ventana;
+    m_form = &formulario;
     rt::trap(QStringLiteral("Carga de Pantalla"), [&] {
         if (m_booHija)
             booActivo = true;
         auto& pantallas = *m_ctx.objGestorPantallas;
-        pantallas.Definiciones.object<clsDefinicionPantalla>(strNombre)->booInicializarPantalla(ventana, strIdioma, false);
-        pantallas.InicializarInterfaz(ventana, *m_ctx.objGestorObjetos, strNombre, strIdioma);
+        pantallas.Definiciones.object<clsDefinicionPantalla>(strNombre)->booInicializarPantalla(formulario, strIdioma, false);
+        pantallas.InicializarInterfaz(formulario, *m_ctx.objGestorObjetos, strNombre, strIdioma);
         Preparar();
         rt::trap(QStringLiteral("Calcular"), [&] { CalcularDatos(*Datos); });
         MEM_PAN(*Datos);
@@ -57,7 +57,8 @@ void clsMarcoEntrada::txt_Change(int indice)
 void clsMarcoEntrada::txt_LostFocus(int indice)
 {
     // A rule that moves the focus makes its box lose it again: that loss is the rule's own.
-    if (m_booEnRegla)
+    // A window unloaded has no rules left to run.
+    if (m_booEnRegla || !m_form)
         return;
     m_booEnRegla = true;
     rt::ignoreErrors([&] {
@@ -88,7 +89,7 @@ void clsMarcoEntrada::MEM_PAN(rt::Collection& datos)
     m_booCargando = true;
     rt::trap(QStringLiteral("MEM->PAN"), [&] {
         m_ctx.objGestorPantallas->Interfaces.object<clsInterfazPantalla>(strNombre)->booMEM_PAN(
-            *m_form, datos, *m_ctx.objGestorObjetos, strIdioma);
+            ventana(), datos, *m_ctx.objGestorObjetos, strIdioma);
         MEM_PAN_Propio(datos);
     });
     m_booCargando = false;
@@ -101,7 +102,7 @@ void clsMarcoEntrada::PAN_MEM(rt::Collection& datos)
     rt::trap(QStringLiteral("PAN->MEM"), [&] {
         PAN_MEM_Objetos(datos);
         m_ctx.objGestorPantallas->Interfaces.object<clsInterfazPantalla>(strNombre)->booPAN_MEM(
-            *m_form, datos, *m_ctx.objGestorObjetos, strIdioma);
+            ventana(), datos, *m_ctx.objGestorObjetos, strIdioma);
         PAN_MEM_Derivados(datos);
     });
     rt::trap(QStringLiteral("Calcular"), [&] { CalcularDatos(datos); });
@@ -163,6 +164,15 @@ void clsMarcoEntrada::cmd_Click(int indice)
 void clsMarcoEntrada::Form_Unload()
 {
     booActivo = false;
+    // The window's form goes with the window.
+    m_form = nullptr;
+}
+
+ui::Form& clsMarcoEntrada::ventana() const
+{
+    if (!m_form)
+        rt::throwError(rt::errObjectRequired);
+    return *m_form;
 }
 
 void clsMarcoEntrada::NormalizarNif()
@@ -175,7 +185,7 @@ void clsMarcoEntrada::NormalizarNif()
 
 ui::ControlPtr clsMarcoEntrada::control(const QString& nombre, int indice) const
 {
-    return indice < 0 ? m_form->control(nombre) : m_form->control(nombre, indice);
+    return indice < 0 ? ventana().control(nombre) : ventana().control(nombre, indice);
 }
 
 QString clsMarcoEntrada::strTexto(int caja) const
@@ -200,12 +210,12 @@ void clsMarcoEntrada::Seleccionar(const QString& nombre, int indice)
 
 void clsMarcoEntrada::Enfocar(const QString& objeto, const QString& propiedad)
 {
-    m_ctx.objGestorPantallas->Enfocar(objeto, propiedad, *m_form, strNombre);
+    m_ctx.objGestorPantallas->Enfocar(objeto, propiedad, ventana(), strNombre);
 }
 
 void clsMarcoEntrada::DesHabilitar(const QString& objeto, const QString& propiedad)
 {
-    m_ctx.objGestorPantallas->DesHabilitar(objeto, propiedad, *m_form, strNombre);
+    m_ctx.objGestorPantallas->DesHabilitar(objeto, propiedad, ventana(), strNombre);
 }
 
 QString clsMarcoEntrada::strMensaje(const QString& grupo, int numero) const
@@ -215,7 +225,7 @@ QString clsMarcoEntrada::strMensaje(const QString& grupo, int numero) const
 
 QString clsMarcoEntrada::strTitulo() const
 {
-    return ui::toText(m_form->get(QStringLiteral("Caption")));
+    return ui::toText(ventana().get(QStringLiteral("Caption")));
 }
 
 void clsMarcoEntrada::Lista(const QString& lista, const QString& objeto, const QString& propiedad,
@@ -228,7 +238,7 @@ void clsMarcoEntrada::Lista(const QString& lista, const QString& objeto, const Q
                                                                       ancho, 0, true, {}, {}))
             return;
         ui::ControlPtr caja;
-        if (!m_ctx.objGestorPantallas->booObtenerReferenciaControl(*m_form, strNombre, objeto, propiedad, caja))
+        if (!m_ctx.objGestorPantallas->booObtenerReferenciaControl(ventana(), strNombre, objeto, propiedad, caja))
             return;
         caja->set(QStringLiteral("Text"), escribirCodigo ? codigo : descripcion);
         caja->set(QStringLiteral("strCodigo"), codigo);

@@ -31,7 +31,7 @@ public:
     bool booActivo = false;
 
     // The window's events.
-    void Form_Load(ui::Form& ventana);
+    void Form_Load(ui::Form& formulario);
     void Form_Activate();
     void txt_Change(int indice);
     void txt_LostFocus(int indice);
@@ -78,6 +78,8 @@ protected:
     // The NIF box normalised through the NIF validator.
     void NormalizarNif();
 
+    // The loaded window's form; raises 424 once the window is unloaded.
+    ui::Form& ventana() const;
     // Controls and the screen manager's services.
     ui::ControlPtr control(const QString& nombre, int indice = -1) const;
     QString strTexto(int caja) const;

@@ -203,6 +203,10 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
 
 VentanaEntrada::~VentanaEntrada()
 {
+    // The controls outlive the window's form while the window goes: a box losing the focus on
+    // the way reaches the frame no more.
+    for (QObject* o : findChildren<QObject*>())
+        o->disconnect(this);
     m_marco.descargar = nullptr;
     m_marco.procesarEventos = nullptr;
     if (!m_cerrado)

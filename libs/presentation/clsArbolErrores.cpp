@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,7 +45,7 @@ void clsArbolErrores::Inicializar()
     colErrores = rt::newCollection();
     lngNumErrores = 0;
     booDemasiadosErrores = false;
-    m_enEspera.clear();
+    m_enEspera.vaciar();
 }
 
 void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
@@ -56,9 +57,7 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
     // Waits: a large tree's group whose parent is there and whose key is new.
     if (colErrores->count() >= kGruposRetenidos && !clave.isEmpty() && !booSacarDeEspera(clave) &&
         !colErrores->contains(clave) && (padre.isEmpty() || colErrores->contains(padre))) {
-        m_enEspera.push_back({p_strTexto, clave, padre, p_strTipoGrupo, p_booDesplegado});
-        if (m_enEspera.size() > kGruposEnEspera)
-            m_enEspera.pop_front();
+        m_enEspera.agregar({p_strTexto, clave, padre, p_strTipoGrupo, p_booDesplegado});
         return;
     }
     InsertarGrupo(p_strTexto, p_strClave, p_strClavePadre, p_booDesplegado, p_strTipoGrupo);
@@ -66,16 +65,11 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
 
 bool clsArbolErrores::booSacarDeEspera(const QString& p_strClave)
 {
-    for (auto it = m_enEspera.end(); it != m_enEspera.begin();) {
-        --it;
-        if (it->clave.compare(rt::trim(p_strClave), Qt::CaseInsensitive) == 0) {
-            const GrupoEnEspera g = std::move(*it);
-            m_enEspera.erase(it);
-            InsertarGrupo(g.texto, g.clave, g.clavePadre, g.desplegado, g.tipo);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<GruposEnEspera::Grupo> g = m_enEspera.tomar(p_strClave);
+    if (!g)
+        return false;
+    InsertarGrupo(g->texto, g->clave, g->clavePadre, g->desplegado, g->tipo);
+    return true;
 }
 
 void clsArbolErrores::InsertarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
@@ -115,7 +109,7 @@ bool clsArbolErrores::booAgregarError(const QString& p_strClaveGrupo, const QStr
         booDemasiadosErrores = true;
         return true;
     }
-    booSacarDeEspera(p_strClaveGrupo);
+    booSacarDeEspera(rt::ucase(p_strClaveGrupo));
     const rt::Variant* grupo = colErrores->find(p_strClaveGrupo);
     clsGrupoErroresRef g;
     if (grupo && grupo->objectIf())
@@ -146,12 +140,16 @@ void clsArbolErrores::AgregarColeccionErrores(const QString& p_strClaveGrupo, rt
 
 void clsArbolErrores::MostrarVentana(clsGesMSG& p_objGesMensajes, bool p_booEliminarNodosVacios)
 {
-    if (colErrores->isEmpty())
+    if (colErrores->isEmpty() && m_enEspera.vacio())
         return;
     if (p_booEliminarNodosVacios) {
         ui::showHourglass();
         EliminarNodosVacios(p_objGesMensajes);
         ui::showNormalPointer();
+    } else {
+        m_enEspera.tomarTodos([this](GruposEnEspera::Grupo&& g) {
+            InsertarGrupo(g.texto, g.clave, g.clavePadre, g.desplegado, g.tipo);
+        });
     }
     if (!hayVentanas())
         return;
@@ -185,8 +183,8 @@ void clsArbolErrores::EliminarNodosVacios(clsGesMSG& p_objGesMensajes)
     if (ventana)
         ventana->Mostrar();
     const QString espere = p_objGesMensajes.strMensaje(QStringLiteral("M_ESPERE"));
-    // The waiting groups hold no entry: they go with the other empty ones.
-    m_enEspera.clear();
+    // The waiting groups hold no entry and no child: they go with the other empty ones.
+    m_enEspera.vaciar();
 
     struct Pendiente {
         int posicion;  // in colErrores, 1-based

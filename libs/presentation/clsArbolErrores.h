@@ -2,6 +2,7 @@
 // The error tree: the findings of a long check collected under a hierarchy of groups, with a
 // limit on the entries it accepts, pruned of the groups that hold no entry in themselves or
 // below them, and shown in a window that can print it (F_ARBOL_ERRORES).
+#include "GruposEnEspera.h"
 #include "clsGrupoErrores.h"
 
 #include "runtime/Collection.h"
@@ -9,7 +10,6 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 class clsGesMSG;
 
@@ -46,22 +46,19 @@ public:
     // progress window meanwhile. The order of the remaining groups is kept.
     void EliminarNodosVacios(clsGesMSG& p_objGesMensajes);
 
-    // A tree that holds kGruposRetenidos groups keeps a further group out of colErrores until it
-    // takes an entry or a group is added below it. Only the last kGruposEnEspera of those wait;
-    // an older one never took an entry and goes, as the pruning of empty groups would remove it.
-    // A check of a million records thus holds its findings, not a group per record.
+    // A tree that holds kGruposRetenidos groups keeps a further group out of colErrores, as a
+    // compact record (GruposEnEspera.h), until it takes an entry or a group is added below it;
+    // then it joins the tree. Every such group waits for as long as the filling lasts (any of
+    // them may still take an entry or a child); pruning drops them with the other empty groups,
+    // and a window shown without pruning shows them. A check of a million records thus holds a
+    // small record per group beyond the first ones, not a group with its two collections.
     static constexpr int kGruposRetenidos = 2000;
-    static constexpr std::size_t kGruposEnEspera = 16;
 
 private:
-    struct GrupoEnEspera {
-        QString texto, clave, clavePadre, tipo;
-        bool desplegado = false;
-    };
     void InsertarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
                        bool p_booDesplegado, const QString& p_strTipoGrupo);
-    // Moves the waiting group of that key into colErrores; false when none waits.
+    // Moves the waiting group of that key (upper-cased) into colErrores; false when none waits.
     bool booSacarDeEspera(const QString& p_strClave);
-    std::deque<GrupoEnEspera> m_enEspera;
+    GruposEnEspera m_enEspera;
 };
 using clsArbolErroresRef = std::shared_ptr<clsArbolErrores>;

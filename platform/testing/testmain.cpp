@@ -1,7 +1,9 @@
 // Test entry point: a QApplication on whatever platform the environment names (offscreen in
 // ctest), the C library locale taken from the environment so that a second locale can be
-// tried, and recording boxes by default so that no test ever waits for a user.
+// tried, recording boxes by default so that no test ever waits for a user, and Enter as the
+// program handles it.
 #include "runtime/MessageBox.h"
+#include "ui/EnterKey.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setlocale(LC_ALL, "");
     rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
+    // Enter is handled as the program handles it.
+    ui::installEnterKey();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

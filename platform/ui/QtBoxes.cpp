@@ -1,4 +1,6 @@
 #include "QtBoxes.h"
+
+#include "EnterKey.h"
 #include "runtime/Keyboard.h"
 
 #include <QApplication>
@@ -70,6 +72,7 @@ void installQtServices()
 {
     installBoxes(std::make_shared<QtBoxes>());
     setTabKeySender([] { focusNextControl(); });
+    ui::installEnterKey();
 }
 
 } // namespace rt

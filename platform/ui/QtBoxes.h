@@ -11,8 +11,8 @@ public:
     BoxAnswer show(const Box& box) override;
 };
 
-// Installs the Qt boxes and the Tab-key sender (focus to the next control of the focused
-// window). Call once the QApplication exists.
+// Installs the Qt boxes, the Tab-key sender (focus to the next control of the focused
+// window) and the program's handling of Enter (EnterKey.h). Call once the QApplication exists.
 void installQtServices();
 
 // Moves the focus from the focused control to the next one, as the Tab key does.

@@ -87,11 +87,13 @@ protected:
             EXPECT_GT(lis.horizontalScrollBar()->maximum(), 0);
         }
         const QLabel& estado = *v.lblEstado;
-        const QStringList lineas = estado.text().split(u'\n');
-        EXPECT_GE(lineas.size(), 1);
-        for (const QString& linea : lineas)
-            EXPECT_LE(estado.fontMetrics().horizontalAdvance(linea), estado.width()) << linea.toStdString();
-        EXPECT_GE(estado.height(), int(lineas.size()) * estado.fontMetrics().lineSpacing());
+        EXPECT_FALSE(estado.text().isEmpty());
+        // The label wraps its text; each of its lines fits its width.
+        EXPECT_TRUE(estado.wordWrap());
+        EXPECT_GE(estado.height(), estado.heightForWidth(estado.width()));
+        EXPECT_GE(estado.height(), estado.fontMetrics().lineSpacing());
+        for (const QString& palabra : estado.text().split(u' ', Qt::SkipEmptyParts))
+            EXPECT_LE(estado.fontMetrics().horizontalAdvance(palabra), estado.width()) << palabra.toStdString();
         const QRect tira = v.pic->geometry();
         EXPECT_LE(estado.geometry().right(), tira.width());
         EXPECT_LE(estado.geometry().bottom(), tira.height());
@@ -185,6 +187,37 @@ TEST_F(VentanaTest, ParesDeCasillasYEnter)
     QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(antes, &intro);
     EXPECT_NE(QApplication::focusWidget(), antes);
+}
+
+// Leaving the criteria boxes, as the user does on the way to the search button, leaves the
+// empty ones empty: the search finds what it found before.
+TEST_F(VentanaTest, LasCajasVaciasSiguenVaciasAlSalirDeEllas)
+{
+    llenar();
+    auto v = abrir();
+    QApplication::setActiveWindow(v.get());
+    v->Txt[2]->setText(QStringLiteral("BAROJA"));
+    const auto enfocar = [&](int i) {
+        v->Txt[i]->inner()->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(v->Txt[i]->inner()->hasFocus()) << i;
+    };
+    enfocar(2);
+    for (int i : {1, 4, 5, 6, 7, 3, 8, 2})
+        enfocar(i);
+    v->Cmd[0]->setFocus();
+    QApplication::processEvents();
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(v->Txt[i]->Text(), i == 2 ? QStringLiteral("BAROJA") : QString()) << i;
+    v->Cmd_Click(0);
+    ASSERT_EQ(v->lista().count(), 1);
+    EXPECT_EQ(v->lista().cell(0, 1), QStringLiteral("BAROJA MIGUEL"));
+    // A zero typed is a criterion, and stays one.
+    v->Txt[4]->setText(QStringLiteral("0"));
+    enfocar(4);
+    enfocar(5);
+    EXPECT_EQ(v->Txt[4]->Text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(v->Txt[5]->Text().isEmpty());
 }
 
 TEST_F(VentanaTest, BaseDeDatosQueNoAbreCierraLaVentana)
@@ -299,9 +332,46 @@ TEST(ModeloOrden, ReordenarLista)
     }
 }
 
+// Once a direction is chosen, the query's order dialog moves with it when the popup later
+// closes without a choice; the list's order dialog moves nothing then. Both work on one model.
+TEST(ModeloOrden, LaUltimaDireccionSeRecuerdaSoloEnLaConsulta)
+{
+    F_ORDENAR_CONSULTA consulta(nullptr);
+    frmListaOrdenar lista;
+    struct Caso {
+        ModeloListaOrdenar& m;
+        QStringList ordenTrasCerrar;
+        int marcaTrasCerrar;
+    } casos[] = {{consulta.modelo, {"a1", "a2", "a3", "a4"}, 2}, {lista.modelo, {"a1"}, 0}};
+    for (Caso& c : casos) {
+        SCOPED_TRACE(&c.m == &consulta.modelo ? "consulta" : "lista");
+        int eleccion = 2;
+        c.m.booBusquedaExacta = true;
+        c.m.elegirDireccion = [&] { return eleccion; };
+        c.m.CargarCampos(campos({"A1", "a1", "A2", "a2", "A3", "a3", "A4", "a4"}), nullptr, false);
+        c.m.seleccionarDisponible(0);
+        c.m.Mover(1);
+        ASSERT_EQ(c.m.textosOrden(), QStringList{"a1"});
+        // The popup closes without a choice.
+        eleccion = 0;
+        c.m.Mover(0);
+        EXPECT_EQ(c.m.textosOrden(), c.ordenTrasCerrar);
+        if (c.marcaTrasCerrar != 0) {
+            EXPECT_EQ(c.m.orden().back().marca, c.marcaTrasCerrar);
+        }
+        // A double click turns the first ascending; the right button, closed unchosen, gives
+        // it the remembered direction back, or leaves it.
+        c.m.seleccionarOrden(0);
+        c.m.DobleClickOrden();
+        c.m.seleccionarOrden(0);
+        c.m.BotonDerechoOrden();
+        EXPECT_EQ(c.m.orden()[0].marca, c.marcaTrasCerrar != 0 ? 2 : 1);
+    }
+}
+
 // In both languages every caption shown is the language's own text (none of the designer's,
 // which end with "_") and fits its control: labels (a wrapping one on its lines), buttons,
-// check boxes and the headers of the result list.
+// check boxes and the headers of the result list; the status line keeps the engine's text.
 TEST_F(VentanaTest, RotulosDelIdiomaQueCabenEnSuControl)
 {
     llenar();
@@ -344,14 +414,24 @@ TEST_F(VentanaTest, RotulosDelIdiomaQueCabenEnSuControl)
                 << texto.toStdString();
         }
         comprobarCeldasYEstado(*v);
+        // The status line holds the engine's text whole, its blanks included: the label wraps it.
+        const QString estado = v->lblEstado->text();
+        EXPECT_FALSE(estado.contains(u'\n'));
+        EXPECT_TRUE(estado.startsWith(idioma == u"C" ? QStringLiteral("Registros encontrados:3  ")
+                                                      : QStringLiteral("Aurkitutako erregistroak:3  ")))
+            << estado.toStdString();
+        EXPECT_TRUE(estado.endsWith(QStringLiteral("  "))) << estado.toStdString();
+        EXPECT_TRUE(estado.contains(idioma == u"C" ? QStringLiteral("    Total ") : QStringLiteral(" guztira: ")));
+        EXPECT_GT(v->lblEstado->height(), v->lblEstado->fontMetrics().lineSpacing());
         captura(*v, QStringLiteral("consultas_ventana_%1.png").arg(idioma));
         // Wider, the totals take fewer lines and give the list its room back; the window is
         // never narrower than its design.
-        const int lineas = int(v->lblEstado->text().count(u'\n'));
+        const int alto = v->lblEstado->height();
         v->resize(1400, v->height());
         QApplication::processEvents();
         comprobarCeldasYEstado(*v);
-        EXPECT_LT(int(v->lblEstado->text().count(u'\n')), lineas);
+        EXPECT_LT(v->lblEstado->height(), alto);
+        EXPECT_EQ(v->lblEstado->text(), estado);
         v->resize(300, v->height());
         QApplication::processEvents();
         EXPECT_GE(v->width(), v->minimumWidth());

@@ -46,6 +46,13 @@ template <class V> struct Abierta {
         marco.txt_LostFocus(i);
     }
     void pulsar(const char* nombre, int i) { qobject_cast<QAbstractButton*>(vista->widget(nombre, i))->click(); }
+    // Gives the box the focus; true when it has it.
+    bool enfocar(int i)
+    {
+        caja(i)->inner()->setFocus();
+        QApplication::processEvents();
+        return enfocada(i);
+    }
     bool enfocada(int i) const
     {
         QWidget* f = QApplication::focusWidget();
@@ -231,15 +238,43 @@ TEST_F(Ventanas, LaOpcionElegidaSigueElegidaAlPulsarla)
 TEST_F(Ventanas, IntroAvanzaComoTabulador)
 {
     Abierta<F_RETENEDOR> w(ctx());
-    w.caja(3)->inner()->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(w.enfocada(3));
+    ASSERT_TRUE(w.enfocar(3));
     w.caja(3)->setText("KALEA");
     QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(w.caja(3)->inner(), &intro);
     QApplication::processEvents();
     EXPECT_EQ(w.texto(3), "KALEA");
     EXPECT_FALSE(w.enfocada(3));
+}
+
+namespace {
+// The declarant window, counting the rules its boxes run.
+struct RetenedorContado : F_RETENEDOR {
+    using F_RETENEDOR::F_RETENEDOR;
+    int reglas = 0;
+    void ReglaCaja(int indice) override
+    {
+        ++reglas;
+        F_RETENEDOR::ReglaCaja(indice);
+    }
+};
+} // namespace
+
+// A window destroyed while it shows, a box holding the focus: the box loses it on the way,
+// and that loss reaches neither the frame nor the window's form, both gone.
+TEST_F(Ventanas, VentanaDestruidaMientrasSeMuestra)
+{
+    Abierta<RetenedorContado> w(ctx());
+    ASSERT_TRUE(w.enfocar(3));
+    w.caja(3)->setText("KALEA");
+    const int antes = w.marco.reglas;
+    w.vista.reset();
+    EXPECT_EQ(w.marco.reglas, antes);
+    EXPECT_FALSE(w.marco.booActivo);
+    // The frame without its window runs nothing more.
+    w.marco.txt_LostFocus(3);
+    EXPECT_EQ(w.marco.reglas, antes);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
 }
 
 TEST_F(Ventanas, ResumenMarcaAccesoYEjercicio)

@@ -1,9 +1,15 @@
 // A tree of very many groups holds the ones with findings, not one per record: once it holds
 // kGruposRetenidos groups, a further group waits outside it until it takes an entry.
 #include "Mensajes.h"
+#include "GruposEnEspera.h"
 #include "clsArbolErrores.h"
 
+#include "F_ARBOL_ERRORES.h"
 #include "runtime/MessageBox.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +72,119 @@ TEST(ArbolErroresGrande, HoldsTheGroupsWithEntriesAndPrunesToTheSameTree)
     EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("D_PER")->colHijos), hijos);
     EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("K_997")->strDescripcion, "Perceptor 997");
     EXPECT_EQ(a.lngNumErrores, int(conErrores.size()) + 2);
+}
+
+// Shown without pruning, the tree hands its window the waiting groups too, after the others, in
+// the order they came (the window itself shows the first F_ARBOL_ERRORES::kMaximoGrupos).
+TEST(ArbolErroresGrande, AWindowWithoutPruningShowsTheWaitingGroups)
+{
+    rt::ScopedRecordingBoxes boxes;
+    TablaMensajes t;
+    t.cargar();
+    clsArbolErrores a;
+    for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
+        a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
+    for (const char* k : {"W3", "W1", "W2"})
+        a.AgregarGrupo(QStringLiteral("Espera ") + QLatin1String(k), QLatin1String(k), "", false, "INFORMATIVO");
+    int nodos = -1;
+    QTimer cerrar;
+    cerrar.setInterval(10);
+    QObject::connect(&cerrar, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<F_ARBOL_ERRORES*>(QApplication::activeModalWidget())) {
+            nodos = w->Arbol()->topLevelItemCount();
+            w->close();
+        }
+    });
+    cerrar.start();
+    a.MostrarVentana(t.msg, false);
+    EXPECT_EQ(nodos, F_ARBOL_ERRORES::kMaximoGrupos);
+    EXPECT_EQ(a.colErrores->count(), clsArbolErrores::kGruposRetenidos + 3);
+    EXPECT_EQ(claves(*a.colErrores).mid(clsArbolErrores::kGruposRetenidos), (QStringList{"W3", "W1", "W2"}));
+    EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("W1")->strDescripcion, "Espera W1");
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
+// The import gives the declarant's expenses group its children at the end, after every
+// perceptor: however many groups came between, the group is still there to take them.
+TEST(ArbolErroresGrande, AGroupWaitingKeepsItsPlaceForLateChildren)
+{
+    for (const int perceptores : {17, 5000}) {
+        SCOPED_TRACE(perceptores);
+        rt::ScopedRecordingBoxes boxes;
+        clsArbolErrores a;
+        for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
+            a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
+        a.AgregarGrupo("Declarante", "D", "", true, "INFORMATIVO");
+        a.AgregarGrupo("Perceptores", "D_PER", "D", true, "GRUPO");
+        a.AgregarGrupo("Gastos", "d_gas ", "D", true, "GRUPO");
+        for (int i = 1; i <= perceptores; ++i)
+            a.AgregarGrupo(QStringLiteral("Perceptor %1").arg(i), QStringLiteral("P%1").arg(i), "D_PER", true,
+                           "INFORMATIVO");
+        a.AgregarGrupo("Registro de gastos", "D_GAS_1", "D_GAS", true, "ERROR");
+        EXPECT_TRUE(a.booAgregarError("d_gas_1", "Importe", "IMPORTE", "x"));
+        EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'|').toStdString();
+
+        TablaMensajes t;
+        t.cargar();
+        a.EliminarNodosVacios(t.msg);
+        EXPECT_EQ(claves(*a.colErrores), (QStringList{"D", "D_GAS", "D_GAS_1"}));
+        EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("D")->colHijos), QStringList{"D_GAS"});
+        EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("D_GAS")->colHijos), QStringList{"D_GAS_1"});
+        EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("D_GAS")->strDescripcion, "Gastos");
+        EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("D_GAS")->lngNumeroErrores(*a.colErrores), 1);
+        EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'|').toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The waiting store finds, takes and hands back every group as it came, through the growth
+// of its index and the removals from the middle of its runs of slots.
+TEST(GruposEnEspera, TakesAndHandsBackEveryGroupAsItCame)
+{
+    GruposEnEspera e;
+    constexpr int n = 30000;
+    for (int i = 0; i < n; ++i)
+        e.agregar({QStringLiteral("Perceptor %1: MUÑOZ € ÑANDÚ").arg(i), QStringLiteral("K%1").arg(i),
+                   i % 3 == 0 ? QString() : QStringLiteral("D_PER"), i % 2 ? QStringLiteral("ERROR") : QString(),
+                   i % 5 == 0});
+    EXPECT_EQ(e.cuantos(), n);
+    EXPECT_FALSE(e.tomar(QStringLiteral("k7")));  // exact keys: the tree upper-cases them
+    EXPECT_FALSE(e.tomar(QStringLiteral("K30000")));
+    // Every third taken, out of order.
+    for (int i = n - 1; i >= 0; i -= 3) {
+        const auto g = e.tomar(QStringLiteral("K%1").arg(i));
+        ASSERT_TRUE(g) << i;
+        EXPECT_EQ(g->clave, QStringLiteral("K%1").arg(i));
+        EXPECT_EQ(g->texto, QStringLiteral("Perceptor %1: MUÑOZ € ÑANDÚ").arg(i));
+        EXPECT_EQ(g->clavePadre, i % 3 == 0 ? QString() : QStringLiteral("D_PER"));
+        EXPECT_EQ(g->tipo, i % 2 ? QStringLiteral("ERROR") : QString());
+        EXPECT_EQ(g->desplegado, i % 5 == 0);
+        EXPECT_FALSE(e.tomar(QStringLiteral("K%1").arg(i)));
+    }
+    EXPECT_EQ(e.cuantos(), n - n / 3);
+    // The others are all still found; some taken and added again wait last.
+    QStringList esperado, despues;
+    for (int i = 0; i < n; ++i) {
+        if ((n - 1 - i) % 3 == 0)
+            continue;
+        const QString k = QStringLiteral("K%1").arg(i);
+        if (i % 997 != 0) {
+            esperado << k;
+            continue;
+        }
+        const auto g = e.tomar(k);
+        ASSERT_TRUE(g) << i;
+        e.agregar(*g);
+        despues << k;
+    }
+    QStringList orden;
+    e.tomarTodos([&](GruposEnEspera::Grupo&& g) { orden << g.clave; });
+    EXPECT_EQ(orden, esperado + despues);
+    EXPECT_TRUE(e.vacio());
+    EXPECT_FALSE(e.tomar(QStringLiteral("K1")));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -418,6 +419,35 @@ TEST(VentanaImpresora, InternetModeAsksBeforeOverwriting)
     f.Aceptar();
     EXPECT_TRUE(f.booAceptarPulsado);
     EXPECT_EQ(rt::ini::readString(rt::folders::windows() + "/KDV.INI", "OPCIONES IMPRESION", "Impresora"), "Local");
+}
+
+// Enter on the focused Cancelar cancels; in a box, and on Aceptar, it accepts.
+TEST(VentanaImpresora, EnterPressesTheFocusedButton)
+{
+    struct Caso {
+        int foco;  // -1 the place box, else the button
+        bool acepta;
+    } casos[] = {{1, false}, {0, true}, {-1, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.foco);
+        rt::testing::ScratchFolders carpetas;
+        rt::ScopedRecordingBoxes boxes;
+        F_IMPRESORA f;
+        f.impresoras = [] { return QStringList{"Local"}; };
+        f.impresoraPredeterminada = [] { return QString("Local"); };
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.Txt(0)->setText("BILBAO");
+        QWidget* foco = c.foco < 0 ? static_cast<QWidget*>(f.Txt(0)) : f.Cmd(c.foco);
+        foco->setFocus();
+        ASSERT_TRUE(foco->hasFocus());
+        QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(foco, &intro);
+        EXPECT_EQ(f.booAceptarPulsado, c.acepta);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(QFile::exists(rt::folders::windows() + "/KDV.INI"), c.acepta);
+        EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'|').toStdString();
+    }
 }
 
 TEST(VentanaKorventa, AsksByItsSettingsAndOpensTheLanguagesPage)
