@@ -263,7 +263,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
             if (tmp.isEmpty() || !t.open(QIODevice::WriteOnly) || t.write(datos) != datos.size())
                 rt::throwError(rt::errDiskFull);
             t.close();
-            const bool bien = comparando ? booCompararBD(tmp, destino)
+            const bool bien = comparando ? booCompararBD(tmp, destino, c.tamorig)
                                          : booDescomprimirFichero(destino, tmp, c.tamorig);
             QFile::remove(tmp);
             if (!bien) {
@@ -275,13 +275,17 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
     return ok;
 }
 
-bool clsGestorCopiaSeguridad::booCompararBD(const QString& temporalComprimido, const QString& destino)
+bool clsGestorCopiaSeguridad::booCompararBD(const QString& temporalComprimido, const QString& destino,
+                                            const QString& tamorig)
 {
     bool iguales = false;
     rt::trap(QStringLiteral("CompararBD"), [&] {
+        qint64 esperado = -1;
+        if (!numero(tamorig, esperado) || esperado < 0)
+            return;
         const QString expandido = temporal();
         clsCompresorPkware compresor;
-        if (!expandido.isEmpty() && compresor.bPKWExtract(temporalComprimido, expandido))
+        if (!expandido.isEmpty() && compresor.bPKWExtract(temporalComprimido, expandido, esperado))
             iguales = booCompararFicheros(expandido, destino);
         booBorrarFichero(expandido);
     });
@@ -312,8 +316,10 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
         }
         const QString trabajo = ficheroHermano(carpeta);
         clsCompresorPkware compresor;
+        // The expansion may not write more than the header states.
         qint64 esperado = -1;
-        const bool expandido = compresor.bPKWExtract(temporalComprimido, trabajo) && numero(tamorig, esperado)
+        const bool expandido = numero(tamorig, esperado) && esperado >= 0
+                               && compresor.bPKWExtract(temporalComprimido, trabajo, esperado)
                                && QFileInfo(trabajo).size() == esperado;
         if (!expandido) {
             QFile::remove(trabajo);

@@ -91,7 +91,7 @@ private:
     bool booConcatenarFicheros(const QString& ruta, const QString& cuerpo);
     bool booRecuperarCabeceras(const QString& ruta);
     bool booRecomponerFicheros(const QString& ruta, bool comparando);
-    bool booCompararBD(const QString& temporal, const QString& destino);
+    bool booCompararBD(const QString& temporal, const QString& destino, const QString& tamorig);
     bool booDescomprimirFichero(const QString& destino, const QString& temporal,
                                 const QString& tamorig);
     bool booComprobarCopiaSeguridad(const QString& ruta);

@@ -1,5 +1,6 @@
 #include "BFG_FIC.h"
 #include "Compresor.h"
+#include "Dcl.h"
 #include "F_GUARDAR.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using rt::testing::readRaw;
@@ -94,6 +96,18 @@ struct Entorno {
         return QDir(carpetas.file("tmp")).entryList(QDir::Files | QDir::Hidden);
     }
 };
+
+// Bytes this process has handed to write() so far.
+qint64 escritos()
+{
+    QFile f("/proc/self/io");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("wchar:"))
+            return l.mid(6).trimmed().toLongLong();
+    return -1;
+}
 } // namespace
 
 TEST(CopiaSeguridad, HeaderIsByteExact)
@@ -449,4 +463,26 @@ TEST(CopiaSeguridad, LargeDatabaseRoundTripsThroughTheStreamedCodec)
     writeRaw(e.carpetas.file("cortada.KDV"), cortada);
     EXPECT_FALSE(e.restaurar(e.carpetas.file("cortada.KDV")));
     EXPECT_EQ(readRaw(e.bd), grande);
+}
+
+TEST(CopiaSeguridad, ExpansionStopsPastTheStatedOriginalSize)
+{
+    Entorno e;
+    const QByteArray original = readRaw(e.bd);
+    // 64 MiB that pack into a few hundred kilobytes, stated as a small file.
+    const QByteArray cuerpo = dcl::implode(QByteArray(64 << 20, 'A'), dcl::Mode::Ascii, 4096);
+    for (const char* tamorig : {"1000", "0"}) {
+        const QByteArray kdv = clsGestorCopiaSeguridad::cabeceraFichero(
+                                   "COP_188_2003", QDateTime(QDate(2004, 2, 7), QTime(9, 5, 3)), 1,
+                                   {{"", "TESVA_BDE.mdb", QString::number(cuerpo.size()), tamorig}})
+                               + cuerpo;
+        writeRaw(e.carpetas.file("bomba.KDV"), kdv);
+        const qint64 antes = escritos();
+        ASSERT_GE(antes, 0);
+        EXPECT_FALSE(e.restaurar(e.carpetas.file("bomba.KDV"))) << tamorig;
+        EXPECT_LT(escritos() - antes, 8 << 20) << tamorig;
+        EXPECT_EQ(readRaw(e.bd), original) << tamorig;
+        QDir(e.datos + "/_bak").removeRecursively();
+    }
+    EXPECT_TRUE(e.temporales().isEmpty());
 }
