@@ -3,6 +3,7 @@
 #include "BFG_FIC.h"
 #include "Compresor.h"
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "ui/Hourglass.h"
@@ -53,8 +54,12 @@ QString ficheroHermano(const QString& carpeta)
     return f.fileName();
 }
 
+// Puts the work file in the target's place with the target's permission bits (a new target's
+// as the umask gives them).
 void renombrarEncima(const QString& origen, const QString& destino)
 {
+    if (!rt::giveReplacementMode(origen, destino))
+        rt::throwError(rt::errPermissionDenied);
     if (std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) != 0)
         rt::throwError(rt::errPermissionDenied);
 }

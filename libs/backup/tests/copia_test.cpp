@@ -4,6 +4,7 @@
 #include "F_GUARDAR.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
+#include "testing/FileModes.h"
 #include "testing/RawFiles.h"
 #include "testing/TestFolders.h"
 
@@ -485,4 +486,28 @@ TEST(CopiaSeguridad, ExpansionStopsPastTheStatedOriginalSize)
         QDir(e.datos + "/_bak").removeRecursively();
     }
     EXPECT_TRUE(e.temporales().isEmpty());
+}
+
+// A restored file and a rewritten backup keep the mode of the file they replace; new ones
+// take the umask's.
+TEST(CopiaSeguridad, ReplacedFilesKeepTheirModeNewOnesTakeTheUmasks)
+{
+    using rt::testing::modeOf;
+    using rt::testing::setMode;
+    rt::testing::ScopedUmask mascara(002);
+    Entorno e;
+    const QString copia = e.carpetas.file("copia.KDV");
+    ASSERT_TRUE(e.salvar(copia));
+    EXPECT_EQ(modeOf(copia), 0664);
+    setMode(copia, 0640);
+    e.cajas->script({rt::BoxAnswer::Yes});
+    ASSERT_TRUE(e.salvar(copia));
+    EXPECT_EQ(modeOf(copia), 0640);
+
+    setMode(e.bd, 0660);
+    ASSERT_TRUE(e.restaurar(copia));
+    EXPECT_EQ(modeOf(e.bd), 0660);
+    QFile::remove(e.bd);
+    ASSERT_TRUE(e.restaurar(copia));
+    EXPECT_EQ(modeOf(e.bd), 0664);
 }
