@@ -5,6 +5,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
+#include "testing/FileModes.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -170,6 +171,50 @@ TEST_F(Conversion, OrigenSinUnaTablaNoTocaElDestinoNiDejaTemporal)
     EXPECT_EQ(cajas->last().text, "Debe establecer el parametro 'strBD_Origen'.");
     EXPECT_FALSE(conv.booTranspasarDatos(origen, "", comprobar));
     EXPECT_EQ(cajas->last().text, "Debe establecer el parametro 'strBD_Destino'.");
+}
+
+TEST_F(Conversion, ColumnasPorNombreYLasQueFaltanConSuValorPorDefecto)
+{
+    // The source keeps PERSONAS' columns in another order, and PERCEPTOR without IMPORTE,
+    // which the template gives a default.
+    crearBD(plantilla, diseñoDatos(2).replace("IMPORTE REAL", "IMPORTE REAL DEFAULT 7.5"));
+    const QString origen = ruta("ORDEN.MDB");
+    crearBD(origen, "CREATE TABLE T_VERSION (NUMERO INTEGER);\nINSERT INTO T_VERSION VALUES (1);\n"
+                    "CREATE TABLE PERSONAS (NOMBRE TEXT, NIF TEXT PRIMARY KEY);\n"
+                    "CREATE TABLE PRESENTADOR (NOMBRE TEXT, NIF TEXT);\n"
+                    "CREATE TABLE DECLARANTE (EJERCICIO INTEGER, NIF TEXT);\n"
+                    "CREATE TABLE PERCEPTOR (COD_PER INTEGER, NIF TEXT, NIF_DEC TEXT, COD_REP INTEGER);\n"
+                    "INSERT INTO PERSONAS VALUES ('GARCÍA PÉREZ', '11111111H');\n"
+                    "INSERT INTO DECLARANTE VALUES (2003, '11111111H');\n"
+                    "INSERT INTO PERCEPTOR VALUES (1, '22222222J', '11111111H', 0);\n");
+    const QString destino = ruta("TESVA_BDE.MDB");
+    crearBD(destino, diseñoDatos(1));
+    ClsConversionBD conv = conversion();
+    bool comprobar = true;
+    ASSERT_TRUE(conv.booTranspasarDatos(origen, destino, comprobar)) << cajas->texts().join("\n").toStdString();
+    EXPECT_EQ(valores(destino, "SELECT NIF, NOMBRE FROM PERSONAS"), QStringList{"11111111H|GARCÍA PÉREZ"});
+    EXPECT_EQ(valores(destino, "SELECT NIF, EJERCICIO FROM DECLARANTE"), QStringList{"11111111H|2003"});
+    EXPECT_EQ(valores(destino, "SELECT NIF_DEC, NIF, COD_REP, COD_PER, IMPORTE FROM PERCEPTOR"),
+              QStringList{"11111111H|22222222J|0|1|7.5"});
+    EXPECT_EQ(cajas->count(), 0u);
+    EXPECT_TRUE(temporales().isEmpty());
+}
+
+TEST_F(Conversion, ElDestinoConservaSuModo)
+{
+    rt::testing::ScopedUmask mascara(022);
+    const QString destino = ruta("TESVA_BDE.MDB");
+    ClsConversionBD conv = conversion();
+    for (int version : {1, 2}) {  // rebuilt, and taken as it is
+        const QString origen = fuenteAntigua("ORIGEN.MDB", version);
+        rt::testing::setMode(origen, 0600);
+        rt::testing::setMode(plantilla, 0444);
+        crearBD(destino, diseñoDatos(1));
+        rt::testing::setMode(destino, 0664);
+        bool comprobar = true;
+        ASSERT_TRUE(conv.booTranspasarDatos(origen, destino, comprobar)) << version;
+        EXPECT_EQ(rt::testing::modeOf(destino), 0664) << version;
+    }
 }
 
 } // namespace
