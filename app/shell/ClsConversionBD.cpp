@@ -175,6 +175,26 @@ bool ClsConversionBD::booCopiarRegistrosTablas(const QString& origen, const QStr
     return ok;
 }
 
+bool ClsConversionBD::booComprobarOrigen(const QString& p_strBD) const
+{
+    // What the data layer keeps beside a database it opens, as far as this check makes it.
+    QStringList propios;
+    for (const char* sufijo : {".lck", "-wal", "-shm"})
+        if (!QFile::exists(p_strBD + QLatin1String(sufijo)))
+            propios << p_strBD + QLatin1String(sufijo);
+    bool ok = false;
+    rt::ignoreErrors([&] {
+        auto bd = db::Database::open(p_strBD, false, true);
+        ok = bd->isIntact();
+        for (const QString& tabla : m_colTablas)
+            ok = ok && bd->hasTable(tabla);
+        bd->close();
+    });
+    for (const QString& f : propios)
+        QFile::remove(f);
+    return ok;
+}
+
 void ClsConversionBD::BorrarFicheroTemporal(const QString& ruta)
 {
     rt::ignoreErrors([&] {

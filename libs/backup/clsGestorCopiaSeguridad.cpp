@@ -332,6 +332,13 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
                   kTituloKdv);
             return;
         }
+        if (comprobarRestaurado && !comprobarRestaurado(trabajo)) {
+            QFile::remove(trabajo);
+            aviso(texto("La copia de seguridad está dañada: no se ha recuperado el fichero",
+                        "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu"),
+                  kTituloKdv);
+            return;
+        }
         try {
             renombrarEncima(trabajo, destino);
         } catch (...) {

@@ -217,4 +217,36 @@ TEST_F(Conversion, ElDestinoConservaSuModo)
     }
 }
 
+TEST_F(Conversion, ComprobacionDeUnOrigen)
+{
+    ClsConversionBD conv = conversion();
+    const QString buena = fuenteAntigua("BUENA.MDB");
+    EXPECT_TRUE(conv.booComprobarOrigen(buena));
+    // Without a table whose rows are carried, not a file of the engine, damaged pages.
+    const QString sinTabla = ruta("SIN_TABLA.MDB");
+    crearBD(sinTabla, diseñoDatos(1).replace("CREATE TABLE PERCEPTOR", "CREATE TABLE OTRA"));
+    EXPECT_FALSE(conv.booComprobarOrigen(sinTabla));
+    const QString texto = ruta("TEXTO.MDB");
+    QFile t(texto);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(QByteArray(8192, 'x'));
+    t.close();
+    EXPECT_FALSE(conv.booComprobarOrigen(texto));
+    EXPECT_FALSE(conv.booComprobarOrigen(ruta("NO_EXISTE.MDB")));
+    QByteArray bytes = contenido(buena);
+    ASSERT_GT(bytes.size(), 4096);
+    const QString dañada = ruta("DAÑADA.MDB");
+    for (qsizetype i = 4096 + 8; i < bytes.size(); i += 4096)
+        bytes[i] = char(bytes[i] ^ 0x5A);  // the page headers after the first
+    QFile d(dañada);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(bytes);
+    d.close();
+    EXPECT_FALSE(conv.booComprobarOrigen(dañada));
+    EXPECT_EQ(cajas->count(), 0u);
+    // Nothing of the check stays beside the files.
+    EXPECT_TRUE(QDir(entorno.datos()).entryList({"*.lck", "*-wal", "*-shm"}, QDir::Files).filter("BUENA").isEmpty());
+    EXPECT_TRUE(QDir(entorno.datos()).entryList({"DAÑADA*", "TEXTO*"}, QDir::Files).size() == 2);
+}
+
 } // namespace

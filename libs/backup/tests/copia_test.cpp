@@ -511,3 +511,39 @@ TEST(CopiaSeguridad, ReplacedFilesKeepTheirModeNewOnesTakeTheUmasks)
     ASSERT_TRUE(e.restaurar(copia));
     EXPECT_EQ(modeOf(e.bd), 0664);
 }
+
+// A restored file that fails the caller's check replaces nothing: the backup is damaged.
+TEST(CopiaSeguridad, ARestoredFileThatFailsTheCheckReplacesNothing)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Entorno e;
+        const QString copia = e.carpetas.file("copia.KDV");
+        ASSERT_TRUE(e.salvar(copia));
+        const QByteArray guardada = readRaw(e.bd);
+        writeRaw(e.bd, "datos actuales");
+        auto g = e.gestor(idioma);
+        QString visto;
+        bool aceptar = false;
+        g->comprobarRestaurado = [&](const QString& f) {
+            visto = f;
+            EXPECT_EQ(readRaw(f), guardada);
+            return aceptar;
+        };
+        e.ventanas->respuesta = {true, copia};
+        bool cancelado = false;
+        EXPECT_FALSE(g->booRestaurar(cancelado));
+        EXPECT_EQ(readRaw(e.bd), "datos actuales");
+        ASSERT_EQ(e.cajas->count(), 1u);
+        EXPECT_EQ(e.cajas->last().text, QString(idioma) == "C"
+                                            ? QString::fromUtf8("La copia de seguridad está dañada: no se ha recuperado el fichero")
+                                            : "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu");
+        EXPECT_EQ(e.cajas->last().title, "KDV");
+        EXPECT_FALSE(visto.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(visto));
+        EXPECT_EQ(QDir(e.datos).entryList(QDir::Files | QDir::Hidden), QStringList{"TESVA_BDE.mdb"});
+        aceptar = true;
+        EXPECT_TRUE(g->booRestaurar(cancelado));
+        EXPECT_EQ(readRaw(e.bd), guardada);
+        EXPECT_TRUE(e.temporales().isEmpty());
+    }
+}
