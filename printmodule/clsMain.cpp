@@ -17,6 +17,7 @@
 #include "clsgestorObjetos.h"
 
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
@@ -187,7 +188,7 @@ bool clsMain::booInicializarObjetos()
                 QTemporaryFile trabajo(errores + QStringLiteral(".XXXXXX"));
                 trabajo.setAutoRemove(false);
                 if (trabajo.open()) {
-                    trabajo.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                    rt::giveReplacementMode(trabajo.fileName(), errores);
                     m_strTrabajoErrores = trabajo.fileName();
                     m_GestorErrores->strFicheroErrores = m_strTrabajoErrores;
                 } else if (QFileInfo(errores).isFile()) {

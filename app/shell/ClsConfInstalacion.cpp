@@ -71,13 +71,10 @@ void ClsConfInstalacion::AgregarArchivosRed(const QString& p_strArchivo)
 
 bool ClsConfInstalacion::booCompletarInstalacion()
 {
-    if (!booPrimeraVez()) {
-        // The data folder stands where the shipped files always are in a local installation:
-        // what is missing there is put back, never overwritten.
-        if (strTipoInstalacion() == u"LOCAL")
-            return booInstalarArchivosRed(rt::folders::data(), false);
+    // Only the first run puts the shipped files in place: later a missing data database is
+    // not replaced by an empty one, its opening fails and the user is told.
+    if (!booPrimeraVez())
         return true;
-    }
     bool ok = true;
     const QString titulo = QStringLiteral("Completar Instalacion");
     QString carpeta;

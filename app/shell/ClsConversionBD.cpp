@@ -3,11 +3,13 @@
 #include "BFG_FIC.h"
 #include "clsFicheroTemporal.h"
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
 
 #include <QFile>
 #include <filesystem>
+#include <vector>
 #include <system_error>
 
 namespace {
@@ -24,10 +26,12 @@ QString literal(const QString& texto)
     return u'\'' + t + u'\'';
 }
 
-// Puts the finished file in the destination's place: a rename where both lie on one file
-// system, else a copy.
+// Puts the finished file in the destination's place with the destination's permission bits: a
+// rename where both lie on one file system, else a copy.
 bool booReemplazar(const QString& temporal, const QString& destino)
 {
+    if (!rt::giveReplacementMode(temporal, destino))
+        return false;
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temporal).toStdString(), QFile::encodeName(destino).toStdString(), ec);
     if (!ec)
@@ -143,13 +147,51 @@ bool ClsConversionBD::booCopiarRegistrosTablas(const QString& origen, const QStr
         auto d = db::Database::open(destino, false, false);
         for (const QString& tabla : m_colTablas)
             d->execute(QStringLiteral("DELETE * FROM [") + tabla + u']');
-        if (!origen.isEmpty())
+        if (!origen.isEmpty()) {
+            // Columns go by name, whatever their order in either design; a column of the
+            // current design that the source lacks takes its default. A table the source
+            // lacks makes its append fail.
+            auto o = db::Database::open(origen, false, true);
+            std::vector<QStringList> columnas;
             for (const QString& tabla : m_colTablas)
-                d->execute(QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("] SELECT * FROM [") + tabla +
-                           QStringLiteral("] IN ") + literal(origen));
+                columnas.push_back(o->hasTable(tabla) ? o->fieldNames(tabla) : QStringList());
+            o->close();
+            for (std::size_t i = 0; i < std::size_t(m_colTablas.size()); ++i) {
+                const QString& tabla = m_colTablas[qsizetype(i)];
+                QStringList comunes;
+                for (const QString& c : d->fieldNames(tabla))
+                    if (columnas[i].contains(c, Qt::CaseInsensitive))
+                        comunes << u'[' + c + u']';
+                const QString lista = comunes.join(u", ");
+                d->execute(QStringLiteral("INSERT INTO [") + tabla +
+                           (comunes.isEmpty() ? QStringLiteral("] SELECT *")
+                                              : QStringLiteral("] (") + lista + QStringLiteral(") SELECT ") + lista) +
+                           QStringLiteral(" FROM [") + tabla + QStringLiteral("] IN ") + literal(origen));
+            }
+        }
         d->close();
         ok = true;
     });
+    return ok;
+}
+
+bool ClsConversionBD::booComprobarOrigen(const QString& p_strBD) const
+{
+    // What the data layer keeps beside a database it opens, as far as this check makes it.
+    QStringList propios;
+    for (const char* sufijo : {".lck", "-wal", "-shm"})
+        if (!QFile::exists(p_strBD + QLatin1String(sufijo)))
+            propios << p_strBD + QLatin1String(sufijo);
+    bool ok = false;
+    rt::ignoreErrors([&] {
+        auto bd = db::Database::open(p_strBD, false, true);
+        ok = bd->isIntact();
+        for (const QString& tabla : m_colTablas)
+            ok = ok && bd->hasTable(tabla);
+        bd->close();
+    });
+    for (const QString& f : propios)
+        QFile::remove(f);
     return ok;
 }
 

@@ -17,6 +17,11 @@ public:
     // on every path.
     bool booTranspasarDatos(const QString& p_strBD_Origen, const QString& p_strBD_Destino, bool& p_booComprobarVersion);
 
+    // Whether a database file can be carried over: the engine finds it intact and it holds
+    // every table whose rows are carried. Shows nothing; what the check opened beside the
+    // file goes again.
+    bool booComprobarOrigen(const QString& p_strBD) const;
+
     const QStringList& tablasNuevas() const { return m_colTablasNuevas; }
     const QStringList& tablas() const { return m_colTablas; }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class Mdi;
@@ -43,6 +44,8 @@ public:
     virtual bool booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo) = 0;
     virtual bool booSalvar(QString& p_strFichero, bool& p_booCancelado) = 0;
     virtual bool booRestaurar(bool& p_booCancelado) = 0;
+    // The check each restored file must pass before it replaces the file on disk.
+    virtual void comprobarRestaurado(std::function<bool(const QString&)> v) = 0;
 };
 
 // The import callbacks object (clsImportador) and the presentation class (ClsPresentacion):

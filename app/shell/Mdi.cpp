@@ -25,12 +25,14 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -413,16 +415,27 @@ void Mdi::MnuRecuperarCopia_Click()
     const QString datos = strComponerRuta(m_ctx.strCarpetaTrabajo, QStringLiteral("TESVA_BDE.mdb"));
     const QString rutaDatos = QFile::exists(datos) ? datos : m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura);
     paso([&] { m_ctx.objBDEscritura->CerrarBD(); });
-    // The working data are kept aside until the restored ones are in place, so that a failed
-    // restore or conversion loses nothing.
+    // The working data are kept aside, beside them, until the restored ones are in place, so
+    // that a failed restore or conversion loses nothing. Only a copy found equal to them
+    // counts: without one nothing is restored.
     QString apartado;
     paso([&] {
-        apartado = clsFicheroTemporal().strCrear();
-        if (apartado.isEmpty() || !booCopiarFichero(rutaDatos, apartado))
+        apartado = clsFicheroTemporal().strCrear(strExtraerRuta(rutaDatos));
+        if (apartado.isEmpty() || !booCopiarFichero(rutaDatos, apartado) || !booCompararFicheros(rutaDatos, apartado))
             rt::throwError(rt::errPathFileAccess, QStringLiteral("No se pudo guardar una copia de los datos actuales."));
     });
+    if (fallo && !apartado.isEmpty()) {
+        // A copy that failed half-way is no copy: it goes, and the data stay untouched.
+        ClsConversionBD::BorrarFicheroTemporal(apartado);
+        apartado.clear();
+    }
     bool restaurado = false;
     std::unique_ptr<IGestorCopiaSeguridad> copia;
+    ClsConversionBD conversion;
+    conversion.AgregarTablasNuevas(QStringLiteral("T_VERSION"));
+    for (const char* t : {"PERSONAS", "PRESENTADOR", "DECLARANTE", "PERCEPTOR"})
+        conversion.AgregarTablas(QLatin1String(t));
+    conversion.StrBDVacia = TESVA_MAIN::strPlantilla();
     if (!fallo)
         paso([&] {
             copia = m_bibliotecas->crearCopiaSeguridad();
@@ -433,6 +446,9 @@ void Mdi::MnuRecuperarCopia_Click()
             copia->strIdioma(m_strIdioma);
             copia->strClave(kClave);
             copia->strRuta(m_ctx.strCarpetaTrabajo);
+            // A restored database that is damaged, or that the conversion cannot take, never
+            // replaces the working one.
+            copia->comprobarRestaurado([&conversion](const QString& f) { return conversion.booComprobarOrigen(f); });
             bool cancelado = false;
             if (!copia->booRestaurar(cancelado)) {
                 fallo = true;
@@ -450,11 +466,6 @@ void Mdi::MnuRecuperarCopia_Click()
                 fallo = true;
             if (!fallo)
                 paso([&] {
-                    ClsConversionBD conversion;
-                    conversion.AgregarTablasNuevas(QStringLiteral("T_VERSION"));
-                    for (const char* t : {"PERSONAS", "PRESENTADOR", "DECLARANTE", "PERCEPTOR"})
-                        conversion.AgregarTablas(QLatin1String(t));
-                    conversion.StrBDVacia = TESVA_MAIN::strPlantilla();
                     bool comprobar = true;
                     if (!conversion.booTranspasarDatos(temporal, rutaDatos, comprobar))
                         fallo = true;
@@ -462,19 +473,35 @@ void Mdi::MnuRecuperarCopia_Click()
             if (!temporal.isEmpty())
                 ClsConversionBD::BorrarFicheroTemporal(temporal);
         });
-    if (fallo && !apartado.isEmpty())
-        rt::trap(titulo, [&] {
-            if (booCopiarFichero(apartado, rutaDatos))
-                QFile::setPermissions(rutaDatos, QFile::permissions(rutaDatos) | QFile::WriteOwner);
-        });
+    // After a failure the working data are put back as they were kept; when that cannot be
+    // done their copy stays, and the user is told where.
+    bool conservar = false;
+    if (fallo && !apartado.isEmpty()) {
+        bool puestos = false;
+        rt::trap(titulo, [&] { puestos = booPonerDatosApartados(apartado, rutaDatos); });
+        conservar = !puestos;
+    }
     if (fallo)
         Aviso(18);
     else if (restaurado)
         Aviso(16);
-    if (!apartado.isEmpty())
+    if (conservar)
+        rt::showBox(m_strIdioma == u"E"
+                        ? QStringLiteral("Ezin izan dira lehengo datuak berriro jarri. Fitxategi honetan gordeta daude: ") + apartado
+                        : QStringLiteral("No se pudieron reponer los datos anteriores. Se conservan en el fichero: ") + apartado,
+                    rt::BoxKind::Exclamation, titulo);
+    else if (!apartado.isEmpty())
         ClsConversionBD::BorrarFicheroTemporal(apartado);
     rt::ignoreErrors([&] { copia.reset(); });
     Reabrir(titulo, rutaDatos);
+}
+
+bool Mdi::booPonerDatosApartados(const QString& apartado, const QString& rutaDatos)
+{
+    // Untouched working data need nothing back; otherwise the copy takes their name whole.
+    if (QFileInfo(rutaDatos).isFile() && booCompararFicheros(apartado, rutaDatos))
+        return true;
+    return std::rename(QFile::encodeName(apartado).constData(), QFile::encodeName(rutaDatos).constData()) == 0;
 }
 
 void Mdi::MnuImportacion_Click()

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,13 +27,15 @@ QString normal(const QString& s)
 }
 
 // Whether a slot file is held by a running copy. A file nobody holds is deleted under its
-// own lock, so a copy starting meanwhile cannot lose the slot it has just claimed.
+// own lock, so a copy starting meanwhile cannot lose the slot it has just claimed. Only a
+// file that is not there tells of a stopped holder: one that cannot be opened for any other
+// reason may belong to a copy that runs.
 bool slotVivo(const QString& ruta)
 {
     const QByteArray nativa = QFile::encodeName(ruta);
     const int fd = ::open(nativa.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;  // gone already: its holder ended
+        return errno != ENOENT;  // gone already: its holder ended
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return true;

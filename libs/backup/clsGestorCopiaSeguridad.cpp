@@ -3,6 +3,7 @@
 #include "BFG_FIC.h"
 #include "Compresor.h"
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "ui/Hourglass.h"
@@ -53,8 +54,12 @@ QString ficheroHermano(const QString& carpeta)
     return f.fileName();
 }
 
+// Puts the work file in the target's place with the target's permission bits (a new target's
+// as the umask gives them).
 void renombrarEncima(const QString& origen, const QString& destino)
 {
+    if (!rt::giveReplacementMode(origen, destino))
+        rt::throwError(rt::errPermissionDenied);
     if (std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) != 0)
         rt::throwError(rt::errPermissionDenied);
 }
@@ -263,7 +268,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
             if (tmp.isEmpty() || !t.open(QIODevice::WriteOnly) || t.write(datos) != datos.size())
                 rt::throwError(rt::errDiskFull);
             t.close();
-            const bool bien = comparando ? booCompararBD(tmp, destino)
+            const bool bien = comparando ? booCompararBD(tmp, destino, c.tamorig)
                                          : booDescomprimirFichero(destino, tmp, c.tamorig);
             QFile::remove(tmp);
             if (!bien) {
@@ -275,13 +280,17 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
     return ok;
 }
 
-bool clsGestorCopiaSeguridad::booCompararBD(const QString& temporalComprimido, const QString& destino)
+bool clsGestorCopiaSeguridad::booCompararBD(const QString& temporalComprimido, const QString& destino,
+                                            const QString& tamorig)
 {
     bool iguales = false;
     rt::trap(QStringLiteral("CompararBD"), [&] {
+        qint64 esperado = -1;
+        if (!numero(tamorig, esperado) || esperado < 0)
+            return;
         const QString expandido = temporal();
         clsCompresorPkware compresor;
-        if (!expandido.isEmpty() && compresor.bPKWExtract(temporalComprimido, expandido))
+        if (!expandido.isEmpty() && compresor.bPKWExtract(temporalComprimido, expandido, esperado))
             iguales = booCompararFicheros(expandido, destino);
         booBorrarFichero(expandido);
     });
@@ -312,12 +321,21 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
         }
         const QString trabajo = ficheroHermano(carpeta);
         clsCompresorPkware compresor;
+        // The expansion may not write more than the header states.
         qint64 esperado = -1;
-        const bool expandido = compresor.bPKWExtract(temporalComprimido, trabajo) && numero(tamorig, esperado)
+        const bool expandido = numero(tamorig, esperado) && esperado >= 0
+                               && compresor.bPKWExtract(temporalComprimido, trabajo, esperado)
                                && QFileInfo(trabajo).size() == esperado;
         if (!expandido) {
             QFile::remove(trabajo);
             aviso(texto("No se ha podido descomprimir el fichero", "Fitxategia ezin izan da deskonprimatu"),
+                  kTituloKdv);
+            return;
+        }
+        if (comprobarRestaurado && !comprobarRestaurado(trabajo)) {
+            QFile::remove(trabajo);
+            aviso(texto("La copia de seguridad está dañada: no se ha recuperado el fichero",
+                        "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu"),
                   kTituloKdv);
             return;
         }

@@ -7,7 +7,8 @@
 // an older backup of that name as it was. A restore expands each file into a work file in the
 // target's folder, checks its size against the header and only then renames it over the
 // target, after a safety copy under "_bak"; a file whose safety copy cannot be made is left
-// untouched. Every target lies inside the base folder `strRuta`.
+// untouched, and so is one that fails the caller's check. Every target lies inside the base
+// folder `strRuta`.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,10 @@ public:
 
     // The date and time written into a new backup (the current ones unless set).
     std::function<QDateTime()> reloj;
+    // When set, checks each file a restore has expanded before it takes its target's place;
+    // false means the backup is damaged: the target stays as it was, the user is told and the
+    // restore fails.
+    std::function<bool(const QString& p_strExpandido)> comprobarRestaurado;
 
     // One header as the save makes it or as read from a backup (fixed-width texts).
     struct Cabecera {
@@ -91,7 +96,7 @@ private:
     bool booConcatenarFicheros(const QString& ruta, const QString& cuerpo);
     bool booRecuperarCabeceras(const QString& ruta);
     bool booRecomponerFicheros(const QString& ruta, bool comparando);
-    bool booCompararBD(const QString& temporal, const QString& destino);
+    bool booCompararBD(const QString& temporal, const QString& destino, const QString& tamorig);
     bool booDescomprimirFichero(const QString& destino, const QString& temporal,
                                 const QString& tamorig);
     bool booComprobarCopiaSeguridad(const QString& ruta);

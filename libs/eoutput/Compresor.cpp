@@ -16,10 +16,10 @@ constexpr dcl::Mode kMode = dcl::Mode::Ascii;  // mode value 1
 bool validHandle(dcl::files::Handle h) { return h != 0 && h != -1; }
 } // namespace
 
-bool clsCompresorPkware::bPKWExtract(const QString& sSource, const QString& sDestiny)
+bool clsCompresorPkware::bPKWExtract(const QString& sSource, const QString& sDestiny, qint64 lngMaximo)
 {
     bool ok = false;
-    rt::trap(QString(), [&] { ok = dcl::files::extractFile(sSource, sDestiny) == dcl::Ok; });
+    rt::trap(QString(), [&] { ok = dcl::files::extractFile(sSource, sDestiny, lngMaximo) == dcl::Ok; });
     return ok;
 }
 

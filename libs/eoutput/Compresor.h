@@ -5,8 +5,9 @@
 
 class clsCompresorPkware {
 public:
-    // Expands the compressed file sSource into sDestiny; true on success.
-    bool bPKWExtract(const QString& sSource, const QString& sDestiny);
+    // Expands the compressed file sSource into sDestiny; true on success. With lngMaximo of
+    // 0 or more, an expansion that passes that many bytes stops there and fails.
+    bool bPKWExtract(const QString& sSource, const QString& sDestiny, qint64 lngMaximo = -1);
     // Compresses the file sSource into sDestiny (dictionary 4096, text mode); true on success.
     // The destination is created first, so it exists (empty) even when the source is missing.
     bool bPKWCompress(const QString& sSource, const QString& sDestiny);

@@ -586,7 +586,7 @@ void closeFile(Handle h)
     handles().erase(h);
 }
 
-int extractFile(const QString& source, const QString& destination)
+int extractFile(const QString& source, const QString& destination, qint64 limit)
 {
     QFile src(source);
     if (source.isEmpty() || !src.open(QIODevice::ReadOnly))
@@ -595,10 +595,21 @@ int extractFile(const QString& source, const QString& destination)
     if (destination.isEmpty() || !dst.open(QIODevice::WriteOnly))
         return WriteFailed;
     // Written as it is expanded; the destination appears only when the whole stream was good.
+    qint64 written = 0;
+    bool tooLong = false;
     const int r = explodeStream([&src](char* d, qint64 n) { return src.read(d, n); },
-                                [&dst](const char* d, qint64 n) { return dst.write(d, n) == n; });
+                                [&](const char* d, qint64 n) {
+                                    if (limit >= 0 && n > limit - written) {
+                                        tooLong = true;
+                                        return false;
+                                    }
+                                    written += n;
+                                    return dst.write(d, n) == n;
+                                });
     if (r != Ok) {
         dst.cancelWriting();
+        if (tooLong)
+            return BadData;
         return r == ReadFailed ? ReadFailed : (r == WriteFailed ? WriteFailed : BadData);
     }
     return dst.commit() ? Ok : WriteFailed;

@@ -40,7 +40,8 @@ Handle openFile(const QString& path);    // opens an existing file for reading
 int compress(Handle in, Handle out, int dictionary, Mode mode);
 void closeFile(Handle h);
 // Expands the compressed file `source` into `destination` (written only when the whole
-// source is well formed).
-int extractFile(const QString& source, const QString& destination);
+// source is well formed). With a `limit` of 0 or more, a stream that expands to more than
+// `limit` bytes is stopped as soon as it passes it and fails as BadData.
+int extractFile(const QString& source, const QString& destination, qint64 limit = -1);
 
 } // namespace dcl::files

@@ -7,22 +7,44 @@
 #include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// Whether the open file is still the one under that name (not removed, nor replaced by a
+// file claimed since).
+bool mismoFichero(int fd, const QString& nombre)
+{
+    struct stat abierto {}, nombrado {};
+    return ::fstat(fd, &abierto) == 0 && ::stat(QFile::encodeName(nombre).constData(), &nombrado) == 0 &&
+           abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
+}
+
 // Opens the file for writing under an exclusive lock that no other holder has; the file is
-// emptied only once the lock is won, so a refused claim leaves the holder's data alone.
+// emptied only once the lock is won, so a refused claim leaves the holder's data alone. A
+// lock won on a file that lost its name between the open and the lock (its holder ended and
+// removed it) is no claim: the name is tried again.
 int abrirExclusivo(const QString& nombre)
 {
-    const int fd = ::open(QFile::encodeName(nombre).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return -1;
+    for (;;) {
+        const int fd = ::open(QFile::encodeName(nombre).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (!mismoFichero(fd, nombre)) {
+            ::close(fd);
+            continue;
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
-    return fd;
 }
 
 } // namespace
@@ -111,8 +133,10 @@ bool clsFicheroUnico::booBorrar()
         return true;
     }
     if (m_booAbierto) {
-        // Still the holder: delete before giving the lock up.
-        QFile::remove(nombre);
+        // Still the holder: delete before giving the lock up, unless the name now belongs to
+        // another file.
+        if (mismoFichero(m_intFichero, nombre))
+            QFile::remove(nombre);
         booCerrar();
         return true;
     }

@@ -5,6 +5,7 @@
 #include "clsFicheroTemporal.h"
 #include "forms/Twips.h"
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
 #include "runtime/Ini.h"
 #include "runtime/LineIO.h"
@@ -288,9 +289,8 @@ int clsFicherosSalida::copiarVolumen(const QString& p_strOrigen, const QString& 
         ::unlink(trabajo.constData());
         return errorDe(e);
     };
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    ::fchmod(fd, 0644 & ~mascara);
+    if (::fchmod(fd, mode_t(rt::replacementMode(p_strDestino))) != 0)
+        return fallo(errno);
     // The volume goes over a piece at a time.
     std::vector<char> trozo(std::size_t(1) << 16);
     for (;;) {

@@ -1,6 +1,7 @@
 #include "Printer.h"
 
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/MessageBox.h"
 
 #include <QFile>
@@ -198,6 +199,7 @@ private:
                 printerError(QStringLiteral("no se pudo escribir '%1'").arg(m_final));
             m_work = work.fileName();
             work.close();
+            rt::giveReplacementMode(m_work, m_final);
             m_printer->setOutputFileName(m_work);
         }
         m_printer->setDocName(rt::applicationTitle());

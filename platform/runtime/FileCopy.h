@@ -4,10 +4,22 @@
 // whole, never none nor half of one.
 #include <QString>
 
+class QSaveFile;
+
 namespace rt {
 
 // False when the source cannot be read or the target not written; the target is then as
-// it was.
+// it was. The target keeps its permission bits; a new one gets those of a file created in
+// place.
 bool copyReplacing(const QString& from, const QString& to);
+
+// The permission bits of a file written aside and renamed over `target`: the replaced file's
+// own, or, when there is none, what the process's umask leaves of 0666, as a file created in
+// place would have.
+unsigned replacementMode(const QString& target);
+// Gives the work file `work` the bits replacementMode(target); false when that fails.
+bool giveReplacementMode(const QString& work, const QString& target);
+// Commits a save file with the bits replacementMode() gives for its file.
+bool commitReplacing(QSaveFile& file);
 
 } // namespace rt

@@ -1,4 +1,5 @@
 #include "Ini.h"
+#include "FileCopy.h"
 #include "Text.h"
 
 #include <QFile>
@@ -75,7 +76,7 @@ bool save(const QString& path, const std::vector<Line>& lines)
         return false;
     if (f.write(out) != out.size())
         return false;
-    return f.commit();
+    return rt::commitReplacing(f);
 }
 
 QString blankTrim(const QString& s)

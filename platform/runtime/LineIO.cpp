@@ -1,4 +1,5 @@
 #include "LineIO.h"
+#include "FileCopy.h"
 #include "Text.h"
 
 #include <QFile>
@@ -89,7 +90,7 @@ bool writeLines(const QString& path, const QStringList& lines)
     for (const QString& l : lines)
         if (!writeLine(f, l))
             return false;
-    return f.commit();
+    return commitReplacing(f);
 }
 
 } // namespace rt

@@ -3,6 +3,7 @@
 #include "JetSql.h"
 #include "runtime/Error.h"
 
+#include <cstring>
 #include <QFileInfo>
 #include <cerrno>
 #include <cmath>
@@ -723,6 +724,27 @@ QStringList Database::queryNames() const { return catalogue("view"); }
 bool Database::hasTable(const QString& name) const
 {
     return tableNames().contains(name, Qt::CaseInsensitive);
+}
+
+bool Database::isIntact() const
+{
+    requireOpen();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int rows = 0;
+    bool ok = true;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        ++rows;
+        if (!text || std::strcmp(text, "ok") != 0)
+            ok = false;
+    }
+    sqlite3_finalize(stmt);
+    return ok && rows == 1 && rc == SQLITE_DONE;
 }
 
 bool Database::hasQuery(const QString& name) const

@@ -167,6 +167,9 @@ public:
     bool hasQuery(const QString& name) const;
     // Field names of a table or stored query in their order; raises 3265 when it is neither.
     QStringList fieldNames(const QString& tableOrQuery) const;
+    // The engine's check of the whole file (pages, indexes, records): true when it finds
+    // nothing wrong, false when it finds damage or cannot read the file through.
+    bool isIntact() const;
 
     sqlite3* handle() const { return m_db; }
 

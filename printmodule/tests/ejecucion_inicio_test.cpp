@@ -10,7 +10,9 @@
 #include "PrincipalFicheros.h"
 
 #include "runtime/MessageBox.h"
+#include "testing/FileModes.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -130,6 +132,32 @@ TEST(Inicio, AGoodStartRefreshesTheCopiesAndDropsTheOldErrorFile)
     EXPECT_EQ(e.progreso.strTitulo, QStringLiteral("Orbeldia"));
     EXPECT_EQ(e.progreso.strPregunta, QStringLiteral("¿Está seguro de que desea cancelar el proceso?"));
     EXPECT_TRUE(cajas->texts().isEmpty()) << cajas->texts().join(u'\n').toStdString();
+}
+
+// The error file and the copies beside the program keep the bits of the files they replace;
+// a new copy takes the umask's.
+TEST(Inicio, ReplacedFilesKeepTheirMode)
+{
+    rt::ScopedRecordingBoxes cajas;
+    rt::testing::ScopedUmask mascara(002);
+    Entorno e;
+    e.escribirDatos({declarante1(), declarante8(1, "100000", "15000"), perceptor()});
+    {
+        QFile f(e.ficheroErrores());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(kPrevio);
+        QDir().mkpath(e.carpetaDatos());
+        QFile k(e.carpetaDatos() + QStringLiteral("/KDVERR.TXT"));
+        ASSERT_TRUE(k.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    rt::testing::setMode(e.ficheroErrores(), 0660);
+    rt::testing::setMode(e.carpetaDatos() + QStringLiteral("/KDVERR.TXT"), 0640);
+    QFile::remove(e.carpetaDatos() + QStringLiteral("/KDVPAR.TXT"));
+    EXPECT_TRUE(e.ejecutar());
+    ASSERT_TRUE(QFile::exists(e.ficheroErrores()));
+    EXPECT_EQ(rt::testing::modeOf(e.ficheroErrores()), 0660);
+    EXPECT_EQ(rt::testing::modeOf(e.carpetaDatos() + QStringLiteral("/KDVERR.TXT")), 0640);
+    EXPECT_EQ(rt::testing::modeOf(e.carpetaDatos() + QStringLiteral("/KDVPAR.TXT")), 0664);
 }
 
 TEST(Inicio, DraftWatermarkOnlyWithARevision)

@@ -25,6 +25,10 @@ public:
         return m_gestor.booSalvar(p_strFichero, p_booCancelado);
     }
     bool booRestaurar(bool& p_booCancelado) override { return m_gestor.booRestaurar(p_booCancelado); }
+    void comprobarRestaurado(std::function<bool(const QString&)> v) override
+    {
+        m_gestor.comprobarRestaurado = std::move(v);
+    }
 
 private:
     clsGestorCopiaSeguridad m_gestor;

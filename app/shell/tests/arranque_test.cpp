@@ -81,6 +81,23 @@ TEST_F(Inicio, SegundaEjecucionEnEuskeraNoEscribeNada)
     EXPECT_EQ(contenido(entorno.ini()), ini);
 }
 
+// After the first run a data database that went missing is not made again from the shipped
+// empty one: its opening fails and the user is told.
+TEST_F(Inicio, SinBaseDeDatosDespuesDeLaPrimeraEjecucionNoArranca)
+{
+    entorno.instalarLocal();
+    QFile::remove(entorno.datos() + "/TESVA_BDE.MDB");
+    ArranqueSinVentana a(ctx, dialogos);
+    EXPECT_FALSE(a.Main());
+    EXPECT_FALSE(a.ventanaMostrada);
+    EXPECT_FALSE(QFile::exists(entorno.datos() + "/TESVA_BDE.MDB"));
+    ASSERT_EQ(cajas->count(), 2u) << cajas->texts().join("\n").toStdString();
+    EXPECT_TRUE(cajas->shown()[0].text.contains(entorno.datos() + "/TESVA_BDE.MDB"))
+        << cajas->shown()[0].text.toStdString();
+    EXPECT_EQ(cajas->last().text, kFinal);
+    EXPECT_EQ(a.progresos(), kProgresos.mid(0, 3));
+}
+
 TEST_F(Inicio, PlantillaAntiguaSeRenuevaEnLaCarpetaDeDatosYUnaActualSeDeja)
 {
     entorno.instalarLocal();

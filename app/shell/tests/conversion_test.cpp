@@ -5,6 +5,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
+#include "testing/FileModes.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -170,6 +171,82 @@ TEST_F(Conversion, OrigenSinUnaTablaNoTocaElDestinoNiDejaTemporal)
     EXPECT_EQ(cajas->last().text, "Debe establecer el parametro 'strBD_Origen'.");
     EXPECT_FALSE(conv.booTranspasarDatos(origen, "", comprobar));
     EXPECT_EQ(cajas->last().text, "Debe establecer el parametro 'strBD_Destino'.");
+}
+
+TEST_F(Conversion, ColumnasPorNombreYLasQueFaltanConSuValorPorDefecto)
+{
+    // The source keeps PERSONAS' columns in another order, and PERCEPTOR without IMPORTE,
+    // which the template gives a default.
+    crearBD(plantilla, diseñoDatos(2).replace("IMPORTE REAL", "IMPORTE REAL DEFAULT 7.5"));
+    const QString origen = ruta("ORDEN.MDB");
+    crearBD(origen, "CREATE TABLE T_VERSION (NUMERO INTEGER);\nINSERT INTO T_VERSION VALUES (1);\n"
+                    "CREATE TABLE PERSONAS (NOMBRE TEXT, NIF TEXT PRIMARY KEY);\n"
+                    "CREATE TABLE PRESENTADOR (NOMBRE TEXT, NIF TEXT);\n"
+                    "CREATE TABLE DECLARANTE (EJERCICIO INTEGER, NIF TEXT);\n"
+                    "CREATE TABLE PERCEPTOR (COD_PER INTEGER, NIF TEXT, NIF_DEC TEXT, COD_REP INTEGER);\n"
+                    "INSERT INTO PERSONAS VALUES ('GARCÍA PÉREZ', '11111111H');\n"
+                    "INSERT INTO DECLARANTE VALUES (2003, '11111111H');\n"
+                    "INSERT INTO PERCEPTOR VALUES (1, '22222222J', '11111111H', 0);\n");
+    const QString destino = ruta("TESVA_BDE.MDB");
+    crearBD(destino, diseñoDatos(1));
+    ClsConversionBD conv = conversion();
+    bool comprobar = true;
+    ASSERT_TRUE(conv.booTranspasarDatos(origen, destino, comprobar)) << cajas->texts().join("\n").toStdString();
+    EXPECT_EQ(valores(destino, "SELECT NIF, NOMBRE FROM PERSONAS"), QStringList{"11111111H|GARCÍA PÉREZ"});
+    EXPECT_EQ(valores(destino, "SELECT NIF, EJERCICIO FROM DECLARANTE"), QStringList{"11111111H|2003"});
+    EXPECT_EQ(valores(destino, "SELECT NIF_DEC, NIF, COD_REP, COD_PER, IMPORTE FROM PERCEPTOR"),
+              QStringList{"11111111H|22222222J|0|1|7.5"});
+    EXPECT_EQ(cajas->count(), 0u);
+    EXPECT_TRUE(temporales().isEmpty());
+}
+
+TEST_F(Conversion, ElDestinoConservaSuModo)
+{
+    rt::testing::ScopedUmask mascara(022);
+    const QString destino = ruta("TESVA_BDE.MDB");
+    ClsConversionBD conv = conversion();
+    for (int version : {1, 2}) {  // rebuilt, and taken as it is
+        const QString origen = fuenteAntigua("ORIGEN.MDB", version);
+        rt::testing::setMode(origen, 0600);
+        rt::testing::setMode(plantilla, 0444);
+        crearBD(destino, diseñoDatos(1));
+        rt::testing::setMode(destino, 0664);
+        bool comprobar = true;
+        ASSERT_TRUE(conv.booTranspasarDatos(origen, destino, comprobar)) << version;
+        EXPECT_EQ(rt::testing::modeOf(destino), 0664) << version;
+    }
+}
+
+TEST_F(Conversion, ComprobacionDeUnOrigen)
+{
+    ClsConversionBD conv = conversion();
+    const QString buena = fuenteAntigua("BUENA.MDB");
+    EXPECT_TRUE(conv.booComprobarOrigen(buena));
+    // Without a table whose rows are carried, not a file of the engine, damaged pages.
+    const QString sinTabla = ruta("SIN_TABLA.MDB");
+    crearBD(sinTabla, diseñoDatos(1).replace("CREATE TABLE PERCEPTOR", "CREATE TABLE OTRA"));
+    EXPECT_FALSE(conv.booComprobarOrigen(sinTabla));
+    const QString texto = ruta("TEXTO.MDB");
+    QFile t(texto);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(QByteArray(8192, 'x'));
+    t.close();
+    EXPECT_FALSE(conv.booComprobarOrigen(texto));
+    EXPECT_FALSE(conv.booComprobarOrigen(ruta("NO_EXISTE.MDB")));
+    QByteArray bytes = contenido(buena);
+    ASSERT_GT(bytes.size(), 4096);
+    const QString dañada = ruta("DAÑADA.MDB");
+    for (qsizetype i = 4096 + 8; i < bytes.size(); i += 4096)
+        bytes[i] = char(bytes[i] ^ 0x5A);  // the page headers after the first
+    QFile d(dañada);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(bytes);
+    d.close();
+    EXPECT_FALSE(conv.booComprobarOrigen(dañada));
+    EXPECT_EQ(cajas->count(), 0u);
+    // Nothing of the check stays beside the files.
+    EXPECT_TRUE(QDir(entorno.datos()).entryList({"*.lck", "*-wal", "*-shm"}, QDir::Files).filter("BUENA").isEmpty());
+    EXPECT_TRUE(QDir(entorno.datos()).entryList({"DAÑADA*", "TEXTO*"}, QDir::Files).size() == 2);
 }
 
 } // namespace

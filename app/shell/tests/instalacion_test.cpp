@@ -64,7 +64,8 @@ TEST_F(Instalacion, SegundaEjecucionNoPreguntaNada)
     EXPECT_EQ(c.strTipoInstalacion(), "RED");
     EXPECT_EQ(c.strCarpetaTrabajo(), "/srv/Datos Compartidos");  // a path keeps its case
     EXPECT_FALSE(QFile::exists(entorno.datos() + "/TESVA_BDE.MDB"));
-    // A local installation finds its data folder's missing files put back, the others kept.
+    // A local installation neither: a data database that went missing is not replaced by the
+    // shipped empty one.
     entorno.escribirINI("Instalacion", "TipoInstalacion", "Local");
     EXPECT_EQ(c.strCarpetaTrabajo(), entorno.datos());
     QFile red(entorno.datos() + "/XW03RED.MDB");
@@ -73,8 +74,9 @@ TEST_F(Instalacion, SegundaEjecucionNoPreguntaNada)
     red.close();
     EXPECT_TRUE(c.booCompletarInstalacion());
     EXPECT_EQ(guion.preguntas, 0);
-    EXPECT_EQ(contenido(entorno.datos() + "/TESVA_BDE.MDB"), contenido(entorno.programa() + "/TESVA_BDE.MDB"));
+    EXPECT_FALSE(QFile::exists(entorno.datos() + "/TESVA_BDE.MDB"));
     EXPECT_EQ(contenido(entorno.datos() + "/XW03RED.MDB"), "propio");
+    EXPECT_EQ(cajas->count(), 0u);
 }
 
 TEST_F(Instalacion, LocalPoneLosFicherosEnLaCarpetaDeDatos)

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QUrl>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -66,6 +67,13 @@ public:
     {
         r("copia.booRestaurar");
         return restaurar(c);
+    }
+    std::function<bool(const QString&)>* comprobar = nullptr;
+    void comprobarRestaurado(std::function<bool(const QString&)> v) override
+    {
+        r("copia.comprobarRestaurado");
+        if (comprobar)
+            *comprobar = std::move(v);
     }
 };
 
@@ -180,6 +188,7 @@ public:
     Registro& r;
     std::function<void()> durante = [] {};
     std::function<bool(bool&)> restaurar = [](bool&) { return true; };
+    std::function<bool(const QString&)> comprobar;  // the check the restore was given
     bool salvarOk = true, cancelar = false;
     explicit Bibliotecas(Registro& r) : r(r) {}
     std::unique_ptr<IGestorCopiaSeguridad> crearCopiaSeguridad() override
@@ -189,6 +198,7 @@ public:
         c->salvarOk = salvarOk;
         c->cancelar = cancelar;
         c->durante = durante;
+        c->comprobar = &comprobar;
         return c;
     }
     std::shared_ptr<IObjetoAplicacion> crearImportador() override
@@ -281,6 +291,16 @@ protected:
         EXPECT_FALSE(mdi->booEnEspera());
     }
     QString estado() { return "estado " + b(exclusiva()) + b(mdi->isEnabled()) + b(mdi->booEnEspera()); }
+    // The data database with the declarant 'ACTUAL' stored; its bytes as closed.
+    QByteArray conDeclaranteActual()
+    {
+        const QString bde = trabajo("TESVA_BDE.MDB");
+        ctx.objBDEscritura->booEjecutarSQL("INSERT INTO DECLARANTE VALUES ('ACTUAL', 2003)", true, true);
+        ctx.objBDEscritura->CerrarBD();
+        const QByteArray bytes = contenido(bde);
+        ctx.objBDEscritura->booConectar(bde, false, false);
+        return bytes;
+    }
 
     rt::ScopedRecordingBoxes cajas;
     ProgramaIniciado iniciado;
@@ -413,10 +433,7 @@ TEST_F(Principal, CopiaDeSeguridad)
 TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
 {
     const QString bde = trabajo("TESVA_BDE.MDB");
-    ctx.objBDEscritura->booEjecutarSQL("INSERT INTO DECLARANTE VALUES ('ACTUAL', 2003)", true, true);
-    ctx.objBDEscritura->CerrarBD();
-    const QByteArray actuales = contenido(bde);
-    ctx.objBDEscritura->booConectar(bde, false, false);
+    const QByteArray actuales = conDeclaranteActual();
     auto declarantes = [&] {
         rt::Collection filas;
         ctx.objBDEscritura->booRecuperarDatosSQL("SELECT NIF FROM DECLARANTE", filas);
@@ -442,8 +459,8 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
     restaurarCon(diseñoDatos(1) + "INSERT INTO DECLARANTE VALUES ('COPIA', 2003);\n", true);
     mdi->MnuRecuperarCopia_Click();
     EXPECT_EQ(registro.llamadas, (QStringList{"crear copia", "copia.strIdioma=C", "copia.strClave=COP_188_2003",
-                                              "copia.strRuta=" + ctx.strCarpetaTrabajo, "copia.booRestaurar",
-                                              "estado SSNN"}));
+                                              "copia.strRuta=" + ctx.strCarpetaTrabajo, "copia.comprobarRestaurado",
+                                              "copia.booRestaurar", "estado SSNN"}));
     EXPECT_EQ(cajas->texts(), QStringList{"Copia recuperada."});
     EXPECT_EQ(declarantes(), QStringList{"COPIA"});
     rt::Collection versiones;
@@ -485,6 +502,44 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
     EXPECT_EQ(cajas->count(), 0u);
     EXPECT_EQ(declarantes(), QStringList{"ACTUAL"});
     comprobarDevuelto();
+}
+
+// When the kept copy of the working data cannot be put back, it stays and the user is told
+// where; the restore gives its manager the check of what it restores.
+TEST_F(Principal, RecuperarCopiaQueNoPuedeReponerLosDatosLosConservaYDiceDonde)
+{
+    const QString bde = trabajo("TESVA_BDE.MDB");
+    const QByteArray actuales = conDeclaranteActual();
+    for (const char* idioma : {"C", "E"}) {
+        mdi->setStrIdioma(idioma);
+        cajas->clear();
+        // The restore fails half-way and leaves something in the data's place that no file
+        // can be renamed over.
+        bibliotecas->restaurar = [&](bool& cancelado) {
+            // The check refuses what the conversion cannot take and lets a data database through.
+            EXPECT_TRUE(bibliotecas->comprobar && bibliotecas->comprobar(programa("TESVA_BDE.MDB")));
+            EXPECT_FALSE(bibliotecas->comprobar && bibliotecas->comprobar(programa("ModImp/_PRN/F_ENT.TXT")));
+            QFile::remove(bde);
+            QDir().mkpath(bde + "/ocupado");
+            cancelado = false;
+            return false;
+        };
+        mdi->MnuRecuperarCopia_Click();
+        const QStringList guardadas = QDir(ctx.strCarpetaTrabajo).entryList({"_$$*"}, QDir::Files);
+        ASSERT_EQ(guardadas.size(), 1) << idioma;
+        const QString copia = ctx.strCarpetaTrabajo + "/" + guardadas[0];
+        EXPECT_EQ(contenido(copia), actuales) << idioma;
+        const QStringList textos = cajas->texts();
+        const qsizetype donde = textos.indexOf(QRegularExpression(".*" + QRegularExpression::escape(copia)));
+        ASSERT_GE(donde, 1) << textos.join(" / ").toStdString();
+        EXPECT_TRUE(textos[donde].startsWith(QString(idioma) == "C" ? "No se pudieron reponer" : "Ezin izan dira"));
+        EXPECT_EQ(cajas->shown()[std::size_t(donde)].title, "Recuperar Copia");
+        EXPECT_EQ(cajas->shown()[std::size_t(donde) - 1].text, ctx.ObtenerMensaje("PAN", 18, idioma));
+        // The user puts them back by hand.
+        QDir(bde).removeRecursively();
+        ASSERT_TRUE(QFile::rename(copia, bde));
+        ctx.objBDEscritura->booConectar(bde, false, false);
+    }
 }
 
 TEST_F(Principal, OtraCopiaConectadaRechazaLasOrdenesExclusivas)

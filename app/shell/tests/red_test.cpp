@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
@@ -119,6 +120,22 @@ TEST_F(Red, BloqueoDeUnaCopiaVivaSeNiegaYElDeUnaMuertaSeToma)
     EXPECT_EQ(red->strUsuarioenLinea, "");
     EXPECT_FALSE(QFile::exists(usuarios + "/Usuario_0007.TXT"));
     EXPECT_EQ(filas("USUARIO <> '" + viva + "'"), QStringList{"DECLARANTE|D4|" + muerta});
+}
+
+// A slot file that is there but cannot be opened may be a running copy's: its locks stay.
+TEST_F(Red, HuecoQueNoSePuedeAbrirCuentaComoVivo)
+{
+    auto red = copia();
+    const QString ilegible = usuarios + "/Usuario_0007.TXT";
+    ASSERT_TRUE(QFile::link(ilegible, ilegible));  // opening it fails, and not as "not found"
+    auto db = db::Database::open(bdRed, false, false);
+    db->execute("INSERT INTO BLOQUEOS VALUES ('DECLARANTE', 'D4', 'Usuario_0007.TXT')");
+    db->close();
+    EXPECT_FALSE(red->booBloquear(QStringLiteral("DECLARANTE"), QStringLiteral("D4")));
+    EXPECT_EQ(red->strUsuarioenLinea, "Usuario_0007.TXT");
+    EXPECT_TRUE(QFileInfo(ilegible).isSymLink());
+    EXPECT_EQ(filas(), QStringList{"DECLARANTE|D4|Usuario_0007.TXT"});
+    QFile::remove(ilegible);
 }
 
 TEST_F(Red, AccesoExclusivoConOtraCopiaConectadaVuelveACompartidoSinBloqueos)

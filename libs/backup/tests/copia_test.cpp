@@ -1,13 +1,16 @@
 #include "BFG_FIC.h"
 #include "Compresor.h"
+#include "Dcl.h"
 #include "F_GUARDAR.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
+#include "testing/FileModes.h"
 #include "testing/RawFiles.h"
 #include "testing/TestFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using rt::testing::readRaw;
@@ -94,6 +97,18 @@ struct Entorno {
         return QDir(carpetas.file("tmp")).entryList(QDir::Files | QDir::Hidden);
     }
 };
+
+// Bytes this process has handed to write() so far.
+qint64 escritos()
+{
+    QFile f("/proc/self/io");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("wchar:"))
+            return l.mid(6).trimmed().toLongLong();
+    return -1;
+}
 } // namespace
 
 TEST(CopiaSeguridad, HeaderIsByteExact)
@@ -449,4 +464,86 @@ TEST(CopiaSeguridad, LargeDatabaseRoundTripsThroughTheStreamedCodec)
     writeRaw(e.carpetas.file("cortada.KDV"), cortada);
     EXPECT_FALSE(e.restaurar(e.carpetas.file("cortada.KDV")));
     EXPECT_EQ(readRaw(e.bd), grande);
+}
+
+TEST(CopiaSeguridad, ExpansionStopsPastTheStatedOriginalSize)
+{
+    Entorno e;
+    const QByteArray original = readRaw(e.bd);
+    // 64 MiB that pack into a few hundred kilobytes, stated as a small file.
+    const QByteArray cuerpo = dcl::implode(QByteArray(64 << 20, 'A'), dcl::Mode::Ascii, 4096);
+    for (const char* tamorig : {"1000", "0"}) {
+        const QByteArray kdv = clsGestorCopiaSeguridad::cabeceraFichero(
+                                   "COP_188_2003", QDateTime(QDate(2004, 2, 7), QTime(9, 5, 3)), 1,
+                                   {{"", "TESVA_BDE.mdb", QString::number(cuerpo.size()), tamorig}})
+                               + cuerpo;
+        writeRaw(e.carpetas.file("bomba.KDV"), kdv);
+        const qint64 antes = escritos();
+        ASSERT_GE(antes, 0);
+        EXPECT_FALSE(e.restaurar(e.carpetas.file("bomba.KDV"))) << tamorig;
+        EXPECT_LT(escritos() - antes, 8 << 20) << tamorig;
+        EXPECT_EQ(readRaw(e.bd), original) << tamorig;
+        QDir(e.datos + "/_bak").removeRecursively();
+    }
+    EXPECT_TRUE(e.temporales().isEmpty());
+}
+
+// A restored file and a rewritten backup keep the mode of the file they replace; new ones
+// take the umask's.
+TEST(CopiaSeguridad, ReplacedFilesKeepTheirModeNewOnesTakeTheUmasks)
+{
+    using rt::testing::modeOf;
+    using rt::testing::setMode;
+    rt::testing::ScopedUmask mascara(002);
+    Entorno e;
+    const QString copia = e.carpetas.file("copia.KDV");
+    ASSERT_TRUE(e.salvar(copia));
+    EXPECT_EQ(modeOf(copia), 0664);
+    setMode(copia, 0640);
+    e.cajas->script({rt::BoxAnswer::Yes});
+    ASSERT_TRUE(e.salvar(copia));
+    EXPECT_EQ(modeOf(copia), 0640);
+
+    setMode(e.bd, 0660);
+    ASSERT_TRUE(e.restaurar(copia));
+    EXPECT_EQ(modeOf(e.bd), 0660);
+    QFile::remove(e.bd);
+    ASSERT_TRUE(e.restaurar(copia));
+    EXPECT_EQ(modeOf(e.bd), 0664);
+}
+
+// A restored file that fails the caller's check replaces nothing: the backup is damaged.
+TEST(CopiaSeguridad, ARestoredFileThatFailsTheCheckReplacesNothing)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Entorno e;
+        const QString copia = e.carpetas.file("copia.KDV");
+        ASSERT_TRUE(e.salvar(copia));
+        const QByteArray guardada = readRaw(e.bd);
+        writeRaw(e.bd, "datos actuales");
+        auto g = e.gestor(idioma);
+        QString visto;
+        bool aceptar = false;
+        g->comprobarRestaurado = [&](const QString& f) {
+            visto = f;
+            EXPECT_EQ(readRaw(f), guardada);
+            return aceptar;
+        };
+        e.ventanas->respuesta = {true, copia};
+        bool cancelado = false;
+        EXPECT_FALSE(g->booRestaurar(cancelado));
+        EXPECT_EQ(readRaw(e.bd), "datos actuales");
+        ASSERT_EQ(e.cajas->count(), 1u);
+        EXPECT_EQ(e.cajas->last().text, QString(idioma) == "C"
+                                            ? QString::fromUtf8("La copia de seguridad está dañada: no se ha recuperado el fichero")
+                                            : "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu");
+        EXPECT_EQ(e.cajas->last().title, "KDV");
+        EXPECT_FALSE(visto.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(visto));
+        EXPECT_EQ(QDir(e.datos).entryList(QDir::Files | QDir::Hidden), QStringList{"TESVA_BDE.mdb"});
+        aceptar = true;
+        EXPECT_TRUE(g->booRestaurar(cancelado));
+        EXPECT_EQ(readRaw(e.bd), guardada);
+        EXPECT_TRUE(e.temporales().isEmpty());
+    }
 }

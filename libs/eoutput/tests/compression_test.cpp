@@ -5,6 +5,7 @@
 #include "testing/TestFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,24 @@ TEST(Compression, FailuresOfTheFileCalls)
     EXPECT_FALSE(QFileInfo::exists(plainOut));
     EXPECT_FALSE(pk.bPKWExtract(folders.file("missing.bin"), plainOut));
     EXPECT_EQ(boxes->count(), 0u);
+}
+
+TEST(Compression, ExpansionStopsPastItsLimit)
+{
+    rt::testing::ScratchFolders folders;
+    clsCompresorPkware pk;
+    const QByteArray data = sampleText(300000);
+    const QString packed = folders.file("packed.bin");
+    const QString back = folders.file("back.bin");
+    ASSERT_TRUE(writeFile(packed, dcl::implode(data, dcl::Mode::Ascii, 4096)));
+    // Up to the limit the file is written; one byte past it, nothing.
+    EXPECT_TRUE(pk.bPKWExtract(packed, back, data.size()));
+    EXPECT_EQ(readFile(back), data);
+    QFile::remove(back);
+    for (qint64 limite : {qint64(data.size()) - 1, qint64(1000), qint64(0)}) {
+        EXPECT_EQ(dcl::files::extractFile(packed, back, limite), dcl::BadData) << limite;
+        EXPECT_FALSE(QFileInfo::exists(back)) << limite;
+    }
 }
 
 TEST(TemporaryFiles, EachNameIsNewExistingAndEmpty)

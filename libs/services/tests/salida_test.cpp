@@ -5,6 +5,7 @@
 #include "runtime/Folders.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
+#include "testing/FileModes.h"
 #include "testing/TestFolders.h"
 
 #include <QApplication>
@@ -60,6 +61,11 @@ public:
     rt::testing::ScratchFolders scratch;
     GesMI::clsGestorMensajes mensajes;
     GesPro::clsGestorProgreso progreso;
+};
+
+class CopiaVolumen : public clsFicherosSalida {
+public:
+    using clsFicherosSalida::copiarVolumen;
 };
 
 class FailingCopy : public clsFicherosSalida {
@@ -418,4 +424,20 @@ TEST(FicherosSalida, FailedTemporaryWriteNamesTheTemporaryFolder)
     EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 10);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(taken));
+}
+
+// A volume written over an older one keeps that one's mode; a new volume takes the umask's.
+TEST(FicherosSalida, VolumeKeepsTheReplacedModeANewOneTakesTheUmasks)
+{
+    Fixture fx;
+    rt::testing::ScopedUmask mascara(002);
+    const QString origen = fx.filing(3);
+    const QString volumen = fx.drive() + "/SE2003";
+    CopiaVolumen c;
+    ASSERT_EQ(c.copiarVolumen(origen, volumen), 0);
+    EXPECT_EQ(rt::testing::modeOf(volumen), 0664);
+    rt::testing::setMode(volumen, 0640);
+    ASSERT_EQ(c.copiarVolumen(origen, volumen), 0);
+    EXPECT_EQ(rt::testing::modeOf(volumen), 0640);
+    EXPECT_EQ(Fixture::lines(volumen), 3);
 }

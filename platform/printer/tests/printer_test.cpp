@@ -3,6 +3,7 @@
 #include "printer/Printer.h"
 
 #include "runtime/Error.h"
+#include "testing/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,21 @@ TEST(Printer, PdfBackEndWritesTheDocument)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+}
+
+// A new document gets the umask's permission bits; one written over an older file its bits.
+TEST(Printer, PdfFileTakesTheUmasksModeOrTheReplacedOnes)
+{
+    rt::testing::ScopedUmask mascara(002);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("listado.pdf");
+    for (int esperado : {0664, 0640}) {
+        PrinterPtr p = pdfPrinter(path);
+        p->printLine("una");
+        p->endDoc();
+        EXPECT_EQ(rt::testing::modeOf(path), esperado);
+        rt::testing::setMode(path, 0640);
+    }
 }
 
 // Each document of a PDF series goes to a file of its own, skipping names already taken.

@@ -1,14 +1,19 @@
 #include "runtime/Amount.h"
 #include "runtime/Collection.h"
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "runtime/Variant.h"
 
+#include "testing/FileModes.h"
+#include "testing/RawFiles.h"
+
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -574,4 +579,37 @@ TEST(Folders, ProgramFolderOfAnInstalledProgramAndOfThePrintModule)
     };
     for (const auto& [programa, esperada] : casos)
         EXPECT_EQ(rt::folders::programOfExecutable(programa), esperada) << programa.toStdString();
+}
+
+// A replacement keeps the replaced file's permission bits; a new file gets the umask's.
+TEST(FileCopy, ReplacementKeepsTheModeANewFileTakesTheUmasks)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("origen");
+    rt::testing::writeRaw(from, "nuevo");
+    struct Caso {
+        mode_t umask;
+        int antes;  // -1: no target yet
+        int despues;
+    };
+    const Caso casos[] = {{002, 0664, 0664}, {022, 0660, 0660}, {077, 0644, 0644}, {022, 0444, 0444},
+                          {002, -1, 0664},   {027, -1, 0640},   {022, -1, 0644}};
+    for (const Caso& c : casos) {
+        rt::testing::ScopedUmask mascara(c.umask);
+        const QString to = dir.filePath("destino");
+        QFile::remove(to);
+        if (c.antes >= 0) {
+            rt::testing::writeRaw(to, "viejo");
+            rt::testing::setMode(to, c.antes);
+        }
+        EXPECT_EQ(int(replacementMode(to)), c.despues) << c.antes;
+        const QString work = dir.filePath("trabajo");
+        rt::testing::writeRaw(work, "");
+        rt::testing::setMode(work, 0600);
+        EXPECT_TRUE(giveReplacementMode(work, to));
+        EXPECT_EQ(rt::testing::modeOf(work), c.despues) << c.antes;
+        ASSERT_TRUE(copyReplacing(from, to));
+        EXPECT_EQ(rt::testing::modeOf(to), c.despues) << c.antes;
+        EXPECT_EQ(rt::testing::readRaw(to), "nuevo");
+    }
 }

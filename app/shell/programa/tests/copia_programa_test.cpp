@@ -8,11 +8,15 @@
 #include "clsInterfazAlmacDAO36.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
+#include "sqlite/Database.h"
+#include "testing/FileModes.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -128,6 +132,119 @@ TEST_F(ProgramaReal, BadBackupsLeaveTheDataAsTheyWere)
         EXPECT_TRUE(mdi->isEnabled()) << nombre;
     }
     // The data folder holds no leftovers of the failed restores.
+    const QStringList sobras = QDir(ctx.strCarpetaTrabajo).entryList({".KDV_*", "_$$*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(sobras.isEmpty()) << sobras.join(",").toStdString();
+}
+
+namespace {
+// A limit on the size of the files this process writes, for one scope; writing past it fails
+// as a full disk does.
+class LimiteDeFicheros {
+public:
+    explicit LimiteDeFicheros(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_antes);
+        m_senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = m_antes;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~LimiteDeFicheros()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_antes);
+        std::signal(SIGXFSZ, m_senal);
+    }
+
+private:
+    rlimit m_antes {};
+    void (*m_senal)(int) = nullptr;
+};
+} // namespace
+
+// The working data cannot be kept aside whole (a full disk): nothing is restored and the data
+// stay as they were.
+TEST_F(ProgramaReal, WithoutRoomForTheKeptCopyNothingIsRestored)
+{
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EMPRESA UNO SA')");
+    mdi->MnuHacerCopia_Click();
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ACTUAL')");
+    for (int i = 0; i < 2000; ++i)
+        sql(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', 'RELLENO %1')").arg(i, 9, 10, QChar('0')));
+    // Written through, so that closing the data writes nothing more into them.
+    ctx.objBDEscritura->CerrarBD();
+    ASSERT_TRUE(ctx.objBDEscritura->booConectar(bde(), false, false));
+    ctx.objBDEscritura->CerrarBD();
+    const QByteArray antes = shelltest::contenido(bde());
+    ASSERT_TRUE(ctx.objBDEscritura->booConectar(bde(), false, false));
+    const QStringList actuales = tablas();
+    cajas->clear();
+    {
+        LimiteDeFicheros limite(rlim_t(antes.size() / 2));
+        mdi->MnuRecuperarCopia_Click();
+    }
+    EXPECT_EQ(cajas->last().text, ctx.ObtenerMensaje("PAN", 18, "C")) << cajas->texts().join(" / ").toStdString();
+    EXPECT_EQ(tablas(), actuales);
+    ctx.objBDEscritura->CerrarBD();
+    EXPECT_EQ(shelltest::contenido(bde()), antes);
+    const QStringList sobras = QDir(ctx.strCarpetaTrabajo).entryList({".KDV_*", "_$$*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(sobras.isEmpty()) << sobras.join(",").toStdString();
+}
+
+// Single bits flipped in a backup's body: a restore either gives an intact database that the
+// backup held, or tells that the backup is damaged and leaves the data exactly as they were;
+// the restored data keep the working file's mode.
+TEST_F(ProgramaReal, FlippedBitsNeverReplaceTheDataWithADamagedDatabase)
+{
+    rt::testing::ScopedUmask mascara(022);
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EMPRESA UNO SA')");
+    sql("INSERT INTO DECLARANTE (NIF, EJERCICIO) VALUES ('B12345674', 2003)");
+    mdi->MnuHacerCopia_Click();
+    const QByteArray buena = shelltest::contenido(ventanas->ruta);
+    ASSERT_GT(buena.size(), 400);
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ACTUAL')");
+    ctx.objBDEscritura->CerrarBD();
+    rt::testing::setMode(bde(), 0664);
+    const QByteArray actuales = shelltest::contenido(bde());
+    ASSERT_TRUE(ctx.objBDEscritura->booConectar(bde(), false, false));
+    int dañadas = 0, recuperadas = 0;
+    const QString mala = carpetas.file("copias/mala.KDV");
+    ventanas->ruta = mala;
+    // Bits spread over the whole body, the first bytes (the engine's header) among them.
+    for (qsizetype i = 185; i < buena.size(); i += std::max<qsizetype>(1, (buena.size() - 185) / 60)) {
+        for (int bit : {0, 5}) {
+            QByteArray b = buena;
+            b[i] = char(b[i] ^ (1 << bit));
+            QFile f(mala);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+            f.close();
+            cajas->clear();
+            mdi->MnuRecuperarCopia_Click();
+            ctx.objBDEscritura->CerrarBD();
+            const QString caso = QString("byte %1 bit %2: ").arg(i).arg(bit) + cajas->texts().join(" / ");
+            if (cajas->last().text == ctx.ObtenerMensaje("PAN", 16, "C")) {
+                ++recuperadas;
+                auto d = db::Database::open(bde(), false, true);
+                EXPECT_TRUE(d->isIntact()) << caso.toStdString();
+                d->close();
+            } else {
+                EXPECT_TRUE(shelltest::contenido(bde()) == actuales) << caso.toStdString();
+                if (cajas->texts().join(" ").contains(QString::fromUtf8("dañada")))
+                    ++dañadas;
+            }
+            EXPECT_EQ(rt::testing::modeOf(bde()), 0664) << caso.toStdString();
+            // The data as they were before the next try.
+            QFile::remove(bde());
+            QFile g(bde());
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(actuales);
+            g.close();
+            rt::testing::setMode(bde(), 0664);
+            ASSERT_TRUE(ctx.objBDEscritura->booConectar(bde(), false, false));
+        }
+    }
+    EXPECT_GT(dañadas, 0);
+    std::printf("%d restored, %d refused as damaged\n", recuperadas, dañadas);
     const QStringList sobras = QDir(ctx.strCarpetaTrabajo).entryList({".KDV_*", "_$$*"}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(sobras.isEmpty()) << sobras.join(",").toStdString();
 }
