@@ -356,6 +356,7 @@ TEST_F(VentanaConLista, ColoursAndPointersReachTheGrid)
     c.setForeColor(0x000000FFu);       // red
     c.setForeColorFixed(0x00FF0000u);  // blue
     const QImage imagen = w->grdLista()->viewport()->grab().toImage();
+    EXPECT_TRUE(w->grab().save(QDir::currentPath() + QStringLiteral("/lista_colores.png")));
     auto hay = [&](const QRect& celda, auto&& cumple) {
         for (int y = celda.top(); y <= celda.bottom(); ++y)
             for (int x = celda.left(); x <= celda.right(); ++x)

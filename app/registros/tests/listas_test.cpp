@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -353,6 +354,21 @@ TEST_F(Listas, ConUnaListaAbiertaElMenuPrincipalNoOfreceNada)
     otra->Pulsar(4);
     EXPECT_EQ(menuOfrecido(), todas);
     EXPECT_EQ(ventana<F_RETENEDOR_LISTA>(), nullptr);
+
+    // Pictures of the main window over a list, in both languages.
+    QDir().mkpath(QStringLiteral("capturas"));
+    mdi->resize(1000, 700);
+    for (const char* idioma : {"C", "E"}) {
+        if (*idioma == 'E')
+            mdi->mnuIdEus_Click();
+        auto* lista = abrirRetenedores();
+        ASSERT_TRUE(lista);
+        EXPECT_EQ(menuOfrecido(), 0);
+        EXPECT_TRUE(mdi->grab().save(QStringLiteral("capturas/Mdi_lista_") + QLatin1String(idioma) + QStringLiteral(".png")));
+        lista->Pulsar(4);
+        EXPECT_EQ(menuOfrecido(), todas);
+    }
+    mdi->mnuIdCas_Click();
 }
 
 // While the list waits for its entry window, its commands do not run again: a second press, a
