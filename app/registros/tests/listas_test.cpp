@@ -342,6 +342,7 @@ TEST_F(Listas, ConUnaListaAbiertaElMenuPrincipalNoOfreceNada)
     ASSERT_GT(todas, 0);
     auto* l = abrirRetenedores();
     ASSERT_TRUE(l);
+    EXPECT_EQ(l->window()->focusWidget(), l->listaWidget()->grdLista());  // the loaded list has the focus
     EXPECT_EQ(menuOfrecido(), 0);
     l->Pulsar(6);  // the perceptors, with the declarant locked
     ASSERT_TRUE(ventana<F_PERCEPTOR_LISTA>());
