@@ -5,6 +5,7 @@
 #include "frmListaOrdenar.h"
 
 #include "forms/Twips.h"
+#include "runtime/Error.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -144,7 +145,7 @@ ctrlListaWidget::ctrlListaWidget(const PropiedadesLista& propiedades, QWidget* p
         const int v = m_scbLista->sliderPosition();
         if (v == m_lista->scbLista().Value())
             return;
-        m_lista->scbLista().clicEnPagina(v);
+        rt::ignoreErrors([&] { m_lista->scbLista().clicEnPagina(v); });
         Sincronizar();
     });
     connect(m_scbLista, &QScrollBar::valueChanged, this, [this](int v) {
