@@ -21,6 +21,9 @@ enum EstadoBusqueda : std::int16_t {
 class IDialogoBuscar {
 public:
     virtual ~IDialogoBuscar() = default;
+    // Expires when the dialog is destroyed, by whoever destroys it: a wait on the dialog
+    // holds a weak reference to it and reads the dialog only while it lasts.
+    std::weak_ptr<const void> testigo() const { return m_testigo; }
     std::int16_t Estado = 0;
     std::int16_t intIdioma = 0;
     QString strTextoBusqueda;
@@ -34,6 +37,9 @@ public:
     virtual void Mostrar() = 0;
     virtual void Enfocar() = 0;
     virtual void Descargar() = 0;
+
+private:
+    std::shared_ptr<const void> m_testigo = std::make_shared<char>(0);
 };
 
 class IDialogoOrdenar {
@@ -51,5 +57,7 @@ public:
     virtual void MostrarModal() = 0;
 };
 
-using FabricaDialogoBuscar = std::function<std::unique_ptr<IDialogoBuscar>()>;
+// The search dialog is shared: its waiting loop keeps it while the control that opened it may
+// already be gone.
+using FabricaDialogoBuscar = std::function<std::shared_ptr<IDialogoBuscar>()>;
 using FabricaDialogoOrdenar = std::function<std::unique_ptr<IDialogoOrdenar>()>;

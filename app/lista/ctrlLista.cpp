@@ -53,6 +53,18 @@ void BarraLista::setValue(int v)
         Change();
 }
 
+void BarraLista::clicEnPagina(int v)
+{
+    m_antesDelClic = m_value;
+    try {
+        setValue(v);
+    } catch (...) {
+        m_antesDelClic.reset();
+        throw;
+    }
+    m_antesDelClic.reset();
+}
+
 // ---- construction -------------------------------------------------------------------------
 
 ctrlLista::ctrlLista(ui::FlexGridModel* grdLista, ui::FlexGridModel* grdSelec)
@@ -174,32 +186,47 @@ rt::CollectionRef ctrlLista::LeerDefinicionLista(const QString& strNombre, const
     std::int16_t n = 0;
     for (const rt::Variant& v : *filas) {
         ++n;
-        try {
-            clsControlLista lectura;
-            lectura.setColPropiedades(v.as<rt::Collection>());
-            auto d = std::make_shared<clsControlLista>();
+        // Each field is a step of its own: a field that fails is reported and the descriptor
+        // keeps the others.
+        auto campo = [&](auto&& f) {
+            try {
+                f();
+            } catch (...) {
+                mensaje();
+            }
+        };
+        clsControlLista lectura;
+        auto d = std::make_shared<clsControlLista>();
+        campo([&] { lectura.setColPropiedades(v.as<rt::Collection>()); });
+        campo([&] {
             if (lectura.lngPropiedad(QStringLiteral("dgPosicion")) == 0)
                 d->setBooCabecera(true);
-            d->setIntIndex(n);
-            d->setStrAlineacion(lectura.strPropiedad(QStringLiteral("dgAlineacion")));
+        });
+        d->setIntIndex(n);
+        campo([&] { d->setStrAlineacion(lectura.strPropiedad(QStringLiteral("dgAlineacion"))); });
+        campo([&] {
             const std::int32_t maxLong = lectura.lngPropiedad(QStringLiteral("dgMaxLong"));
             d->setIntMaxLong(maxLong > 0 ? std::int16_t(std::min<std::int32_t>(maxLong, 32767)) : 0);
-            d->setLngAncho(lectura.lngPropiedad(QStringLiteral("dgAncho")));
-            d->setStrOrigenDato(lectura.strPropiedad(QStringLiteral("dgOrigenDato")));
-            d->setStrTipoDato(lectura.strPropiedad(QStringLiteral("dgTipoDato")));
-            d->setStrTabla(lectura.strPropiedad(QStringLiteral("dgTabla")));
+        });
+        campo([&] { d->setLngAncho(lectura.lngPropiedad(QStringLiteral("dgAncho"))); });
+        campo([&] { d->setStrOrigenDato(lectura.strPropiedad(QStringLiteral("dgOrigenDato"))); });
+        campo([&] { d->setStrTipoDato(lectura.strPropiedad(QStringLiteral("dgTipoDato"))); });
+        campo([&] { d->setStrTabla(lectura.strPropiedad(QStringLiteral("dgTabla"))); });
+        campo([&] {
             if (rt::ucase(lectura.strPropiedad(QStringLiteral("dgClave"))) == u"X") {
                 d->setBooEsClave(true);
                 m_colClaves->add(d->strOrigenDato());
+            } else {
+                d->setBooEsClave(false);
             }
-            d->setStrEtiqueta(lectura.strPropiedad(QStringLiteral("dgTexto") + m_strSufijoIdioma));
+        });
+        campo([&] { d->setStrEtiqueta(lectura.strPropiedad(QStringLiteral("dgTexto") + m_strSufijoIdioma)); });
+        campo([&] {
             if (rt::trim(d->strOrigenDato()).isEmpty())
                 resultado->add(rt::Variant(d));
             else
                 resultado->add(rt::Variant(d), d->strOrigenDato());
-        } catch (...) {
-            mensaje();
-        }
+        });
     }
     return resultado;
 }
@@ -335,20 +362,28 @@ void ctrlLista::AbrirLista(const QString& sql, const QString& sinOrden)
     rs->moveFirst();
     m_rsLista = rs;
     m_strSQLContado = sinOrden;
+    m_filasEntregadas.clear();
 }
 
 rt::CollectionRef ctrlLista::colFila(int posicion) const
 {
+    if (auto f = m_filasEntregadas.find(posicion); f != m_filasEntregadas.end())
+        return f->second;
     return colFila(m_rsLista->row(posicion), posicion);
 }
 
 rt::CollectionRef ctrlLista::colFila(const std::vector<rt::Variant>& valores, int posicion) const
 {
+    if (auto f = m_filasEntregadas.find(posicion); f != m_filasEntregadas.end())
+        return f->second;
     auto fila = rt::newCollection();
     fila->reserve(m_rsLista->fieldCount() + 1);
     for (int i = 0; i < m_rsLista->fieldCount(); ++i)
         fila->add(rt::Variant(valores[std::size_t(i)]), m_rsLista->fieldName(i));
     fila->add(rt::Variant(std::int32_t(posicion + 1)), kClaveOrdinal);
+    // A row the owner sees before it is shown or printed is the row kept from then on.
+    if (BeforeShow)
+        m_filasEntregadas.emplace(posicion, fila);
     return fila;
 }
 
@@ -465,6 +500,7 @@ void ctrlLista::CargarDatos()
     m_pGrdLista.visible = true;
     m_ocupado = false;
     disposicion();
+    darFocoGrid();
 }
 
 void ctrlLista::CargarElementos(bool booPorScroll, rt::CollectionRef colOrden)
@@ -1078,25 +1114,24 @@ void ctrlLista::grdLista_Scroll()
 
 void ctrlLista::scbLista_Change()
 {
+    // Only the user's click in the bar's page area pages as the keys do, from where the bar
+    // stood; a change made by code loads the page at the bar's value, however far it moved.
+    const std::optional<int> antesDelClic = m_scbLista.tomarClicPagina();
     if (m_booSinEventosScroll)
         return;
     try {
-        if (!m_booPosicionando) {
-            // A click in the bar's page area pages like the keys, from where the bar stood.
-            const int valor = m_scbLista.Value();
-            const int salto = m_scbLista.LargeChange();
-            if (valor - m_intValorScrollAnterior == salto || m_intValorScrollAnterior - valor == salto) {
-                const int16_t tecla = valor > m_intValorScrollAnterior ? 34 : 33;
-                m_booSinEventosScroll = true;
-                m_scbLista.setValue(m_intValorScrollAnterior);
-                m_booSinEventosScroll = false;
-                grdLista_KeyUp(tecla, 0);
-                return;
-            }
+        if (!m_booPosicionando && antesDelClic && *antesDelClic != m_scbLista.Value()) {
+            const std::int16_t tecla = m_scbLista.Value() > *antesDelClic ? 34 : 33;
+            m_booSinEventosScroll = true;
+            m_scbLista.setValue(*antesDelClic);
+            m_booSinEventosScroll = false;
+            grdLista_KeyUp(tecla, 0);
+            return;
         }
         m_booSinEventosScroll = true;
         if (!m_booPosicionando) {
             CargarElementos(true, nullptr);
+            darFocoGrid();
             if (m_intRegistroActual == 0)
                 ActualizarGridSeleccion();
             ValidarUltimoRegistro();
@@ -1107,56 +1142,102 @@ void ctrlLista::scbLista_Change()
     m_booSinEventosScroll = false;
 }
 
+void ctrlLista::darFocoGrid()
+{
+    if (FocoGrid)
+        FocoGrid();
+}
+
 // ---- commands -------------------------------------------------------------------------------
 
-void ctrlLista::EsperarEstado(IDialogoBuscar& frm, std::int16_t intEstado)
+ctrlLista::FinEspera ctrlLista::EsperarEstado(const std::weak_ptr<const void>& control, ctrlLista* lista,
+                                              IDialogoBuscar* frm, std::int16_t intEstado,
+                                              const std::function<void()>& pausa)
 {
-    while (frm.Estado == intEstado)
-        esperar();
+    // The control and the dialog are read afresh on every pass; either may be destroyed while
+    // the window events run, and then nothing of it is touched again.
+    const std::weak_ptr<const void> dialogo = frm->testigo();
+    for (;;) {
+        if (control.expired())
+            return FinEspera::SinControl;
+        if (dialogo.expired() || lista->m_frmBusqueda.get() != frm)
+            return FinEspera::SinDialogo;
+        if (frm->Estado != intEstado)
+            return FinEspera::Estado;
+        pausa();
+    }
 }
 
 void ctrlLista::cmdBuscar_Click()
 {
     if (!crearDialogoBuscar)
         return;
+    // A second press while the dialog is waiting brings it forward; its wait goes on.
+    if (m_frmBusqueda && m_booEsperandoBusqueda) {
+        rt::ignoreErrors([&] { m_frmBusqueda->Enfocar(); });
+        return;
+    }
+    std::shared_ptr<IDialogoBuscar> dlg;
     rt::ignoreErrors([&] {
-        m_frmBusqueda = crearDialogoBuscar();
-        m_frmBusqueda->strTextoBusqueda = m_strBusquedaActual;
-        m_frmBusqueda->intIndexCampo = m_intIndexCampoActual;
-        m_frmBusqueda->intIndexCoincidir = m_intIndexCoincidirActual;
-        m_frmBusqueda->colCampos = m_Definicion;
-        m_frmBusqueda->intIdioma = m_intIdioma;
+        dlg = crearDialogoBuscar();
+        dlg->strTextoBusqueda = m_strBusquedaActual;
+        dlg->intIndexCampo = m_intIndexCampoActual;
+        dlg->intIndexCoincidir = m_intIndexCoincidirActual;
+        dlg->colCampos = m_Definicion;
+        dlg->intIdioma = m_intIdioma;
         m_intPosicionEncontrada = 0;
     });
-    if (!m_frmBusqueda)
+    if (!dlg)
         return;
-    rt::ignoreErrors([&] { m_frmBusqueda->Mostrar(); });
+    m_frmBusqueda = dlg;
+    rt::ignoreErrors([&] { dlg->Mostrar(); });
+    // The wait keeps its own pause and its own hold on the dialog: the control may be gone when
+    // a pass ends (its window closed meanwhile), and the dialog then closes with it.
+    const std::weak_ptr<const void> control = m_testigo;
+    const std::weak_ptr<const void> dialogo = dlg->testigo();
+    const std::function<void()> pausa = esperar;
+    m_booEsperandoBusqueda = true;
     for (;;) {
-        if (!m_frmBusqueda)
-            return;
-        EsperarEstado(*m_frmBusqueda, kEstadoEsperando);
-        const std::int16_t estado = m_frmBusqueda->Estado;
-        m_strBusquedaActual = m_frmBusqueda->strTextoBusqueda;
-        m_intIndexCampoActual = m_frmBusqueda->intIndexCampo;
-        m_intIndexCoincidirActual = m_frmBusqueda->intIndexCoincidir;
-        if (estado == kEstadoCerrar) {
-            rt::ignoreErrors([&] { m_frmBusqueda->Descargar(); });
-            m_frmBusqueda.reset();
+        const FinEspera fin = EsperarEstado(control, this, dlg.get(), kEstadoEsperando, pausa);
+        if (fin == FinEspera::SinControl) {
+            if (!dialogo.expired())
+                rt::ignoreErrors([&] { dlg->Descargar(); });
             return;
         }
-        if (estado != kEstadoBuscarPrimero && estado != kEstadoBuscarSiguiente)
+        if (fin == FinEspera::SinDialogo) {
+            if (m_frmBusqueda == dlg)
+                m_frmBusqueda.reset();
+            m_booEsperandoBusqueda = m_frmBusqueda != nullptr;
             return;
+        }
+        const std::int16_t estado = dlg->Estado;
+        m_strBusquedaActual = dlg->strTextoBusqueda;
+        m_intIndexCampoActual = dlg->intIndexCampo;
+        m_intIndexCoincidirActual = dlg->intIndexCoincidir;
+        if (estado == kEstadoCerrar) {
+            rt::ignoreErrors([&] { dlg->Descargar(); });
+            m_frmBusqueda.reset();
+            m_booEsperandoBusqueda = false;
+            return;
+        }
+        if (estado != kEstadoBuscarPrimero && estado != kEstadoBuscarSiguiente) {
+            m_booEsperandoBusqueda = false;
+            return;
+        }
         rt::ignoreErrors([&] {
             const QString campo =
-                m_frmBusqueda->colCampos->object<clsControlLista>(m_intIndexCampoActual + 1)->strOrigenDato();
+                dlg->colCampos->object<clsControlLista>(m_intIndexCampoActual + 1)->strOrigenDato();
             Buscar(m_strBusquedaActual, campo, m_intIndexCoincidirActual, estado == kEstadoBuscarSiguiente);
             // The text searched for is kept in capitals, also when the dialog closes next.
-            m_frmBusqueda->strTextoBusqueda = m_strBusquedaActual;
+            dlg->strTextoBusqueda = m_strBusquedaActual;
         });
-        if (m_booTerminado && m_frmBusqueda && m_frmBusqueda->Estado == kEstadoCerrar)
+        // The owner's events of the search may have closed the control's window.
+        if (control.expired() || dialogo.expired())
             continue;
-        m_frmBusqueda->Estado = kEstadoEsperando;
-        rt::ignoreErrors([&] { m_frmBusqueda->Enfocar(); });
+        if (m_booTerminado && dlg->Estado == kEstadoCerrar)
+            continue;
+        dlg->Estado = kEstadoEsperando;
+        rt::ignoreErrors([&] { dlg->Enfocar(); });
     }
 }
 
@@ -1189,7 +1270,10 @@ void ctrlLista::Buscar(QString& strTexto, const QString& strCampo, std::int16_t 
         int encontrado = -1;
         m_rsLista->recorrer(m_intBusquedaSiguiente, [&](int r, const std::vector<rt::Variant>& fila) {
             m_intBusquedaSiguiente = r + 1;
-            const rt::Variant* v = campo >= 0 ? &fila[std::size_t(campo)] : nullptr;
+            const auto entregada = m_filasEntregadas.find(r);
+            const rt::Variant* v = entregada != m_filasEntregadas.end() ? entregada->second->find(strCampo)
+                                   : campo >= 0                         ? &fila[std::size_t(campo)]
+                                                                        : nullptr;
             const QString texto = v && !v->isNull() ? v->toText() : QString();
             if (intBuscarCadena(strTexto, texto, intCoincidir) > 0)
                 encontrado = r;
@@ -1728,6 +1812,7 @@ void ctrlLista::setMousePointer(std::int16_t v)
 {
     m_MousePointer = v;
     notificar(QStringLiteral("MousePointer"));
+    disposicion();
 }
 
 void ctrlLista::setLargeChange(std::int16_t v)
@@ -1754,18 +1839,21 @@ void ctrlLista::setForeColorSel(std::uint32_t v)
 {
     m_ForeColorSel = v;
     notificar(QStringLiteral("ForeColorSel"));
+    disposicion();
 }
 
 void ctrlLista::setForeColorFixed(std::uint32_t v)
 {
     m_ForeColorFixed = v;
     notificar(QStringLiteral("ForeColorFixed"));
+    disposicion();
 }
 
 void ctrlLista::setForeColor(std::uint32_t v)
 {
     m_ForeColor = v;
     notificar(QStringLiteral("ForeColor"));
+    disposicion();
 }
 
 void ctrlLista::setFixedRows(std::int32_t v)
@@ -1816,18 +1904,21 @@ void ctrlLista::setBackColorSel(std::uint32_t v)
 {
     m_BackColorSel = v;
     notificar(QStringLiteral("BackColorSel"));
+    disposicion();
 }
 
 void ctrlLista::setBackColorFixed(std::uint32_t v)
 {
     m_BackColorFixed = v;
     notificar(QStringLiteral("BackColorFixed"));
+    disposicion();
 }
 
 void ctrlLista::setBackColor(std::uint32_t v)
 {
     m_BackColor = v;
     notificar(QStringLiteral("BackColor"));
+    disposicion();
 }
 
 void ctrlLista::setDefinicion(rt::CollectionRef v)

@@ -26,6 +26,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // A rectangle of a part in twips, with its visibility and enabling.
@@ -50,10 +53,16 @@ public:
     void setValue(int v);
     void setSmallChange(int v) { m_small = v; }
     void setLargeChange(int v) { m_large = v; }
+    // The user clicked the bar's page area, above or below the thumb, which moved it to v.
+    void clicEnPagina(int v);
+    // Within the Change handling of such a click, the value the bar had before it (once);
+    // none for any other change, the code's own included.
+    std::optional<int> tomarClicPagina() { return std::exchange(m_antesDelClic, std::nullopt); }
     PiezaLista pieza{5570, 315, 240, 1725};
 
 private:
     int m_min = 0, m_max = 10, m_value = 10, m_small = 1, m_large = 5;
+    std::optional<int> m_antesDelClic;
 };
 
 class ctrlLista {
@@ -81,6 +90,8 @@ public:
     std::function<void(const QString& name)> PropertyChanged;
     // The parts moved or changed (for the window that shows them).
     std::function<void()> DisposicionCambiada;
+    // The page grid takes the keyboard focus (for the window that shows it).
+    std::function<void()> FocoGrid;
 
     // ---- set-up and loading -------------------------------------------------------------
     void ConfigurarLista(const QString& p_strNombre, const QString& p_strDefGListasTabla = QStringLiteral("DefGListas"));
@@ -352,11 +363,16 @@ private:
     void AumentarAltura();
     void ReducirAltura();
     void setAltoControl(int alto);
-    void EsperarEstado(IDialogoBuscar& frm, std::int16_t intEstado);
+    enum class FinEspera { Estado, SinControl, SinDialogo };
+    // Waits while the search dialog's state is intEstado: until it changes, the control is
+    // destroyed, or the dialog is destroyed or no longer the control's.
+    static FinEspera EsperarEstado(const std::weak_ptr<const void>& control, ctrlLista* lista, IDialogoBuscar* frm,
+                                   std::int16_t intEstado, const std::function<void()>& pausa);
     rt::CollectionRef ObtenerColeccionINI(std::int32_t n);
     void avisoFicheroINI() const;
     void notificar(const QString& nombre);
     void disposicion();
+    void darFocoGrid();
     void errorBox(const char* procedimiento) const;
     // Runs a step; a failure shows the control's error box naming the procedure, and the
     // caller goes on with its next step.
@@ -430,9 +446,16 @@ private:
     std::int32_t m_Row = 0, m_Col = 0, m_ColSel = 0, m_RowSel = 0, m_Cols = 7, m_Rows = 7;
     std::int32_t m_FirstRow = 2;
     bool m_booPosicionando = false;
-    std::unique_ptr<IDialogoBuscar> m_frmBusqueda;
+    std::shared_ptr<IDialogoBuscar> m_frmBusqueda;
+    // The search button's wait is running on m_frmBusqueda.
+    bool m_booEsperandoBusqueda = false;
     bool m_booTerminado = false;
     bool m_ocupado = false;
+    // The rows handed to the owner's BeforeShow, by 0-based position: the rows shown, searched
+    // and printed afterwards are these, with the owner's changes, until the rows are read again.
+    mutable std::unordered_map<int, rt::CollectionRef> m_filasEntregadas;
+    // Expires with the control: a wait that outlives it knows not to touch it.
+    std::shared_ptr<const void> m_testigo = std::make_shared<char>(0);
     // The typed key match of the positioning search, beside its criterion text.
     std::vector<Condicion> m_condicionPosicion;
 };

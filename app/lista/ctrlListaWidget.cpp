@@ -5,13 +5,17 @@
 #include "frmListaOrdenar.h"
 
 #include "forms/Twips.h"
+#include "runtime/Error.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 QRect tw(const PiezaLista& p)
@@ -48,6 +52,30 @@ bool contiene(const QLayout* l, const QWidget* w)
             return true;
     }
     return false;
+}
+
+// The pointer a MousePointer value names; none for the default (0) and for a custom pointer
+// (99), which needs an icon the control is not given.
+std::optional<Qt::CursorShape> puntero(int valor)
+{
+    switch (valor) {
+    case 1:
+    case 4: return Qt::ArrowCursor;  // no pointer of its own for the icon
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5:
+    case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return std::nullopt;
+    }
 }
 
 void colocar(QWidget* w, const PiezaLista& p)
@@ -89,9 +117,16 @@ ctrlListaWidget::ctrlListaWidget(const PropiedadesLista& propiedades, QWidget* p
     c.medirCabecera = [this](const QString& t) {
         return ui::twips::fromPixels(m_grdLista->fontMetrics().horizontalAdvance(t) + 7);
     };
-    c.crearDialogoBuscar = [this]() -> std::unique_ptr<IDialogoBuscar> { return std::make_unique<frmListaBuscar>(window()); };
+    c.crearDialogoBuscar = [this]() -> std::shared_ptr<IDialogoBuscar> {
+        // The window above the list owns the dialog too: whichever lets it go first deletes it.
+        auto* d = new frmListaBuscar(window());
+        return std::shared_ptr<IDialogoBuscar>(d, [guarda = QPointer<frmListaBuscar>(d)](IDialogoBuscar*) {
+            delete guarda.data();
+        });
+    };
     c.crearDialogoOrdenar = [this]() -> std::unique_ptr<IDialogoOrdenar> { return std::make_unique<frmListaOrdenar>(window()); };
     c.DisposicionCambiada = [this] { Sincronizar(); };
+    c.FocoGrid = [this] { m_grdLista->setFocus(Qt::OtherFocusReason); };
 
     m_grdLista->Click = [&c] { c.grdLista_Click(); };
     m_grdLista->DblClick = [&c] { c.grdLista_DblClick(); };
@@ -101,6 +136,18 @@ ctrlListaWidget::ctrlListaWidget(const PropiedadesLista& propiedades, QWidget* p
     m_grdLista->MouseDown = [&c](int b, int s, int x, int y) { c.grdLista_MouseDown(std::int16_t(b), std::int16_t(s), float(x), float(y)); };
     m_grdLista->MouseMove = [&c](int b, int s, int x, int y) { c.grdLista_MouseMove(std::int16_t(b), std::int16_t(s), float(x), float(y)); };
     m_grdLista->MouseUp = [&c](int b, int s, int x, int y) { c.grdLista_MouseUp(std::int16_t(b), std::int16_t(s), float(x), float(y)); };
+    // A click in the bar's page area is told apart from any other change: the bar has taken the
+    // new position and not yet its value.
+    connect(m_scbLista, &QAbstractSlider::actionTriggered, this, [this](int accion) {
+        if (m_sincronizando ||
+            (accion != QAbstractSlider::SliderPageStepAdd && accion != QAbstractSlider::SliderPageStepSub))
+            return;
+        const int v = m_scbLista->sliderPosition();
+        if (v == m_lista->scbLista().Value())
+            return;
+        rt::ignoreErrors([&] { m_lista->scbLista().clicEnPagina(v); });
+        Sincronizar();
+    });
     connect(m_scbLista, &QScrollBar::valueChanged, this, [this](int v) {
         if (m_sincronizando || v == m_lista->scbLista().Value())
             return;
@@ -158,12 +205,15 @@ void ctrlListaWidget::Sincronizar()
     m_scbLista->setSingleStep(c.scbLista().SmallChange());
     m_scbLista->setValue(c.scbLista().Value());
     setEnabled(c.Enabled());
+    m_grdLista->backColor = color(c.BackColor(), palette());
     m_grdLista->backColorFixed = color(c.BackColorFixed(), palette());
     m_grdLista->backColorSel = color(c.BackColorSel(), palette());
+    m_grdLista->foreColor = color(c.ForeColor(), palette());
+    m_grdLista->foreColorFixed = color(c.ForeColorFixed(), palette());
     m_grdLista->foreColorSel = color(c.ForeColorSel(), palette());
     // The hourglass while the control loads or prints, else its own pointer.
-    if (c.MousePointerOcupado() || c.MousePointer() == 11)
-        setCursor(Qt::WaitCursor);
+    if (const auto forma = c.MousePointerOcupado() ? Qt::WaitCursor : puntero(c.MousePointer()))
+        setCursor(*forma);
     else
         unsetCursor();
     m_grdLista->refresh();

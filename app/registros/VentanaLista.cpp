@@ -15,6 +15,7 @@
 #include "ui/Rotulos.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -72,13 +73,13 @@ VentanaLista::VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre
         auto* b = new QPushButton(texto, fra);
         ui::setArrayElement(b, QStringLiteral("cmd"), indice);
         const int i = indice;
-        connect(b, &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { Pulsar(i); });
         columna->addWidget(b);
     }
     h->addLayout(columna);
     v->addLayout(h, 1);
     m_form = std::make_unique<ui::QtForm>(this);
-    lista().DblClick = [this] { rt::ignoreErrors([&] { Cmd_Click(1); }); };
+    lista().DblClick = [this] { rt::ignoreErrors([&] { Pulsar(1); }); };
     lista().BeforePrint = [this] { BeforePrint(); };
 }
 
@@ -118,8 +119,35 @@ void VentanaLista::showEvent(QShowEvent* e)
 
 void VentanaLista::closeEvent(QCloseEvent* e)
 {
+    // The wait for an entry window runs inside this window: it stays until the entry closes.
+    if (m_entrada) {
+        e->ignore();
+        return;
+    }
     rt::ignoreErrors([&] { lista().Terminar(); });
     QWidget::closeEvent(e);
+}
+
+void VentanaLista::Pulsar(int indice)
+{
+    if (m_booOrdenEnCurso) {
+        if (m_entrada) {
+            m_entrada->raise();
+            m_entrada->activateWindow();
+        }
+        return;
+    }
+    m_booOrdenEnCurso = true;
+    // The command may close this window; it is deleted later, never inside the command.
+    struct Fin {
+        QPointer<VentanaLista> ventana;
+        ~Fin()
+        {
+            if (ventana)
+                ventana->m_booOrdenEnCurso = false;
+        }
+    } fin{this};
+    Cmd_Click(indice);
 }
 
 void VentanaLista::CargarLista(const QString& definicion)
@@ -154,6 +182,11 @@ void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)
         vista.setParent(m_mdi, Qt::Window);
     vista.Cargar();
     vista.show();
+    m_entrada = &vista;
+    struct Fin {
+        QPointer<VentanaEntrada>& entrada;
+        ~Fin() { entrada = nullptr; }
+    } fin{m_entrada};
     if (mostrarEntrada)
         mostrarEntrada(marco, vista);
     while (marco.booActivo) {

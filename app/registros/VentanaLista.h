@@ -4,6 +4,7 @@
 // window opened without modality, and the refresh of the list on a record.
 #include "runtime/Collection.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -60,6 +61,9 @@ public:
     virtual void Form_Load() = 0;
     virtual void Form_Activate() = 0;
     virtual void Cmd_Click(int indice) = 0;
+    // The user's command: a button or a double click on the list. None runs while another
+    // does (a command waiting for its entry window brings that window forward instead).
+    void Pulsar(int indice);
 
     ctrlLista& lista();
     ctrlListaWidget* listaWidget() const { return m_lista; }
@@ -95,4 +99,7 @@ protected:
     ctrlListaWidget* m_lista;
     std::unique_ptr<ui::QtForm> m_form;
     bool m_booPrimeraActivacion = true;
+    // A command of the user's is running; the entry window it waits for, while it waits.
+    bool m_booOrdenEnCurso = false;
+    QPointer<VentanaEntrada> m_entrada;
 };

@@ -52,10 +52,17 @@ Mdi::Mdi(TESVA_MAIN& contexto, std::shared_ptr<FabricaBibliotecas> bibliotecas, 
     m_area->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_area);
     CrearMenu();
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this] { ActualizarMenu(); });
     mostrarModal = [](QDialog& d) { d.exec(); };
 }
 
-Mdi::~Mdi() = default;
+Mdi::~Mdi()
+{
+    // The lists go with the window: the menu has nothing more to follow.
+    m_area->disconnect(this);
+    for (QMdiSubWindow* sub : m_area->findChildren<QMdiSubWindow*>())
+        sub->disconnect(this);
+}
 
 QAction* Mdi::nuevaAccion(const QString& nombre, int indice, const QString& texto)
 {
@@ -197,12 +204,43 @@ void Mdi::Form_Activate()
 
 void Mdi::closeEvent(QCloseEvent* e)
 {
-    if (!m_area->subWindowList().isEmpty() || m_booEnEspera) {
+    if (m_booEnEspera) {
+        e->ignore();
+        return;
+    }
+    // The lists close first. One that waits for its entry window stays open, and the user is
+    // told why the program goes on.
+    if (!booCerrarListas()) {
+        rt::showBox(m_strIdioma == u"E"
+                        ? QStringLiteral("Datu-leiho bat irekita dago. Amaitu harekin programatik irten aurretik.")
+                        : QStringLiteral("Hay una ventana de datos abierta. Termine con ella antes de salir del programa."),
+                    rt::BoxKind::Information, Caption());
         e->ignore();
         return;
     }
     m_ctx.LiberarObjetosGlobales();
     e->accept();
+}
+
+bool Mdi::booCerrarListas()
+{
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (!sub->close())
+            return false;
+        delete sub;
+    }
+    return true;
+}
+
+void Mdi::ActualizarMenu()
+{
+    // An open list (and the entry windows it opens over the main window) has a menu bar of its
+    // own with nothing in it, in the place of the main menu.
+    bool hayLista = false;
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        hayLista = hayLista || (sub->widget() && !sub->widget()->isHidden() && !sub->isHidden());
+    for (QAction* a : menuBar()->actions())
+        a->setEnabled(!hayLista);
 }
 
 void Mdi::MostrarHija(QWidget* ventana, bool maximizada)
@@ -213,11 +251,13 @@ void Mdi::MostrarHija(QWidget* ventana, bool maximizada)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     connect(ventana, &QObject::destroyed, sub, [sub] { sub->close(); });
+    connect(sub, &QObject::destroyed, this, [this] { ActualizarMenu(); });
     ui::setMdiChild(ventana, true);
     if (maximizada)
         sub->showMaximized();
     else
         sub->show();
+    ActualizarMenu();
 }
 
 void Mdi::NoDisponible(const QString& funcion)

@@ -68,6 +68,10 @@ private:
     void CambiarIdioma(const QString& idioma);
     void PonerCaptions();
     void MostrarHija(QWidget* ventana, bool maximizada);
+    // The main menu's entries are offered only while no list is open.
+    void ActualizarMenu();
+    // Closes the open lists; false when one refuses (it waits for its entry window).
+    bool booCerrarListas();
     void NoDisponible(const QString& funcion);
     void Aviso(std::int32_t numero, const QString& sufijo = {}, rt::BoxKind icono = rt::BoxKind::Information);
     QString Caption() const;

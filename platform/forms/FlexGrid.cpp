@@ -542,8 +542,11 @@ void FlexGrid::paintEvent(QPaintEvent*)
             if (rc.x() > viewport()->width()) { if (c >= fixedCols()) break; else continue; }
             const bool fixed = r < fixedRows() || c < fixedCols();
             const bool selected = !fixed && highlight && isEnabled() && r >= r0 && r <= r1 && c >= c0 && c <= c1;
-            QColor back = fixed ? backColorFixed : pal.color(QPalette::Base);
+            QColor back = fixed ? backColorFixed : backColor.isValid() ? backColor : pal.color(QPalette::Base);
             QColor fore = pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+            const QColor& propio = fixed ? foreColorFixed : foreColor;
+            if (isEnabled() && propio.isValid())
+                fore = propio;
             if (selected) { back = backColorSel; fore = foreColorSel; }
             p.fillRect(rc, back);
             if (fixed) {

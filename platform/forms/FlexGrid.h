@@ -158,6 +158,10 @@ public:
     std::function<void(int button, int shift, int x, int y)> MouseMove;
     std::function<void(int button, int shift, int x, int y)> MouseUp;
 
+    // The cells' colours; an invalid colour is the palette's (base and text).
+    QColor backColor;
+    QColor foreColor;
+    QColor foreColorFixed;
     QColor backColorFixed = QColor(0xd4, 0xd0, 0xc8);
     QColor backColorSel = QColor(0x0a, 0x24, 0x6a);
     QColor foreColorSel = Qt::white;

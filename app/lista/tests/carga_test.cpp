@@ -59,6 +59,27 @@ TEST_F(Configuracion, QuotedNameDuplicateOriginAndMissingList)
     EXPECT_EQ(vacia->Definicion()->count(), 0);
 }
 
+// A field of a definition row that cannot be read is reported; the column keeps the others.
+TEST_F(Configuracion, AFailingFieldKeepsThePartlyFilledColumn)
+{
+    definir("LSTFALLO", {
+                            {1, "", 10, 1200, "NIF", "STR", "X", "NIF", "IFZ"},
+                            {2, "D", 20, 2500, "NOMBRE", "TXT", "", "Nombre", "Izena"},
+                        });
+    lectura->execute(QStringLiteral("UPDATE DefGListas SET dgMaxLong = 1e12 WHERE dgNombre = 'LSTFALLO' AND dgPosicion = 2"));
+    auto c = lista(1575, "C", "LSTFALLO");
+    ASSERT_EQ(c->Definicion()->count(), 2);
+    EXPECT_EQ(cajas->count(), 1u) << cajas->texts().join(u'|').toStdString();
+    auto d = c->Definicion()->object<clsControlLista>(QStringLiteral("NOMBRE"));
+    EXPECT_EQ(d->intIndex(), 2);
+    EXPECT_EQ(d->intMaxLong(), 0);
+    EXPECT_EQ(d->lngAncho(), 2500);
+    EXPECT_EQ(d->strAlineacion(), QStringLiteral("D"));
+    EXPECT_EQ(d->strEtiqueta(), QStringLiteral("Nombre"));
+    EXPECT_EQ(c->grdLista().textMatrix(0, 2), QStringLiteral("Nombre"));
+    EXPECT_EQ(c->grdLista().colAlignment(2), 7);
+}
+
 class Carga : public ListaFixture {};
 
 TEST_F(Carga, BuiltStatementWhereAndCount)

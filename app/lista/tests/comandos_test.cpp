@@ -57,11 +57,11 @@ protected:
         datos(n);
         auto c = lista();
         c->CargarDatos();
-        c->crearDialogoBuscar = [this]() -> std::unique_ptr<IDialogoBuscar> {
-            auto d = std::make_unique<DialogoBuscarGuion>();
+        c->crearDialogoBuscar = [this]() -> std::shared_ptr<IDialogoBuscar> {
+            auto d = std::make_shared<DialogoBuscarGuion>();
             d->guion = guion;
             d->estados = &estados;
-            ultimo = d.get();
+            ultimo = d;
             return d;
         };
         c->esperar = [this] { ultimo->siguiente(); };
@@ -69,7 +69,8 @@ protected:
     }
     std::deque<DialogoBuscarGuion::Peticion> guion;
     std::vector<std::int16_t> estados;
-    DialogoBuscarGuion* ultimo = nullptr;
+    // The last dialog opened, still read after the control has let it go.
+    std::shared_ptr<DialogoBuscarGuion> ultimo;
 };
 
 // Names cycle PEREZ, ANABEL, GOMEZ, Ana María, LOPEZ, MARIANA, O'NEIL: the "ana" rows are

@@ -6,7 +6,9 @@
 
 #include "printer/Printer.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,6 +253,173 @@ TEST_F(Ventana, TheWidgetsPartsDriveTheControl)
     const QSize antes = w.size();
     c.setVisibleNReg(false);  // the control shrinks itself; the window follows
     EXPECT_LT(w.height(), antes.height());
+}
+
+// A list control in a window of its own, beside a button that can take the focus.
+class VentanaConLista : public ListaFixture {
+protected:
+    void abrir(int filas = 30)
+    {
+        datos(filas);
+        ventana = new QWidget;
+        ventana->resize(600, 300);
+        boton = new QPushButton(QStringLiteral("Otro"), ventana);
+        boton->setGeometry(480, 10, 100, 30);
+        PropiedadesLista p;
+        p.escribir(QStringLiteral("HeightLista"), std::int32_t(1575), std::int32_t(1700));
+        w = new ctrlListaWidget(p, ventana);
+        ctrlLista& c = w->lista();
+        c.setBDRead(lectura);
+        c.setBDWrite(escritura);
+        c.ConfigurarLista(QStringLiteral("LSTPRUEBA"));
+        c.setFicheroINI(dir.filePath(QStringLiteral("TESVA_2003.INI")));
+        ventana->show();
+        boton->setFocus();
+        c.CargarDatos();
+    }
+    void TearDown() override { delete ventana; }
+    // A key pressed and released on the page grid.
+    void tecla(Qt::Key k)
+    {
+        QKeyEvent pulsada(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->grdLista(), &pulsada);
+        QKeyEvent soltada(QEvent::KeyRelease, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->grdLista(), &soltada);
+    }
+    QString primera() const { return w->lista().grdLista().textMatrix(w->lista().FirstRow(), 0); }
+    QList<frmListaBuscar*> dialogosVisibles() const
+    {
+        QList<frmListaBuscar*> r;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<frmListaBuscar*>(t); d && d->isVisible())
+                r << d;
+        return r;
+    }
+    QWidget* ventana = nullptr;
+    QPushButton* boton = nullptr;
+    ctrlListaWidget* w = nullptr;
+};
+
+// Only the user's clicks in the bar's page area page the list; the code's own moves of the bar
+// load the page at its value, so Home after Page Down and a step of the bar's arrow shows the
+// first record.
+TEST_F(VentanaConLista, OnlyTheUsersPageClicksPageAndHomeShowsTheFirstRecord)
+{
+    abrir();
+    ctrlLista& c = w->lista();
+    ASSERT_EQ(w->scbLista()->pageStep(), 6);
+    tecla(Qt::Key_PageDown);
+    const int trasPagina = c.scbLista().Value();
+    EXPECT_GT(trasPagina, 0);
+    w->scbLista()->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // one click on the arrow
+    EXPECT_EQ(c.scbLista().Value(), trasPagina + 1);
+    tecla(Qt::Key_Home);
+    EXPECT_EQ(c.scbLista().Value(), 0);
+    EXPECT_EQ(primera(), QStringLiteral("1"));
+    EXPECT_EQ(w->scbLista()->value(), 0);
+    // A click below the thumb pages by a page less one record from where the bar stood, above
+    // it back again.
+    w->scbLista()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(c.scbLista().Value(), 5);
+    EXPECT_EQ(w->scbLista()->value(), 5);
+    EXPECT_EQ(primera(), QStringLiteral("6"));
+    w->scbLista()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(c.scbLista().Value(), 10);
+    w->scbLista()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(c.scbLista().Value(), 5);
+    w->scbLista()->setValue(11);  // the thumb dragged a page's length: no page click
+    EXPECT_EQ(c.scbLista().Value(), 11);
+    EXPECT_EQ(primera(), QStringLiteral("12"));
+}
+
+TEST_F(VentanaConLista, TheGridTakesTheFocusAfterALoadAndABarChange)
+{
+    abrir();
+    EXPECT_EQ(ventana->focusWidget(), w->grdLista());
+    boton->setFocus();
+    ASSERT_EQ(ventana->focusWidget(), boton);
+    w->scbLista()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(ventana->focusWidget(), w->grdLista());
+    boton->setFocus();
+    w->lista().CargarDatos();
+    EXPECT_EQ(ventana->focusWidget(), w->grdLista());
+}
+
+// The colours of the cells and of the header's text reach the grid as the control is given
+// them (blue, green and red from the high byte down), and every pointer the control offers
+// shows over it.
+TEST_F(VentanaConLista, ColoursAndPointersReachTheGrid)
+{
+    abrir();
+    ctrlLista& c = w->lista();
+    c.setBackColor(0x0000FFFFu);       // yellow
+    c.setForeColor(0x000000FFu);       // red
+    c.setForeColorFixed(0x00FF0000u);  // blue
+    const QImage imagen = w->grdLista()->viewport()->grab().toImage();
+    EXPECT_TRUE(w->grab().save(QDir::currentPath() + QStringLiteral("/lista_colores.png")));
+    auto hay = [&](const QRect& celda, auto&& cumple) {
+        for (int y = celda.top(); y <= celda.bottom(); ++y)
+            for (int x = celda.left(); x <= celda.right(); ++x)
+                if (cumple(imagen.pixelColor(x, y)))
+                    return true;
+        return false;
+    };
+    const QRect dato = w->grdLista()->cellRect(c.FirstRow() + 1, 2).adjusted(1, 1, -2, -2);
+    EXPECT_EQ(imagen.pixelColor(dato.right() - 1, dato.top() + 1), QColor(Qt::yellow));
+    EXPECT_TRUE(hay(dato, [](const QColor& k) { return k.red() > 160 && k.green() < 90 && k.blue() < 90; }));
+    const QRect cabecera = w->grdLista()->cellRect(0, 2).adjusted(2, 2, -2, -2);
+    EXPECT_TRUE(hay(cabecera, [](const QColor& k) { return k.blue() > 160 && k.red() < 90 && k.green() < 90; }));
+
+    const std::pair<int, Qt::CursorShape> punteros[] = {{1, Qt::ArrowCursor},     {2, Qt::CrossCursor},
+                                                        {3, Qt::IBeamCursor},     {7, Qt::SizeVerCursor},
+                                                        {9, Qt::SizeHorCursor},   {10, Qt::UpArrowCursor},
+                                                        {11, Qt::WaitCursor},     {12, Qt::ForbiddenCursor},
+                                                        {13, Qt::BusyCursor},     {14, Qt::WhatsThisCursor},
+                                                        {15, Qt::SizeAllCursor}};
+    for (const auto& [valor, forma] : punteros) {
+        c.setMousePointer(std::int16_t(valor));
+        EXPECT_TRUE(w->testAttribute(Qt::WA_SetCursor)) << valor;
+        EXPECT_EQ(w->cursor().shape(), forma) << valor;
+    }
+    c.setMousePointer(0);
+    EXPECT_FALSE(w->testAttribute(Qt::WA_SetCursor));
+}
+
+// The search dialog's wait outlives the window: the window closed (and the control and the
+// dialog with it) while the dialog waits ends the wait. A second press of the search button
+// while the dialog is open brings that dialog forward and opens no other.
+TEST_F(VentanaConLista, SearchWaitOutlivesTheWindowAndASecondPressOpensNoOther)
+{
+    abrir(14);
+    ctrlLista& c = w->lista();
+    int pases = 0;
+    frmListaBuscar* primero = nullptr;
+    c.esperar = [&] {
+        QApplication::processEvents();
+        if (++pases > 20) {
+            ADD_FAILURE() << "the search never stops waiting";
+            std::abort();
+        }
+        const auto abiertos = dialogosVisibles();
+        if (pases == 1) {
+            ASSERT_EQ(abiertos.size(), 1);
+            primero = abiertos.front();
+            w->cmdBuscar()->click();  // the second press
+            EXPECT_EQ(dialogosVisibles(), QList<frmListaBuscar*>{primero});
+            EXPECT_EQ(c.frmBusqueda(), static_cast<IDialogoBuscar*>(primero));
+            primero->txtBuscar->setText(QStringLiteral("ana"));
+            primero->cboBuscar[0]->setCurrentIndex(1);
+            primero->cmdBuscar[0]->click();
+        } else if (pases == 2) {
+            EXPECT_EQ(c.intRegistroActual(), 2);
+            EXPECT_EQ(dialogosVisibles(), QList<frmListaBuscar*>{primero});
+            delete ventana;  // the window goes, with the control and the dialog
+            ventana = nullptr;
+        }
+    };
+    w->cmdBuscar()->click();
+    EXPECT_EQ(pases, 2);
+    EXPECT_TRUE(dialogosVisibles().isEmpty());
 }
 
 // Pictures for a person to look at (written beside the test, in the build folder).

@@ -66,11 +66,58 @@ TEST_F(Eventos, PageKeysHomeAndEndGiveTheVectors)
 TEST_F(Eventos, PageClickInTheBarMovesLikeTheKeyFromWhereTheBarWas)
 {
     auto c = cargada();
-    c->scbLista().setValue(6);  // a click below the thumb at 0
+    c->scbLista().clicEnPagina(6);  // a click below the thumb at 0
     EXPECT_EQ(c->scbLista().Value(), 5);
     EXPECT_EQ(log.last(), QStringLiteral("KeyUp 34 0"));
-    c->scbLista().setValue(11);  // another click below: 5 + 6
+    c->scbLista().clicEnPagina(11);  // another click below: 5 + 6
     EXPECT_EQ(c->scbLista().Value(), 10);
+    c->scbLista().clicEnPagina(4);  // one above: 10 - 6
+    EXPECT_EQ(c->scbLista().Value(), 5);
+    EXPECT_EQ(log.last(), QStringLiteral("KeyUp 33 0"));
+    // The code moving the bar by a page's length is no click: the page at that value shows.
+    log.clear();
+    c->scbLista().setValue(11);
+    EXPECT_EQ(c->scbLista().Value(), 11);
+    EXPECT_EQ(c->grdLista().textMatrix(c->FirstRow(), 0), QStringLiteral("12"));
+    EXPECT_FALSE(log.contains(QStringLiteral("KeyUp 34 0"))) << log.join(u'|').toStdString();
+    // Page Down, one step of the bar, then Home: the first record heads the page.
+    c->scbLista().setValue(0);
+    c->grdLista_KeyUp(34, 0);
+    c->scbLista().setValue(c->scbLista().Value() + 1);
+    c->grdLista_KeyUp(36, 0);
+    EXPECT_EQ(c->scbLista().Value(), 0);
+    EXPECT_EQ(c->grdLista().textMatrix(c->FirstRow(), 0), QStringLiteral("1"));
+}
+
+// A row the owner changes before it is shown keeps the change: the same row is shown, searched
+// and printed again until the rows are read anew.
+TEST_F(Eventos, RowsHandedToBeforeShowKeepTheOwnersChanges)
+{
+    auto c = cargada();
+    int entregas = 0;
+    c->BeforeShow = [&](rt::CollectionRef& fila) {
+        ++entregas;
+        if (fila->item(QStringLiteral("CODIGO")).toText() == u"3" && fila->item(QStringLiteral("NOMBRE")).toText() == u"GOMEZ")
+            fila->itemRef(QStringLiteral("NOMBRE")) = QStringLiteral("*GOMEZ");
+    };
+    c->scbLista().setValue(0);
+    c->grdLista_KeyUp(34, 0);
+    c->grdLista_KeyUp(36, 0);
+    EXPECT_GT(entregas, 0);
+    EXPECT_EQ(c->grdLista().textMatrix(c->FirstRow() + 2, 2), QStringLiteral("*GOMEZ"));
+    // The owner changes the row it was handed once more, outside the event: the next page
+    // shows that too.
+    rt::CollectionRef tercera = c->colDatos()->object<rt::Collection>(3);
+    tercera->itemRef(QStringLiteral("NOMBRE")) = QStringLiteral("CAMBIADO");
+    c->grdLista_KeyUp(34, 0);
+    c->grdLista_KeyUp(36, 0);
+    EXPECT_EQ(c->grdLista().textMatrix(c->FirstRow() + 2, 2), QStringLiteral("CAMBIADO"));
+    QString buscado = QStringLiteral("cambiado");
+    c->Buscar(buscado, QStringLiteral("NOMBRE"), 1, false);
+    EXPECT_EQ(c->intRegistroActual(), 3);
+    // A new load reads the rows again.
+    c->CargarDatos();
+    EXPECT_EQ(c->grdLista().textMatrix(c->FirstRow() + 2, 2), QStringLiteral("*GOMEZ"));
 }
 
 TEST_F(Eventos, SpareRowsScrollByOneRecordWithOnePageLoad)

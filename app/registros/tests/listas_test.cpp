@@ -22,11 +22,15 @@
 #include "runtime/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QProcess>
 #include <QPushButton>
 #include <cstdlib>
@@ -318,6 +322,140 @@ TEST_F(Listas, CambioDeNifDeUnPerceptorRecuperaElBloqueoDelDeclarante)
     EXPECT_EQ(nif->vista.nifsProhibidos, QStringList{"A48000013"});
     EXPECT_EQ(nif->vista.strCampoOpcional, "COD_PER");
     EXPECT_EQ(bloqueos(), 1);  // taken again after the exclusive access
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+// While a list is open the main menu offers nothing, whichever list it is; with the last list
+// gone the menu is back.
+TEST_F(Listas, ConUnaListaAbiertaElMenuPrincipalNoOfreceNada)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    auto menuOfrecido = [&] {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int ofrecidas = 0;
+        for (QAction* a : mdi->menuBar()->actions())
+            ofrecidas += a->isEnabled() ? 1 : 0;
+        return ofrecidas;
+    };
+    const int todas = menuOfrecido();
+    ASSERT_GT(todas, 0);
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->window()->focusWidget(), l->listaWidget()->grdLista());  // the loaded list has the focus
+    EXPECT_EQ(menuOfrecido(), 0);
+    l->Pulsar(6);  // the perceptors, with the declarant locked
+    ASSERT_TRUE(ventana<F_PERCEPTOR_LISTA>());
+    EXPECT_EQ(bloqueos(), 1);
+    EXPECT_EQ(menuOfrecido(), 0);
+    ventana<F_PERCEPTOR_LISTA>()->Pulsar(4);  // back to the declarants
+    auto* otra = ventana<F_RETENEDOR_LISTA>();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(menuOfrecido(), 0);
+    otra->Pulsar(4);
+    EXPECT_EQ(menuOfrecido(), todas);
+    EXPECT_EQ(ventana<F_RETENEDOR_LISTA>(), nullptr);
+
+    // Pictures of the main window over a list, in both languages.
+    QDir().mkpath(QStringLiteral("capturas"));
+    mdi->resize(1000, 700);
+    for (const char* idioma : {"C", "E"}) {
+        if (*idioma == 'E')
+            mdi->mnuIdEus_Click();
+        auto* lista = abrirRetenedores();
+        ASSERT_TRUE(lista);
+        EXPECT_EQ(menuOfrecido(), 0);
+        EXPECT_TRUE(mdi->grab().save(QStringLiteral("capturas/Mdi_lista_") + QLatin1String(idioma) + QStringLiteral(".png")));
+        lista->Pulsar(4);
+        EXPECT_EQ(menuOfrecido(), todas);
+    }
+    mdi->mnuIdCas_Click();
+}
+
+// While the list waits for its entry window, its commands do not run again: a second press, a
+// double click or Salir bring the entry window forward and nothing else. Salir of the main
+// window then says why the program goes on.
+TEST_F(Listas, MientrasEsperaSuVentanaDeDatosLaListaNoRepiteOrdenes)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    int abiertas = 0;
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++abiertas;
+        if (abiertas > 1) {
+            m.cmd_Click(1);
+            return;
+        }
+        l->boton(1)->click();
+        l->lista().grdLista_DblClick();
+        l->boton(4)->click();
+        EXPECT_EQ(abiertas, 1);
+        EXPECT_EQ(ventana<F_RETENEDOR_LISTA>(), l);
+        cajas->clear();
+        EXPECT_FALSE(mdi->close());
+        EXPECT_TRUE(mdi->isVisible());
+        ASSERT_EQ(cajas->count(), 1u);
+        EXPECT_EQ(cajas->last().text, "Hay una ventana de datos abierta. Termine con ella antes de salir del programa.");
+        EXPECT_EQ(cajas->last().kind, rt::BoxKind::Information);
+        EXPECT_EQ(ventana<F_RETENEDOR_LISTA>(), l);
+        EXPECT_EQ(bloqueos(), 1);
+        pulsar(v, "cmd", 1);
+    };
+    l->Pulsar(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_EQ(ventana<F_RETENEDOR_LISTA>(), l);
+    EXPECT_EQ(bloqueos(), 0);
+    // Done with the entry window, the list takes its commands again.
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada&) {
+        ++abiertas;
+        m.cmd_Click(1);
+    };
+    l->boton(1)->click();
+    EXPECT_EQ(abiertas, 2);
+}
+
+// Salir of the main window with a list open closes the list, then ends the run.
+TEST_F(Listas, SalirCierraLasListasYTerminaElPrograma)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    l->Pulsar(6);
+    ASSERT_TRUE(ventana<F_PERCEPTOR_LISTA>());
+    mdi->MnuRet_Click(3);
+    EXPECT_TRUE(mdi->area()->subWindowList().isEmpty());
+    EXPECT_FALSE(mdi->isVisible());
+    EXPECT_FALSE(ctx().objGestorRed);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+// The list window closed while its search dialog waits: the wait ends with the window, and
+// the dialog goes with it.
+TEST_F(Listas, LaListaSeCierraConSuBusquedaAbierta)
+{
+    declarante("A48000013", "ZUBIRI SA");
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    int pases = 0;
+    l->lista().esperar = [&] {
+        QApplication::processEvents();
+        if (++pases > 20) {
+            ADD_FAILURE() << "the search never stops waiting";
+            std::abort();
+        }
+        if (pases == 1) {
+            l->boton(4)->click();  // Salir of the list
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    l->listaWidget()->cmdBuscar()->click();
+    EXPECT_EQ(pases, 1);
+    EXPECT_EQ(ventana<F_RETENEDOR_LISTA>(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == "frmListaBuscar");
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QUrl>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -393,17 +394,25 @@ TEST_F(Principal, ListasYCierre)
     EXPECT_EQ(red->openRecordset("SELECT * FROM BLOQUEOS")->recordCount(), 0);
     red->close();
 
-    // Closing is refused while a list is open, and goes through the shutdown once none is.
-    mdi->show();
-    mdi->MnuRet_Click(3);
-    EXPECT_TRUE(mdi->isVisible());
-    EXPECT_TRUE(ctx.objGestorRed);
+    // While a list is open the main menu offers nothing; its entries come back with the last
+    // list gone.
+    for (QAction* a : mdi->menuBar()->actions())
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     mdi->area()->closeAllSubWindows();
     QCoreApplication::processEvents();
+    for (QAction* a : mdi->menuBar()->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+
+    // Salir closes the open list first, then goes through the shutdown.
+    mdi->show();
+    mdi->MnuRet_Click(1);
+    ASSERT_EQ(mdi->area()->subWindowList().size(), 1);
     mdi->MnuRet_Click(3);
+    EXPECT_TRUE(mdi->area()->subWindowList().isEmpty());
     EXPECT_FALSE(mdi->isVisible());
     EXPECT_FALSE(ctx.objGestorRed);
     EXPECT_FALSE(QFile::exists(trabajo("_Usuarios/Usuario_0001.TXT")));
+    EXPECT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();  // the presenter's, before
 }
 
 TEST_F(Principal, CopiaDeSeguridad)
