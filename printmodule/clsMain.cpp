@@ -150,6 +150,7 @@ bool clsMain::booInicializarObjetos()
             bool aceptado = false;
             if (!m_Parametros->booCargar_FicParametros(linea, aceptado) || !aceptado)
                 return false;
+            rt::setApplicationLanguage(m_Parametros->strParametro(QStringLiteral("IDIOMA")));
             estado = QStringLiteral("Validando Fichero de parámetros ...");
             QString explicacion;
             if (!m_Parametros->booValidarParametros(explicacion)) {

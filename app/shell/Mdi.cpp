@@ -37,6 +37,24 @@ namespace {
 const QString kOrbeldia = QStringLiteral("Orbeldia");
 const QString kClave = QStringLiteral("COP_") + QStringLiteral("188") + u'_' + TESVA_MAIN::kEjercicio;
 
+// Appends the program version to the window's own caption. A maximised child's title stands
+// after the frame's (Qt writes "frame - [child]" whenever the frame's title changes); that part
+// is taken off first, so that the version follows the frame's caption and Qt adds the child's
+// part once, after it.
+void VersionEnTitulo(QMainWindow& ventana, const QMdiArea& area)
+{
+    QString propio = ventana.windowTitle();
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        const QString hija = QStringLiteral(" - [") + sub->windowTitle() + u']';
+        if (sub->isMaximized() && propio.endsWith(hija))
+            propio.chop(hija.size());
+    }
+    QWidget titulo;
+    titulo.setWindowTitle(propio);
+    MostrarVersionEnTitulo(titulo);
+    ventana.setWindowTitle(titulo.windowTitle());
+}
+
 } // namespace
 
 Mdi::Mdi(TESVA_MAIN& contexto, std::shared_ptr<FabricaBibliotecas> bibliotecas, QWidget* parent)
@@ -128,6 +146,7 @@ void Mdi::CrearMenu()
 void Mdi::setStrIdioma(const QString& valor)
 {
     m_strIdioma = valor.trimmed().toUpper() == u"E" ? QStringLiteral("E") : QStringLiteral("C");
+    rt::setApplicationLanguage(m_strIdioma);
 }
 
 QString Mdi::Caption() const
@@ -149,7 +168,7 @@ void Mdi::Form_Load()
     const QString titulo = QStringLiteral("MDI:Load");
     m_booAvisoMostrado = false;
     rt::trap(titulo, [&] { PonerCaptions(); });
-    rt::trap(titulo, [&] { MostrarVersionEnTitulo(*this); });
+    rt::trap(titulo, [&] { VersionEnTitulo(*this, *m_area); });
     rt::trap(titulo, [&] {
         accion(QStringLiteral("mnuIdCas"))->setChecked(m_strIdioma == u"C");
         accion(QStringLiteral("mnuIdEus"))->setChecked(!accion(QStringLiteral("mnuIdCas"))->isChecked());
@@ -293,9 +312,9 @@ void Mdi::CambiarIdioma(const QString& idioma)
     });
     rt::ignoreErrors([&] {
         if (m_strIdioma != idioma) {
-            m_strIdioma = idioma;
+            setStrIdioma(idioma);
             rt::ignoreErrors([&] { PonerCaptions(); });
-            MostrarVersionEnTitulo(*this);
+            VersionEnTitulo(*this, *m_area);
         }
     });
     rt::ignoreErrors([&] {

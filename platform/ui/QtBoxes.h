@@ -11,7 +11,11 @@ public:
     BoxAnswer show(const Box& box) override;
 };
 
-// Installs the Qt boxes and the Tab-key sender (focus to the next control of the focused
+// Loads Qt's Castilian texts for its own dialogs (file dialogs, standard buttons) once;
+// false when they are not installed.
+bool installQtTranslations();
+
+// Installs Qt's Castilian texts, the Qt boxes and the Tab-key sender (focus to the next control of the focused
 // window). Call once the QApplication exists.
 void installQtServices();
 
