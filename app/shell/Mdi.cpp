@@ -107,8 +107,10 @@ void Mdi::CrearMenu()
     menuBar()->addAction(aRet);
     for (auto [i, texto] : {std::pair{1, "&Abrir_"}, std::pair{2, "-"}, std::pair{3, "&Salir_"}}) {
         QAction* a = nuevaAccion(QStringLiteral("MnuRet"), i, QString::fromUtf8(texto));
-        if (i == 2)
+        if (i == 2) {
             a->setSeparator(true);
+            a->setText(QString());
+        }
         mRet->addAction(a);
         connect(a, &QAction::triggered, this, [this, i = i] { MnuRet_Click(i); });
     }
