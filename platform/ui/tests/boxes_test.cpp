@@ -88,4 +88,16 @@ TEST(CajasQt, LosDialogosDeQtEnCastellano)
     EXPECT_TRUE(rt::installQtTranslations());  // once only
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Abrir"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QFileDialog d(nullptr, QStringLiteral("Buscar"), QDir::homePath());
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.show();
+    QApplication::processEvents();
+    QStringList textos;
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+        textos << b->text();
+    EXPECT_TRUE(textos.contains(QStringLiteral("&Abrir"))) << textos.join(u',').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Cancelar"))) << textos.join(u',').toStdString();
+    QDir().mkpath(QStringLiteral("capturas"));
+    d.grab().save(QStringLiteral("capturas/DialogoFicheros.png"));
 }
