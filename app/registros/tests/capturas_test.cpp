@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include "forms/FlexGrid.h"
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -49,6 +50,17 @@ TEST(Capturas, LasSeisVentanasEnLosDosIdiomas)
                                         {"RET", importe("15")}, {"RET_IC", importe("150")}}),
               "PERCEPTOR");
     ASSERT_TRUE(clsPerceptor(ctx).booMEM_BAS(datos, true, "C"));
+    // Enough perceptors for the list to fill more than a few rows.
+    const char* otros[] = {"00000001R", "00000002W", "00000003A", "00000004G", "00000005M", "00000006Y", "00000007F"};
+    for (const char* nif : otros) {
+        rt::Collection mas;
+        mas.add(d, "DECLARANTE");
+        mas.add(objeto(ctx, "PERCEPTOR", {{"NIF", QString::fromLatin1(nif)}, {"NOMBRE", QStringLiteral("PERCEPTOR ") + nif},
+                                          {"RDTOS_CAP_MOB", importe("100")}, {"BASE_RET_IC", importe("100")},
+                                          {"RET", importe("15")}, {"RET_IC", importe("15")}}),
+                "PERCEPTOR");
+        ASSERT_TRUE(clsPerceptor(ctx).booMEM_BAS(mas, true, "C")) << nif;
+    }
     for (const char* idioma : {"C", "E"}) {
         const QString sufijo = QStringLiteral("_") + QLatin1String(idioma);
         {
@@ -103,6 +115,11 @@ TEST(Capturas, LasSeisVentanasEnLosDosIdiomas)
             l.Datos->add(d, "DECLARANTE");
             l.Form_Load();
             guardar(l, "F_PERCEPTOR_LISTA" + sufijo);
+            for (auto* g : l.findChildren<ui::FlexGrid*>()) {
+                QStringList h;
+                for (int r = 0; r < g->rows(); ++r) h << QString::number(g->rowHeight(r));
+                fprintf(stderr, "DBG %s rows=%d fixed=%d top=%d: %s\n", qPrintable(g->objectName()), g->rows(), g->fixedRows(), g->topRow(), qPrintable(h.join(' ')));
+            }
         }
     }
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
