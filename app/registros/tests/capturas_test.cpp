@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include "forms/FlexGrid.h"
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -115,11 +114,6 @@ TEST(Capturas, LasSeisVentanasEnLosDosIdiomas)
             l.Datos->add(d, "DECLARANTE");
             l.Form_Load();
             guardar(l, "F_PERCEPTOR_LISTA" + sufijo);
-            for (auto* g : l.findChildren<ui::FlexGrid*>()) {
-                QStringList h;
-                for (int r = 0; r < g->rows(); ++r) h << QString::number(g->rowHeight(r));
-                fprintf(stderr, "DBG %s rows=%d fixed=%d top=%d: %s\n", qPrintable(g->objectName()), g->rows(), g->fixedRows(), g->topRow(), qPrintable(h.join(' ')));
-            }
         }
     }
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
