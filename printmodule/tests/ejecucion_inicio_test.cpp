@@ -132,6 +132,20 @@ TEST(Inicio, AGoodStartRefreshesTheCopiesAndDropsTheOldErrorFile)
     EXPECT_TRUE(cajas->texts().isEmpty()) << cajas->texts().join(u'\n').toStdString();
 }
 
+// The boxes of a run speak the language its parameters name.
+TEST(Inicio, TheBoxesSpeakTheLanguageOfTheParameters)
+{
+    for (const char* idioma : {"E", "C"}) {
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"IDIOMA", idioma}});
+        e.escribirDatos({declarante1(), declarante8(1, "100000", "15000"), perceptor()});
+        rt::setApplicationLanguage(QString(idioma) == "E" ? "C" : "E");
+        e.ejecutar();
+        EXPECT_EQ(rt::applicationLanguage(), idioma);
+    }
+}
+
 TEST(Inicio, DraftWatermarkOnlyWithARevision)
 {
     Entorno e;

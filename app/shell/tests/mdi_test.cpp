@@ -352,6 +352,7 @@ TEST_F(Principal, ElTituloSigueAlIdiomaConUnaListaMaximizada)
     EXPECT_EQ(mdi->windowTitle(), "Retenciones e ingresos a cuenta - Modelo 188" + version);
     mdi->mnuIdEus_Click();
     EXPECT_EQ(mdi->windowTitle(), "Atxikipenak eta konturako sarrerak - 188 eredua" + version);
+    rt::setApplicationLanguage("C");
 }
 
 TEST_F(Principal, AvisoDeEntradaUnaVezPorEjecucion)
