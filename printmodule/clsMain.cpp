@@ -150,13 +150,14 @@ bool clsMain::booInicializarObjetos()
             bool aceptado = false;
             if (!m_Parametros->booCargar_FicParametros(linea, aceptado) || !aceptado)
                 return false;
-            rt::setApplicationLanguage(m_Parametros->strParametro(QStringLiteral("IDIOMA")));
             estado = QStringLiteral("Validando Fichero de parámetros ...");
             QString explicacion;
             if (!m_Parametros->booValidarParametros(explicacion)) {
                 rt::showBox(explicacion, rt::BoxKind::Exclamation, QStringLiteral("Fichero INI"));
                 return false;
             }
+            // The boxes from here on speak the run's language.
+            rt::setApplicationLanguage(m_Parametros->strParametro(QStringLiteral("IDIOMA")));
             estado = QStringLiteral("Obteniendo nombre del fichero de datos ...");
             m_Parametros->strParametro(QStringLiteral("F_DATOS"));
             estado = QStringLiteral("Configurando el interfaz de almacenamiento ...");
