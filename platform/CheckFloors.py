@@ -45,8 +45,8 @@ FLOORS = [
 # floors.
 REPORT_ONLY = ["app",
                # The library circles, while they are being broken.
-               "libs/presentation/clsGesPresentacion", "libs/screens/clsGestorPantallas",
-               "libs/services/GesMI_Parametros", "libs/viewer/clsVisor", "printmodule/clsPresentacion"]
+               "libs/presentation/clsGesPresentacion",
+               "libs/viewer/clsVisor", "printmodule/clsPresentacion"]
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp")
 SKIPPED_FOLDERS = {"tests", "bench"}
