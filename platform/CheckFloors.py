@@ -44,9 +44,8 @@ FLOORS = [
 # one of their units) are printed without failing the check. Emptied once app/ stands in its
 # floors.
 REPORT_ONLY = ["app",
-               # The library circles, while they are being broken.
-               "libs/presentation/clsGesPresentacion",
-               "libs/viewer/clsVisor", "printmodule/clsPresentacion"]
+               # The library circle still being broken.
+               "libs/presentation/clsGesPresentacion"]
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp")
 SKIPPED_FOLDERS = {"tests", "bench"}

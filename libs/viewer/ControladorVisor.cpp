@@ -8,7 +8,7 @@
 #include "DatoFormato.h"
 #include "ImpresionVisor.h"
 #include "Zip.h"
-#include "clsVisor.h"
+#include "ModeloVisor.h"
 #include "forms/Events.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
