@@ -6,6 +6,7 @@ pkgs=(cmake g++ ninja-build pkg-config
       libzip-dev zlib1g-dev libstorm-dev libzxing-dev
       fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb
       clang libclang-rt-14-dev
+      python3  # the include floors check
       xdotool x11-apps imagemagick)  # the last three for the journey and the install check
 missing=()
 for p in "${pkgs[@]}"; do

@@ -9,7 +9,7 @@
 #include "ImpresionVisor.h"
 #include "LectorLineas.h"
 #include "Zip.h"
-#include "clsVisor.h"
+#include "ModeloVisor.h"
 #include "forms/Events.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"

@@ -1,7 +1,7 @@
 #include "F_DatoFormat.h"
 
 #include "DatoFormato.h"
-#include "clsVisor.h"
+#include "ModeloVisor.h"
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
 #include "runtime/Error.h"
