@@ -144,6 +144,10 @@ TEST(Desinstalar, RemovalToolRemovesExactlyTheFilesOfItsLog)
     for (const QString& f : instalados)
         writeRaw(f, "x");
     writeRaw(prefijo + "/share/tesva2003/del usuario.txt", "se queda");
+    // The sharing lock the programs leave beside a database they opened goes with it; a lock
+    // beside a file of the user's stays.
+    writeRaw(prefijo + "/share/tesva2003/TESVA_BDL.MDB.lck", "");
+    writeRaw(prefijo + "/share/tesva2003/del usuario.txt.lck", "");
     writeRaw(s.file("manifiesto.txt"), instalados.join('\n').toUtf8());
     QProcess p;
     p.start("/bin/sh", {TESVA_REMOVAL_TOOL, "-n", s.file("manifiesto.txt")});
@@ -151,6 +155,8 @@ TEST(Desinstalar, RemovalToolRemovesExactlyTheFilesOfItsLog)
     EXPECT_EQ(p.exitCode(), 0);
     for (const QString& f : instalados)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefijo + "/share/tesva2003/TESVA_BDL.MDB.lck"));
     EXPECT_TRUE(QFileInfo::exists(prefijo + "/share/tesva2003/del usuario.txt"));
+    EXPECT_TRUE(QFileInfo::exists(prefijo + "/share/tesva2003/del usuario.txt.lck"));
     EXPECT_FALSE(QDir(prefijo + "/bin").exists());
 }

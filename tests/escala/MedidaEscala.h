@@ -50,8 +50,8 @@ using Trabajo = std::function<bool(const Encargo& e, Cronometro& c, QString& mot
 bool registrarTrabajo(const char* nombre, Trabajo trabajo);
 
 // In the parent.
-std::int64_t perceptores();          // TESVA_ESCALA_PERCEPTORES or --perceptores=N; 1,000,000
-QString carpetaTrabajo();            // removed at the end of the run
+std::int64_t perceptores();          // --n=N; 1,000,000
+QString carpetaTrabajo();            // made in --dir= (the temporary folder unless given), removed at the end of the run
 QString ficheroDatos();              // generated once per run (seed 2003)
 // A program data database holding the import of the generated file, with its declarant
 // ready to be presented (address, summary, presenter): made once per run by a child.

@@ -5,6 +5,10 @@
 // stubbed) beside a plain scan of its rows into a file, with the floor of its rules between.
 // Targets: the import within 25 times the baseline's time and 10 times its peak memory; the
 // presentation within 10 times and 3 times.
+//
+// Options besides Google Benchmark's: --n=<perceptors> (1,000,000 unless given) and
+// --dir=<folder>, where the run's working folder is made (the temporary folder unless given)
+// and removed at the end.
 #include "MedidaEscala.h"
 
 #include "ClsPresentacion.h"

@@ -19,6 +19,7 @@
 //
 // Options besides Google Benchmark's: --n=<perceptors> (1,000,000 unless given) and
 // --dir=<folder> for the generated data, kept between runs.
+#include "OpcionesEscala.h"
 #include "SueloModulo.h"
 #include "escala_impresion_datos.h"
 
@@ -44,13 +45,14 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <string>
 
 namespace {
 
 constexpr std::uint32_t kSemilla = 20031231u;
-int g_n = 1000000;
+int g_n = 1000000;  // --n=
 bool g_fallo = false;  // a run that could not be measured fails the program
 
 void fallar(benchmark::State& state, const std::string& motivo)
@@ -58,7 +60,7 @@ void fallar(benchmark::State& state, const std::string& motivo)
     g_fallo = true;
     state.SkipWithError(motivo.c_str());
 }
-QString g_dir = QStringLiteral(TESVA_ESCALA_DIR);
+QString g_dir;  // --dir=
 
 long maxrssKb()
 {
@@ -465,17 +467,12 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--hijo") == 0)
         return hijo(argc, argv);
-    int resto = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--n=", 4) == 0)
-            g_n = std::max(1, std::atoi(argv[i] + 4));
-        else if (std::strncmp(argv[i], "--dir=", 6) == 0)
-            g_dir = QString::fromLocal8Bit(argv[i] + 6);
-        else
-            argv[resto++] = argv[i];
-    }
-    argc = resto;
-    argv[argc] = nullptr;
+    escala::Opciones o;
+    o.dir = QStringLiteral(TESVA_ESCALA_DIR);
+    if (!escala::leerOpciones(argc, argv, o, std::numeric_limits<int>::max()))
+        return 1;
+    g_n = int(o.n);
+    g_dir = o.dir;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

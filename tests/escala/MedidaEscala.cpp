@@ -1,6 +1,7 @@
 #include "MedidaEscala.h"
 
 #include "GeneradorEscala.h"
+#include "OpcionesEscala.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -35,6 +36,7 @@ std::map<QString, Trabajo>& trabajos()
 QByteArray g_programa;
 bool g_fallo = false;
 std::int64_t g_perceptores = 1000000;
+QString g_dir;                            // --dir=: where the working folder is made
 std::unique_ptr<QTemporaryDir> g_carpeta;
 QString g_fichero;
 QString g_preparada;
@@ -141,9 +143,7 @@ std::int64_t perceptores()
 QString carpetaTrabajo()
 {
     if (!g_carpeta) {
-        const QString base = qEnvironmentVariableIsSet("TESVA_ESCALA_CARPETA")
-                                 ? qEnvironmentVariable("TESVA_ESCALA_CARPETA")
-                                 : QDir::tempPath();
+        const QString base = g_dir.isEmpty() ? QDir::tempPath() : g_dir;
         QDir().mkpath(base);
         g_carpeta = std::make_unique<QTemporaryDir>(base + QStringLiteral("/escala-XXXXXX"));
         if (!g_carpeta->isValid())
@@ -299,23 +299,13 @@ int principal(int argc, char** argv)
         return ejecutarEncargoHijo(e, fd);
     }
     g_programa = QFile::encodeName(QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath());
-    if (qEnvironmentVariableIsSet("TESVA_ESCALA_PERCEPTORES"))
-        g_perceptores = qEnvironmentVariable("TESVA_ESCALA_PERCEPTORES").toLongLong();
-    std::vector<char*> resto;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--perceptores=", 14) == 0)
-            g_perceptores = std::atoll(argv[i] + 14);
-        else
-            resto.push_back(argv[i]);
-    }
-    if (g_perceptores < 1) {
-        std::fprintf(stderr, "escala: el número de perceptores debe ser al menos 1\n");
+    Opciones o;
+    if (!leerOpciones(argc, argv, o))
         return 2;
-    }
-    int n = int(resto.size());
-    resto.push_back(nullptr);
-    benchmark::Initialize(&n, resto.data());
-    if (benchmark::ReportUnrecognizedArguments(n, resto.data()))
+    g_perceptores = o.n;
+    g_dir = o.dir;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
