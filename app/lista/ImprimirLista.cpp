@@ -1,5 +1,5 @@
-// The printed list: a title block, a header line, one numbered line per record and, on
-// request, a line of column totals, in a fixed-pitch font on the program's printer.
+// The print command and the printed list: a title block, a header line, one numbered line per
+// record and, on request, a line of column totals, in a fixed-pitch font on the program's printer.
 #include "ctrlLista.h"
 
 #include "BFG_IMP.h"
@@ -159,4 +159,12 @@ void ctrlLista::ImprimirLista(const QString& strTitulo, const QString& strSubTit
     intento([&] { prn::printer().endDoc(); });
     m_ocupado = false;
     disposicion();
+}
+
+void ctrlLista::cmdImprimirLista_Click()
+{
+    if (BeforePrint)
+        BeforePrint();
+    ImprimirLista(strTituloImpresion, strSubTituloImpresion, grdLista(), colDatos(), m_Definicion, TipoImpresion == 0,
+                  intTamanoFuenteImpresion, colTotalesImpresion);
 }
