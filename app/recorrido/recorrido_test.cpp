@@ -13,7 +13,7 @@
 // recomputed, and every printed barcode is decoded. Every window is grabbed at its step, every
 // printed page rendered, and the exchange and filing files and the data tables after each step
 // written under build/journey/, with an index page over them.
-#include "../shell/tests/Entorno.h"
+#include "../base/tests/Entorno.h"
 #include "Arranque.h"
 #include "VentanasFijas.h"
 #include "BibliotecasPrograma.h"
