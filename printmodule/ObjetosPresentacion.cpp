@@ -1,7 +1,6 @@
 #include "ObjetosPresentacion.h"
 
 #include "ValoresDatos.h"
-#include "clsPresentacion.h"
 
 #include "FuncConversionObjetos.h"
 #include "FuncConversionYColecciones.h"
@@ -38,8 +37,6 @@ rt::Amount curMAO_MEM_Currency(const QString& p_strTexto)
 namespace FuncionesEspecialesObjetos {
 
 namespace {
-constexpr int kLimiteDomicilio = 23;
-
 // What the per-record moves need of each property of a kind, read once per edition of the
 // object manager: its name and folded key, its memory type and its box number.
 enum class TipoMemoria : char { CUR, BOO, LNG, STR, Otro };
@@ -295,33 +292,6 @@ QString strAñadirDomicilio(const QString& p_strDomicilio, const QString& p_strP
             candidato.chop(1);
     });
     return candidato;
-}
-
-QString strCalcularDireccionParaEtiquetas(clsPresentacion& p_Presentacion, bool p_booPresentador)
-{
-    QString s;
-    rt::trap(QStringLiteral("Calcular Dirección Para Etiquetas"), [&] {
-        const clsgestorObjetos& g = p_Presentacion.clsGestorObjetos();
-        const QString objeto = p_booPresentador ? QStringLiteral("PRESENTADOR") : QStringLiteral("RETENEDOR");
-        const rt::Collection& datos = p_booPresentador ? p_Presentacion.objPresentador->colValores
-                                                       : p_Presentacion.colDeclaraciones.at(0)->objDeclarante->colValores;
-        auto texto = [&](const char* p) { return rt::trim(ValoresDatos::strLeer(g, datos, objeto, QString::fromLatin1(p))); };
-        auto numero = [&](const char* p) { return ValoresDatos::lngLeer(g, datos, objeto, QString::fromLatin1(p)); };
-        s = strAñadirDomicilio(QString(), texto("SIGLAS") + texto("VIA"), QString(), true);
-        const std::int32_t n = numero("NUMERO");
-        const QString textoNumero = n != 0 ? QString::number(n) : QString();
-        if (s.size() >= 1 && s.size() <= kLimiteDomicilio - 1)
-            s = strAñadirDomicilio(s, textoNumero, QStringLiteral(" "), false);
-        const std::int32_t cp = numero("CP");
-        QString textoCP = cp != 0 ? rt::formatNumber(double(cp), QStringLiteral("00000")) : QString();
-        if (textoCP.size() < 4)
-            textoCP.clear();
-        if (s.size() < kLimiteDomicilio)
-            s = strAñadirDomicilio(s, textoCP, QStringLiteral(","), false);
-        if (s.size() < kLimiteDomicilio)
-            s = strAñadirDomicilio(s, texto("MUNICIPIO"), QStringLiteral(","), true);
-    });
-    return s;
 }
 
 } // namespace FuncionesEspecialesObjetos

@@ -12,8 +12,6 @@
 #include <QString>
 #include <cstdint>
 
-class clsPresentacion;
-
 // ---- Field text to memory value (trap nothing) ----------------------------------------------
 
 // True for "S" or "X" (trimmed, any case).
@@ -49,9 +47,8 @@ bool booMAO_MEM(const clsgestorObjetos& p_GestorObjetos, const rt::Collection& p
 // "Obtener Importes Especiales", the others still added, false.
 bool booObtenerImportesEspeciales(const clsgestorObjetos& p_GestorObjetos, const rt::Collection& p_colDatos,
                                   const QString& p_strObjeto, rt::Collection& p_MAC);
-// The label address of at most 23 characters: of the presenter (PRESENTADOR) or of the
-// first declaration's declarant (RETENEDOR).
-QString strCalcularDireccionParaEtiquetas(clsPresentacion& p_Presentacion, bool p_booPresentador);
+// The longest label address.
+inline constexpr int kLimiteDomicilio = 23;
 // The address with the part added after the separator when it fits in 23 characters; when
 // it does not, cut to 23 (22 when the 23rd is ",") with p_booCortar, else unchanged.
 QString strAñadirDomicilio(const QString& p_strDomicilio, const QString& p_strParte, const QString& p_strSeparador,

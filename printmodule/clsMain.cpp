@@ -157,6 +157,8 @@ bool clsMain::booInicializarObjetos()
                 rt::showBox(explicacion, rt::BoxKind::Exclamation, QStringLiteral("Fichero INI"));
                 return false;
             }
+            // The boxes from here on speak the run's language.
+            rt::setApplicationLanguage(m_Parametros->strParametro(QStringLiteral("IDIOMA")));
             estado = QStringLiteral("Obteniendo nombre del fichero de datos ...");
             m_Parametros->strParametro(QStringLiteral("F_DATOS"));
             estado = QStringLiteral("Configurando el interfaz de almacenamiento ...");

@@ -245,3 +245,34 @@ bool clsPresentacion::booEsPersonaContacto(const rt::Collection& p_colValores, c
     });
     return es;
 }
+
+namespace FuncionesEspecialesObjetos {
+
+QString strCalcularDireccionParaEtiquetas(clsPresentacion& p_Presentacion, bool p_booPresentador)
+{
+    QString s;
+    rt::trap(QStringLiteral("Calcular Dirección Para Etiquetas"), [&] {
+        const clsgestorObjetos& g = p_Presentacion.clsGestorObjetos();
+        const QString objeto = p_booPresentador ? QStringLiteral("PRESENTADOR") : QStringLiteral("RETENEDOR");
+        const rt::Collection& datos = p_booPresentador ? p_Presentacion.objPresentador->colValores
+                                                       : p_Presentacion.colDeclaraciones.at(0)->objDeclarante->colValores;
+        auto texto = [&](const char* p) { return rt::trim(ValoresDatos::strLeer(g, datos, objeto, QString::fromLatin1(p))); };
+        auto numero = [&](const char* p) { return ValoresDatos::lngLeer(g, datos, objeto, QString::fromLatin1(p)); };
+        s = strAñadirDomicilio(QString(), texto("SIGLAS") + texto("VIA"), QString(), true);
+        const std::int32_t n = numero("NUMERO");
+        const QString textoNumero = n != 0 ? QString::number(n) : QString();
+        if (s.size() >= 1 && s.size() <= kLimiteDomicilio - 1)
+            s = strAñadirDomicilio(s, textoNumero, QStringLiteral(" "), false);
+        const std::int32_t cp = numero("CP");
+        QString textoCP = cp != 0 ? rt::formatNumber(double(cp), QStringLiteral("00000")) : QString();
+        if (textoCP.size() < 4)
+            textoCP.clear();
+        if (s.size() < kLimiteDomicilio)
+            s = strAñadirDomicilio(s, textoCP, QStringLiteral(","), false);
+        if (s.size() < kLimiteDomicilio)
+            s = strAñadirDomicilio(s, texto("MUNICIPIO"), QStringLiteral(","), true);
+    });
+    return s;
+}
+
+} // namespace FuncionesEspecialesObjetos

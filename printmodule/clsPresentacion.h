@@ -1,17 +1,29 @@
 #pragma once
-// One presentation of a print-module run: the run's library objects (not owned), the
-// presenter, the declarations in data-file order, the presentation-wide values OTROS, the
-// rules of form 188 and the temporary diskette file; its totals and whole-presentation
-// checks. Torn down with Terminar before it is released.
+// One presentation of a print-module run and the records it holds, declared together since
+// each part reaches the one that owns it:
+//  - clsPresentacion: the run's library objects (not owned), the presenter, the declarations
+//    in data-file order, the presentation-wide values OTROS, the rules of form 188 and the
+//    temporary diskette file; its totals and whole-presentation checks. Torn down with
+//    Terminar before it is released.
+//  - clsPresentador and clsDeclarante (RegistrosPersonas.cpp): the presenter's records "0"
+//    and "6" and a declarant's records "1" and "8": each line is checked for its place,
+//    split by its layout, moved into the person's data set and run through the rules of
+//    form 188.
+//  - clsDeclaracion (clsDeclaracion.cpp): one declarant's return inside a presentation: its
+//    declarant records, its perceptor group and two temporary files, the diskette records
+//    ("KDD") and the barcode records ("KDP").
+//  - clsGrupoPerceptor (clsGrupoPerceptor.cpp): the perceptors of one declaration: each
+//    record "2" checked against the rules of form 188 and its declarant, and the valid ones
+//    counted and summed by the sign of their base.
 #include "InterfazPresentacion.h"
-#include "RegistrosPersonas.h"
-#include "clsDeclaracion.h"
+#include "PrincipalFicheros.h"
 #include "clsValidaciones188.h"
 
 #include "runtime/Amount.h"
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +34,124 @@ class ClsProcesadorImpresion;
 class clsGestor_XML;
 class InterfazProgreso;
 class InterfazSalidas;
+class clsPresentacion;
+class clsDeclaracion;
+
+class clsPresentador {
+public:
+    // Holds PRESENTADOR (added with its defaults by the presentation).
+    rt::Collection colValores;
+    // The presenter lines received, in arrival order.
+    QStringList colRegistros;
+
+    // 020 for a line out of place. Missing mandatory data only clear
+    // p_booDatosObligatoriosOK; the fiscal year and, after "6", the presenter's checks fail
+    // the record.
+    bool booCargarRegistro(clsPresentacion& p_Presentacion, const QString& p_strRegistro, rt::Collection& p_colErrores,
+                           QString p_strTipo, bool& p_booDatosObligatoriosOK);
+};
+
+class clsDeclarante {
+public:
+    // Holds RETENEDOR and DEC_188 (added with their defaults at record "1").
+    rt::Collection colValores;
+    QStringList colRegistros;
+    bool booAdicionalCargado = false;
+
+    // 030 when the presenter holds one line only, 050 for a line out of place; then the
+    // amount limits, the move of RETENEDOR and DEC_188, mandatory data, fiscal year and,
+    // after "8", the declarant's and the declaration's checks.
+    bool booCargarRegistro(clsDeclaracion& p_Declaracion, const QString& p_strRegistro, rt::Collection& p_colErrores,
+                           QString p_strTipo, bool& p_booDatosObligatoriosOK);
+
+private:
+    bool booValidarObligatorios(clsDeclaracion& p_Declaracion, const QString& p_strNif, rt::Collection& p_colErrores,
+                                const QString& p_strTipo);
+};
+
+class clsGrupoPerceptor {
+public:
+    // The owning declaration (not owned), set before each perceptor line.
+    clsDeclaracion* objDeclaracion = nullptr;
+    std::int32_t lngTotalPerceptores_Pos = 0;
+    rt::Amount curBaseRIC_Pos;
+    rt::Amount curRetIC;
+    std::int32_t lngTotalPerceptores_Neg = 0;
+    rt::Amount curBaseRIC_Neg;
+
+    // Splits and checks the line; a valid perceptor joins the totals. A line of another
+    // layout is neither checked nor added and gives true.
+    bool booValidar(const QString& p_strRegistro, rt::Collection& p_colErrores);
+    // The layout that recognised the line last split by booValidar ("" when none did).
+    const QString& strFormatoLeido() const { return m_strFormato; }
+
+private:
+    friend class PruebaGrupoPerceptor;
+
+    bool booValidarRegistro(rt::Collection& p_MAO, rt::Collection& p_colErrores);
+    bool booAcumularDatosPerceptor(rt::Collection& p_MAO);
+
+    // The split of the line being checked, kept from one line to the next so that each split
+    // fills the last one's entries again.
+    rt::Collection m_MAO;
+    QString m_strFormato;
+};
+
+class clsDeclaracion {
+public:
+    // Creates the declarant, the perceptor group and both temporary files.
+    clsDeclaracion();
+    // Leaves the temporary files alone (Terminar deletes them).
+    ~clsDeclaracion();
+
+    // The owning presentation (not owned).
+    clsPresentacion* objPresentacion = nullptr;
+    std::unique_ptr<clsDeclarante> objDeclarante;
+    std::unique_ptr<clsGrupoPerceptor> objGrupoPerceptor;
+    QString strFicheroPDF;
+    QString strFicheroDisco;
+
+    // Drops the back reference, the perceptor group and the declarant, then deletes both
+    // temporary files; errors are ignored.
+    void Terminar();
+    std::int16_t intEjercicio() const { return 2003; }
+    // RETENEDOR.REF_8 and RETENEDOR.NIF_RET_1 of the declarant.
+    QString strReferencia();
+    QString strNifDeclarante();
+
+    // The summary DEC_188 against the perceptor group: 560, 550, 570, 590, 580.
+    bool booValidarDeclaracion(rt::Collection& p_colErrores);
+    void CrearFicherosTemporales();
+    void EliminarFicherosTemporales();
+    // Saves a record "1" (ORIGEN_FIC, SOPORTE "D" and SELLO rewritten) or "2" (EJ_DEVENGO
+    // 2003 written "0000") to the diskette records, and its barcode record, folded and in
+    // the OEM code page, to the barcode records.
+    //
+    // p_booComprobado: the record loop's word that the perceptor line passed every check of
+    // its group. The barcode records are read only by the administration copy; when the
+    // run's outputs print none, the barcode record of such a line is left out, all but the
+    // first of the declaration, which is still built so that definitions that cannot give
+    // one still fail the save. Every property the barcode record reads the checks have
+    // already read from the same line, with the same conversions.
+    //
+    // p_strFormato: the name of the layout that recognised the line, when the caller knows it
+    // ("" lets the line be recognised again).
+    bool booGuardarRegistro(const QString& p_strRegistro, const QString& p_strTipo, bool p_booComprobado = false,
+                            const QString& p_strFormato = {});
+    // The record loop's saves: the records go to the two files a block at a time, and are all
+    // in them after booVaciarRegistros, which the loop calls before the outputs read them.
+    void AgruparRegistros();
+    bool booVaciarRegistros();
+
+private:
+    // The two temporary files, open for appending while the declaration saves records.
+    std::unique_ptr<Principal::AnexoRegistros> m_Disco;
+    std::unique_ptr<Principal::AnexoRegistros> m_PDF;
+    // Perceptor barcode records built so far.
+    std::int64_t m_lngRegistrosPDFPerceptor = 0;
+
+    QString strLeerTexto(const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strTitulo);
+};
 
 class clsPresentacion : public InterfazPresentacion {
 public:
@@ -100,3 +230,11 @@ private:
     QString m_strCarpetaPrograma;
     std::optional<bool> m_booRegistrosPDFUsados;
 };
+
+namespace FuncionesEspecialesObjetos {
+
+// The label address of at most 23 characters: of the presenter (PRESENTADOR) or of the
+// first declaration's declarant (RETENEDOR).
+QString strCalcularDireccionParaEtiquetas(clsPresentacion& p_Presentacion, bool p_booPresentador);
+
+} // namespace FuncionesEspecialesObjetos

@@ -2,10 +2,11 @@
 # Installs what the build, the program and the tests need, from Debian's packages.
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config
-      qt6-base-dev qt6-svg-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+      qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
       libzip-dev zlib1g-dev libstorm-dev libzxing-dev
       fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb
       clang libclang-rt-14-dev
+      python3  # the include floors check
       xdotool x11-apps imagemagick)  # the last three for the journey and the install check
 missing=()
 for p in "${pkgs[@]}"; do

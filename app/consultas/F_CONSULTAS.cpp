@@ -56,6 +56,20 @@ private:
 };
 } // namespace
 
+namespace {
+// Widens a caption to hold its text on one line and moves its box right by as much.
+void rotuloEnUnaLinea(QLabel& rotulo, QWidget& caja, bool mantenerDerecha)
+{
+    const int necesario = rotulo.fontMetrics().horizontalAdvance(rotulo.text()) + 4;
+    const int hueco = caja.x() - rotulo.x();
+    const int extra = necesario - (hueco - 4);
+    if (extra <= 0)
+        return;
+    rotulo.resize(necesario, rotulo.height());
+    caja.setGeometry(caja.x() + extra, caja.y(), mantenerDerecha ? caja.width() - extra : caja.width(), caja.height());
+}
+} // namespace
+
 F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       m_ctx(std::move(contexto)),
@@ -211,6 +225,10 @@ void F_CONSULTAS::Form_Load()
                 *m_form, m_strIdioma, false);
     });
     AjustarBotones();
+    // The name's and the year's captions on one line beside their boxes: a box gives way to
+    // the right, the name box keeping its right edge and the year box its width.
+    rotuloEnUnaLinea(*lbl[2], *Txt[2], true);
+    rotuloEnUnaLinea(*lbl[3], *Txt[1], false);
     rt::ignoreErrors([&] {
         if (m_ctx.objGestorPantallas && m_ctx.entorno.objGestorObjetos)
             m_ctx.objGestorPantallas->InicializarInterfaz(*m_form, *m_ctx.entorno.objGestorObjetos, kPantalla,

@@ -91,6 +91,7 @@ bool Arranque::Main()
     rt::trap(QStringLiteral("Main"), [&] {
         m_strIdioma = LeerINI(rt::folders::config(), TESVA_MAIN::kFicheroINI, QStringLiteral("Opciones"),
                               QStringLiteral("Idioma"), QStringLiteral("C"));
+        rt::setApplicationLanguage(m_strIdioma);
     });
     // 2 and 3. Installation; its answers are read whatever its result.
     try {

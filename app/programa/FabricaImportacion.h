@@ -3,8 +3,7 @@
 // IGesImportacion, with the host's importer object taken by its import callbacks.
 #include "Fabricas.h"
 
-#include "F_IMPORTAR.h"
-#include "clsGesImportacion.h"
+#include "Importacion.h"
 
 #include "F_MOSTRAR.h"
 
@@ -42,7 +41,7 @@ private:
 inline void prepararImportacion()
 {
     importacion::registrarVentanaImportacion();
-    F_IMPORTAR::setMostrarFichero([](const QString& fichero) {
+    importacion::setMostrarFichero([](const QString& fichero) {
         F_MOSTRAR ventana;
         ventana.strFichero = fichero;
         ventana.exec();

@@ -4,9 +4,8 @@
 // database (begun before the first group is stored, committed after the last), so that an
 // interruption leaves the data as they were.
 #include "Fabricas.h"
-#include "Importador.h"
+#include "Importacion.h"
 #include "TESVA_MAIN.h"
-#include "clsGesImportacion.h"
 #include "clsImportador.h"
 #include "clsInterfazAlmacDAO36.h"
 

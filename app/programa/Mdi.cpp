@@ -39,6 +39,24 @@ namespace {
 const QString kOrbeldia = QStringLiteral("Orbeldia");
 const QString kClave = QStringLiteral("COP_") + QStringLiteral("188") + u'_' + TESVA_MAIN::kEjercicio;
 
+// Appends the program version to the window's own caption. A maximised child's title stands
+// after the frame's (Qt writes "frame - [child]" whenever the frame's title changes); that part
+// is taken off first, so that the version follows the frame's caption and Qt adds the child's
+// part once, after it.
+void VersionEnTitulo(QMainWindow& ventana, const QMdiArea& area)
+{
+    QString propio = ventana.windowTitle();
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        const QString hija = QStringLiteral(" - [") + sub->windowTitle() + u']';
+        if (sub->isMaximized() && propio.endsWith(hija))
+            propio.chop(hija.size());
+    }
+    QWidget titulo;
+    titulo.setWindowTitle(propio);
+    MostrarVersionEnTitulo(titulo);
+    ventana.setWindowTitle(titulo.windowTitle());
+}
+
 } // namespace
 
 Mdi::Mdi(TESVA_MAIN& contexto, std::shared_ptr<FabricaBibliotecas> bibliotecas, QWidget* parent)
@@ -98,8 +116,10 @@ void Mdi::CrearMenu()
     menuBar()->addAction(aRet);
     for (auto [i, texto] : {std::pair{1, "&Abrir_"}, std::pair{2, "-"}, std::pair{3, "&Salir_"}}) {
         QAction* a = nuevaAccion(QStringLiteral("MnuRet"), i, QString::fromUtf8(texto));
-        if (i == 2)
+        if (i == 2) {
             a->setSeparator(true);
+            a->setText(QString());
+        }
         mRet->addAction(a);
         connect(a, &QAction::triggered, this, [this, i = i] { MnuRet_Click(i); });
     }
@@ -137,6 +157,7 @@ void Mdi::CrearMenu()
 void Mdi::setStrIdioma(const QString& valor)
 {
     m_strIdioma = valor.trimmed().toUpper() == u"E" ? QStringLiteral("E") : QStringLiteral("C");
+    rt::setApplicationLanguage(m_strIdioma);
 }
 
 QString Mdi::Caption() const
@@ -158,7 +179,7 @@ void Mdi::Form_Load()
     const QString titulo = QStringLiteral("MDI:Load");
     m_booAvisoMostrado = false;
     rt::trap(titulo, [&] { PonerCaptions(); });
-    rt::trap(titulo, [&] { MostrarVersionEnTitulo(*this); });
+    rt::trap(titulo, [&] { VersionEnTitulo(*this, *m_area); });
     rt::trap(titulo, [&] {
         accion(QStringLiteral("mnuIdCas"))->setChecked(m_strIdioma == u"C");
         accion(QStringLiteral("mnuIdEus"))->setChecked(!accion(QStringLiteral("mnuIdCas"))->isChecked());
@@ -335,9 +356,9 @@ void Mdi::CambiarIdioma(const QString& idioma)
     });
     rt::ignoreErrors([&] {
         if (m_strIdioma != idioma) {
-            m_strIdioma = idioma;
+            setStrIdioma(idioma);
             rt::ignoreErrors([&] { PonerCaptions(); });
-            MostrarVersionEnTitulo(*this);
+            VersionEnTitulo(*this, *m_area);
         }
     });
     rt::ignoreErrors([&] {

@@ -20,19 +20,20 @@ std::unique_ptr<VentanaEntrada> F_DECLARACION188::crearVista(QWidget* padre)
                            "Julio_", "Agosto_", "Septiem./3ºTrimestre_", "Octubre_", "Noviembre_",
                            "Diciembre/4ºTrimestre_"};
     std::vector<FilaDiseno> filas = {
-        {{E::Caja, "txt", 0, "Nif_", 12}, {E::Caja, "txt", 15, "Nombre_", 40}, {E::Caja, "txt", 1, "Ejercicio_", 5}},
+        {{E::Caja, "txt", 0, "Nif_", 12}, {E::Caja, "txt", 15, "Nombre_", 40}, {E::Caja, "txt", 1, "Ejercicio_", 5, true}},
         {{E::Etiqueta, "lbl", 16, "RESUMEN RETENCIONES E INGRESOS A CUENTA INGRESADOS_"}},
     };
-    // Three columns of four months each.
+    // Three columns of four months each, as wide as each other, spanning the row above.
     for (int f = 0; f < 4; ++f) {
         FilaDiseno fila;
         for (int c = 0; c < 3; ++c) {
             const int mes = c * 4 + f;
-            fila.push_back({E::Caja, "txt", mes + 2, QString::fromUtf8(meses[mes]), 16});
+            fila.push_back({E::Caja, "txt", mes + 2, QString::fromUtf8(meses[mes]), 16, true});
         }
         filas.push_back(fila);
     }
-    filas.push_back({{E::Caja, "txt", 14, "Total.....................(EUROS)_", 18}});
+    // The total under the whole of the months.
+    filas.push_back({{E::Caja, "txt", 14, "Total.....................(EUROS)_", 18, true}});
     auto v = std::make_unique<VentanaEntrada>(*this, strNombre, filas, false, padre);
     v->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     return v;

@@ -17,6 +17,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 template <class W> W* nuevo(QWidget* padre, const QString& nombre, int indice)
 {
@@ -40,6 +43,11 @@ int cajasDeFila(const FilaDiseno& fila)
             return -1;
     }
     return cajas;
+}
+
+bool llena(const FilaDiseno& fila)
+{
+    return std::any_of(fila.begin(), fila.end(), [](const ElementoDiseno& e) { return e.llenar; });
 }
 } // namespace
 
@@ -95,7 +103,9 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
         if (fin - f >= 2) {
             auto* rejilla = new QGridLayout;
             std::vector<int> anchos(std::size_t(cajas), 0);
+            bool hastaElBorde = false;
             for (std::size_t r = f; r < fin; ++r) {
+                hastaElBorde = hastaElBorde || llena(filas[r]);
                 int columna = -1;
                 for (const ElementoDiseno& e : filas[r]) {
                     if (e.tipo == ElementoDiseno::Caja)
@@ -111,8 +121,10 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
             }
             auto* h = new QHBoxLayout;
             h->addLayout(rejilla, total);
-            h->addStretch(1);
+            if (!hastaElBorde)
+                h->addStretch(1);
             v->addLayout(h);
+            m_rejillas.emplace_back(rejilla, anchos);
             f = fin;
             continue;
         }
@@ -179,7 +191,8 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
                 break;
             }
         }
-        h->addStretch(1);
+        if (!llena(fila))
+            h->addStretch(1);
         v->addLayout(h);
     }
     auto* botones = new QHBoxLayout;
@@ -216,6 +229,29 @@ VentanaEntrada::~VentanaEntrada()
 void VentanaEntrada::Cargar()
 {
     m_marco.Form_Load(*m_form);
+    IgualarColumnas();
+}
+
+void VentanaEntrada::IgualarColumnas()
+{
+    // Once the captions are in the language: the columns of a grid as wide as their design
+    // widths ask, relative to each other, and wide enough for each caption and box.
+    for (auto& [rejilla, anchos] : m_rejillas) {
+        double porCaracter = 0;
+        for (int c = 0; c < rejilla->columnCount(); ++c) {
+            int necesario = 0;
+            for (int r = 0; r < rejilla->rowCount(); ++r) {
+                QLayoutItem* item = rejilla->itemAtPosition(r, c);
+                if (!item)
+                    continue;
+                const QSize minimo = item->layout() ? item->layout()->minimumSize() : item->widget()->sizeHint();
+                necesario = std::max(necesario, minimo.width());
+            }
+            porCaracter = std::max(porCaracter, double(necesario) / std::max(1, anchos[std::size_t(c)]));
+        }
+        for (int c = 0; c < rejilla->columnCount(); ++c)
+            rejilla->setColumnMinimumWidth(c, int(std::ceil(porCaracter * anchos[std::size_t(c)])));
+    }
 }
 
 QWidget* VentanaEntrada::widget(const QString& nombre, int indice) const

@@ -18,6 +18,7 @@ struct ElementoDiseno {
     int indice = -1;
     QString texto = {};  // design caption (replaced by the screen definition at load)
     int ancho = 10;   // boxes: width in characters
+    bool llenar = false;  // its row ends at the window's right edge, its boxes stretched to it
 };
 using FilaDiseno = std::vector<ElementoDiseno>;
 
@@ -47,6 +48,9 @@ protected:
 private:
     clsMarcoEntrada& m_marco;
     std::unique_ptr<ui::QtForm> m_form;
+    // The grids of box rows and the design width of each of their columns.
+    std::vector<std::pair<class QGridLayout*, std::vector<int>>> m_rejillas;
+    void IgualarColumnas();
     void Descargar();
     bool m_cerrado = false;
     bool m_cerrando = false;

@@ -9,6 +9,7 @@
 #include "clsInterfazAlmacDAO36.h"
 #include "ctrlListaWidget.h"
 #include "forms/QtForm.h"
+#include "forms/Twips.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
@@ -26,17 +27,24 @@ namespace {
 
 // What each list window keeps of its list control with its design: the list's width and height
 // in twips and the selection strip hidden; every other setting takes the control's default.
+struct Guardadas { const char* ventana; int ancho, alto; };
+const Guardadas* guardadas(const QString& ventana)
+{
+    static const Guardadas tabla[] = {{"F_RETENEDOR_LISTA", 7035, 4250}, {"F_PERCEPTOR_LISTA", 7080, 3890}};
+    for (const Guardadas& g : tabla)
+        if (ventana == QLatin1String(g.ventana))
+            return &g;
+    return nullptr;
+}
+
 PropiedadesLista propiedadesGuardadas(const QString& ventana)
 {
-    struct Guardadas { const char* ventana; int ancho, alto; };
-    static const Guardadas tabla[] = {{"F_RETENEDOR_LISTA", 7035, 4250}, {"F_PERCEPTOR_LISTA", 7080, 3890}};
     PropiedadesLista p;
-    for (const Guardadas& g : tabla)
-        if (ventana == QLatin1String(g.ventana)) {
-            p.escribir(QStringLiteral("WidthLista"), rt::Variant(std::int32_t(g.ancho)), rt::Variant(std::int32_t(5000)));
-            p.escribir(QStringLiteral("HeightLista"), rt::Variant(std::int32_t(g.alto)), rt::Variant(std::int32_t(1700)));
-            p.escribir(QStringLiteral("VisibleSel"), rt::Variant(false), rt::Variant(true));
-        }
+    if (const Guardadas* g = guardadas(ventana)) {
+        p.escribir(QStringLiteral("WidthLista"), rt::Variant(std::int32_t(g->ancho)), rt::Variant(std::int32_t(5000)));
+        p.escribir(QStringLiteral("HeightLista"), rt::Variant(std::int32_t(g->alto)), rt::Variant(std::int32_t(1700)));
+        p.escribir(QStringLiteral("VisibleSel"), rt::Variant(false), rt::Variant(true));
+    }
     return p;
 }
 
@@ -164,6 +172,13 @@ void VentanaLista::CargarLista(const QString& definicion)
         lista().setVisibleSel(false);
         lista().setIdioma(strIdioma);
         lista().ConfigurarLista(definicion);
+    });
+    // The window is never laid out smaller than the list's design with the control's own parts
+    // around it, so that a child window restored from maximised still shows a page of rows.
+    rt::ignoreErrors([&] {
+        if (const Guardadas* g = guardadas(m_strNombre))
+            m_lista->setMinimumSize(ui::twips::toPixels(g->ancho + lista().Ancho() - lista().WidthLista()),
+                                    ui::twips::toPixels(g->alto + lista().Alto() - lista().HeightLista()));
     });
 }
 

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -36,7 +38,8 @@ QString lenguaje(const QString& idioma, const char* eus, const char* cas)
 QTreeView* arbolCarpetas(QWidget* padre, QFileSystemModel*& sistema)
 {
     sistema = new QFileSystemModel(padre);
-    sistema->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    // Hidden folders too: the user's data folder lies inside one.
+    sistema->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     sistema->setRootPath(QStringLiteral("/"));
     auto* arbol = new QTreeView(padre);
     arbol->setObjectName(QStringLiteral("Carpeta"));
@@ -54,6 +57,12 @@ void mostrarCarpeta(QTreeView* arbol, QFileSystemModel* sistema, const QString& 
         arbol->setCurrentIndex(i);
         arbol->scrollTo(i);
     }
+}
+
+// The folder a tree opens at: the one given when it exists, else the user's home.
+QString carpetaInicial(const QString& dada)
+{
+    return !dada.isEmpty() && QFileInfo(dada).isDir() ? QDir::cleanPath(dada) : QDir::homePath();
 }
 
 QComboBox* listaUnidades(QWidget* padre)
@@ -171,11 +180,30 @@ QString ModeloElegir::strArchivoEscogido() const
 
 // ---- Drives, folders and files -------------------------------------------------------
 
+bool esUnidadDeUsuario(const QString& raiz, const QByteArray& tipo)
+{
+    static const QSet<QByteArray> sistema{"proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "ramfs", "cgroup",
+                                          "cgroup2", "securityfs", "pstore", "debugfs", "tracefs", "mqueue",
+                                          "hugetlbfs", "configfs", "fusectl", "bpf", "autofs", "binfmt_misc",
+                                          "efivarfs", "squashfs", "rpc_pipefs", "nsfs", "fuse.portal"};
+    if (raiz == u"/")
+        return true;
+    if (sistema.contains(tipo))
+        return false;
+    for (const char* carpeta : {"/proc", "/sys", "/dev", "/run", "/snap", "/boot", "/var/lib"}) {
+        const QString c = QString::fromLatin1(carpeta);
+        if (raiz == c || raiz.startsWith(c + u'/'))
+            return raiz.startsWith(QStringLiteral("/run/media/"));
+    }
+    return true;
+}
+
 QStringList unidadesDisponibles()
 {
     QStringList raices;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !raices.contains(v.rootPath()))
+        if (v.isValid() && v.isReady() && esUnidadDeUsuario(v.rootPath(), v.fileSystemType())
+            && !raices.contains(v.rootPath()))
             raices << v.rootPath();
     if (!raices.contains(QStringLiteral("/")))
         raices.prepend(QStringLiteral("/"));
@@ -235,10 +263,9 @@ F_GUARDAR::F_GUARDAR(ModeloGuardar& modelo, QWidget* parent) : QDialog(parent), 
         reject();
     });
 
-    if (!m_modelo.strPathDefecto.isEmpty()) {
-        Unidad->setCurrentText(unidadDe(m_modelo.strPathDefecto));
-        irACarpeta(m_modelo.strPathDefecto);
-    }
+    const QString inicial = carpetaInicial(m_modelo.strPathDefecto);
+    Unidad->setCurrentText(unidadDe(inicial));
+    irACarpeta(inicial);
     if (!m_modelo.strArchivoDefecto.isEmpty())
         txtArchivo->setText(m_modelo.strArchivoDefecto);
     setWindowTitle(m_modelo.caption());
@@ -299,10 +326,9 @@ F_ELEGIR::F_ELEGIR(ModeloElegir& modelo, QWidget* parent) : QDialog(parent), m_m
     });
     if (cboExtension->count() > 0)
         cboExtension->setCurrentIndex(0);
-    if (!m_modelo.strPathDefecto.isEmpty()) {
-        Unidad->setCurrentText(unidadDe(m_modelo.strPathDefecto));
-        irACarpeta(m_modelo.strPathDefecto);
-    }
+    const QString inicial = carpetaInicial(m_modelo.strPathDefecto);
+    Unidad->setCurrentText(unidadDe(inicial));
+    irACarpeta(inicial);
     refrescarFicheros();
     cmd[0]->setEnabled(false);
     setWindowTitle(m_modelo.caption());

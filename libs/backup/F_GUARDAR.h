@@ -69,6 +69,10 @@ private:
     QString strNombreEscogido;
 };
 
+// Whether a mounted volume is one a user keeps files on: the root, disks, removable and
+// network drives; not the system's own mounts (/proc, /sys, /dev, /run, snaps, memory file
+// systems).
+bool esUnidadDeUsuario(const QString& raiz, const QByteArray& tipo);
 // The mounted volumes offered as drives: their root folders.
 QStringList unidadesDisponibles();
 // The volume root that holds `carpeta` (the longest mount point that prefixes it).

@@ -1,6 +1,10 @@
 // One record format: its entries in definition order, and the record-level operations that
 // walk them.
-#include "FormatModel.h"
+#include "Formato.h"
+
+#include "AvisosFormatos.h"
+#include "Campo.h"
+#include "Tabla.h"
 
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
@@ -9,15 +13,10 @@
 #include <atomic>
 #include <limits>
 
+using fileproc::aviso;
+using fileproc::avisoError;
+
 namespace {
-void aviso(const QString& texto, const QString& titulo)
-{
-    rt::showBox(texto, rt::BoxKind::Information, titulo);
-}
-void avisoError(const QString& titulo)
-{
-    aviso(rt::currentError().description, titulo);
-}
 const ClsCampo* comoCampo(const fileproc::Entrada* e)
 {
     return e->esTabla() ? nullptr : static_cast<const ClsCampo*>(e);

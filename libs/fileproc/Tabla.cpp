@@ -1,5 +1,7 @@
 // A table: a group of fields repeated a fixed number of rows inside a record.
-#include "FormatModel.h"
+#include "Tabla.h"
+
+#include "AvisosFormatos.h"
 
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
@@ -7,12 +9,7 @@
 
 #include <limits>
 
-namespace {
-void avisoError(const QString& titulo)
-{
-    rt::showBox(rt::currentError().description, rt::BoxKind::Information, titulo);
-}
-} // namespace
+using fileproc::avisoError;
 
 void clsTabla::setStrNombre(const QString& nombre)
 {

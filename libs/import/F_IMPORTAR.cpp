@@ -837,4 +837,9 @@ void registrarVentanaImportacion()
         gestor.preguntar = nullptr;
     });
 }
+
+void setMostrarFichero(std::function<void(const QString& fichero)> mostrar)
+{
+    F_IMPORTAR::setMostrarFichero(std::move(mostrar));
+}
 } // namespace importacion

@@ -2,6 +2,7 @@
 // The import wizard: four steps over one frame each (file, format and entities; processing
 // of the data file; add or replace; import), a bar of five buttons, and the user's choices
 // remembered in the manager's INI file. The work of each step is ProcesoImportacion's.
+#include "Importacion.h"
 #include "ProcesoImportacion.h"
 
 #include <QDialog>
@@ -140,7 +141,3 @@ private:
     QListWidget* m_lstErrores = nullptr;
 };
 
-namespace importacion {
-// Makes F_IMPORTAR the wizard that clsGesImportacion::MostrarVentana shows.
-void registrarVentanaImportacion();
-} // namespace importacion

@@ -20,7 +20,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 namespace {
@@ -30,6 +34,23 @@ const QString kSeccion = QStringLiteral("OPCIONES IMPRESION");
 const char* const kClaves[] = {"LOC", "FEC", "IMP", "INT", "ADM", "FIN", "APL", "DEU", "SUS", "COM"};
 const char* const kIniciales[] = {"", "", "", "1", "1", "", "N", "N", " ", " "};
 QString numeroComoTexto(const QString& texto) { return QString::number(qint64(rt::val(texto))); }
+
+// The printer box shows a name longer than itself shortened in the middle ("HP_Laser…Planta_2"),
+// so that its end still tells printers apart; its list shows every name whole.
+class CajaRecortada : public QProxyStyle {
+public:
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (const auto* caja = qstyleoption_cast<const QStyleOptionComboBox*>(o); caja && e == CE_ComboBoxLabel) {
+            QStyleOptionComboBox corta(*caja);
+            const QRect campo = subControlRect(CC_ComboBox, caja, SC_ComboBoxEditField, w);
+            corta.currentText = caja->fontMetrics.elidedText(caja->currentText, Qt::ElideMiddle, campo.width() - 4);
+            QProxyStyle::drawControl(e, &corta, p, w);
+            return;
+        }
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
 } // namespace
 
 F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
@@ -92,6 +113,10 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
             m_cboImpresoras->setCurrentIndex(m_intImpresoraAnterior);
         m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
     });
+    auto* recorte = new CajaRecortada;
+    recorte->setParent(m_cboImpresoras);
+    m_cboImpresoras->setStyle(recorte);
+    connect(m_cboImpresoras, &QComboBox::currentTextChanged, m_cboImpresoras, &QWidget::setToolTip);
     for (int i = 0; i < 2; ++i) {
         m_cmd[i] = new QPushButton(this);
         m_cmd[i]->setGeometry(px(2385 + 1125 * i), px(1635), px(1095), px(375));
@@ -245,6 +270,7 @@ void F_IMPRESORA::Form_Load()
             m_cboImpresoras->setCurrentIndex(0);
         m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
         m_cmd[0]->setEnabled(m_cboImpresoras->count() > 0);
+        m_cboImpresoras->view()->setMinimumWidth(m_cboImpresoras->view()->sizeHintForColumn(0) + 8);
     });
     paso([&] { m_colOpciones.itemRef(QStringLiteral("FEC")) = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); });
     paso([&] { CargarOpciones(); });

@@ -3,6 +3,7 @@
 // control bindings, captions) and serves the entry windows with them: formats and binds their
 // controls, reaches one bound control by object and property, shows the pick list of a code
 // list, and hands out the start-up window.
+#include "FormatosPantalla.h"
 #include "clsDefinicionPantalla.h"
 #include "clsFormato.h"
 #include "clsInterfazPantalla.h"
@@ -18,7 +19,7 @@ class QDialog;
 class clsgestorObjetos;
 class F_INICIO;
 
-class clsGestorPantallas : public rt::Object {
+class clsGestorPantallas : public rt::Object, public FormatosPantalla {
 public:
     clsGestorPantallas();
 
@@ -66,9 +67,9 @@ public:
     void InicializarInterfaz(ui::Form& p_Form, clsgestorObjetos& p_GestorObjetos, const QString& p_strInterfaz,
                              const QString& p_strIdioma);
     // OBJETO and PROPIEDAD trimmed, in capitals, joined by "_".
-    QString strClaveCampoInterfaz(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+    QString strClaveCampoInterfaz(const QString& p_strObjeto, const QString& p_strPropiedad) const override;
     bool booExisteFormato(const QString& p_strFormato) const;
-    void CopiarFormato(const QString& p_strFto, clsFormato& p_Fto) const;
+    void CopiarFormato(const QString& p_strFto, clsFormato& p_Fto) const override;
 
 private:
     using Cargador = bool (clsGestorPantallas::*)(rt::Collection& p_Fila);

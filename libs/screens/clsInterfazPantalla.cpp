@@ -1,8 +1,8 @@
 #include "clsInterfazPantalla.h"
 
 #include "B_Controles.h"
+#include "FormatosPantalla.h"
 #include "clsFormato.h"
-#include "clsGestorPantallas.h"
 
 #include "FuncConversionYColecciones.h"
 #include "clsgestorObjetos.h"

@@ -9,13 +9,14 @@
 
 #include <QString>
 
+class FormatosPantalla;
 class clsGestorPantallas;
 class clsgestorObjetos;
 
 class clsInterfazPantalla : public rt::Object {
 public:
     // The manager that loaded this screen; formats and binding keys come from it.
-    clsGestorPantallas* GestorPantallas = nullptr;
+    FormatosPantalla* GestorPantallas = nullptr;
     // Binding rows (PANTALLA, OBJETO, PROPIEDAD, CONTROL, INDICE, TIPOCONTROL, FORMATO,
     // ALINEACION, by position), keyed by binding key, in table order.
     rt::Collection Controles;

@@ -9,14 +9,10 @@
 #include "runtime/Text.h"
 
 #include <QFile>
-#include <QPrinterInfo>
 
 namespace GesMI {
 
 namespace {
-std::function<QStringList()> g_nombres;
-std::function<QString()> g_predeterminada;
-
 QString campo(const rt::Collection& def, int n)
 {
     return def.item(n).asString();
@@ -50,22 +46,6 @@ bool booFSP_COL(const QString& p_strLinea, rt::Collection& p_colItems, const QSt
         rt::showBox(rt::currentError().description, rt::BoxKind::None, QString());
         return false;
     }
-}
-
-QStringList Impresoras::nombres()
-{
-    return g_nombres ? g_nombres() : QPrinterInfo::availablePrinterNames();
-}
-
-QString Impresoras::predeterminada()
-{
-    return g_predeterminada ? g_predeterminada() : QPrinterInfo::defaultPrinterName();
-}
-
-void Impresoras::fijar(std::function<QStringList()> nombres, std::function<QString()> predeterminada)
-{
-    g_nombres = std::move(nombres);
-    g_predeterminada = std::move(predeterminada);
 }
 
 std::int32_t clsGestorParametros::lngParametro(const QString& p_strNombre)

@@ -1,6 +1,8 @@
 #pragma once
 // The print module's parameter store: definitions from PAR_ENTRADA.TXT, values from the
 // parameter file given on the command line (section "Parametros") or from the parameter window.
+#include "GesMI_Impresoras.h"
+
 #include "runtime/Collection.h"
 
 #include <QString>
@@ -15,14 +17,6 @@ class frmCargarParametros;
 // empty fields up to p_intItems. Its error box has no title and no icon.
 bool booFSP_COL(const QString& p_strLinea, rt::Collection& p_colItems, const QString& p_strSeparador,
                 int p_intItems);
-
-// Installed printers and the default one, as the printing system reports them.
-struct Impresoras {
-    static QStringList nombres();
-    static QString predeterminada();
-    // Tests replace the printing system with fixed answers.
-    static void fijar(std::function<QStringList()> nombres, std::function<QString()> predeterminada);
-};
 
 class clsGestorParametros : public rt::Object {
 public:

@@ -1,5 +1,5 @@
 #include "GesMI_VentanaParametros.h"
-#include "GesMI_Parametros.h"
+#include "GesMI_Impresoras.h"
 
 #include "forms/Twips.h"
 #include "runtime/Error.h"

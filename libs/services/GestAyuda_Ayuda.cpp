@@ -4,8 +4,10 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QTextBrowser>
 
 namespace GestAyuda {
 
@@ -21,13 +23,42 @@ constexpr int kFicheroNoEncontrado = 2;
 constexpr int kSinAsociacion = 31;
 constexpr int kExito = 42;
 
+// Shows the page in the program's own help window, one for the run, brought forward when
+// it is already open.
+bool mostrarEnVentana(const QUrl& url)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    QTextBrowser* ventana = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == clsGestorAyuda::kVentana)
+            ventana = qobject_cast<QTextBrowser*>(w);
+    if (!ventana) {
+        ventana = new QTextBrowser;
+        ventana->setObjectName(clsGestorAyuda::kVentana);
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        ventana->setOpenExternalLinks(false);
+        ventana->resize(800, 600);
+        QObject::connect(ventana, &QTextBrowser::sourceChanged, ventana, [ventana] {
+            const QString titulo = ventana->documentTitle();
+            ventana->setWindowTitle(titulo.isEmpty() ? rt::applicationTitle() : titulo);
+        });
+    }
+    ventana->setSource(url);
+    ventana->show();
+    ventana->raise();
+    ventana->activateWindow();
+    return true;
+}
+
 int abrir(const QUrl& url)
 {
     if (!QFileInfo::exists(url.toLocalFile()))
         return kFicheroNoEncontrado;
     // The address goes to the browser as one argument; no shell and no command line.
     const bool ok = navegador() ? navegador()(url) : QDesktopServices::openUrl(url);
-    return ok ? kExito : kSinAsociacion;
+    // Without a program for web pages on the desktop the page is shown by the program itself.
+    return ok || mostrarEnVentana(url) ? kExito : kSinAsociacion;
 }
 } // namespace
 

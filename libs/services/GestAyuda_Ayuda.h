@@ -1,6 +1,7 @@
 #pragma once
 // Opens the help pages (HTML files named by page and language) in the user's browser,
-// optionally at a bookmark inside the page.
+// optionally at a bookmark inside the page; where the desktop has no browser, in a window
+// of the program.
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -10,6 +11,8 @@ namespace GestAyuda {
 class clsGestorAyuda {
 public:
     QString strRuta;  // folder of the help pages, without a trailing "/"
+    // The object name of the program's own help window.
+    static inline const QString kVentana = QStringLiteral("VentanaAyuda");
 
     void Ayuda(const QString& p_strRuta, const QString& p_strNombre, const QString& p_strIdioma,
                const QString& p_strMarcador = QString());

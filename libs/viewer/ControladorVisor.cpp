@@ -9,7 +9,7 @@
 #include "ImpresionVisor.h"
 #include "LectorLineas.h"
 #include "Zip.h"
-#include "clsVisor.h"
+#include "ModeloVisor.h"
 #include "forms/Events.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
@@ -182,9 +182,12 @@ QString ControladorVisor::strBuscarArchivo(const QString& p_strFichero)
 {
     QString elegido;
     rt::trap(QStringLiteral("Buscar Archivo"), [&] {
+        // The folder of the last file; without one the user's data folder, or home.
         QString carpeta = strExtraerRuta(p_strFichero);
-        if (carpeta.isEmpty())
-            carpeta = rt::folders::program();
+        if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+            carpeta = rt::folders::data();
+        if (!QFileInfo(carpeta).isDir())
+            carpeta = QDir::homePath();
         const QString filtro = mensaje("M_TIPO_INT") + QStringLiteral(" (") + objVisor->strMascaraFicInternet +
                                QStringLiteral(")|") + objVisor->strMascaraFicInternet + u'|' + mensaje("M_TIPO_DIS") +
                                QStringLiteral(" (") + objVisor->strMascaraFicDisquete + QStringLiteral(")|") +

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class clsVisor;
+class ModeloVisor;
 
 // What the controller asks of its window.
 struct ServiciosVisor {
@@ -36,7 +36,7 @@ public:
     ControladorVisor(ui::Form& ventana, ServiciosVisor servicios);
     ~ControladorVisor();
 
-    clsVisor* objVisor = nullptr;
+    ModeloVisor* objVisor = nullptr;
     bool booActivo() const { return m_booActivo; }
 
     ui::TreeModel Arbol;

@@ -1,7 +1,7 @@
 #include "DatoFormato.h"
 
 #include "BFG_STR.h"
-#include "clsVisor.h"
+#include "ModeloVisor.h"
 #include "runtime/Error.h"
 #include "runtime/Text.h"
 
@@ -41,7 +41,7 @@ ContenidoDatoFormato CargarGridValorCampo(const rt::Collection& valores, const r
     return c;
 }
 
-bool booCargarDatoFormato(clsVisor& visor, const QString& registro, const QString& etiqueta,
+bool booCargarDatoFormato(ModeloVisor& visor, const QString& registro, const QString& etiqueta,
                           ContenidoDatoFormato& contenido)
 {
     rt::Collection descripciones, valores;

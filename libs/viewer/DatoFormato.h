@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-class clsVisor;
+class ModeloVisor;
 
 namespace visor {
 
@@ -30,7 +30,7 @@ ContenidoDatoFormato CargarGridValorCampo(const rt::Collection& valores, const r
 // The field window's content for one record line: its layout by the viewer's rules, the
 // layout's fields and the line's values. False (the grid left as it is) when the processor
 // cannot split the line.
-bool booCargarDatoFormato(clsVisor& visor, const QString& registro, const QString& etiqueta,
+bool booCargarDatoFormato(ModeloVisor& visor, const QString& registro, const QString& etiqueta,
                           ContenidoDatoFormato& contenido);
 
 } // namespace visor

@@ -1,13 +1,15 @@
 #include "F_DatoFormat.h"
 
 #include "DatoFormato.h"
-#include "clsVisor.h"
+#include "ModeloVisor.h"
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 int px(int twips) { return ui::twips::toPixels(twips); }
@@ -94,6 +96,15 @@ void F_DatoFormat::Form_Load()
                 m_grid->addItem(fila[0] + u'\t' + fila[1] + u'\t' + fila[2]);
             if (m_grid->rows() > 2)
                 m_grid->removeItem(1);
+            // The field names whole: their column as wide as the longest, the window wider by
+            // as much, so that the values keep their room.
+            int nombres = 0;
+            for (int r = 0; r < m_grid->rows(); ++r)
+                nombres = std::max(nombres, m_grid->fontMetrics().horizontalAdvance(m_grid->textMatrix(r, 0)) + 8);
+            if (const int extra = nombres - px(anchos[0]); extra > 0) {
+                m_grid->setColWidth(0, ui::twips::fromPixels(nombres));
+                resize(width() + extra, height());
+            }
             m_lblLongitud->setText(c.etiqueta);
             m_grid->setRow(1);
             m_grid->setCol(0);

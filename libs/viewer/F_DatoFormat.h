@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class QLabel;
-class clsVisor;
+class ModeloVisor;
 
 class F_DatoFormat : public QDialog {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     ~F_DatoFormat() override;
 
     // Set by the opener before the window is shown.
-    clsVisor* objVisor = nullptr;
+    ModeloVisor* objVisor = nullptr;
     QString strNombre;
     QString strRegistro;
 

@@ -3,7 +3,7 @@
 #include "F_AVANCE.h"
 #include "F_DatoFormat.h"
 #include "Iconos.h"
-#include "clsVisor.h"
+#include "ModeloVisor.h"
 #include "forms/Twips.h"
 #include "runtime/Error.h"
 

@@ -10,7 +10,7 @@ class QGroupBox;
 class QFrame;
 class QLabel;
 class QToolButton;
-class clsVisor;
+class ModeloVisor;
 
 class F_PANTALLA_VISOR : public QWidget {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
     ~F_PANTALLA_VISOR() override;
 
     // Set by the creator before the window is shown.
-    clsVisor* objVisor = nullptr;
+    ModeloVisor* objVisor = nullptr;
     // True from creation until the window unloads.
     bool booActivo() const { return m_controlador.booActivo(); }
 

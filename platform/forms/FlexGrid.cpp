@@ -524,6 +524,14 @@ void FlexGrid::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+QRect FlexGrid::textRect(int r, int c) const
+{
+    QRect rc = cellRect(r, c);
+    if (r < fixedRows() && c >= fixedCols())
+        rc = rc.intersected(QRect(QPoint(0, 0), viewport()->size()));
+    return rc.adjusted(3, 1, -3, -1);
+}
+
 void FlexGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
@@ -573,7 +581,7 @@ void FlexGrid::paintEvent(QPaintEvent*)
                 if (a == LeftTop || a == CenterTop || a == RightTop) v = Qt::AlignTop;
                 if (a == LeftBottom || a == CenterBottom || a == RightBottom) v = Qt::AlignBottom;
                 p.setPen(fore);
-                p.drawText(rc.adjusted(3, 1, -3, -1), int(h | v) | (wordWrap() ? Qt::TextWordWrap : 0), t);
+                p.drawText(textRect(r, c), int(h | v) | (wordWrap() ? Qt::TextWordWrap : 0), t);
             }
             if (!fixed && focusRect() && hasFocus() && r == row() && c == col()) {
                 QPen pen(fore, 1, Qt::DotLine);

@@ -171,6 +171,10 @@ public:
     // The cell under a point of the viewport, (-1, -1) outside the cells.
     std::pair<int, int> cellAt(const QPoint& p) const;
     QRect cellRect(int r, int c) const;
+    // Where a cell's text is drawn: inside the cell; a heading of the fixed rows inside the
+    // part of its cell that the viewport shows, so that a column wider than the grid keeps
+    // its heading in sight.
+    QRect textRect(int r, int c) const;
 
 protected:
     void changed() override;

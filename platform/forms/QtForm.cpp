@@ -188,7 +188,7 @@ rt::Variant QtControl::get(const QString& p) const
     } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
         if (is(p, "Caption")) return g->title();
     } else if (action) {
-        if (is(p, "Caption")) return action->text();
+        if (is(p, "Caption")) return action->isSeparator() ? QStringLiteral("-") : action->text();
         if (is(p, "Checked")) return action->isChecked();
     }
     noSuchProperty(p);
@@ -263,7 +263,13 @@ void QtControl::set(const QString& p, const rt::Variant& v)
     } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
         if (is(p, "Caption")) { g->setTitle(toText(v)); return; }
     } else if (action) {
-        if (is(p, "Caption")) { action->setText(toText(v)); return; }
+        if (is(p, "Caption")) {
+            // A menu entry captioned "-" is a separator, drawn without a text.
+            const QString t = toText(v);
+            action->setSeparator(t == u"-");
+            action->setText(action->isSeparator() ? QString() : t);
+            return;
+        }
         if (is(p, "Checked")) { action->setChecked(toBool(v)); return; }
     }
     noSuchProperty(p);

@@ -9,6 +9,7 @@ namespace {
 std::mutex g_mutex;
 std::shared_ptr<BoxService> g_service;
 QString g_title = QStringLiteral("TESVA_2003");
+QString g_language = QStringLiteral("C");
 }
 
 Box Box::fromStyle(const QString& text, int style, const QString& title)
@@ -111,6 +112,33 @@ QString applicationTitle()
 {
     std::lock_guard lock(g_mutex);
     return g_title;
+}
+
+void setApplicationLanguage(const QString& code)
+{
+    std::lock_guard lock(g_mutex);
+    g_language = code.trimmed().toUpper() == u"E" ? QStringLiteral("E") : QStringLiteral("C");
+}
+
+QString applicationLanguage()
+{
+    std::lock_guard lock(g_mutex);
+    return g_language;
+}
+
+QString boxButtonText(BoxAnswer answer, const QString& language)
+{
+    const bool euskera = language.trimmed().toUpper() == u"E";
+    switch (answer) {
+    case BoxAnswer::Ok: return euskera ? QStringLiteral("Onartu") : QStringLiteral("Aceptar");
+    case BoxAnswer::Cancel: return euskera ? QStringLiteral("Utzi") : QStringLiteral("Cancelar");
+    case BoxAnswer::Abort: return euskera ? QStringLiteral("&Eten") : QStringLiteral("&Anular");
+    case BoxAnswer::Retry: return euskera ? QStringLiteral("&Saiatu berriro") : QStringLiteral("&Reintentar");
+    case BoxAnswer::Ignore: return euskera ? QStringLiteral("Ez &ikusi") : QStringLiteral("&Omitir");
+    case BoxAnswer::Yes: return euskera ? QStringLiteral("&Bai") : QStringLiteral("&Sí");
+    case BoxAnswer::No: return euskera ? QStringLiteral("&Ez") : QStringLiteral("&No");
+    }
+    return {};
 }
 
 static BoxAnswer quietAnswer(const Box& box)

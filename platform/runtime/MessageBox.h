@@ -50,6 +50,12 @@ int msgBox(const QString& text, int style = 0, const QString& title = {});
 void setApplicationTitle(const QString& title);
 QString applicationTitle();
 
+// The language of the boxes' buttons: "E" Basque, any other code Castilian (the default).
+void setApplicationLanguage(const QString& code);
+QString applicationLanguage();
+// The text of the button that gives the answer, in the language.
+QString boxButtonText(BoxAnswer answer, const QString& language);
+
 // Writes each box to standard error and answers Cancel when the box offers it, else No when
 // it offers that, else its first button, so a headless run never loops.
 class StderrBoxes : public BoxService {

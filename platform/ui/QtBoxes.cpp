@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -36,7 +38,9 @@ BoxAnswer QtBoxes::show(const Box& box)
         case BoxAnswer::Yes: sb = QMessageBox::Yes; break;
         case BoxAnswer::No: sb = QMessageBox::No; break;
         }
-        buttons.emplace_back(m.addButton(sb), a);
+        QAbstractButton* b = m.addButton(sb);
+        b->setText(boxButtonText(a, applicationLanguage()));
+        buttons.emplace_back(b, a);
     }
     const std::size_t def = std::size_t(std::clamp(box.defaultButton, 1, int(buttons.size())) - 1);
     if (auto* pb = qobject_cast<QPushButton*>(buttons[def].first))
@@ -68,8 +72,25 @@ void focusNextControl()
     }
 }
 
+bool installQtTranslations()
+{
+    // Qt has no Basque texts: its own dialogs speak Castilian in both languages of the program.
+    static QTranslator* traductor = nullptr;
+    if (traductor)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traductor = t;
+    return true;
+}
+
 void installQtServices()
 {
+    installQtTranslations();
     installBoxes(std::make_shared<QtBoxes>());
     setTabKeySender([] { focusNextControl(); });
     ui::installEnterKey();

@@ -11,8 +11,13 @@ public:
     BoxAnswer show(const Box& box) override;
 };
 
-// Installs the Qt boxes, the Tab-key sender (focus to the next control of the focused
-// window) and the program's handling of Enter (EnterKey.h). Call once the QApplication exists.
+// Loads Qt's Castilian texts for its own dialogs (file dialogs, standard buttons) once;
+// false when they are not installed.
+bool installQtTranslations();
+
+// Installs Qt's Castilian texts, the Qt boxes, the Tab-key sender (focus to the next control of
+// the focused window) and the program's handling of Enter (EnterKey.h). Call once the
+// QApplication exists.
 void installQtServices();
 
 // Moves the focus from the focused control to the next one, as the Tab key does.

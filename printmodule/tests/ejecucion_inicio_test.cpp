@@ -160,6 +160,20 @@ TEST(Inicio, ReplacedFilesKeepTheirMode)
     EXPECT_EQ(rt::testing::modeOf(e.carpetaDatos() + QStringLiteral("/KDVPAR.TXT")), 0664);
 }
 
+// The boxes of a run speak the language its parameters name.
+TEST(Inicio, TheBoxesSpeakTheLanguageOfTheParameters)
+{
+    for (const char* idioma : {"E", "C"}) {
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"IDIOMA", idioma}});
+        e.escribirDatos({declarante1(), declarante8(1, "100000", "15000"), perceptor()});
+        rt::setApplicationLanguage(QString(idioma) == "E" ? "C" : "E");
+        e.ejecutar();
+        EXPECT_EQ(rt::applicationLanguage(), idioma);
+    }
+}
+
 TEST(Inicio, DraftWatermarkOnlyWithARevision)
 {
     Entorno e;

@@ -8,6 +8,7 @@
 #include "ctlTextBox.h"
 #include "runtime/Keyboard.h"
 #include "ui/QtBoxes.h"
+#include "forms/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -366,6 +367,30 @@ TEST(ModeloOrden, LaUltimaDireccionSeRecuerdaSoloEnLaConsulta)
         c.m.seleccionarOrden(0);
         c.m.BotonDerechoOrden();
         EXPECT_EQ(c.m.orden()[0].marca, c.marcaTrasCerrar != 0 ? 2 : 1);
+    }
+}
+
+// The captions of the name and of the year stand on one line, level with their boxes and
+// left of them, in both languages; the name box keeps its right edge.
+TEST_F(VentanaTest, LosRotulosDeNombreYEjercicioEnUnaLineaJuntoASuCaja)
+{
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        auto v = abrir(idioma);
+        QApplication::processEvents();
+        const int derechaNombre = ui::twips::toPixels(3400) + ui::twips::toPixels(4300);
+        for (auto [rotulo, caja] : {std::pair{2, 2}, std::pair{3, 1}}) {
+            QLabel* l = v->lbl[rotulo];
+            QWidget* t = v->Txt[caja];
+            const QString texto = l->text();
+            EXPECT_LE(l->heightForWidth(l->width()), l->fontMetrics().lineSpacing() + 2)
+                << idioma.toStdString() << ": " << texto.toStdString();
+            EXPECT_LT(l->geometry().left() + l->fontMetrics().horizontalAdvance(texto), t->geometry().left())
+                << idioma.toStdString() << ": " << texto.toStdString();
+            EXPECT_LE(std::abs(l->geometry().center().y() - t->geometry().center().y()), 2) << texto.toStdString();
+            EXPECT_LE(t->geometry().right(), t->parentWidget()->width()) << texto.toStdString();
+        }
+        EXPECT_EQ(v->Txt[2]->geometry().left() + v->Txt[2]->width(), derechaNombre) << idioma.toStdString();
+        EXPECT_LT(v->Txt[1]->geometry().right(), v->lbl[4]->geometry().left()) << idioma.toStdString();
     }
 }
 

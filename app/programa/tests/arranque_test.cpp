@@ -77,6 +77,8 @@ TEST_F(Inicio, SegundaEjecucionEnEuskeraNoEscribeNada)
     ArranqueSinVentana a(ctx, dialogos);
     ASSERT_TRUE(a.Main()) << cajas->texts().join("\n").toStdString();
     EXPECT_EQ(a.strIdioma(), "E");
+    EXPECT_EQ(rt::applicationLanguage(), "E");  // the boxes' buttons speak Basque from the start
+    rt::setApplicationLanguage("C");
     EXPECT_EQ(dialogos.preguntas, 0);
     EXPECT_EQ(contenido(entorno.ini()), ini);
 }

@@ -1,5 +1,6 @@
 // Backup and restore through the main window's commands, over the shipped program folder:
-// what is restored is what was saved, and a bad backup leaves the data as they were.
+// what is restored is what was saved, and a bad backup leaves the data as they were; the
+// main menu as the shipped screen definitions label it.
 #include "../../base/tests/Entorno.h"
 #include "VentanasFijas.h"
 #include "BibliotecasPrograma.h"
@@ -11,9 +12,16 @@
 #include "sqlite/Database.h"
 #include "testing/FileModes.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -247,4 +255,46 @@ TEST_F(ProgramaReal, FlippedBitsNeverReplaceTheDataWithADamagedDatabase)
     std::printf("%d restored, %d refused as damaged\n", recuperadas, dañadas);
     const QStringList sobras = QDir(ctx.strCarpetaTrabajo).entryList({".KDV_*", "_$$*"}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(sobras.isEmpty()) << sobras.join(",").toStdString();
+}
+
+// The main menu in both languages of the shipped screen definitions: within the menu bar and
+// within each menu no two entries share a mnemonic, and separators carry no text.
+TEST_F(ProgramaReal, TheMenuHasOneEntryPerMnemonicAndBareSeparators)
+{
+    std::function<void(const QList<QAction*>&, const QString&, QStringList&)> revisar =
+        [&](const QList<QAction*>& acciones, const QString& donde, QStringList& faltas) {
+            QMap<QChar, QStringList> letras;
+            for (QAction* a : acciones) {
+                if (a->isSeparator()) {
+                    if (!a->text().isEmpty())
+                        faltas << donde + ": separator '" + a->text() + "'";
+                    continue;
+                }
+                const qsizetype i = a->text().indexOf(QRegularExpression("&[^&]"));
+                if (i >= 0)
+                    letras[a->text().at(i + 1).toLower()] << a->text();
+                if (a->menu())
+                    revisar(a->menu()->actions(), a->text(), faltas);
+            }
+            for (auto it = letras.cbegin(); it != letras.cend(); ++it)
+                if (it->size() > 1)
+                    faltas << donde + ": " + it->join(" / ");
+        };
+    for (const char* idioma : {"C", "E"}) {
+        mdi->setStrIdioma(idioma);
+        mdi->Form_Load();
+        QStringList faltas;
+        revisar(mdi->menuBar()->actions(), "menu bar", faltas);
+        EXPECT_TRUE(faltas.isEmpty()) << idioma << ": " << faltas.join(" | ").toStdString();
+        EXPECT_TRUE(mdi->accion("MnuRet", 2)->isSeparator());
+        // Pictures of the menu bar and the declarant menu, for a person to look at.
+        QMenu* declarantes = mdi->accion("MnuRetenedor")->menu();
+        mdi->show();
+        declarantes->popup(mdi->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        QDir().mkpath("capturas");
+        mdi->menuBar()->grab().save(QStringLiteral("capturas/BarraMenu_%1.png").arg(idioma));
+        declarantes->grab().save(QStringLiteral("capturas/MenuDeclarantes_%1.png").arg(idioma));
+        declarantes->hide();
+    }
 }

@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -342,6 +343,37 @@ TEST_F(Principal, IdiomaMarcasTituloEINI)
     mdi->mnuIdEus_Click();
     EXPECT_EQ(entorno.leerINI("Opciones", "Idioma"), "E");
     EXPECT_EQ(cajas->count(), 0u);
+}
+
+TEST_F(Principal, ElTituloSigueAlIdiomaConUnaListaMaximizada)
+{
+    // A maximised list shows its title after the frame's; a language switch rebuilds the
+    // frame's part, and no part of the old language stays behind.
+    mdi->setStrIdioma("E");
+    mdi->Form_Load();
+    EXPECT_EQ(rt::applicationLanguage(), "E");
+    mdi->show();
+    const QString version = mdi->windowTitle().mid(mdi->windowTitle().lastIndexOf(" ("));
+    auto retenedor = rt::newCollection();
+    retenedor->add(QStringLiteral(""), "NIF");
+    mdi->ListaRetenedores(retenedor, false);
+    ASSERT_EQ(mdi->area()->subWindowList().size(), 1);
+    QWidget* lista = mdi->area()->subWindowList().front()->widget();
+    lista->setWindowTitle("Aitortzaileak");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mdi->windowTitle(), "Atxikipenak eta konturako sarrerak - 188 eredua" + version + " - [Aitortzaileak]");
+
+    mdi->mnuIdCas_Click();
+    EXPECT_EQ(rt::applicationLanguage(), "C");
+    lista->setWindowTitle("Declarantes");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mdi->windowTitle(), "Retenciones e ingresos a cuenta - Modelo 188" + version + " - [Declarantes]");
+    delete lista;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mdi->windowTitle(), "Retenciones e ingresos a cuenta - Modelo 188" + version);
+    mdi->mnuIdEus_Click();
+    EXPECT_EQ(mdi->windowTitle(), "Atxikipenak eta konturako sarrerak - 188 eredua" + version);
+    rt::setApplicationLanguage("C");
 }
 
 TEST_F(Principal, AvisoDeEntradaUnaVezPorEjecucion)

@@ -49,6 +49,17 @@ TEST(Capturas, LasSeisVentanasEnLosDosIdiomas)
                                         {"RET", importe("15")}, {"RET_IC", importe("150")}}),
               "PERCEPTOR");
     ASSERT_TRUE(clsPerceptor(ctx).booMEM_BAS(datos, true, "C"));
+    // Enough perceptors for the list to fill more than a few rows.
+    const char* otros[] = {"00000001R", "00000002W", "00000003A", "00000004G", "00000005M", "00000006Y", "00000007F"};
+    for (const char* nif : otros) {
+        rt::Collection mas;
+        mas.add(d, "DECLARANTE");
+        mas.add(objeto(ctx, "PERCEPTOR", {{"NIF", QString::fromLatin1(nif)}, {"NOMBRE", QStringLiteral("PERCEPTOR ") + nif},
+                                          {"RDTOS_CAP_MOB", importe("100")}, {"BASE_RET_IC", importe("100")},
+                                          {"RET", importe("15")}, {"RET_IC", importe("15")}}),
+                "PERCEPTOR");
+        ASSERT_TRUE(clsPerceptor(ctx).booMEM_BAS(mas, true, "C")) << nif;
+    }
     for (const char* idioma : {"C", "E"}) {
         const QString sufijo = QStringLiteral("_") + QLatin1String(idioma);
         {

@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -660,6 +661,24 @@ TEST_F(Listas, ElControlDeListaCabeEnSuVentana)
         };
         p->Cmd_Click(0);
         comprobarDentro(*p, datos[0]);
+    }
+    // Restored from maximised, the perceptor list keeps its design size, not the least its
+    // layout allows: the grid shows rows of its design page, not three and a cut one.
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->showNormal();
+        sub->adjustSize();
+        QApplication::processEvents();
+        auto* control = p->findChild<ctrlListaWidget*>();
+        auto* grid = control->findChild<ui::FlexGrid*>("grdLista");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GE(control->height(), ui::twips::toPixels(3890));
+        EXPECT_GE(control->width(), ui::twips::toPixels(7080));
+        EXPECT_GE(grid->viewport()->height(), ui::twips::toPixels(grid->rowHeight(0)) * 10);
+        QDir().mkpath("capturas");
+        mdi->grab().save("capturas/mdi_F_PERCEPTOR_LISTA.png");
+        sub->showMaximized();
     }
     mdi->resize(700, 500);
     comprobarDentro(*p, "estrecha");

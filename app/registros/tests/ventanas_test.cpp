@@ -530,6 +530,14 @@ TEST_F(Ventanas, LasFilasDeCajasFormanColumnasEnLosDosIdiomas)
         // Three columns of four months; the total below starts where the first one does.
         comprobarColumnas(*r.vista, {{2, 3, 4, 5}, {6, 7, 8, 9}, {10, 11, 12, 13}}, idioma);
         EXPECT_EQ(r.caja(14)->mapTo(r.vista.get(), QPoint()).x(), r.caja(2)->mapTo(r.vista.get(), QPoint()).x());
+        // The three month columns are as wide as each other; the months span the row above
+        // them, from the NIF's left edge to the year's right edge, and so does the total.
+        auto lugar = [&](int i) { return QRect(r.caja(i)->mapTo(r.vista.get(), QPoint()), r.caja(i)->size()); };
+        for (int i = 3; i <= 13; ++i)
+            EXPECT_EQ(lugar(i).width(), lugar(2).width()) << idioma << " month box " << i;
+        EXPECT_EQ(lugar(2).left(), lugar(0).left()) << idioma;
+        EXPECT_EQ(lugar(10).right(), lugar(1).right()) << idioma;
+        EXPECT_EQ(lugar(14).right(), lugar(10).right()) << idioma;
         // The tab order is the boxes' order of the rows.
         std::vector<int> orden;
         QWidget* w = r.caja(0);

@@ -82,3 +82,52 @@ TEST(VentanasCopiaQt, RestoreWindowListsBackupsAndAsksFirst)
                   respuesta == rt::BoxAnswer::Yes ? s.file("datos/copia 2003.KDV") : QString());
     }
 }
+
+// Both folder trees open at the folder they are given, also inside a hidden folder (the user's
+// data folder lies under ~/.local), and at the home folder when given none or a missing one.
+TEST(VentanasCopiaQt, TheFolderTreesStartAtTheDataFolderOrHome)
+{
+    rt::testing::ScratchFolders s;
+    const QString datos = s.file(".local/share/tesva2003");
+    QDir().mkpath(datos);
+    const QString casos[][2] = {{datos, datos}, {"", QDir::homePath()}, {s.file("no/existe"), QDir::homePath()}};
+    for (const auto& [dada, esperada] : casos) {
+        ModeloGuardar g;
+        g.strPathDefecto = dada;
+        F_GUARDAR fg(g);
+        EXPECT_EQ(fg.carpetaActual(), esperada) << dada.toStdString();
+        EXPECT_EQ(fg.Unidad->currentText(), unidadDe(esperada));
+        ModeloElegir e;
+        e.strPathDefecto = dada;
+        F_ELEGIR fe(e);
+        EXPECT_EQ(fe.carpetaActual(), esperada) << dada.toStdString();
+        if (dada == datos) {
+            fg.show();
+            fe.show();
+            QDir().mkpath("shots");
+            fg.grab().save("shots/F_GUARDAR_oculta.png");
+            fe.grab().save("shots/F_ELEGIR_oculta.png");
+        }
+    }
+}
+
+// The drive list offers the file systems a user keeps files on, not the system's own mounts.
+TEST(VentanasCopiaQt, TheDriveListLeavesOutTheSystemsMounts)
+{
+    struct Caso {
+        const char* raiz;
+        const char* tipo;
+        bool ofrecida;
+    };
+    const Caso casos[] = {
+        {"/", "ext4", true},           {"/home", "ext4", true},          {"/media/ana/USB", "vfat", true},
+        {"/mnt/red", "nfs4", true},    {"/run/media/ana/DISCO", "exfat", true},
+        {"/proc", "proc", false},      {"/sys", "sysfs", false},         {"/dev", "devtmpfs", false},
+        {"/dev/shm", "tmpfs", false},  {"/run", "tmpfs", false},         {"/run/lock", "tmpfs", false},
+        {"/sys/fs/cgroup", "cgroup2", false}, {"/snap/core/1", "squashfs", false}, {"/boot/efi", "vfat", false},
+        {"/tmp", "tmpfs", false},      {"/run/user/1000/doc", "fuse.portal", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(esUnidadDeUsuario(QString::fromLatin1(c.raiz), c.tipo), c.ofrecida) << c.raiz;
+    EXPECT_TRUE(unidadesDisponibles().contains("/"));
+}

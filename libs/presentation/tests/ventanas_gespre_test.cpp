@@ -20,6 +20,9 @@
 #include <QFocusEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QPainter>
+#include <QAbstractItemView>
+#include <QPixmap>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -247,6 +250,44 @@ TEST(VentanaOrden, MovesFieldsBetweenTheLists)
     o.cmd_Click(2);
     EXPECT_EQ(s.g.strListaOrdenacion(), "Total, Nombre");
     EXPECT_EQ(boxes->count(), 0u);
+}
+
+// A printer name longer than the box is shown whole in the box's list.
+TEST(VentanaImpresora, ALongPrinterNameIsShownWholeInTheList)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes boxes;
+    const QString larga = "HP_LaserJet_Pro_MFP_M428fdw_Planta_2_Administracion";
+    for (const QString idioma : {"C", "E"}) {
+        F_IMPRESORA f;
+        f.impresoras = [&] { return QStringList{"Oficina", larga}; };
+        f.impresoraPredeterminada = [&] { return larga; };
+        f.strIdioma = idioma;
+        f.show();
+        QComboBox* caja = f.cboImpresoras();
+        ASSERT_EQ(caja->currentText(), larga);
+        EXPECT_EQ(caja->toolTip(), larga);
+        caja->setCurrentIndex(0);
+        EXPECT_EQ(caja->toolTip(), "Oficina");
+        caja->setCurrentIndex(1);
+        caja->showPopup();
+        QApplication::processEvents();
+        QWidget* lista = caja->view()->window();
+        EXPECT_GE(caja->view()->viewport()->width(), caja->view()->sizeHintForColumn(0)) << idioma.toStdString();
+        EXPECT_GE(lista->width(), caja->fontMetrics().horizontalAdvance(larga)) << idioma.toStdString();
+        QDir().mkpath("capturas");
+        // The window, with the open list drawn below it.
+        const QPixmap ventana = f.grab(), abierta = lista->grab();
+        QPixmap imagen(std::max(ventana.width(), abierta.width()), ventana.height() + abierta.height());
+        imagen.fill(Qt::white);
+        {
+            QPainter pintor(&imagen);
+            pintor.drawPixmap(0, 0, ventana);
+            pintor.drawPixmap(0, ventana.height(), abierta);
+        }
+        EXPECT_TRUE(imagen.save("capturas/F_IMPRESORA_lista_" + idioma + ".png"));
+        caja->hidePopup();
+    }
 }
 
 TEST(VentanaImpresora, PrintModeOptionsAndTheirChecks)

@@ -1,7 +1,9 @@
 #include "GestAyuda_Ayuda.h"
 #include "runtime/MessageBox.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTextBrowser>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,10 +36,38 @@ TEST(Ayuda, OpensThePageWithItsBookmarkAsOneAddress)
     EXPECT_EQ(boxes->last().text, "File not found");
     EXPECT_EQ(boxes->last().title, "");
 
-    clsGestorAyuda::fijarNavegador([](const QUrl&) { return false; });
-    a.MostrarAyuda("Normativa", "C", "Art1");
-    EXPECT_EQ(boxes->last().text, "No association for file extension");
     clsGestorAyuda::fijarNavegador(nullptr);
+}
+
+TEST(Ayuda, WithoutABrowserThePageIsShownInAWindowOfTheProgram)
+{
+    QTemporaryDir d;
+    QFile f(d.filePath("Normativa_E.HTML"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><title>Araudia</title></head><body><p>Testua</p><a name=\"Art1\">1</a></body></html>");
+    f.close();
+    clsGestorAyuda::fijarNavegador([](const QUrl&) { return false; });
+    rt::ScopedRecordingBoxes boxes;
+    clsGestorAyuda a;
+    a.strRuta = d.path();
+    a.MostrarAyuda("Normativa", "E");
+    a.MostrarAyuda("Normativa", "E", "Art1");  // the same window again
+    clsGestorAyuda::fijarNavegador(nullptr);
+    EXPECT_EQ(boxes->count(), 0u);
+    QList<QTextBrowser*> ventanas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == clsGestorAyuda::kVentana)
+            ventanas << qobject_cast<QTextBrowser*>(w);
+    ASSERT_EQ(ventanas.size(), 1);
+    ASSERT_TRUE(ventanas[0]);
+    EXPECT_TRUE(ventanas[0]->isVisible());
+    EXPECT_EQ(ventanas[0]->source().toLocalFile(), d.path() + "/Normativa_E.HTML");
+    EXPECT_EQ(ventanas[0]->source().fragment(), "Art1");
+    EXPECT_EQ(ventanas[0]->windowTitle(), "Araudia");
+    EXPECT_TRUE(ventanas[0]->toPlainText().contains("Testua"));
+    QDir().mkpath("capturas");
+    ventanas[0]->grab().save("capturas/VentanaAyuda.png");
+    delete ventanas[0];
 }
 
 TEST(Ayuda, ResultTexts)

@@ -65,6 +65,39 @@ TEST(VisorPantallas, ViewerAndFieldWindows)
     EXPECT_EQ(e.cajas->count(), 0u) << e.cajas->texts().join("|").toStdString();
 }
 
+// Every field name fits its column and the value column's heading is in sight, though the
+// column is wider than the grid, in both languages.
+TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Entorno e;
+        e.visor.strIdioma = idioma;
+        ASSERT_TRUE(e.iniciar());
+        F_DatoFormat d;
+        d.objVisor = &e.visor;
+        d.strNombre = "Perceptor: PEREZ LOPEZ ANA";
+        d.strRegistro = colectiva(*e.visor.GesFicheros)[2];
+        d.show();
+        QApplication::processEvents();
+        ui::FlexGrid& g = *d.GridValorCampo();
+        ASSERT_EQ(g.rows(), 21);
+        const QFontMetrics fm = g.fontMetrics();
+        for (int r = 0; r < g.rows(); ++r) {
+            const QString nombre = g.textMatrix(r, 0);
+            EXPECT_LE(fm.horizontalAdvance(nombre), g.textRect(r, 0).width()) << idioma << ": " << nombre.toStdString();
+        }
+        const QString valor = g.textMatrix(0, 2);
+        EXPECT_EQ(valor, QString(idioma) == "C" ? "Valor" : "Balioa");
+        const QRect cabecera = g.textRect(0, 2);
+        EXPECT_GE(cabecera.left(), 0) << idioma;
+        EXPECT_LE(cabecera.right(), g.viewport()->width()) << idioma;
+        EXPECT_GE(cabecera.width(), fm.horizontalAdvance(valor)) << idioma;
+        // The value column keeps at least its designed share of the window in sight.
+        EXPECT_GE(g.viewport()->width() - g.cellRect(1, 2).left(), ui::twips::toPixels(5790 - 3200) - 20) << idioma;
+        d.grab().save(QStringLiteral("visor_datoformat_%1.png").arg(idioma));
+    }
+}
+
 TEST(VisorPantallas, MostrarWaitsForTheWindow)
 {
     Entorno e;

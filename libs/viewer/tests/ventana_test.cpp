@@ -287,7 +287,7 @@ TEST(VisorVentana, RememberedFileAndClosingDuringALoad)
     // A file that exists is remembered as the load starts; the next window loads it.
     ASSERT_TRUE(disquete(v.fichero("colectiva.txt"), colectiva(p)));
     v.servicios.dialogoAbrir = [&](const QString& carpeta, const QString& filtro, int inicial) {
-        EXPECT_EQ(carpeta, rt::folders::program());
+        EXPECT_EQ(carpeta, rt::folders::data());  // no file yet: the user's data folder
         EXPECT_EQ(filtro, "Ficheros de presentación por Internet (*.188)|*.188|Ficheros de presentación en disquete (*.*)|*.*");
         EXPECT_EQ(inicial, 2);
         return v.fichero("colectiva.txt");
@@ -333,10 +333,17 @@ TEST(VisorVentana, RememberedFileAndClosingDuringALoad)
     QFile::remove(v.fichero("colectiva.txt"));
     v.abrir();
     EXPECT_EQ(v.c->lblFichero, "...");
-    v.servicios.dialogoAbrir = [&](const QString&, const QString&, int) { return v.fichero("otro.txt"); };
+    QString inicio;
+    v.servicios.dialogoAbrir = [&](const QString& carpeta, const QString&, int) {
+        inicio = carpeta;
+        return v.fichero("otro.txt");
+    };
     v.abrir();
     v.c->cmd_Click(0);
+    EXPECT_EQ(inicio, rt::folders::data());
     EXPECT_EQ(v.c->lblFichero, v.fichero("otro.txt"));
+    v.c->cmd_Click(0);  // the folder of the last file chosen
+    EXPECT_EQ(inicio, QFileInfo(v.fichero("otro.txt")).absolutePath() + "/");
     EXPECT_EQ(strLeerValorINI(v.visor.strFicheroConfiguracion, "Visor", "Fichero", ""), v.fichero("colectiva.txt"));
     EXPECT_EQ(v.cajas->count(), 0u);
 }

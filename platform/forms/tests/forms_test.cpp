@@ -7,6 +7,7 @@
 
 #include "runtime/Error.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -135,4 +136,20 @@ TEST(Forms, WaitingLetsWindowEventsRun)
     waitLettingEventsRun(100);
     EXPECT_TRUE(ran);
     EXPECT_GE(t.elapsed(), 90);
+}
+
+TEST(Forms, AMenuEntryCaptionedWithADashIsABareSeparator)
+{
+    QWidget window;
+    auto* a = new QAction(QStringLiteral("&Abrir"), &window);
+    setArrayElement(a, "MnuRet", 2);
+    QtForm f(&window);
+    auto entrada = f.control("MnuRet", 2);
+    entrada->set("Caption", QString("-"));
+    EXPECT_TRUE(a->isSeparator());
+    EXPECT_TRUE(a->text().isEmpty());
+    EXPECT_EQ(entrada->get("Caption").asString(), "-");
+    entrada->set("Caption", QString("&Salir"));
+    EXPECT_FALSE(a->isSeparator());
+    EXPECT_EQ(a->text(), "&Salir");
 }
