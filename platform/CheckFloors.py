@@ -27,24 +27,24 @@ FLOORS = [
     ("printmodule", ["printmodule"], ["libs"]),
     ("uninstaller", ["uninstaller"], ["libs"]),
     ("data tools", ["data"], ["libs"]),
-    # The main program: its context, then each feature on it alone (one feature reaches another
-    # only through the ground), then the program itself with its main window.
-    ("app ground", ["app/shell"], ["libs"]),
+    # The main program: its context, then its features, each on the ones it uses (a feature
+    # reaches the main window or another feature above it only through the ground), then the
+    # program itself with its main window.
+    ("app ground", ["app/base"], ["libs"]),
     ("app lista", ["app/lista"], ["app ground"]),
-    ("app registros", ["app/registros"], ["app ground"]),
-    ("app consultas", ["app/consultas"], ["app ground"]),
-    ("app presentacion", ["app/presentacion"], ["app ground"]),
-    ("app program", ["app/shell/programa", "app/shell/Mdi", "app/shell/Arranque"],
-     ["app lista", "app registros", "app consultas", "app presentacion"]),
-    # Whole-program tests and benchmarks.
-    ("harnesses", ["app/escala", "app/kill", "app/recorrido", "libs/kill"], ["app program", "printmodule"]),
+    ("app registros", ["app/registros"], ["app lista"]),
+    ("app consultas", ["app/consultas"], ["app lista"]),
+    ("app presentacion", ["app/presentacion"], ["app registros"]),
+    ("app program", ["app/programa"], ["app consultas", "app presentacion"]),
+    # Kill sweeps of the libraries' writes, over the program's context (the whole-program tests
+    # and benchmarks of tests/ are not looked at).
+    ("harnesses", ["libs/kill"], ["app program", "printmodule"]),
 ]
 
 # Folders or units whose breaches (an upward include from one of their files, a circle through
 # one of their units) are printed without failing the check. Emptied once app/ stands in its
 # floors.
-REPORT_ONLY = ["app",
-               # The library circle still being broken.
+REPORT_ONLY = [# The library circle still being broken.
                "libs/presentation/clsGesPresentacion"]
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp")

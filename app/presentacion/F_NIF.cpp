@@ -3,7 +3,6 @@
 #include "TESVA_MAIN.h"
 #include "clsDefinicionPantalla.h"
 #include "clsGestorPantallas.h"
-#include "clsModNifPrivada.h"
 #include "clsValNIF.h"
 #include "forms/QtForm.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // The change-of-NIF dialog: asks for the new NIF of one declarant or perceptor, checks it and
-// carries the change out. Its owner (clsModNifPrivada) sets it up; the caller fills the
-// inputs, shows it and reads booModificado and strNif afterwards.
+// carries the change out. Its owner (clsModNifPrivada) sets it up and is asked, through
+// IValidarNif, whether the record may take the new NIF; the caller fills the inputs, shows it
+// and reads booModificado and strNif afterwards.
 #include "clsModNifPublica.h"
 
 #include "runtime/Variant.h"
@@ -14,7 +15,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TESVA_MAIN;
-class clsModNifPrivada;
+
+// The owner's check of a new NIF for a record of the kind p_strObjeto; on false p_strMensaje
+// holds the reason.
+class IValidarNif {
+public:
+    virtual bool booValidarNif(const QString& p_strObjeto, const QString& p_strNif, QString& p_strMensaje) = 0;
+
+protected:
+    ~IValidarNif() = default;
+};
 
 class F_NIF : public QDialog {
     Q_OBJECT
@@ -38,7 +48,7 @@ public:
     QString strMSG_NoSeModificoNif;
     QString strMSG_NifIncorrecto;
     bool booAdmitirNifIncorrecto = false;
-    clsModNifPrivada* objModNifPrivada = nullptr;
+    IValidarNif* objModNifPrivada = nullptr;
     clsModNifPublica objModNifPublica;
 
     bool booAgregarNif(const QString& p_strCampoNif);

@@ -10,7 +10,7 @@
 
 class TESVA_MAIN;
 
-class clsModNifPrivada {
+class clsModNifPrivada : public IValidarNif {
 public:
     explicit clsModNifPrivada(TESVA_MAIN& contexto);
     ~clsModNifPrivada();
@@ -19,7 +19,7 @@ public:
     QString strIdioma() const { return m_frmNif->strIdioma; }
 
     // May a record of that kind take the NIF? On false p_strMensaje holds the reason.
-    bool booValidarNif(const QString& p_strObjeto, const QString& p_strNif, QString& p_strMensaje);
+    bool booValidarNif(const QString& p_strObjeto, const QString& p_strNif, QString& p_strMensaje) override;
     // Shows the dialog modally; its texts are fetched first in the dialog's language.
     void ModificarNif();
 

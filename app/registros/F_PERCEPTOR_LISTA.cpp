@@ -2,8 +2,8 @@
 
 #include "F_PERCEPTOR.h"
 #include "Literales.h"
-#include "Mdi.h"
 #include "TESVA_MAIN.h"
+#include "VentanaPrincipal.h"
 #include "clsGestorRed.h"
 #include "clsgestorObjetos.h"
 #include "ctrlListaWidget.h"
@@ -21,8 +21,8 @@ const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kPerceptor = QStringLiteral("PERCEPTOR");
 } // namespace
 
-F_PERCEPTOR_LISTA::F_PERCEPTOR_LISTA(TESVA_MAIN& contexto, Mdi* mdi, QWidget* parent)
-    : VentanaLista(contexto, mdi, QStringLiteral("F_PERCEPTOR_LISTA"), QStringLiteral("LST02_ITEM"),
+F_PERCEPTOR_LISTA::F_PERCEPTOR_LISTA(TESVA_MAIN& contexto, IVentanaPrincipal* principal, QWidget* parent)
+    : VentanaLista(contexto, principal, QStringLiteral("F_PERCEPTOR_LISTA"), QStringLiteral("LST02_ITEM"),
                    {{0, QStringLiteral("&Nuevo_")},
                     {1, QStringLiteral("&Modificar_")},
                     {3, QStringLiteral("Modificar &Nif_")},
@@ -80,8 +80,8 @@ void F_PERCEPTOR_LISTA::Cmd_Click(int indice)
     const QString titulo = QStringLiteral("Lista de Perceptores");
     if (indice == 4) {
         rt::trap(titulo, [&] {
-            if (m_mdi)
-                m_mdi->ListaRetenedores(Datos->object<rt::Collection>(kDeclarante), true);
+            if (m_principal)
+                m_principal->ListaRetenedores(Datos->object<rt::Collection>(kDeclarante), true);
         });
         close();
         return;

@@ -8,7 +8,7 @@
 class F_PERCEPTOR_LISTA : public VentanaLista {
     Q_OBJECT
 public:
-    F_PERCEPTOR_LISTA(TESVA_MAIN& contexto, Mdi* mdi, QWidget* parent = nullptr);
+    F_PERCEPTOR_LISTA(TESVA_MAIN& contexto, IVentanaPrincipal* principal, QWidget* parent = nullptr);
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -3,8 +3,8 @@
 #include "F_DECLARACION188.h"
 #include "F_RETENEDOR.h"
 #include "Literales.h"
-#include "Mdi.h"
 #include "TESVA_MAIN.h"
+#include "VentanaPrincipal.h"
 #include "clsGestorRed.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "ctrlListaWidget.h"
@@ -23,8 +23,8 @@ const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kNif = QStringLiteral("C010_NIF");
 } // namespace
 
-F_RETENEDOR_LISTA::F_RETENEDOR_LISTA(TESVA_MAIN& contexto, Mdi* mdi, QWidget* parent)
-    : VentanaLista(contexto, mdi, QStringLiteral("F_RETENEDOR_LISTA"), QStringLiteral("LST01_ITEM"),
+F_RETENEDOR_LISTA::F_RETENEDOR_LISTA(TESVA_MAIN& contexto, IVentanaPrincipal* principal, QWidget* parent)
+    : VentanaLista(contexto, principal, QStringLiteral("F_RETENEDOR_LISTA"), QStringLiteral("LST01_ITEM"),
                    {{0, QStringLiteral("&Nuevo_")},
                     {1, QStringLiteral("&Modificar_")},
                     {5, QStringLiteral("Modificar &Nif_")},
@@ -215,8 +215,8 @@ void F_RETENEDOR_LISTA::Perceptores(const QString& nif)
     auto perceptor = rt::newCollection();
     m_retenedor.booBAS_MEM(*registro, nif);
     m_perceptor.booNUEVO(*perceptor);
-    if (m_mdi)
-        m_mdi->ListaPerceptores(registro, perceptor);
+    if (m_principal)
+        m_principal->ListaPerceptores(registro, perceptor);
     close();
 }
 

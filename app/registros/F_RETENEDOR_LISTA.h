@@ -11,7 +11,7 @@
 class F_RETENEDOR_LISTA : public VentanaLista {
     Q_OBJECT
 public:
-    F_RETENEDOR_LISTA(TESVA_MAIN& contexto, Mdi* mdi, QWidget* parent = nullptr);
+    F_RETENEDOR_LISTA(TESVA_MAIN& contexto, IVentanaPrincipal* principal, QWidget* parent = nullptr);
 
     QString strNif;
     bool booSeleccionar = false;

@@ -3,15 +3,14 @@
 #include "F_PERCEPTOR_LISTA.h"
 #include "F_PRESENTADOR.h"
 #include "F_RETENEDOR_LISTA.h"
-#include "Mdi.h"
 #include "TESVA_MAIN.h"
 #include "clsPresentador.h"
 #include "clsRetenedor.h"
 
-QWidget* FabricaRegistros::crearListaRetenedores(Mdi& mdi, rt::CollectionRef datos, const QString& idioma,
-                                                 const QString& nif, bool seleccionar)
+QWidget* FabricaRegistros::crearListaRetenedores(IVentanaPrincipal& principal, rt::CollectionRef datos,
+                                                 const QString& idioma, const QString& nif, bool seleccionar)
 {
-    auto* w = new F_RETENEDOR_LISTA(m_ctx, &mdi);
+    auto* w = new F_RETENEDOR_LISTA(m_ctx, &principal);
     w->strIdioma = idioma;
     w->Datos = datos;
     w->strNif = nif;
@@ -23,9 +22,9 @@ QWidget* FabricaRegistros::crearListaRetenedores(Mdi& mdi, rt::CollectionRef dat
     return w;
 }
 
-QWidget* FabricaRegistros::crearListaPerceptores(Mdi& mdi, rt::CollectionRef datos, const QString& idioma)
+QWidget* FabricaRegistros::crearListaPerceptores(IVentanaPrincipal& principal, rt::CollectionRef datos, const QString& idioma)
 {
-    auto* w = new F_PERCEPTOR_LISTA(m_ctx, &mdi);
+    auto* w = new F_PERCEPTOR_LISTA(m_ctx, &principal);
     w->strIdioma = idioma;
     w->Datos = datos;
     w->modificadorNif = modificadorNif;

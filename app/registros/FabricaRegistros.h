@@ -1,5 +1,5 @@
 #pragma once
-// The declaration records' windows as the shell reaches them: the two lists, a new declarant
+// The declaration records' windows as the main window reaches them: the two lists, a new declarant
 // and the presenter window.
 #include "Fabricas.h"
 #include "VentanaLista.h"
@@ -12,9 +12,9 @@ class FabricaRegistros : public FabricaVentanas {
 public:
     explicit FabricaRegistros(TESVA_MAIN& contexto) : m_ctx(contexto) {}
 
-    QWidget* crearListaRetenedores(Mdi& mdi, rt::CollectionRef datos, const QString& idioma, const QString& nif,
-                                   bool seleccionar) override;
-    QWidget* crearListaPerceptores(Mdi& mdi, rt::CollectionRef datos, const QString& idioma) override;
+    QWidget* crearListaRetenedores(IVentanaPrincipal& principal, rt::CollectionRef datos, const QString& idioma,
+                                   const QString& nif, bool seleccionar) override;
+    QWidget* crearListaPerceptores(IVentanaPrincipal& principal, rt::CollectionRef datos, const QString& idioma) override;
     bool booNuevoRetenedor(TESVA_MAIN& contexto, rt::Collection& datos) override;
     void MostrarDatosPresentador(TESVA_MAIN& contexto, const QString& idioma) override;
 

@@ -3,7 +3,7 @@
 #include "MarcoEntrada.h"
 #include "TESVA_MAIN.h"
 #include "VentanaEntrada.h"
-#include "Mdi.h"
+#include "VentanaPrincipal.h"
 #include "clsDefinicionPantalla.h"
 #include "clsGestorPantallas.h"
 #include "clsInterfazAlmacDAO36.h"
@@ -50,9 +50,9 @@ PropiedadesLista propiedadesGuardadas(const QString& ventana)
 
 } // namespace
 
-VentanaLista::VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre, const QString&,
-                           const std::vector<std::pair<int, QString>>& botones, QWidget* parent)
-    : QWidget(parent), m_ctx(contexto), m_mdi(mdi), m_strNombre(nombre)
+VentanaLista::VentanaLista(TESVA_MAIN& contexto, IVentanaPrincipal* ventanaPrincipal, const QString& nombre,
+                           const QString&, const std::vector<std::pair<int, QString>>& botones, QWidget* parent)
+    : QWidget(parent), m_ctx(contexto), m_principal(ventanaPrincipal), m_strNombre(nombre)
 {
     setObjectName(nombre);
     auto* principal = new QVBoxLayout(this);
@@ -193,8 +193,8 @@ void VentanaLista::PartirRotulosLargos()
 void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)
 {
     // The entry window stands over the main window, which waits for it.
-    if (m_mdi)
-        vista.setParent(m_mdi, Qt::Window);
+    if (m_principal)
+        vista.setParent(m_principal->ventana(), Qt::Window);
     vista.Cargar();
     vista.show();
     m_entrada = &vista;

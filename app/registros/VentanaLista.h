@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class Mdi;
+class IVentanaPrincipal;
 class TESVA_MAIN;
 class ctrlLista;
 class ctrlListaWidget;
@@ -44,7 +44,7 @@ public:
 class VentanaLista : public QWidget {
     Q_OBJECT
 public:
-    VentanaLista(TESVA_MAIN& contexto, Mdi* mdi, const QString& nombre, const QString& definicion,
+    VentanaLista(TESVA_MAIN& contexto, IVentanaPrincipal* principal, const QString& nombre, const QString& definicion,
                  const std::vector<std::pair<int, QString>>& botones, QWidget* parent = nullptr);
     ~VentanaLista() override;
 
@@ -92,7 +92,7 @@ protected:
     void ImpresionComun(const QString& titulo);
 
     TESVA_MAIN& m_ctx;
-    Mdi* m_mdi;
+    IVentanaPrincipal* m_principal;
     QString m_strNombre;
     QLabel* m_lblTitulo;
     QLabel* m_lblDat;

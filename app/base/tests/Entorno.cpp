@@ -6,8 +6,10 @@
 #include "runtime/Folders.h"
 #include "sqlite/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace shelltest {
@@ -36,6 +38,14 @@ QByteArray contenido(const QString& ruta)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void foto(QWidget& w, const QString& nombre)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    QDir().mkpath("capturas");
+    EXPECT_TRUE(w.grab().save("capturas/" + nombre + ".png"));
 }
 
 QStringList tablasDeDatos(clsInterfazAlmacDAO36& bd, const QStringList& tablas)

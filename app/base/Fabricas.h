@@ -1,5 +1,5 @@
 #pragma once
-// What the shell needs of the parts of the program built beside it: the windows of the
+// What the main window needs of the parts of the program built beside it: the windows of the
 // declaration records (declarant and perceptor lists, presenter) and the libraries that the
 // menu commands drive (backup, import, presentation, viewer) and the query window. Each is
 // reached through a factory; a factory that gives nothing means the function is not available
@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-class Mdi;
+class IVentanaPrincipal;
 class QWidget;
 class TESVA_MAIN;
 
@@ -21,11 +21,12 @@ public:
     virtual ~FabricaVentanas() = default;
     // A new declarant list window F_RETENEDOR_LISTA, not yet shown, with its Datos (the
     // declarant under "DECLARANTE"), strIdioma, strNif and booSeleccionar set.
-    virtual QWidget* crearListaRetenedores(Mdi& mdi, rt::CollectionRef datos, const QString& idioma,
-                                           const QString& nif, bool seleccionar) = 0;
+    virtual QWidget* crearListaRetenedores(IVentanaPrincipal& principal, rt::CollectionRef datos,
+                                           const QString& idioma, const QString& nif, bool seleccionar) = 0;
     // A new perceptor list window F_PERCEPTOR_LISTA, not yet shown, with its Datos (the
     // declarant under "DECLARANTE", the perceptor under "PERCEPTOR") and strIdioma set.
-    virtual QWidget* crearListaPerceptores(Mdi& mdi, rt::CollectionRef datos, const QString& idioma) = 0;
+    virtual QWidget* crearListaPerceptores(IVentanaPrincipal& principal, rt::CollectionRef datos,
+                                           const QString& idioma) = 0;
     // clsRetenedor.booNUEVO: a new empty declarant object into the data set.
     virtual bool booNuevoRetenedor(TESVA_MAIN& contexto, rt::Collection& datos) = 0;
     // clsPresentador.booBAS_MEM and the modal F_PRESENTADOR over it.

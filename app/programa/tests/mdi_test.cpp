@@ -239,14 +239,14 @@ class Ventanas : public FabricaVentanas {
 public:
     Registro& r;
     explicit Ventanas(Registro& r) : r(r) {}
-    QWidget* crearListaRetenedores(Mdi&, rt::CollectionRef datos, const QString& idioma, const QString& nif,
+    QWidget* crearListaRetenedores(IVentanaPrincipal&, rt::CollectionRef datos, const QString& idioma, const QString& nif,
                                    bool sel) override
     {
         r("lista retenedores " + QString::number(datos->count()) + "," + b(datos->contains("DECLARANTE")) + "," +
           idioma + ",'" + nif + "'," + b(sel));
         return new QLabel("F_RETENEDOR_LISTA");
     }
-    QWidget* crearListaPerceptores(Mdi&, rt::CollectionRef datos, const QString& idioma) override
+    QWidget* crearListaPerceptores(IVentanaPrincipal&, rt::CollectionRef datos, const QString& idioma) override
     {
         r("lista perceptores " + *datos->keyAt(1) + "," + *datos->keyAt(2) + "," + idioma);
         return new QLabel("F_PERCEPTOR_LISTA");

@@ -2,7 +2,7 @@
 // own importer: the wizard is driven step by step on its window (offscreen) and the data
 // tables are checked row by row. A data file written by a presentation comes back the same;
 // a process killed while the import stores leaves the data as before or as after.
-#include "../../tests/Entorno.h"
+#include "../../base/tests/Entorno.h"
 #include "BibliotecasPrograma.h"
 #include "Banco.h"
 #include "ClsPresentacion.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A program folder of the shell's own for the tests: read database, shipped data and network
+// A program folder of the ground's own for the tests: read database, shipped data and network
 // databases, template, record layouts and the INI file, in a scratch tree whose folders the
 // runtime points at for the test's lifetime.
 #include "testing/TestFolders.h"
@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
 class clsInterfazAlmacDAO36;
 
 namespace shelltest {
@@ -21,6 +22,8 @@ QString leerDatos(const QString& nombre);
 QByteArray contenido(const QString& ruta);
 // Every row of the tables, in key order, one "TABLE:value|value|..." line each.
 QStringList tablasDeDatos(clsInterfazAlmacDAO36& bd, const QStringList& tablas);
+// Shows the window and saves its picture as capturas/<nombre>.png in the working folder.
+void foto(QWidget& w, const QString& nombre);
 
 class Entorno {
 public:

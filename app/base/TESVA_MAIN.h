@@ -52,7 +52,7 @@ public:
     rt::CollectionRef colListas;
     QString strCarpetaTrabajo;
 
-    // The windows of the declaration records (lists, presenter) that plug into the shell.
+    // The windows of the declaration records (lists, presenter) that plug into the main window.
     std::shared_ptr<FabricaVentanas> fabricaVentanas;
 
     // Folders and files. The program folder is read-only; the INI file lives in the

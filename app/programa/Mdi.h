@@ -2,6 +2,8 @@
 // The main window: a multiple-document frame over the declarant and perceptor lists, with
 // the menu from which every function of the program is reached. It keeps the user's language
 // for the run and ends the run when it closes.
+#include "VentanaPrincipal.h"
+
 #include "runtime/Collection.h"
 #include "runtime/MessageBox.h"
 
@@ -16,7 +18,7 @@ class QMdiSubWindow;
 class TESVA_MAIN;
 class FabricaBibliotecas;
 
-class Mdi : public QMainWindow {
+class Mdi : public QMainWindow, public IVentanaPrincipal {
     Q_OBJECT
 public:
     Mdi(TESVA_MAIN& contexto, std::shared_ptr<FabricaBibliotecas> bibliotecas, QWidget* parent = nullptr);
@@ -27,8 +29,9 @@ public:
     void setStrIdioma(const QString& valor);
 
     // The two lists, opened without modality; both return at once.
-    void ListaRetenedores(rt::CollectionRef p_Retenedor, bool p_booSeleccionar);
-    void ListaPerceptores(rt::CollectionRef p_Retenedor, rt::CollectionRef p_Perceptor);
+    void ListaRetenedores(rt::CollectionRef p_Retenedor, bool p_booSeleccionar) override;
+    void ListaPerceptores(rt::CollectionRef p_Retenedor, rt::CollectionRef p_Perceptor) override;
+    QWidget* ventana() override { return this; }
 
     // Menu entries.
     void MnuRet_Click(int index);

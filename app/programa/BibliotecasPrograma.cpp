@@ -34,8 +34,8 @@ private:
     clsGestorCopiaSeguridad m_gestor;
 };
 
-// The presentation manager as the shell drives it; the presentation object it is handed must
-// also be the hand-off's IPresentacion.
+// The presentation manager as the main window drives it; the presentation object it is
+// handed must also be the hand-off's IPresentacion.
 class GesPresentacion : public IGesPresentacion {
 public:
     void strIdioma(const QString& v) override { m_gestor.strIdioma = v; }

@@ -1,7 +1,7 @@
 // Backup and restore through the main window's commands, over the shipped program folder:
 // what is restored is what was saved, and a bad backup leaves the data as they were; the
 // main menu as the shipped screen definitions label it.
-#include "../tests/Entorno.h"
+#include "../../base/tests/Entorno.h"
 #include "VentanasFijas.h"
 #include "BibliotecasPrograma.h"
 #include "Mdi.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The libraries the main window's commands drive, as this program is built: each factory
-// member gives the library's object behind the interface the shell knows.
+// member gives the library's object behind the interface the main window knows.
 #include "Fabricas.h"
 #include "clsGestorCopiaSeguridad.h"
 
