@@ -43,9 +43,7 @@ FLOORS = [
 # Folders or units whose breaches (an upward include from one of their files, a circle through
 # one of their units) are printed without failing the check. Emptied once app/ stands in its
 # floors.
-REPORT_ONLY = ["app",
-               # The library circle still being broken.
-               "libs/presentation/clsGesPresentacion"]
+REPORT_ONLY = ["app"]
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp")
 SKIPPED_FOLDERS = {"tests", "bench"}
