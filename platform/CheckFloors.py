@@ -42,10 +42,9 @@ FLOORS = [
 ]
 
 # Folders or units whose breaches (an upward include from one of their files, a circle through
-# one of their units) are printed without failing the check. Emptied once app/ stands in its
-# floors.
-REPORT_ONLY = [# The library circle still being broken.
-               "libs/presentation/clsGesPresentacion"]
+# one of their units) are printed without failing the check, while a part of the tree is being
+# brought into its floors.
+REPORT_ONLY = []
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp")
 SKIPPED_FOLDERS = {"tests", "bench"}

@@ -1,6 +1,7 @@
 #include "F_ORDEN.h"
 
-#include "clsGesPresentacion.h"
+#include "clsCampoConsulta.h"
+#include "clsGesPresentacionBase.h"
 
 #include "forms/QtForm.h"
 #include "forms/Twips.h"

@@ -7,7 +7,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class clsGesPresentacion;
+class clsGesPresentacionBase;
 
 class F_ORDEN : public QDialog {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     explicit F_ORDEN(QWidget* parent = nullptr);
     ~F_ORDEN() override;
 
-    clsGesPresentacion* objGesPresentacion = nullptr;
+    clsGesPresentacionBase* objGesPresentacion = nullptr;
     bool booDatosModificados = false;
 
     QListWidget* lst(int i) const { return m_lst[i]; }

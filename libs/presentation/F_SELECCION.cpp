@@ -3,7 +3,9 @@
 #include "EstadoControles.h"
 #include "F_ORDEN.h"
 #include "Iconos.h"
-#include "clsGesPresentacion.h"
+#include "clsCampoConsulta.h"
+#include "clsComboConsulta.h"
+#include "clsGesPresentacionBase.h"
 
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
@@ -148,7 +150,7 @@ void F_SELECCION::resizeEvent(QResizeEvent* e)
 void F_SELECCION::InicializarPantalla()
 {
     rt::trap(QStringLiteral("Inicializar Pantalla"), [&] {
-        clsGesPresentacion& g = *objGesPresentacion;
+        clsGesPresentacionBase& g = *objGesPresentacion;
         setWindowTitle(g.strCaption);
         ui::QtForm formulario(this);
         g.objGestorMensajes().CargarMensajes(formulario, QString());
@@ -214,7 +216,7 @@ void F_SELECCION::RefrescarLista()
     m_booCargando = true;
     rt::trap(QStringLiteral("Cargar Lista"), [&] {
         ui::HourglassScope reloj;
-        clsGesPresentacion& g = *objGesPresentacion;
+        clsGesPresentacionBase& g = *objGesPresentacion;
         m_objListView.Clear();
         g.booCargarDeclaraciones();
         m_lst->setUpdatesEnabled(false);
@@ -240,7 +242,7 @@ void F_SELECCION::RecargarCombos()
     const bool antes = m_booCargando;
     m_booCargando = true;
     rt::trap(QString(), [&] {
-        clsGesPresentacion& g = *objGesPresentacion;
+        clsGesPresentacionBase& g = *objGesPresentacion;
         for (int i = 0; i < g.colCombos->count() && i < int(m_cbo.size()); ++i) {
             const auto combo = g.Combo(i + 1);
             combo->CargarValores();
@@ -299,7 +301,7 @@ void F_SELECCION::cmd_Click(int p_intIndex)
 void F_SELECCION::CambiarFormaPago()
 {
     rt::trap(kCmdClick, [&] {
-        clsGesPresentacion& g = *objGesPresentacion;
+        clsGesPresentacionBase& g = *objGesPresentacion;
         if (g.colDeclaraciones->isEmpty() || m_colSeleccionados.isEmpty())
             return;
         if (m_colSeleccionados.count() > 1) {
@@ -315,7 +317,7 @@ void F_SELECCION::CambiarFormaPago()
         }
         if (!g.objPresentacion->booOfreceModificarFormaPago())
             rt::throwError(438, rt::errorDescription(438));
-        if (g.objPresentacion->booModificarFormaPago(g, *fila)) {
+        if (g.booModificarFormaPago(*fila)) {
             RefrescarLista();
             m_objListView.SeleccionarFila(posicion);
         }
@@ -324,7 +326,7 @@ void F_SELECCION::CambiarFormaPago()
 
 void F_SELECCION::Presentar(const QString& p_strTipo)
 {
-    clsGesPresentacion* g = objGesPresentacion;
+    clsGesPresentacionBase* g = objGesPresentacion;
     if (!g || g->colDeclaraciones->isEmpty())
         return;
     bool fallo = false;
@@ -354,7 +356,7 @@ void F_SELECCION::Presentar(const QString& p_strTipo)
     if (!fallo) {
         bool booRefresh = false;
         fallo |= !rt::trap(kCmdClick, [&] {
-            if (!g->objPresentacion->booRealizarPresentacion(colDatos, tipo, booRefresh, *g))
+            if (!g->booRealizarPresentacion(colDatos, tipo, booRefresh))
                 fallo = true;
         });
         if (booRefresh && !g->colCampos->isEmpty()) {
@@ -390,7 +392,7 @@ void F_SELECCION::closeEvent(QCloseEvent* e)
 void F_SELECCION::ImprimirLista()
 {
     rt::trap(QStringLiteral("Imprimir Lista"), [&] {
-        clsGesPresentacion& g = *objGesPresentacion;
+        clsGesPresentacionBase& g = *objGesPresentacion;
         const QString cinco(5, u' ');
         QString cabecera = cinco;
         rt::trap(QString(), [&] {

@@ -17,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
-class clsGesPresentacion;
+class clsGesPresentacionBase;
 
 class F_SELECCION : public QWidget {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     ~F_SELECCION() override;
 
     bool booActivo = true;
-    clsGesPresentacion* objGesPresentacion = nullptr;
+    clsGesPresentacionBase* objGesPresentacion = nullptr;
 
     // Loads the window the first time and shows it without modality.
     void Mostrar();

@@ -1,6 +1,6 @@
 #include "FormaPago.h"
 
-#include "clsGesPresentacion.h"
+#include "clsGesPresentacionBase.h"
 
 #include "clsValBanco.h"
 #include "forms/Events.h"
@@ -19,7 +19,7 @@
 
 namespace {
 int px(int twips) { return ui::twips::toPixels(twips); }
-QString idiomaDe(const clsGesPresentacion* g) { return g ? g->strIdioma : QStringLiteral("C"); }
+QString idiomaDe(const clsGesPresentacionBase* g) { return g ? g->strIdioma : QStringLiteral("C"); }
 QString par(const QString& idioma, const char* castellano, const char* euskera)
 {
     return QString::fromUtf8(idioma == u"C" ? castellano : euskera);

@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class clsGesPresentacion;
+class clsGesPresentacionBase;
 
 class F_AVISOFORMAPAGO : public QDialog {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     bool booModificado = false;
     QString strEntidad, strSucursal, strDC, strCuenta, strNif;
     bool booNoCambiarFP = false;
-    clsGesPresentacion* objGesPresentacion = nullptr;
+    clsGesPresentacionBase* objGesPresentacion = nullptr;
     QString strIdioma() const;
 
     // Loads and shows the window modally.
@@ -61,7 +61,7 @@ public:
     bool booDomiciliacion = false;
     bool BooDeshabilitado = false;
     bool booAceptar = false;
-    clsGesPresentacion* objGesPresentacion = nullptr;
+    clsGesPresentacionBase* objGesPresentacion = nullptr;
     QString strIdioma() const;
 
     void Mostrar();

@@ -1,6 +1,6 @@
 #include "clsCampoConsulta.h"
 
-#include "clsGesPresentacion.h"
+#include "clsGesPresentacionBase.h"
 
 #include "BFG_STR.h"
 #include "runtime/Error.h"
@@ -20,7 +20,7 @@ QString limpio(const rt::Collection& fila, const char* columna)
 {
     return rt::ucase(rt::trim(texto(fila, columna)));
 }
-bool esCastellano(const clsGesPresentacion* gestor)
+bool esCastellano(const clsGesPresentacionBase* gestor)
 {
     if (!gestor)
         rt::throwError(rt::errObjectRequired);

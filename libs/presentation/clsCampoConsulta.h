@@ -7,12 +7,12 @@
 #include <QString>
 #include <cstdint>
 
-class clsGesPresentacion;
+class clsGesPresentacionBase;
 
 class clsCampoConsulta : public rt::Object {
 public:
     // The owning manager; only its language is read here. Not owned.
-    clsGesPresentacion* objGesPresentacion = nullptr;
+    clsGesPresentacionBase* objGesPresentacion = nullptr;
     QString strNombre;
     QString strTipo;
     std::int32_t lngLongitud = 0;

@@ -1,6 +1,6 @@
 #include "clsComboConsulta.h"
 
-#include "clsGesPresentacion.h"
+#include "clsGesPresentacionBase.h"
 
 #include "BFG_BAS.h"
 #include "runtime/Error.h"
@@ -16,7 +16,7 @@ bool clsComboConsulta::booCargar(const rt::Collection& p_Valores)
 {
     bool ok = true;
     auto paso = [&](auto&& cuerpo) { ok &= rt::trap(kTituloCargar, cuerpo); };
-    auto gestor = [&]() -> clsGesPresentacion& {
+    auto gestor = [&]() -> clsGesPresentacionBase& {
         if (!objGesPresentacion)
             rt::throwError(rt::errObjectRequired);
         return *objGesPresentacion;

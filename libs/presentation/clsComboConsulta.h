@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class QComboBox;
-class clsGesPresentacion;
+class clsGesPresentacionBase;
 
 class clsComboConsulta : public rt::Object {
 public:
@@ -21,7 +21,7 @@ public:
     std::int32_t lngAnchura = 0;
     clsCampoConsultaRef objCampoCodigo;
     clsCampoConsultaRef objCampoDescripcion;
-    clsGesPresentacion* objGesPresentacion = nullptr;
+    clsGesPresentacionBase* objGesPresentacion = nullptr;
     // The entries in display order: rows of the distinct query, or an empty collection first
     // for the "all" entry.
     rt::CollectionRef colValores = rt::newCollection();

@@ -328,6 +328,17 @@ bool clsGesPresentacion::booMostrarPantallaSeleccion()
     return ok;
 }
 
+bool clsGesPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QString& p_strTipo,
+                                                 bool& p_booRefresh)
+{
+    return objPresentacion->booRealizarPresentacion(p_Datos, p_strTipo, p_booRefresh, *this);
+}
+
+bool clsGesPresentacion::booModificarFormaPago(rt::Collection& p_Fila)
+{
+    return objPresentacion->booModificarFormaPago(*this, p_Fila);
+}
+
 QString clsGesPresentacion::strListaOrdenacion() const
 {
     QStringList descripciones;

@@ -12,6 +12,7 @@
 #include "clsCampoConsulta.h"
 #include "clsComboConsulta.h"
 #include "clsGesMSG.h"
+#include "clsGesPresentacionBase.h"
 
 #include "runtime/Collection.h"
 #include "runtime/Variant.h"
@@ -30,74 +31,13 @@ class F_SELECCION;
 class F_AVISOFORMAPAGO;
 class F_CAMBIARFP;
 class F_KORVENTA;
-class clsGesPresentacion;
 
-// The caller's side of a presentation, called by the selection window.
-class IPresentacion {
-public:
-    virtual ~IPresentacion() = default;
-    // Checks the selected rows for kind "P" (printed forms) or "I" (Internet file); adds one
-    // text per finding to p_colErrores. True when nothing was added and no error occurred.
-    virtual bool booValidarSeleccion(rt::Collection& p_Datos, const QString& p_strTipo,
-                                     rt::Collection& p_colErrores) = 0;
-    // Runs the whole presentation of the rows; sets p_booRefresh when the list must be read
-    // again. True on success.
-    virtual bool booRealizarPresentacion(rt::Collection& p_Datos, const QString& p_strTipo, bool& p_booRefresh,
-                                         clsGesPresentacion& p_presentacion) = 0;
-    // Whether this object offers the change of the form of payment; without it the window's
-    // change command shows an error box.
-    virtual bool booOfreceModificarFormaPago() const { return false; }
-    // Changes the payment data of one row; true when they changed.
-    virtual bool booModificarFormaPago(clsGesPresentacion& /*p_presentacion*/, rt::Collection& /*p_Fila*/)
-    {
-        return false;
-    }
-};
-
-// The caller's bank-data recorder, handed the data of a change of the form of payment.
-struct DatosBanco {
-    QString strNif, strCuenta, strDC, strEntidad, strSucursal, strIdioma;
-};
-class IGrabDatosBanco {
-public:
-    virtual ~IGrabDatosBanco() = default;
-    // Stores the data; false keeps the change window open.
-    virtual bool boomem_bas(const DatosBanco& p_Datos) = 0;
-};
-
-class clsGesPresentacion : public rt::Object {
+class clsGesPresentacion : public clsGesPresentacionBase {
 public:
     clsGesPresentacion();
     ~clsGesPresentacion() override;
-    clsGesPresentacion(const clsGesPresentacion&) = delete;
-    clsGesPresentacion& operator=(const clsGesPresentacion&) = delete;
 
-    // ---- Properties -------------------------------------------------------------------------
-    QString strNombre = QStringLiteral("PRESENTACION");
-    QString strIdioma = QStringLiteral("C");
-    QString strCaption;
-    // Path of the data database.
-    QString strBD;
-    // The data database, opened by booCargarConfiguracion.
-    db::DatabaseRef dtbW;
-    // Table or stored query that the selection list reads.
-    QString strConsulta;
-    bool booExclusivo = false;
-    // INI file of the personal configuration (order and filters, column widths).
-    QString strFicConfiguracion;
-    // The caller's presentation object and bank-data recorder (not owned).
-    IPresentacion* objPresentacion = nullptr;
-    bool booHabilitarFormaPago = false;
-    bool booHabilitarInternet = true;
-    IGrabDatosBanco* objGrabDatosBanco = nullptr;
-    // The fields (clsCampoConsulta) in ORDEN order, keyed by their names.
-    rt::CollectionRef colCampos = rt::newCollection();
-    // The filter combos (clsComboConsulta) in ORDEN order, keyed by their names.
-    rt::CollectionRef colCombos = rt::newCollection();
-    // The rows of the selection list, each a collection of texts keyed by column name.
-    rt::CollectionRef colDeclaraciones = rt::newCollection();
-    // The sort order: the very field objects of colCampos, first key first.
-    rt::CollectionRef colOrden = rt::newCollection();
+    // The properties (strIdioma, strBD, colCampos, ...) are the base's.
 
     // The windows and services, created on first use.
     F_IMPRESORA& frmImpresora();
@@ -106,7 +46,7 @@ public:
     F_CAMBIARFP& frmCambiarFP();
     // The selection window while it exists (nullptr otherwise).
     F_SELECCION* frmSeleccion() const;
-    clsGesMSG& objGestorMensajes() { return *m_objGestorMensajes; }
+    clsGesMSG& objGestorMensajes() override { return *m_objGestorMensajes; }
     clsArbolErrores& objArbolErrores() { return *m_objArbolErrores; }
 
     // ---- Methods ----------------------------------------------------------------------------
@@ -123,11 +63,15 @@ public:
     void CargarConfiguracionPersonal();
     void GuardarConfiguracionPersonal();
     // Reads the rows of the selection list again, amounts in their screen form.
-    bool booCargarDeclaraciones();
+    bool booCargarDeclaraciones() override;
     // Shows the selection window and waits until it is gone.
     bool booMostrarPantallaSeleccion();
+    // The selection window's presentation and change of the form of payment, handed to
+    // objPresentacion with this manager.
+    bool booRealizarPresentacion(rt::Collection& p_Datos, const QString& p_strTipo, bool& p_booRefresh) override;
+    bool booModificarFormaPago(rt::Collection& p_Fila) override;
     // The descriptions of the sort fields joined by ", ".
-    QString strListaOrdenacion() const;
+    QString strListaOrdenacion() const override;
     // True when every row holds the same value under the key (case and blanks aside).
     bool booComprobarCampoComun(const QString& p_strCampo, const rt::Collection& p_colDeclaraciones) const;
     void MostrarFormularioAvance();
@@ -155,17 +99,26 @@ public:
     rt::Variant booActivarFormularioSeleccion();
     void ActivarFormularioSeleccion();
     // Offers the online filing service's login page.
-    bool booMostrarConexionKorventa();
+    bool booMostrarConexionKorventa() override;
 
     // The text of a code of the message table.
-    QString strMensaje(const QString& p_strCodigo) const { return m_objGestorMensajes->strMensaje(p_strCodigo); }
+    QString strMensaje(const QString& p_strCodigo) const override
+    {
+        return m_objGestorMensajes->strMensaje(p_strCodigo);
+    }
     // A field of colCampos by position (1-based) or by name.
-    clsCampoConsultaRef Campo(int p_intPosicion) const { return colCampos->object<clsCampoConsulta>(p_intPosicion); }
-    clsCampoConsultaRef Campo(const QString& p_strNombre) const
+    clsCampoConsultaRef Campo(int p_intPosicion) const override
+    {
+        return colCampos->object<clsCampoConsulta>(p_intPosicion);
+    }
+    clsCampoConsultaRef Campo(const QString& p_strNombre) const override
     {
         return colCampos->object<clsCampoConsulta>(p_strNombre);
     }
-    clsComboConsultaRef Combo(int p_intPosicion) const { return colCombos->object<clsComboConsulta>(p_intPosicion); }
+    clsComboConsultaRef Combo(int p_intPosicion) const override
+    {
+        return colCombos->object<clsComboConsulta>(p_intPosicion);
+    }
     // Whether the last configuration load succeeded.
     bool booConfiguracionCargada() const { return m_booCargado; }
 
