@@ -73,6 +73,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The design sizes in twips, as pixels of the screen.
+    static constexpr double kTwipsPorPixel = 15.0;
     struct FilaEntidad {
         QCheckBox* chk = nullptr;
         QLabel* lbl = nullptr;
