@@ -71,13 +71,32 @@ wait_window() {
 }
 fail() { echo "check-install: $*" >&2; import -window root "$out/failure.png" 2>/dev/null; [ -z "${pid:-}" ] || kill "$pid" 2>/dev/null; exit 1; }
 
+# Presses keys on a window until what they should bring about is true (a loaded machine may
+# let the first press go by before the window takes it): presses $2... on window $1, then waits
+# up to ten seconds for the check in $CHECK; five tries.
+press_until() {
+  local w="$1" try i
+  shift
+  for ((try = 0; try < 5; try++)); do
+    xdotool windowfocus --sync "$w" 2>/dev/null
+    for k in "$@"; do xdotool key "$k"; sleep 1; done
+    for ((i = 0; i < 10; i++)); do
+      eval "$CHECK" && return 0
+      sleep 1
+    done
+    xdotool key Escape 2>/dev/null
+  done
+  return 1
+}
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+visible() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)" ]; }
+
 "$prefix/bin/TESVA_2003" > "$out/run.log" 2>&1 &
 pid=$!
 q="$(wait_window '^Instalaci.* en Red$' 120)" || fail "the first-run question did not appear (see $out/run.log)"
 sleep 1
 import -window root "$out/01_first_run_question.png"
-xdotool windowfocus --sync "$q" 2>/dev/null
-xdotool key Return
+CHECK="! visible '^Instalaci.* en Red$'" press_until "$q" Return || fail "the first-run question was not answered"
 m="$(wait_window '^Retenciones e ingresos' 120)" || fail "the main window did not appear"
 # The notice shown when the main window is first activated (a window without a title of its
 # own), accepted.
@@ -91,15 +110,7 @@ fi
 sleep 1
 import -window root "$out/03_main_window.png"
 # Closes the main window from its menu: Declarant, Exit.
-xdotool windowfocus --sync "$m" 2>/dev/null
-xdotool key alt+d
-sleep 1
-xdotool key s
-for ((i = 0; i < 30; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 1
-done
-if kill -0 "$pid" 2>/dev/null; then fail "the program did not end when its main window was closed"; fi
+CHECK="ended" press_until "$m" alt+d s || fail "the program did not end when its main window was closed"
 wait "$pid"
 rc=$?
 echo "program ended with $rc" >> "$out/run.log"
@@ -111,12 +122,7 @@ pid=$!
 d="$(wait_window '^Desinstalador de Aplicaciones$' 60)" || fail "the uninstaller's question did not appear (see $out/uninstall.log)"
 sleep 1
 import -window root "$out/04_uninstaller.png"
-xdotool windowfocus --sync "$d" 2>/dev/null
-xdotool key alt+s
-for ((i = 0; i < 30; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 1
-done
+CHECK="ended" press_until "$d" alt+s || fail "the uninstaller did not end after its question was answered"
 wait "$pid"
 rc=$?
 echo "uninstaller ended with $rc" >> "$out/uninstall.log"

@@ -395,13 +395,18 @@ protected:
         bool vista = false;
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (vista)
+                return;
+            // Closing the window may delete it and others of the list: nothing of the list is
+            // looked at after the close.
             for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w == &mdi || !w->isVisible() || vista || w->inherits("QMenu"))
+                if (w == &mdi || !w->isVisible() || w->inherits("QMenu"))
                     continue;
                 vista = true;
                 cuaderno.captura(*w, nombre + "_" + w->objectName(),
                                  QStringLiteral("%1 (%2)").arg(w->windowTitle(), w->objectName()));
                 w->close();
+                break;
             }
         });
         vigia.start(0);
@@ -786,6 +791,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                 korventaVista = true;
                 cuaderno.captura(*k, "F_KORVENTA", "El aviso de la presentación por Internet");
                 k->cmd(1)->click();
+                break;  // the click may close windows of the list
             }
     });
     guion.start(50);
@@ -937,6 +943,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                 cuaderno.captura(*v, nombre, "El visor sobre " + QFileInfo(fichero).fileName());
             }
             v->close();
+            break;  // the list was taken before the loads and the close ran events
         }
     });
     visor.start(50);
