@@ -281,7 +281,8 @@ int ejecutarPrograma(const Entorno& p_Entorno)
     entorno.insert(QStringLiteral("TESVA_CONFIG_DIR"), p_Entorno.carpetas.file(QStringLiteral("config")));
     entorno.insert(QStringLiteral("TMPDIR"), p_Entorno.carpetas.file(QStringLiteral("tmp")));
     programa.setProcessEnvironment(entorno);
-    programa.start(QStringLiteral(TESVA_XWMODIMP), {p_Entorno.ficheroParametros()});
+    // The print module where the main program finds it: ModImp/ of the program folder.
+    programa.start(QStringLiteral(TESVA_PROGRAM_FOLDER "/ModImp/XWMODIMP"), {p_Entorno.ficheroParametros()});
     if (!programa.waitForFinished(120000)) {
         programa.kill();
         programa.waitForFinished();

@@ -242,7 +242,7 @@ Ejecucion ejecutarModulo(const QString& parametros, const QString& carpeta, int 
     for (QByteArray& t : textos)
         env.push_back(t.data());
     env.push_back(nullptr);
-    QByteArray programa(TESVA_XWMODIMP);
+    QByteArray programa(TESVA_PROGRAM_FOLDER "/ModImp/XWMODIMP");  // where the main program finds it
     QByteArray argumento = parametros.toLocal8Bit();
     char* argv[] = {programa.data(), argumento.data(), nullptr};
 
