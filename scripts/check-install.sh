@@ -44,7 +44,7 @@ cp "$build/bin/recorrido_test" "$prefix/bin/recorrido_test"
 mkdir -p "$work/journey-home"
 if ! env -i PATH="$PATH" HOME="$work/journey-home" LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
   RECORRIDO_SALIDA="$out/journey" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$prefix/bin/recorrido_test" > "$out/journey.log" 2>&1; then
+  bash "$here/scripts/xvfb.sh" 1280x1024x24 "$prefix/bin/recorrido_test" > "$out/journey.log" 2>&1; then
   fail "the journey over the installation failed (see $out/journey.log)"
 fi
 grep -q "Carpeta del programa: $share;" "$out/journey/index.html" ||
@@ -131,7 +131,7 @@ exit 0
 EOF
 
 env -i PATH="$PATH" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/drive.sh" "$out" "$prefix"
+  bash "$here/scripts/xvfb.sh" 1280x800x24 bash "$work/drive.sh" "$out" "$prefix"
 # The data folder was empty: the first run must have put the working data there.
 test -f "$work/home/.local/share/tesva2003/TESVA_BDE.MDB" || fail "no data database written"
 # The removal tool runs on its own: every installed file goes, and the folders it leaves empty.

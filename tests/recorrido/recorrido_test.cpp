@@ -741,7 +741,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     // with the diskette file, then the Internet file. Each run validates the declaration first.
     QDir().mkpath(carpetas.file(QStringLiteral("impresos")));
     // The print module's windows show on the X display, as on a user's desktop.
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the journey runs on an X display (xvfb-run)";
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the journey runs on an X display (scripts/xvfb.sh)";
     const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
     qunsetenv("QT_QPA_PLATFORM");
     RespuestasModulo respuestasModulo;
