@@ -39,10 +39,17 @@ if ! diff -u "$out/list.txt" "$out/installed.txt" > "$out/list.diff"; then
   fail "the installation's list of files is not what was installed (see $out/list.diff)"
 fi
 
+# The sanitizers' settings of a sanitized build reach the programs started with a clean
+# environment below.
+san=()
+for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  [ -n "${!v:-}" ] && san+=("$v=${!v}")
+done
+
 # 2. The journey over the installation, from the installation's bin/.
 cp "$build/bin/recorrido_test" "$prefix/bin/recorrido_test"
 mkdir -p "$work/journey-home"
-if ! env -i PATH="$PATH" HOME="$work/journey-home" LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+if ! env -i "${san[@]}" PATH="$PATH" HOME="$work/journey-home" LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
   RECORRIDO_SALIDA="$out/journey" \
   bash "$here/scripts/xvfb.sh" 1280x1024x24 "$prefix/bin/recorrido_test" > "$out/journey.log" 2>&1; then
   fail "the journey over the installation failed (see $out/journey.log)"
@@ -130,7 +137,7 @@ echo "uninstaller ended with $rc" >> "$out/uninstall.log"
 exit 0
 EOF
 
-env -i PATH="$PATH" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+env -i "${san[@]}" PATH="$PATH" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
   bash "$here/scripts/xvfb.sh" 1280x800x24 bash "$work/drive.sh" "$out" "$prefix"
 # The data folder was empty: the first run must have put the working data there.
 test -f "$work/home/.local/share/tesva2003/TESVA_BDE.MDB" || fail "no data database written"
