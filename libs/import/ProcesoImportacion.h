@@ -79,6 +79,8 @@ public:
     // The groups of an entity that the last import step stored: the host answered True and
     // with no text for the user.
     std::int32_t lngImportados(const QString& entidad) const;
+    // The groups of an entity that the host refused to store (answered False or failed).
+    std::int32_t lngNoImportados(const QString& entidad) const;
 
     // Seams for the window: the progress window, and what runs between two lines.
     std::function<std::unique_ptr<ModeloAvance>()> fabricaAvance;
@@ -106,6 +108,7 @@ private:
     clsGesImportacion& m_gestor;
     std::shared_ptr<Formato> m_fmt;
     std::map<QString, std::int32_t> m_importados;
+    std::map<QString, std::int32_t> m_rechazados;
 };
 
 } // namespace importacion
