@@ -53,13 +53,15 @@ struct CampoLinea {
     bool prescindible = true;
 
     qsizetype fin() const { return inicio + largo; }
-    // Blanks alone (a value left out, read as zero), or the digits of the field's kind with
-    // blanks around them.
+    // Blanks alone (a value left out, read as zero), or the digits of the field's kind to its
+    // end, blanks in front of them (a number aligned to the right).
     bool booContenidoValido(QStringView linea) const
     {
         if (clase == Texto)
             return true;
-        const QStringView v = fileproc::trimBlanks(linea.mid(inicio, largo).mid(marca, valor));
+        QStringView v = linea.mid(inicio, largo).mid(marca, valor);
+        while (!v.isEmpty() && v.front() == u' ')
+            v = v.mid(1);
         if (v.isEmpty())
             return true;
         switch (clase) {
