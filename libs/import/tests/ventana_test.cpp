@@ -45,6 +45,16 @@ struct Asistente : banco::Entorno {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(b);
     }
+    // The wizard on step 0 with the data file chosen, declarants and perceptors ticked.
+    void abrirConDeclarantesYPerceptores(const QByteArray& datos)
+    {
+        escribir(datos);
+        abrir();
+        ventana->txtFichero()->setText(fichero());
+        ventana->chkDatos(0)->setChecked(true);
+        ventana->chkDatos(1)->setChecked(true);
+        ventana->chkDatos(2)->setChecked(false);
+    }
     void foto(const QString& nombre)
     {
         QDir().mkpath(QStringLiteral("capturas"));
@@ -271,14 +281,9 @@ TEST(VentanaImportar, EachPageSaysWhatItAsksInTheUsersLanguage)
     for (const char* idioma : {"C", "E"}) {
         const bool eus = *idioma == 'E';
         Asistente a(QString::fromLatin1(idioma));
-        a.escribir(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"),
-                           perceptor("A1234567B", "87654321X")}));
-        a.abrir();
+        a.abrirConDeclarantesYPerceptores(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"),
+                                                  perceptor("A1234567B", "87654321X")}));
         auto& v = *a.ventana;
-        v.txtFichero()->setText(a.fichero());
-        v.chkDatos(0)->setChecked(true);
-        v.chkDatos(1)->setChecked(true);
-        v.chkDatos(2)->setChecked(false);
         const QStringList campos = textos(*v.grdFormatos(), 1);
         EXPECT_TRUE(campos.contains(eus ? "Erregistro mota" : "Tipo de registro")) << idioma;
         EXPECT_TRUE(campos.contains(eus ? "Aitortzailearen IFZ" : "NIF del declarante")) << idioma;
@@ -340,4 +345,48 @@ TEST(VentanaImportar, EachPageSaysWhatItAsksInTheUsersLanguage)
         EXPECT_FALSE(v.lstErrores()->isVisible()) << idioma;  // no text to list
         a.foto(QStringLiteral("asistente_paso3_") + idioma);
     }
+}
+
+// Adding the perceptors of a file over perceptors the program holds already: the program
+// refuses each, and the last page says that none was imported and how many were refused, in
+// both languages, with the numbers in the program's locale.
+TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    for (const char* idioma : {"C", "E"}) {
+        Asistente a(QString::fromLatin1(idioma));
+        a.importador->existentes << "A1234567B";
+        QStringList l{declarante("A1234567B")};
+        for (int i = 0; i < 40; ++i) {
+            const QString nif = QStringLiteral("%1Z").arg(10000000 + i);
+            l << perceptor("A1234567B", nif);
+            if (i < 3)
+                a.importador->perceptoresTenidos << nif;
+        }
+        a.abrirConDeclarantesYPerceptores(lineas(l));
+        auto& v = *a.ventana;
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 1) << idioma;
+        // 41 lines of 250 characters and CR LF.
+        auto* tama = v.findChild<QLabel*>(QStringLiteral("lblTama"));
+        ASSERT_TRUE(tama);
+        EXPECT_EQ(tama->text(), QStringLiteral("10.332 ") + a.msg("M_BYTES")) << idioma;
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 2) << idioma;
+        v.opt(0)->setChecked(true);  // add the perceptors of the file
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 3) << idioma;
+        const QString perceptores = a.gestor->entidad(2)->strDescripcionPlural;
+        const QString resumen = v.lblResumen()->text();
+        const QStringList lineasResumen = resumen.split(u'\n');
+        const QStringList esperado{a.msg("M_IMPORTADOS"),
+                                   QStringLiteral("    %1: 0").arg(a.gestor->entidad(1)->strDescripcionPlural),
+                                   QStringLiteral("    %1: 37").arg(perceptores), a.msg("M_NO_IMPORTADOS"),
+                                   QStringLiteral("    %1: 3").arg(perceptores)};
+        EXPECT_EQ(lineasResumen, esperado) << idioma << "\n" << resumen.toStdString();
+        EXPECT_FALSE(a.msg("M_NO_IMPORTADOS").isEmpty());
+        a.foto(QStringLiteral("asistente_rechazados_") + idioma);
+    }
+    QLocale::setDefault(antes);
 }
