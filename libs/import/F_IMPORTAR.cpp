@@ -117,6 +117,18 @@ QLabel* F_IMPORTAR::texto(const QString& t)
     return l;
 }
 
+void F_IMPORTAR::AjustarColumnas(QTableWidget* grid)
+{
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const int antes = grid->columnWidth(c);
+        grid->resizeColumnToContents(c);  // its heading and its texts
+        if (grid->columnWidth(c) < antes)
+            grid->setColumnWidth(c, antes);
+    }
+}
+
 void F_IMPORTAR::construirPaso2()
 {
     auto* fra = new QFrame;

@@ -132,6 +132,7 @@ void F_IMPORTAR::CargarEntidadesProceso()
             f.grid->setColumnHidden(c, px == 0);
             f.grid->setColumnWidth(c, px);
         }
+        AjustarColumnas(f.grid);
         v->addWidget(f.grid, 1);
         m_filasPaso1->addWidget(caja, 1);
         m_paso1.push_back(f);
@@ -178,6 +179,7 @@ void F_IMPORTAR::MostrarResultados()
                     it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 g->setItem(r, c, it);
             }
+        AjustarColumnas(g);
     }
     m_lblOtros->setText(QString::number(m_proceso->lngRechazadosOtros));
 }

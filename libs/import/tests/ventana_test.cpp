@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QMouseEvent>
+#include <QHeaderView>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 using banco::declarante;
@@ -389,4 +391,52 @@ TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
         a.foto(QStringLiteral("asistente_rechazados_") + idioma);
     }
     QLocale::setDefault(antes);
+}
+
+// The grids show their captions whole in both languages: the field names of step 0 and the
+// headings of the record grids of step 1; the window takes any size the user gives it and its
+// grids follow.
+TEST(VentanaImportar, CaptionsWholeAndTheWindowResizable)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Asistente a(QString::fromLatin1(idioma));
+        a.abrirConDeclarantesYPerceptores(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z")}));
+        auto& v = *a.ventana;
+        const QTableWidget& campos = *v.grdFormatos();
+        const int margen = 2 * (campos.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        ASSERT_GT(campos.rowCount(), 10);
+        for (int f = 0; f < campos.rowCount(); ++f) {
+            const QString t = campos.item(f, 1)->text();
+            EXPECT_LE(campos.fontMetrics().horizontalAdvance(t) + margen, campos.columnWidth(1))
+                << idioma << " " << t.toStdString();
+        }
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 1);
+        for (int r = 0; r < 2; ++r) {
+            const QTableWidget& g = *v.GrdEntidad(r);
+            const QHeaderView& h = *g.horizontalHeader();
+            int vistas = 0;
+            for (int c = 0; c < g.columnCount(); ++c) {
+                if (g.isColumnHidden(c) || !g.horizontalHeaderItem(c))
+                    continue;
+                ++vistas;
+                const QString t = g.horizontalHeaderItem(c)->text();
+                EXPECT_LE(h.fontMetrics().horizontalAdvance(t), h.sectionSize(c)) << idioma << " " << t.toStdString();
+                if (g.item(0, c)) {
+                    EXPECT_LE(g.fontMetrics().horizontalAdvance(g.item(0, c)->text()), g.columnWidth(c))
+                        << idioma << " " << g.item(0, c)->text().toStdString();
+                }
+            }
+            EXPECT_GT(vistas, 5);
+        }
+        const QSize antes = v.size();
+        const int rejilla = v.GrdEntidad(0)->width();
+        EXPECT_LT(v.minimumSize().width(), antes.width());
+        v.resize(antes + QSize(400, 250));
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(v.size(), antes + QSize(400, 250));
+        EXPECT_GE(v.GrdEntidad(0)->width(), rejilla + 350);
+        a.foto(QStringLiteral("asistente_ancho_") + idioma);
+    }
 }
