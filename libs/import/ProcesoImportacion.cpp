@@ -421,8 +421,8 @@ bool ProcesoImportacion::booAsociarDatos(rt::Collection& datos, const clsEntidad
 }
 
 void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo,
-                                        Formato& fmt, QStringList& razones, std::int32_t& contador,
-                                        rt::Collection& claves)
+                                        Formato& fmt, QStringList& razones, const QStringList& erroneos,
+                                        std::int32_t& contador, rt::Collection& claves)
 {
     const clsEntidad& e = *fila.entidad;
     ++fila.procesados;
@@ -434,6 +434,13 @@ void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea,
     if (!e.booEsRaiz())
         padre = claves.item(e.strPadre).toText();
     claves.itemRef(e.strNombre) = clave;
+    // A record with malformed fields is not stored; as the last of its entity it leaves the
+    // records that follow it without a parent, so none is stored under another one.
+    if (!erroneos.isEmpty()) {
+        ++fila.rechazados;
+        razones << erroneos;
+        return;
+    }
     rt::CollectionRef valores = fmt.dividir(linea, tipo);
     rt::Collection datos;
     if (!booAsociarDatos(datos, e, valores, claves)) {
@@ -613,21 +620,15 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 } else if (largo > 0 && linea.size() < largo) {
                     linea = linea.leftJustified(largo, u' ');
                 }
-                // A numeric field is its digits: any other text would be stored as some other
-                // number, whoever claimed the line.
-                if (reconocido) {
-                    const QStringList erroneos = fmt.contenidoErroneo(linea, tipo);
-                    if (!erroneos.isEmpty()) {
-                        reconocido = false;
-                        razones = erroneos;
-                    }
-                }
             }
             if (reconocido) {
                 bool tomado = false;
                 for (FilaProceso& f : filas) {
                     if (f.entidad->strTipoRegistro == tipo.trimmed().toUpper()) {
-                        TratarRegistro(f, linea, tipo, fmt, razones, contador, claves);
+                        // A numeric field is its digits: any other text would be stored as
+                        // some other number, whoever claimed the line.
+                        TratarRegistro(f, linea, tipo, fmt, razones, fmt.contenidoErroneo(linea, tipo), contador,
+                                       claves);
                         tomado = true;
                         break;
                     }

@@ -95,8 +95,10 @@ public:
 private:
     struct Formato;
     void GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo, QStringList& errores);
+    // `erroneos`: the faults of the record's numeric fields, which reject it.
     void TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo, Formato& fmt,
-                        QStringList& razones, std::int32_t& contador, rt::Collection& claves);
+                        QStringList& razones, const QStringList& erroneos, std::int32_t& contador,
+                        rt::Collection& claves);
     bool booAsociarDatos(rt::Collection& datos, const clsEntidad& entidad, const rt::CollectionRef& campos,
                          rt::Collection& claves);
     void ConfigurarGrid(Rejilla& rejilla, const clsEntidad& entidad);

@@ -317,11 +317,27 @@ TEST(Proceso, FieldsOfImportLinesTable)
         } else {
             ASSERT_FALSE(r.isEmpty()) << c.nombre;
             EXPECT_TRUE(r.first().contains(QString::fromUtf8(c.razon))) << c.nombre << ": " << r.join('|').toStdString();
-            // Nothing of the record reached the host's checks or the grid.
+            // Nothing of the record reached the host's checks or the grid. A record of its
+            // entity is counted on its row; a line of no record shape is not.
             EXPECT_EQ(e.importador->validaciones, 1) << c.nombre;
             EXPECT_TRUE(e.fila(1).rejilla.filas.empty()) << c.nombre;
+            const int enFila = r.first().startsWith(QStringLiteral("El registro mide")) ? 0 : 1;
+            EXPECT_EQ(e.fila(1).procesados, enFila) << c.nombre;
+            EXPECT_EQ(e.fila(1).rechazados, enFila) << c.nombre;
         }
     }
+    // A declarant refused for a malformed field leaves its perceptors without a parent: none
+    // is stored under the declarant before it.
+    banco::Entorno e;
+    e.importador->identificarTodo = true;
+    const QString otro = banco::registro("1", {{"NIF_DECLARANTE", "B7654321C"}, {"NOMBRE_DECLARANTE", "OTRA SA"},
+                                               {"TEL_CONTACTO", "94-400000"}});
+    e.procesar(lineas({d, p, otro, perceptor("B7654321C", "87654321X")}));
+    EXPECT_EQ(e.proceso->colDatos.count(), 2);
+    EXPECT_EQ(e.razones(), QStringList({"El campo TEL_CONTACTO es numérico y contiene '94-400000'.",
+                                        e.gestor->objGestorMensajes->strMensaje("M_ERROR_ASOCIAR")}));
+    EXPECT_EQ(e.fila(0).rechazados, 1);
+    EXPECT_EQ(e.fila(1).rechazados, 1);
 }
 
 TEST(Proceso, CancelAfterKLinesKeepsExactlyThem)
