@@ -368,8 +368,17 @@ TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
         }
         a.abrirConDeclarantesYPerceptores(lineas(l));
         auto& v = *a.ventana;
+        // The progress window's last text.
+        struct Avance : ModeloAvance {
+            QString* ultimo;
+            explicit Avance(QString* u) : ultimo(u) {}
+            void verMensaje(const QString& m) override { *ultimo = m; }
+        };
+        QString progreso;
+        v.proceso().fabricaAvance = [&] { return std::make_unique<Avance>(&progreso); };
         v.Pulsar(1);
         ASSERT_EQ(v.lngPaso(), 1) << idioma;
+        EXPECT_EQ(progreso, QStringLiteral("10.332 / 10.332 Bytes.")) << idioma;
         // 41 lines of 250 characters and CR LF.
         auto* tama = v.findChild<QLabel*>(QStringLiteral("lblTama"));
         ASSERT_TRUE(tama);
