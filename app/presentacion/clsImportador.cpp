@@ -483,14 +483,19 @@ bool clsImportador::booImportar(rt::Collection& p_Datos, const QString& p_strObj
                         ConservarPersona(*p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE")), *dec);
                     rt::Collection datos;
                     datos.add(dec, QStringLiteral("DECLARANTE"));
-                    clsRetenedor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);
+                    // What could not be stored is not reported as stored.
+                    if (!clsRetenedor(m_ctx).booMEM_BAS(datos, true, m_strIdioma)) {
+                        resultado = false;
+                        return;
+                    }
                     auto resumen = rt::newCollection();
                     go.booCrearObjeto(QStringLiteral("DEC_188"), *resumen);
                     asignar(go, "DEC_188", "EJERCICIO", std::int32_t(2003), *resumen);
                     rt::Collection ds;
                     ds.add(resumen, QStringLiteral("DEC_188"));
                     ds.add(dec, QStringLiteral("DECLARANTE"));
-                    clsDeclaracion(m_ctx).booMEM_BAS(ds, false, m_strIdioma);
+                    if (!clsDeclaracion(m_ctx).booMEM_BAS(ds, false, m_strIdioma))
+                        resultado = false;
                 } else {
                     p_colErrores.add(rt::Variant(strMsg("CLS", 1) + QStringLiteral(" (") + nif + u')'));
                 }
@@ -532,7 +537,9 @@ bool clsImportador::booImportar(rt::Collection& p_Datos, const QString& p_strObj
             rt::Collection datos;
             datos.add(per, QStringLiteral("PERCEPTOR"));
             datos.add(dec, QStringLiteral("DECLARANTE"));
-            clsPerceptor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);
+            // A perceptor refused by the store (one with these data is held) is not stored.
+            if (!clsPerceptor(m_ctx).booMEM_BAS(datos, true, m_strIdioma))
+                resultado = false;
         });
         booPerceptorGrabado = true;
         paso([&] {
@@ -579,13 +586,15 @@ bool clsImportador::booImportar(rt::Collection& p_Datos, const QString& p_strObj
                 asignar(go, "PERCEPTOR", "GASTOS", g, *cargado);
                 datos.add(cargado, QStringLiteral("PERCEPTOR"));
                 datos.add(dec, QStringLiteral("DECLARANTE"));
-                clsPerceptor(m_ctx).booMEM_BAS(datos, false, m_strIdioma);
+                if (!clsPerceptor(m_ctx).booMEM_BAS(datos, false, m_strIdioma))
+                    resultado = false;
             } else {
                 // A perceptor of its own, beside any other row of the same NIF and code.
                 asignar(go, "PERCEPTOR", "SOLO_GASTOS", rt::Variant(QStringLiteral("S")), *gasto);
                 datos.add(gasto, QStringLiteral("PERCEPTOR"));
                 datos.add(dec, QStringLiteral("DECLARANTE"));
-                clsPerceptor(m_ctx).booMEM_BAS(datos, true, m_strIdioma);
+                if (!clsPerceptor(m_ctx).booMEM_BAS(datos, true, m_strIdioma))
+                    resultado = false;
             }
         });
         return resultado;

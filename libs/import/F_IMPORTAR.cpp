@@ -117,6 +117,18 @@ QLabel* F_IMPORTAR::texto(const QString& t)
     return l;
 }
 
+void F_IMPORTAR::AjustarColumnas(QTableWidget* grid)
+{
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const int antes = grid->columnWidth(c);
+        grid->resizeColumnToContents(c);  // its heading and its texts
+        if (grid->columnWidth(c) < antes)
+            grid->setColumnWidth(c, antes);
+    }
+}
+
 void F_IMPORTAR::construirPaso2()
 {
     auto* fra = new QFrame;
@@ -214,7 +226,7 @@ void F_IMPORTAR::MostrarPaso()
     m_lblTama->clear();
     QFileInfo fi(m_txt->text());
     if (fi.isFile())
-        m_lblTama->setText(QLocale::system().toString(qlonglong(fi.size())) + QLatin1Char(' ') +
+        m_lblTama->setText(QLocale().toString(qlonglong(fi.size())) + QLatin1Char(' ') +
                            strObtenerMensaje(QStringLiteral("M_BYTES")));
     const bool eleccion = m_proceso->booRetenedorExistente;
     for (int k = 0; k < 4; ++k)
@@ -284,10 +296,18 @@ void F_IMPORTAR::EntrarPaso(bool adelante)
         m_lstErrores->setVisible(m_lstErrores->count() > 0);
         m_lblAvisos->setVisible(m_lstErrores->count() > 0);
         m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_FINAL_IMPORTACION")));
+        // What was stored, entity by entity, then what the program refused to store.
         QStringList resumen{strObtenerMensaje(QStringLiteral("M_IMPORTADOS"))};
-        for (const importacion::FilaProceso& f : m_proceso->filas)
+        QStringList rechazados;
+        for (const importacion::FilaProceso& f : m_proceso->filas) {
+            const QString& nombre = f.entidad->strNombre;
             resumen << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural,
-                                                         QLocale().toString(m_proceso->lngImportados(f.entidad->strNombre)));
+                                                         QLocale().toString(m_proceso->lngImportados(nombre)));
+            if (const std::int32_t n = m_proceso->lngNoImportados(nombre); n > 0)
+                rechazados << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural, QLocale().toString(n));
+        }
+        if (!rechazados.isEmpty())
+            resumen << strObtenerMensaje(QStringLiteral("M_NO_IMPORTADOS")) << rechazados;
         m_lblResumen->setText(resumen.join(u'\n'));
         m_cmd[0]->setEnabled(false);
         m_cmd[1]->setEnabled(false);

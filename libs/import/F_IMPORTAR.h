@@ -87,6 +87,9 @@ private:
     };
     QString strObtenerMensaje(const QString& clave) const;
     static QLabel* texto(const QString& t);  // a word-wrapped label
+    // Widens each shown column of a grid to its heading and its texts, never narrower than
+    // it is: what a grid shows is never cut.
+    static void AjustarColumnas(QTableWidget* grid);
     void construirPaso0();
     void construirPaso1();
     void construirPaso2();

@@ -219,6 +219,7 @@ void F_IMPORTAR::CargarGridFormato()
                                identifica ? valor : QString()});
         }
     }
+    AjustarColumnas(m_grdFormatos);
 }
 
 QString F_IMPORTAR::strTituloCampo(const QString& formato, const rt::Collection& campo, bool personalizado) const
@@ -265,6 +266,7 @@ void F_IMPORTAR::CargarGridFormatoPersonalizado()
             }
         }
     });
+    AjustarColumnas(m_grdFormatos);
 }
 
 void F_IMPORTAR::ModificarCampo()

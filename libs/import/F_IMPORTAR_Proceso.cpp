@@ -37,6 +37,7 @@ void F_IMPORTAR::construirPaso1()
     h->addWidget(new QLabel(strObtenerMensaje(QStringLiteral("M_FICHERO_DATOS"))));
     m_lblFichero = new QLabel;
     m_lblTama = new QLabel;
+    m_lblTama->setObjectName(QStringLiteral("lblTama"));
     m_lblProgreso = new QLabel(QStringLiteral("0%"));
     m_lblProgreso->setVisible(false);
     h->addWidget(m_lblFichero, 1);
@@ -131,6 +132,7 @@ void F_IMPORTAR::CargarEntidadesProceso()
             f.grid->setColumnHidden(c, px == 0);
             f.grid->setColumnWidth(c, px);
         }
+        AjustarColumnas(f.grid);
         v->addWidget(f.grid, 1);
         m_filasPaso1->addWidget(caja, 1);
         m_paso1.push_back(f);
@@ -145,7 +147,7 @@ void F_IMPORTAR::ProcesarFichero()
     m_lblProgreso->setVisible(true);
     m_proceso->progreso = [this](std::int64_t leidos, std::int64_t total) {
         const double pct = total < 1 ? 100.0 : std::round(double(leidos) / double(total) * 10000.0) / 100.0;
-        m_lblProgreso->setText(QLocale::system().toString(pct, 'f', 2) + QLatin1Char('%'));
+        m_lblProgreso->setText(QLocale().toString(pct, 'f', 2) + QLatin1Char('%'));
     };
     m_proceso->ProcesarFichero(booFormatoPersonalizadoSeleccionado());
     m_proceso->progreso = nullptr;
@@ -177,6 +179,7 @@ void F_IMPORTAR::MostrarResultados()
                     it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 g->setItem(r, c, it);
             }
+        AjustarColumnas(g);
     }
     m_lblOtros->setText(QString::number(m_proceso->lngRechazadosOtros));
 }

@@ -6,9 +6,12 @@
 
 #include "BFG_FIC.h"
 #include "BFG_STR.h"
+#include "Campo.h"
+#include "Formato.h"
 #include "FormatosPersonalizados.h"
 #include "FuncionesBasicas.h"
 #include "ProcesadorFicheros.h"
+#include "Tabla.h"
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
@@ -34,7 +37,62 @@ QString mensaje(clsGesImportacion& g, const char* clave)
 
 QString agrupado(std::int64_t n)
 {
-    return QLocale::system().toString(qlonglong(n));
+    return QLocale().toString(qlonglong(n));
+}
+
+// What reading a line needs of one field of its layout.
+struct CampoLinea {
+    enum Clase { Texto, Numero, ConSigno, Decimales };
+    QString nombre;
+    qsizetype inicio = 0;  // from 0
+    qsizetype largo = 0;   // the whole slot, marks included
+    qsizetype marca = 0;   // characters of the mark in front of the value
+    qsizetype valor = 0;   // characters of the value
+    Clase clase = Texto;
+    // A plain optional text: what a writer that strips trailing blanks may leave out.
+    bool prescindible = true;
+
+    qsizetype fin() const { return inicio + largo; }
+    // Blanks alone (a value left out, read as zero), or the digits of the field's kind to its
+    // end, blanks in front of them (a number aligned to the right).
+    bool booContenidoValido(QStringView linea) const
+    {
+        if (clase == Texto)
+            return true;
+        QStringView v = linea.mid(inicio, largo).mid(marca, valor);
+        while (!v.isEmpty() && v.front() == u' ')
+            v = v.mid(1);
+        if (v.isEmpty())
+            return true;
+        switch (clase) {
+        case Numero: return ClsCampo::booContenidoNumerico(v);
+        case ConSigno: return ClsCampo::booContenidoNumerico(v) || ClsCampo::booContenidoConSigno(v);
+        case Decimales: return ClsCampo::booContenidoDecimales(v, 3);
+        case Texto: break;
+        }
+        return true;
+    }
+};
+
+CampoLinea campoLinea(const ClsCampo& c, std::int32_t fila)
+{
+    CampoLinea r;
+    r.nombre = c.strNombreCampo();
+    r.inicio = std::max<qsizetype>(0, c.lngPosicionInicial(fila) - 1);
+    r.largo = c.lngLongRealCampo();
+    r.marca = c.strPrefijoTipo().size();
+    r.valor = std::max<qsizetype>(0, c.intLongCampo());
+    switch (c.formateo()) {
+    case fileproc::Formateo::Txt: r.clase = CampoLinea::Texto; break;
+    case fileproc::Formateo::Num:
+    case fileproc::Formateo::Cent: r.clase = CampoLinea::Numero; break;
+    case fileproc::Formateo::NumSigno:
+    case fileproc::Formateo::CentSigno: r.clase = CampoLinea::ConSigno; break;
+    case fileproc::Formateo::Dec3: r.clase = CampoLinea::Decimales; break;
+    }
+    r.prescindible = r.clase == CampoLinea::Texto && !c.booObligatorio() && !c.booDefineTipo() &&
+                     c.strPrefijoTipo().isEmpty() && c.strSufijoTipo().isEmpty();
+    return r;
 }
 } // namespace
 
@@ -77,6 +135,67 @@ struct ProcesoImportacion::Formato {
         else
             fp->booFTO_MAC(linea, *col, t);
         return col;
+    }
+    // The fields of a layout, as reading a line checks them (kept once worked out).
+    std::map<QString, std::vector<CampoLinea>> campos;
+    const std::vector<CampoLinea>& camposDe(const QString& tipo)
+    {
+        const QString clave = tipo.trimmed().toUpper();
+        auto hallado = campos.find(clave);
+        if (hallado != campos.end())
+            return hallado->second;
+        std::vector<CampoLinea> lista;
+        rt::ignoreErrors([&] {
+            if (fp) {
+                for (const auto& f : fp->formatos()) {
+                    if (f->strNombre().compare(clave, Qt::CaseInsensitive) != 0)
+                        continue;
+                    for (const auto& e : f->entradas()) {
+                        if (!e->esTabla()) {
+                            lista.push_back(campoLinea(static_cast<const ClsCampo&>(*e), 1));
+                            continue;
+                        }
+                        const auto& t = static_cast<const clsTabla&>(*e);
+                        for (std::int32_t fila = 1; fila <= t.lngFilas(); ++fila)
+                            for (const auto& c : t.campos())
+                                lista.push_back(campoLinea(*c, fila));
+                    }
+                    break;
+                }
+            }
+            if (personalizado && personalizado->colFormatos->contains(clave)) {
+                auto f = personalizado->colFormatos->object<clsFPFormato>(clave);
+                for (const rt::Variant& v : *f->colCampos) {
+                    auto c = v.as<clsFPCampo>();
+                    CampoLinea r;
+                    r.nombre = c->strNombre;
+                    r.inicio = std::max<qsizetype>(0, c->lngPosicionInicial - 1);
+                    r.largo = r.valor = std::max<qsizetype>(0, c->lnglongitud);
+                    r.clase = c->strTipo == u"NUM" ? CampoLinea::Numero : CampoLinea::Texto;
+                    r.prescindible = r.clase == CampoLinea::Texto && !c->booObligatorio && !c->booClave;
+                    lista.push_back(r);
+                }
+            }
+        });
+        return campos.emplace(clave, std::move(lista)).first->second;
+    }
+    // Whether a line shorter than its layout only lacks fields that may be left out.
+    bool booCorteAdmitido(const QString& linea, const QString& tipo)
+    {
+        for (const CampoLinea& c : camposDe(tipo))
+            if (c.fin() > linea.size() && !c.prescindible)
+                return false;
+        return true;
+    }
+    // A reason for each numeric field of the line that holds anything but its digits.
+    QStringList contenidoErroneo(const QString& linea, const QString& tipo)
+    {
+        QStringList r;
+        for (const CampoLinea& c : camposDe(tipo))
+            if (!c.booContenidoValido(linea))
+                r << QStringLiteral("El campo %1 es numérico y contiene '%2'.")
+                         .arg(c.nombre, linea.mid(c.inicio, c.largo));
+        return r;
     }
     // Length of a layout of the standard format; 0 when unknown.
     std::int32_t longitud(const QString& tipo) const
@@ -302,8 +421,8 @@ bool ProcesoImportacion::booAsociarDatos(rt::Collection& datos, const clsEntidad
 }
 
 void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo,
-                                        Formato& fmt, QStringList& razones, std::int32_t& contador,
-                                        rt::Collection& claves)
+                                        Formato& fmt, QStringList& razones, const QStringList& erroneos,
+                                        std::int32_t& contador, rt::Collection& claves)
 {
     const clsEntidad& e = *fila.entidad;
     ++fila.procesados;
@@ -315,6 +434,13 @@ void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea,
     if (!e.booEsRaiz())
         padre = claves.item(e.strPadre).toText();
     claves.itemRef(e.strNombre) = clave;
+    // A record with malformed fields is not stored; as the last of its entity it leaves the
+    // records that follow it without a parent, so none is stored under another one.
+    if (!erroneos.isEmpty()) {
+        ++fila.rechazados;
+        razones << erroneos;
+        return;
+    }
     rt::CollectionRef valores = fmt.dividir(linea, tipo);
     rt::Collection datos;
     if (!booAsociarDatos(datos, e, valores, claves)) {
@@ -475,25 +601,34 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                     reconocido = true;
                     razones.clear();
                 }
-                // A line shorter than its layout, or longer with anything but blanks beyond
-                // it, is a cut or shifted record (or text of another character set): its fields
-                // would be stored empty or out of place. A line cut on reading is never a record.
+                // A line longer than its layout with anything but blanks beyond it, or shorter
+                // than it where a field that may not be left out is cut, is a cut or shifted
+                // record (or text of another character set): its fields would be stored empty
+                // or out of place. A line that only lacks trailing text fields (its trailing
+                // blanks stripped) is read with that tail as blanks. A line cut on reading is
+                // never a record.
                 const std::int32_t largo = reconocido && !fmt.personalizado ? fmt.longitud(tipo) : 0;
-                if (cortada || (largo > 0 && (linea.size() < largo ||
-                                              !QStringView(linea).mid(largo).trimmed().isEmpty()))) {
+                if (cortada ||
+                    (largo > 0 && (!QStringView(linea).mid(largo).trimmed().isEmpty() ||
+                                   (linea.size() < largo && !fmt.booCorteAdmitido(linea, tipo))))) {
                     reconocido = false;
                     razones.clear();
                     razones << QStringLiteral("El registro mide %1 caracteres y su formato %2.")
                                    .arg(cortada ? QStringLiteral("más de %1").arg(LectorLineas::kMaxLinea)
                                                 : QString::number(linea.size()),
                                         largo > 0 ? QString::number(largo) : QStringLiteral("ninguno"));
+                } else if (largo > 0 && linea.size() < largo) {
+                    linea = linea.leftJustified(largo, u' ');
                 }
             }
             if (reconocido) {
                 bool tomado = false;
                 for (FilaProceso& f : filas) {
                     if (f.entidad->strTipoRegistro == tipo.trimmed().toUpper()) {
-                        TratarRegistro(f, linea, tipo, fmt, razones, contador, claves);
+                        // A numeric field is its digits: any other text would be stored as
+                        // some other number, whoever claimed the line.
+                        TratarRegistro(f, linea, tipo, fmt, razones, fmt.contenidoErroneo(linea, tipo), contador,
+                                       claves);
                         tomado = true;
                         break;
                     }
@@ -535,6 +670,7 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
     bool error = false;
     lstErrores.clear();
     m_importados.clear();
+    m_rechazados.clear();
     bool siguienteTratado = false;
     IImportador* imp = m_gestor.objAppImportacion.get();
     if (imp)
@@ -567,18 +703,24 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
             siguienteTratado = false;
             continue;
         }
+        bool importable = false;
         if (!rt::trap(titulo, [&] {
                 if (!imp)
                     rt::throwError(438, rt::errorDescription(438));
-                const bool importable = booEntidadSeleccionada(grupo->strEntidad);
+                importable = booEntidadSeleccionada(grupo->strEntidad);
                 // A group the host answers with a text (a declarant held already, left as it
-                // was) is not counted as imported.
-                if (imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente, siguienteTratado,
-                                     modoReemplazo, importable, textos) &&
-                    importable && textos.isEmpty())
+                // was) is not counted as imported; one it answers False it did not store.
+                const bool guardado = imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente,
+                                                       siguienteTratado, modoReemplazo, importable, textos);
+                if (importable && !guardado)
+                    ++m_rechazados[grupo->strEntidad];
+                else if (importable && textos.isEmpty())
                     ++m_importados[grupo->strEntidad];
-            }))
+            })) {
             error = true;
+            if (importable)
+                ++m_rechazados[grupo->strEntidad];
+        }
         // The texts keep being listed after an error: they tell what happened to each group.
         for (const rt::Variant& t : textos)
             if (lstErrores.size() < kMaxTextos)
@@ -595,6 +737,12 @@ std::int32_t ProcesoImportacion::lngImportados(const QString& entidad) const
 {
     const auto hallado = m_importados.find(entidad);
     return hallado == m_importados.end() ? 0 : hallado->second;
+}
+
+std::int32_t ProcesoImportacion::lngNoImportados(const QString& entidad) const
+{
+    const auto hallado = m_rechazados.find(entidad);
+    return hallado == m_rechazados.end() ? 0 : hallado->second;
 }
 
 } // namespace importacion

@@ -79,6 +79,8 @@ public:
     // The groups of an entity that the last import step stored: the host answered True and
     // with no text for the user.
     std::int32_t lngImportados(const QString& entidad) const;
+    // The groups of an entity that the host refused to store (answered False or failed).
+    std::int32_t lngNoImportados(const QString& entidad) const;
 
     // Seams for the window: the progress window, and what runs between two lines.
     std::function<std::unique_ptr<ModeloAvance>()> fabricaAvance;
@@ -93,8 +95,10 @@ public:
 private:
     struct Formato;
     void GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo, QStringList& errores);
+    // `erroneos`: the faults of the record's numeric fields, which reject it.
     void TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo, Formato& fmt,
-                        QStringList& razones, std::int32_t& contador, rt::Collection& claves);
+                        QStringList& razones, const QStringList& erroneos, std::int32_t& contador,
+                        rt::Collection& claves);
     bool booAsociarDatos(rt::Collection& datos, const clsEntidad& entidad, const rt::CollectionRef& campos,
                          rt::Collection& claves);
     void ConfigurarGrid(Rejilla& rejilla, const clsEntidad& entidad);
@@ -106,6 +110,7 @@ private:
     clsGesImportacion& m_gestor;
     std::shared_ptr<Formato> m_fmt;
     std::map<QString, std::int32_t> m_importados;
+    std::map<QString, std::int32_t> m_rechazados;
 };
 
 } // namespace importacion

@@ -217,9 +217,10 @@ TEST_F(Importador, StoringDeclarantsPerceptorsAndExpenses)
                   QStringLiteral("1"))
             << f.nif << " " << f.gastos;
     }
-    // A perceptor of the file repeated under its declarant is still refused by the key.
-    imp.booImportar(*grupo(dec, "PERCEPTOR", perceptorMAC("A48000012", "11111111H", "", "alfa alfa, jon")),
-                    QStringLiteral("PERCEPTOR"), false, true, textos);
+    // A perceptor of the file repeated under its declarant is still refused by the key, and
+    // reported as not stored (the wizard counts it among the refused, not the imported).
+    EXPECT_FALSE(imp.booImportar(*grupo(dec, "PERCEPTOR", perceptorMAC("A48000012", "11111111H", "", "alfa alfa, jon")),
+                                 QStringLiteral("PERCEPTOR"), false, true, textos));
     EXPECT_EQ(cajas->texts(), QStringList{ctx().ObtenerMensaje(QStringLiteral("CLS"), 2, QStringLiteral("C"))});
     EXPECT_EQ(bd("SELECT COUNT(*) FROM PERCEPTOR WHERE NIF_DEC = 'A48000012'"), QStringLiteral("5"));
     EXPECT_EQ(textos.count(), 0);

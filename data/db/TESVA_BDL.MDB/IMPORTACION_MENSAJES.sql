@@ -67,6 +67,7 @@ INSERT INTO IMPORTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
 ('M_PASO0_TEXTO', 'Elija el fichero de datos, los datos que desea importar de él, su formato y su juego de caracteres. Después pulse «Siguiente» para leer el fichero.', 'Aukeratu datu-fitxategia, bertatik inportatu nahi dituzun datuak, haren formatua eta karaktere jokoa. Gero sakatu «Hurrengoa» fitxategia irakurtzeko.'),
 ('M_PASO1_TEXTO', 'Resultado de la lectura del fichero. Pulse «Siguiente» para importar los registros correctos y los que tienen errores; los registros rechazados no se importan.', 'Fitxategiaren irakurketaren emaitza. Sakatu «Hurrengoa» erregistro zuzenak eta akatsak dituztenak inportatzeko; baztertutako erregistroak ez dira inportatzen.'),
 ('M_IMPORTADOS', 'Datos importados:', 'Inportatutako datuak:'),
+('M_NO_IMPORTADOS', 'Datos no importados (el programa no los ha admitido):', 'Inportatu gabeko datuak (programak ez ditu onartu):'),
 ('M_AVISOS_IMPORTACION', 'Avisos de la importación:', 'Inportazioaren oharrak:'),
 ('M_CONFIRMAR_SALIR', 'Los datos del fichero no se han importado. ¿Desea salir sin importarlos?', 'Fitxategiko datuak ez dira inportatu. Inportatu gabe irten nahi duzu?'),
 ('M_CAMPO_TIPO_REG', 'Tipo de registro', 'Erregistro mota'),

@@ -146,7 +146,7 @@ const std::vector<Codigo>& codigos()
                               "M_SELECCIONAR_FORMATO", "M_SIGUIENTE", "M_TEXTO", "M_TODOS", "M_ACEPTAR", "M_CAMPO", "M_REGISTRO",
                               "M_POSICION_INICIAL", "M_LONGITUD", "M_LONGITUD_MAXIMA", "M_OBLIGATORIO", "M_OPCIONAL",
                               "M_AVISO_LONGITUD", "M_AVISO_POSICION", "M_ERROR_LONGITUD_CERO", "M_ERROR_LONGITUD_MAXIMA",
-                              "M_ERROR_POSICION_INICIAL", "M_PASO0_TEXTO", "M_PASO1_TEXTO", "M_IMPORTADOS",
+                              "M_ERROR_POSICION_INICIAL", "M_PASO0_TEXTO", "M_PASO1_TEXTO", "M_IMPORTADOS", "M_NO_IMPORTADOS",
                               "M_AVISOS_IMPORTACION", "M_CONFIRMAR_SALIR"})
             v.push_back({kBdl, "IMPORTACION_MENSAJES", "CODIGO", m});
         for (const char* m : {"M_CANCELAR", "M_CONFIGURACION", "M_ERR_TREE", "M_ESPERE", "M_FRM_ARCHIVOS", "M_FRM_DATOF",

@@ -156,6 +156,8 @@ bool ImportadorPrueba::booImportar(rt::Collection& datos, const QString& objeto,
         }
         almacenados << QStringLiteral("DECLARANTE:") + nif;
     } else if (objeto == QLatin1String("PERCEPTOR")) {
+        if (perceptoresTenidos.contains(campo(datos, objeto, 205)))
+            return false;
         almacenados << QStringLiteral("PERCEPTOR:") + campo(datos, objeto, 205);
     } else {
         almacenados << objeto;

@@ -48,6 +48,7 @@ public:
     int fallarEnGrupo = 0;          // booImportar raises at that call (1-based)
     int textosPorGrupo = 0;
     QSet<QString> existentes;       // NIFs of declarants held
+    QSet<QString> perceptoresTenidos;  // NIFs of perceptors held: their store is refused
     std::vector<Llamada> llamadas;
     QStringList almacenados;        // "DECLARANTE:nif", "PERCEPTOR:nif"
     QStringList perceptoresBorrados;

@@ -143,13 +143,19 @@ TEST(EditorCampo, ProcessingWithTheCustomFormat)
         f.write(banco::lineas({banco::registro("2", {{"NIF_DECLARANTE", "11111111H"}, {"NIF_PERCEPTOR", "12345678Z"},
                                                      {"NOMBRE_PERCEPTOR", "UNO"}, {"PROVINCIA_COD", "48"},
                                                      {"MODALIDAD", "1"}}),
-                               "XYZ"}));
+                               "XYZ",
+                               // Letters in an amount, in a line the host claims.
+                               banco::registro("2", {{"NIF_DECLARANTE", "11111111H"}, {"NIF_PERCEPTOR", "87654321X"},
+                                                     {"NOMBRE_PERCEPTOR", "DOS"}, {"PROVINCIA_COD", "48"},
+                                                     {"MODALIDAD", "1"}, {"RDTOS_CAP_MOB", "0000000005X0A00"}})}));
     }
+    p.importador->identificarTodo = true;
     p.proceso->chkDatos = {0, 1, 0};
     p.proceso->CargarEntidadesProceso();
     p.proceso->ProcesarFichero(true);
     ASSERT_EQ(p.proceso->colDatos.count(), 2) << p.razones().join('|').toStdString();
-    EXPECT_EQ(p.proceso->lngRechazadosOtros, 1);
+    EXPECT_EQ(p.proceso->lngRechazadosOtros, 2);
+    EXPECT_EQ(p.razones().last(), QStringLiteral("El campo RDTOS_CAP_MOB es numérico y contiene '0000000005X0A00'."));
     auto g = p.proceso->colDatos.object<clsDatoImp>(2);
     EXPECT_EQ(g->strClavePadre, "K_1");
     EXPECT_FALSE(g->colMac()->isEmpty());

@@ -262,6 +262,84 @@ TEST(Proceso, BadInputTable)
     }
 }
 
+// Lines of a known layout whose fields are malformed or cut, under a host that claims every
+// line: a numeric field is its digits or blanks, and a line may lack only trailing text.
+TEST(Proceso, FieldsOfImportLinesTable)
+{
+    const QString d = declarante("A1234567B");
+    auto conCampos = [](QMap<QString, QString> campos) {
+        campos.insert("NIF_DECLARANTE", "A1234567B");
+        campos.insert("NIF_PERCEPTOR", "12345678Z");
+        campos.insert("NOMBRE_PERCEPTOR", "PERCEPTOR UNO");
+        return banco::registro("2", campos);
+    };
+    const QString p = perceptor("A1234567B", "12345678Z");
+    struct Caso {
+        const char* nombre;
+        QString linea;
+        bool guardada;
+        const char* razon;  // part of the reason of a refused line
+        const char* campo;  // K_ key of a field of the stored record, and its value
+        const char* valor;
+    } casos[] = {
+        {"malformed amount", conCampos({{"RDTOS_CAP_MOB", "0000000005X0A00"}}), false,
+         "RDTOS_CAP_MOB es numérico y contiene '0000000005X0A00'", "", ""},
+        {"malformed percentage", conCampos({{"RET", "15,00"}}), false, "RET es numérico y contiene '15,00'", "", ""},
+        {"blank in the digits", conCampos({{"BASE_RET_IC", "0000000001 000"}}), false, "BASE_RET_IC", "", ""},
+        {"blanks after the digits", conCampos({{"RET_IC", "1500"}}), false, "RET_IC es numérico y contiene '1500 ",
+         "", ""},
+        {"blank amount", conCampos({{"RDTOS_CAP_MOB", ""}}), true, "", "K_211", "               "},
+        {"blanks before the digits", conCampos({{"RDTOS_CAP_MOB", "          12345"}}), true, "", "K_211",
+         "          12345"},
+        {"sign fields", conCampos({{"SIGNO_RDTOS", "N"}, {"SIGNO_BASE", " "}}), true, "", "K_210", "N"},
+        {"trailing blanks stripped", p.left(165), true, "", "K_219", "0000"},
+        {"part of the filler stripped", p.left(200), true, "", "K_219", "0000"},
+        {"numeric field cut", p.left(163), false, "El registro mide 163 caracteres y su formato 250.", "", ""},
+        {"amount cut", p.left(120), false, "El registro mide 120 caracteres y su formato 250.", "", ""},
+        {"required text cut", p.left(60), false, "El registro mide 60 caracteres y su formato 250.", "", ""},
+    };
+    for (const Caso& c : casos) {
+        banco::Entorno e;
+        e.importador->identificarTodo = true;
+        e.procesar(lineas({d, c.linea}));
+        auto& pr = *e.proceso;
+        const QStringList r = e.razones();
+        if (pr.colDatos.count() != (c.guardada ? 2 : 1)) {
+            ADD_FAILURE() << c.nombre << ": " << pr.colDatos.count() << " stored; " << r.join('|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(pr.lngRechazadosOtros, c.guardada ? 0 : 1) << c.nombre;
+        if (c.guardada) {
+            auto g = pr.colDatos.object<clsDatoImp>(2);
+            EXPECT_EQ(g->colMac()->item(QString::fromLatin1(c.campo)).toText(), QString::fromUtf8(c.valor)) << c.nombre;
+            EXPECT_EQ(e.fila(1).correctos + e.fila(1).erroneos, 1) << c.nombre;
+            EXPECT_EQ(e.fila(1).rejilla.filas.size(), 1u) << c.nombre;
+        } else {
+            ASSERT_FALSE(r.isEmpty()) << c.nombre;
+            EXPECT_TRUE(r.first().contains(QString::fromUtf8(c.razon))) << c.nombre << ": " << r.join('|').toStdString();
+            // Nothing of the record reached the host's checks or the grid. A record of its
+            // entity is counted on its row; a line of no record shape is not.
+            EXPECT_EQ(e.importador->validaciones, 1) << c.nombre;
+            EXPECT_TRUE(e.fila(1).rejilla.filas.empty()) << c.nombre;
+            const int enFila = r.first().startsWith(QStringLiteral("El registro mide")) ? 0 : 1;
+            EXPECT_EQ(e.fila(1).procesados, enFila) << c.nombre;
+            EXPECT_EQ(e.fila(1).rechazados, enFila) << c.nombre;
+        }
+    }
+    // A declarant refused for a malformed field leaves its perceptors without a parent: none
+    // is stored under the declarant before it.
+    banco::Entorno e;
+    e.importador->identificarTodo = true;
+    const QString otro = banco::registro("1", {{"NIF_DECLARANTE", "B7654321C"}, {"NOMBRE_DECLARANTE", "OTRA SA"},
+                                               {"TEL_CONTACTO", "94-400000"}});
+    e.procesar(lineas({d, p, otro, perceptor("B7654321C", "87654321X")}));
+    EXPECT_EQ(e.proceso->colDatos.count(), 2);
+    EXPECT_EQ(e.razones(), QStringList({"El campo TEL_CONTACTO es numérico y contiene '94-400000'.",
+                                        e.gestor->objGestorMensajes->strMensaje("M_ERROR_ASOCIAR")}));
+    EXPECT_EQ(e.fila(0).rechazados, 1);
+    EXPECT_EQ(e.fila(1).rechazados, 1);
+}
+
 TEST(Proceso, CancelAfterKLinesKeepsExactlyThem)
 {
     banco::Entorno e;

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QMouseEvent>
+#include <QHeaderView>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 using banco::declarante;
@@ -44,6 +46,16 @@ struct Asistente : banco::Entorno {
         QFile f(fichero());
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(b);
+    }
+    // The wizard on step 0 with the data file chosen, declarants and perceptors ticked.
+    void abrirConDeclarantesYPerceptores(const QByteArray& datos)
+    {
+        escribir(datos);
+        abrir();
+        ventana->txtFichero()->setText(fichero());
+        ventana->chkDatos(0)->setChecked(true);
+        ventana->chkDatos(1)->setChecked(true);
+        ventana->chkDatos(2)->setChecked(false);
     }
     void foto(const QString& nombre)
     {
@@ -271,14 +283,9 @@ TEST(VentanaImportar, EachPageSaysWhatItAsksInTheUsersLanguage)
     for (const char* idioma : {"C", "E"}) {
         const bool eus = *idioma == 'E';
         Asistente a(QString::fromLatin1(idioma));
-        a.escribir(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"),
-                           perceptor("A1234567B", "87654321X")}));
-        a.abrir();
+        a.abrirConDeclarantesYPerceptores(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"),
+                                                  perceptor("A1234567B", "87654321X")}));
         auto& v = *a.ventana;
-        v.txtFichero()->setText(a.fichero());
-        v.chkDatos(0)->setChecked(true);
-        v.chkDatos(1)->setChecked(true);
-        v.chkDatos(2)->setChecked(false);
         const QStringList campos = textos(*v.grdFormatos(), 1);
         EXPECT_TRUE(campos.contains(eus ? "Erregistro mota" : "Tipo de registro")) << idioma;
         EXPECT_TRUE(campos.contains(eus ? "Aitortzailearen IFZ" : "NIF del declarante")) << idioma;
@@ -339,5 +346,106 @@ TEST(VentanaImportar, EachPageSaysWhatItAsksInTheUsersLanguage)
         EXPECT_TRUE(resumen.contains(a.gestor->entidad(2)->strDescripcionPlural + ": 2")) << resumen.toStdString();
         EXPECT_FALSE(v.lstErrores()->isVisible()) << idioma;  // no text to list
         a.foto(QStringLiteral("asistente_paso3_") + idioma);
+    }
+}
+
+// Adding the perceptors of a file over perceptors the program holds already: the program
+// refuses each, and the last page says that none was imported and how many were refused, in
+// both languages, with the numbers in the program's locale.
+TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    for (const char* idioma : {"C", "E"}) {
+        Asistente a(QString::fromLatin1(idioma));
+        a.importador->existentes << "A1234567B";
+        QStringList l{declarante("A1234567B")};
+        for (int i = 0; i < 40; ++i) {
+            const QString nif = QStringLiteral("%1Z").arg(10000000 + i);
+            l << perceptor("A1234567B", nif);
+            if (i < 3)
+                a.importador->perceptoresTenidos << nif;
+        }
+        a.abrirConDeclarantesYPerceptores(lineas(l));
+        auto& v = *a.ventana;
+        // The progress window's last text.
+        struct Avance : ModeloAvance {
+            QString* ultimo;
+            explicit Avance(QString* u) : ultimo(u) {}
+            void verMensaje(const QString& m) override { *ultimo = m; }
+        };
+        QString progreso;
+        v.proceso().fabricaAvance = [&] { return std::make_unique<Avance>(&progreso); };
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 1) << idioma;
+        EXPECT_EQ(progreso, QStringLiteral("10.332 / 10.332 Bytes.")) << idioma;
+        // 41 lines of 250 characters and CR LF.
+        auto* tama = v.findChild<QLabel*>(QStringLiteral("lblTama"));
+        ASSERT_TRUE(tama);
+        EXPECT_EQ(tama->text(), QStringLiteral("10.332 ") + a.msg("M_BYTES")) << idioma;
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 2) << idioma;
+        v.opt(0)->setChecked(true);  // add the perceptors of the file
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 3) << idioma;
+        const QString perceptores = a.gestor->entidad(2)->strDescripcionPlural;
+        const QString resumen = v.lblResumen()->text();
+        const QStringList lineasResumen = resumen.split(u'\n');
+        const QStringList esperado{a.msg("M_IMPORTADOS"),
+                                   QStringLiteral("    %1: 0").arg(a.gestor->entidad(1)->strDescripcionPlural),
+                                   QStringLiteral("    %1: 37").arg(perceptores), a.msg("M_NO_IMPORTADOS"),
+                                   QStringLiteral("    %1: 3").arg(perceptores)};
+        EXPECT_EQ(lineasResumen, esperado) << idioma << "\n" << resumen.toStdString();
+        EXPECT_FALSE(a.msg("M_NO_IMPORTADOS").isEmpty());
+        a.foto(QStringLiteral("asistente_rechazados_") + idioma);
+    }
+    QLocale::setDefault(antes);
+}
+
+// The grids show their captions whole in both languages: the field names of step 0 and the
+// headings of the record grids of step 1; the window takes any size the user gives it and its
+// grids follow.
+TEST(VentanaImportar, CaptionsWholeAndTheWindowResizable)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Asistente a(QString::fromLatin1(idioma));
+        a.abrirConDeclarantesYPerceptores(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z")}));
+        auto& v = *a.ventana;
+        const QTableWidget& campos = *v.grdFormatos();
+        const int margen = 2 * (campos.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        ASSERT_GT(campos.rowCount(), 10);
+        for (int f = 0; f < campos.rowCount(); ++f) {
+            const QString t = campos.item(f, 1)->text();
+            EXPECT_LE(campos.fontMetrics().horizontalAdvance(t) + margen, campos.columnWidth(1))
+                << idioma << " " << t.toStdString();
+        }
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 1);
+        for (int r = 0; r < 2; ++r) {
+            const QTableWidget& g = *v.GrdEntidad(r);
+            const QHeaderView& h = *g.horizontalHeader();
+            int vistas = 0;
+            for (int c = 0; c < g.columnCount(); ++c) {
+                if (g.isColumnHidden(c) || !g.horizontalHeaderItem(c))
+                    continue;
+                ++vistas;
+                const QString t = g.horizontalHeaderItem(c)->text();
+                EXPECT_LE(h.fontMetrics().horizontalAdvance(t), h.sectionSize(c)) << idioma << " " << t.toStdString();
+                if (g.item(0, c)) {
+                    EXPECT_LE(g.fontMetrics().horizontalAdvance(g.item(0, c)->text()), g.columnWidth(c))
+                        << idioma << " " << g.item(0, c)->text().toStdString();
+                }
+            }
+            EXPECT_GT(vistas, 5);
+        }
+        const QSize antes = v.size();
+        const int rejilla = v.GrdEntidad(0)->width();
+        EXPECT_LT(v.minimumSize().width(), antes.width());
+        v.resize(antes + QSize(400, 250));
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(v.size(), antes + QSize(400, 250));
+        EXPECT_GE(v.GrdEntidad(0)->width(), rejilla + 350);
+        a.foto(QStringLiteral("asistente_ancho_") + idioma);
     }
 }
