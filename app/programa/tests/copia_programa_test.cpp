@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -255,6 +256,41 @@ TEST_F(ProgramaReal, FlippedBitsNeverReplaceTheDataWithADamagedDatabase)
     std::printf("%d restored, %d refused as damaged\n", recuperadas, dañadas);
     const QStringList sobras = QDir(ctx.strCarpetaTrabajo).entryList({".KDV_*", "_$$*"}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(sobras.isEmpty()) << sobras.join(",").toStdString();
+}
+
+// The support-contact window from the help menu, in both languages of the shipped screen
+// definitions: it opens without a box and its Aceptar button closes it.
+TEST_F(ProgramaReal, TheSupportContactWindowOpensCleanAndClosesWithItsButton)
+{
+    for (const char* idioma : {"C", "E"}) {
+        mdi->setStrIdioma(idioma);
+        mdi->Form_Load();
+        cajas->clear();
+        QString rotulo;
+        int resultado = -1;
+        bool visible = false;
+        mdi->mostrarModal = [&](QDialog& d) {
+            d.show();
+            QCoreApplication::processEvents();
+            QPushButton* boton = nullptr;
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->isVisible())
+                    boton = b;
+            ASSERT_NE(boton, nullptr);
+            rotulo = boton->text();
+            EXPECT_TRUE(boton->isDefault());
+            QDir().mkpath("capturas");
+            d.grab().save(QStringLiteral("capturas/F_ATTCON_%1.png").arg(idioma));
+            boton->click();
+            visible = d.isVisible();
+            resultado = d.result();
+        };
+        mdi->accion("mnuAyCons")->trigger();
+        EXPECT_EQ(cajas->count(), 0u) << idioma << ": " << cajas->texts().join(" / ").toStdString();
+        EXPECT_EQ(rotulo, QString(idioma) == "C" ? "&Aceptar" : "&Onartu");
+        EXPECT_FALSE(visible) << idioma;
+        EXPECT_EQ(resultado, QDialog::Accepted) << idioma;
+    }
 }
 
 // The main menu in both languages of the shipped screen definitions: within the menu bar and
