@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -284,7 +285,7 @@ void clsGestorCopiaSeguridad::avisoDañada() const
           kTituloKdv);
 }
 
-// Every stored file is expanded first (beside the targets when restoring), checked against the
+// Every stored file is expanded first (into the base folder when restoring), checked against the
 // digest entry and, when restoring, by the caller's check; only then are the targets replaced,
 // so a damaged backup replaces nothing.
 bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool comparando)
