@@ -167,6 +167,9 @@ TEST(VentanasCopiaQt, TheStartFolderIsInSightOnceTheTreeHasFilled)
     fg.show();
     fe.show();
     esperar(1500);
+    // Rows the background listing adds last may still be on their way.
+    for (int i = 0; i < 100 && !(aLaVista(fg.Carpeta) && aLaVista(fe.Carpeta)); ++i)
+        esperar(30);
     for (QTreeView* arbol : {fg.Carpeta, fe.Carpeta}) {
         const QString ventana = arbol->window()->objectName();
         EXPECT_EQ(arbol->model()->data(arbol->currentIndex()).toString(), "tesva2003") << ventana.toStdString();
