@@ -174,9 +174,11 @@ bool clsGestorRed::booConectar(bool exclusivo)
         Desconectar();
         return false;
     }
+    m_errConexion = {};
     try {
         m_dtbRed = db::Database::open(strBD_RED, exclusivo, false);
     } catch (...) {
+        m_errConexion = rt::currentError();
         Desconectar();
         return false;
     }

@@ -8,6 +8,7 @@
 // rows of table BLOQUEOS of the network database; a second row with the same OBJETO and VALOR
 // is refused by the key (3022), which is how a held lock is found. Shared and exclusive
 // connections use the data layer's advisory lock beside the database.
+#include "runtime/Error.h"
 #include "runtime/Variant.h"
 #include "sqlite/Database.h"
 
@@ -39,6 +40,9 @@ public:
     bool booInicializar(QString& p_strCarpetaUsuarios);
     bool booConectarAccesoCompartido();
     bool booConectarAccesoExclusivo();
+    // Why the last connection could not open the network database (number 0 when it opened or
+    // was not tried): a missing file is no lock held by another copy.
+    const rt::CaughtError& errConexion() const { return m_errConexion; }
     bool booBloquear(const QString& p_strObjeto, const QString& p_strValor);
     void Desbloquear(const QString& p_strObjeto, const QString& p_strValor);
 
@@ -62,5 +66,6 @@ private:
     db::DatabaseRef m_dtbRed;
     QString m_strCarpetaUsuarios;
     bool m_booRedHabilitada = true;
+    rt::CaughtError m_errConexion;
     QString m_strFicheroConfiguracion;
 };

@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -69,7 +70,9 @@ F_ATTCON::F_ATTCON(TESVA_MAIN& contexto, QWidget* parent) : QDialog(parent), m_c
 {
     setObjectName(QStringLiteral("F_ATTCON"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(toPixels(6615), toPixels(4290));
+    // The designed window and, below its last line and the cost note, the Aceptar button of
+    // its screen definition.
+    setFixedSize(toPixels(6615), toPixels(4890));
     for (int y : {810, 2370, 3960}) {
         auto* linea = new QFrame(this);
         linea->setFrameShape(QFrame::HLine);
@@ -100,6 +103,11 @@ F_ATTCON::F_ATTCON(TESVA_MAIN& contexto, QWidget* parent) : QDialog(parent), m_c
         }
         (e.dato ? m_lblDat : m_lbl)[e.indice] = l;
     }
+    m_cmd = new QPushButton(this);
+    ui::setArrayElement(m_cmd, QStringLiteral("cmd"), 0);
+    m_cmd->setGeometry(toPixels((6615 - 1335) / 2), toPixels(4290), toPixels(1335), toPixels(435));
+    m_cmd->setDefault(true);
+    connect(m_cmd, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void F_ATTCON::Form_Load()

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QSet>
 #include <QFileSystemModel>
@@ -14,7 +15,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -34,6 +37,73 @@ QString lenguaje(const QString& idioma, const char* eus, const char* cas)
     return QString::fromUtf8(idioma == QLatin1String("E") ? eus : cas);
 }
 
+// Keeps the folder a tree was sent to in view while the file system model fills the folders
+// above it in the background (each folder listed pushes the ones below it down), until the user
+// acts on the tree.
+class SeguirCarpeta : public QObject {
+public:
+    SeguirCarpeta(QTreeView* arbol, QFileSystemModel* sistema) : QObject(arbol), m_arbol(arbol), m_sistema(sistema)
+    {
+        const auto luego = [this] { pedir(); };
+        connect(sistema, &QFileSystemModel::directoryLoaded, this, luego);
+        connect(sistema, &QAbstractItemModel::rowsInserted, this, luego);
+        connect(sistema, &QAbstractItemModel::layoutChanged, this, luego);
+        for (QObject* o : std::initializer_list<QObject*>{arbol, arbol->viewport(), arbol->verticalScrollBar()})
+            o->installEventFilter(this);
+    }
+    void seguir(const QString& carpeta)
+    {
+        m_objetivo = carpeta;
+        desplazar();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            m_objetivo.clear();
+            break;
+        case QEvent::Show:
+        case QEvent::Resize:
+            pedir();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void pedir()
+    {
+        if (m_objetivo.isEmpty() || m_pedido)
+            return;
+        m_pedido = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pedido = false;
+            desplazar();
+        });
+    }
+    void desplazar()
+    {
+        if (m_objetivo.isEmpty())
+            return;
+        const QModelIndex i = m_sistema->index(m_objetivo);
+        if (!i.isValid() || m_arbol->currentIndex() != i) {
+            m_objetivo.clear();  // the user chose another folder
+            return;
+        }
+        m_arbol->scrollTo(i);
+    }
+    QTreeView* m_arbol;
+    QFileSystemModel* m_sistema;
+    QString m_objetivo;
+    bool m_pedido = false;
+};
+
 // The drive list, folder tree and their wiring, common to both windows.
 QTreeView* arbolCarpetas(QWidget* padre, QFileSystemModel*& sistema)
 {
@@ -47,6 +117,7 @@ QTreeView* arbolCarpetas(QWidget* padre, QFileSystemModel*& sistema)
     for (int c = 1; c < sistema->columnCount(); ++c)
         arbol->hideColumn(c);
     arbol->header()->hide();
+    arbol->setProperty("seguidor", QVariant::fromValue<QObject*>(new SeguirCarpeta(arbol, sistema)));
     return arbol;
 }
 
@@ -55,7 +126,7 @@ void mostrarCarpeta(QTreeView* arbol, QFileSystemModel* sistema, const QString& 
     const QModelIndex i = sistema->index(carpeta);
     if (i.isValid()) {
         arbol->setCurrentIndex(i);
-        arbol->scrollTo(i);
+        static_cast<SeguirCarpeta*>(arbol->property("seguidor").value<QObject*>())->seguir(carpeta);
     }
 }
 

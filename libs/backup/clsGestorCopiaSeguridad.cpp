@@ -8,10 +8,12 @@
 #include "runtime/Text.h"
 #include "ui/Hourglass.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -84,7 +86,38 @@ bool numero(const QString& texto, qint64& valor)
     valor = rt::trim(texto).toLongLong(&ok);
     return ok;
 }
+
+// The digest of a file's bytes, as lower-case hexadecimal digits.
+QByteArray resumenDe(const QString& fichero)
+{
+    QFile f(fichero);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        rt::throwError(rt::errIO);
+    return h.result().toHex();
+}
+
+// How a stored file is named in the digest entry: its sub-folder and name as the header holds
+// them, trimmed, joined with "\".
+QString nombreEnResumen(const QString& subrutina, const QString& nombre)
+{
+    const QString sub = rt::trim(subrutina);
+    return sub.isEmpty() ? rt::trim(nombre) : sub + QLatin1Char('\\') + rt::trim(nombre);
+}
+
+bool conControles(const QString& texto)
+{
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
 } // namespace
+
+const QString clsGestorCopiaSeguridad::kNombreResumen = QStringLiteral("RESUMEN.SHA256");
+const QString clsGestorCopiaSeguridad::kComentarioResumen = QStringLiteral("Comentario SHA-256");
+
+bool clsGestorCopiaSeguridad::esResumen(const Cabecera& c)
+{
+    return rt::trim(c.subrutina).isEmpty() && rt::trim(c.nombre).compare(kNombreResumen, Qt::CaseInsensitive) == 0;
+}
 
 clsGestorCopiaSeguridad::clsGestorCopiaSeguridad() : clsGestorCopiaSeguridad(ventanasCopiaQt()) {}
 
@@ -100,8 +133,12 @@ QString clsGestorCopiaSeguridad::texto(const char* cas, const char* eus) const
 
 bool clsGestorCopiaSeguridad::booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo)
 {
-    return rt::trap(QStringLiteral("Agregar fichero"),
-                    [&] { colFicheros.push_back({p_strSubRuta, p_strArchivo}); });
+    return rt::trap(QStringLiteral("Agregar fichero"), [&] {
+        // The digest entry's name is the backup's own.
+        if (esResumen({p_strSubRuta, p_strArchivo, {}, {}}))
+            rt::throwError(rt::errBadFileName);
+        colFicheros.push_back({p_strSubRuta, p_strArchivo});
+    });
 }
 
 QString clsGestorCopiaSeguridad::strNombreArchivoDefecto() const
@@ -162,12 +199,12 @@ bool clsGestorCopiaSeguridad::booAgregarFicheroBinario(const QString& cuerpo, co
 }
 
 QByteArray clsGestorCopiaSeguridad::cabeceraFichero(const QString& clave, const QDateTime& ahora, int ficheros,
-                                                    const std::vector<Cabecera>& cabeceras)
+                                                    const std::vector<Cabecera>& cabeceras, const QString& comentario)
 {
     QString texto = QString(10, QLatin1Char(' ')) + strAjustar(clave, 40)
                     + strAjustar(ahora.toString(QStringLiteral("dd/MM/yyyy")), 12)
                     + strAjustar(ahora.toString(QStringLiteral("HH:mm:ss")), 10)
-                    + strAjustar(QStringLiteral("Comentario"), 40)
+                    + strAjustar(comentario, 40)
                     + strAjustar(QString::number(ficheros), 6) + QStringLiteral("\r\n");
     for (const Cabecera& c : cabeceras)
         texto += strAjustar(c.subrutina, 30) + strAjustar(c.nombre, 15) + strAjustar(c.tamcomp, 9)
@@ -186,7 +223,8 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString& cuerpo, const QStri
         QFile f(ruta);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             rt::throwError(rt::errPathFileAccess);
-        const QByteArray cabecera = cabeceraFichero(strClave, reloj(), int(colFicheros.size()), colCabeceras);
+        const QByteArray cabecera =
+            cabeceraFichero(strClave, reloj(), int(colCabeceras.size()), colCabeceras, kComentarioResumen);
         if (f.write(cabecera) != cabecera.size() || !f.flush())
             rt::throwError(rt::errDiskFull);
     });
@@ -214,6 +252,7 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& ruta)
             return rt::fromAnsi(l);
         };
         const QString linea1 = leerLinea();
+        m_booConResumen = rt::trim(rt::mid(linea1, 73, 40)) == kComentarioResumen;
         const QString clave = rt::trim(rt::mid(linea1, 11, 40));
         if (clave.toUpper() != strClave.toUpper()) {
             aviso(QStringLiteral("La clave no coincide con la de ésta copia de ") + QStringLiteral("seguridad (")
@@ -228,23 +267,65 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& ruta)
         for (int i = 0; i < n; ++i) {
             const QString l = leerLinea();
             colCabeceras.push_back({rt::left(l, 30), rt::mid(l, 31, 15), rt::mid(l, 46, 9), rt::right(l, 9)});
+            // A name with control characters is no name this program wrote: the header is damaged.
+            if (conControles(colCabeceras.back().subrutina) || conControles(colCabeceras.back().nombre)) {
+                avisoDañada();
+                return;
+            }
         }
         ok = true;
     });
     return ok;
 }
 
+void clsGestorCopiaSeguridad::avisoDañada() const
+{
+    aviso(texto("La copia de seguridad está dañada: no se ha recuperado el fichero",
+                "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu"),
+          kTituloKdv);
+}
+
+// Every stored file is expanded first (into the base folder when restoring), checked against the
+// digest entry and, when restoring, by the caller's check; only then are the targets replaced,
+// so a damaged backup replaces nothing.
 bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool comparando)
 {
+    struct Expandido {
+        QString destino;
+        QString fichero;
+        QString nombre;
+    };
+    std::vector<Expandido> expandidos;
+    QByteArray resumen;
     bool ok = true;
     rt::trap(QStringLiteral("Recomponer ficheros"), [&] {
+        const auto resumenes = std::count_if(colCabeceras.begin(), colCabeceras.end(), &esResumen);
+        if (resumenes > 1 || (resumenes == 0 && m_booConResumen)) {
+            if (!comparando)
+                avisoDañada();
+            ok = false;
+            return;
+        }
+        if (resumenes == 0) {
+            // A backup made before its files carried a digest.
+            if (comparando) {
+                ok = false;
+                return;
+            }
+            aviso(texto("Esta copia de seguridad se hizo sin la comprobación de sus ficheros: no se puede "
+                        "comprobar que no esté dañada. Se recupera tal como está.",
+                        "Segurtasun kopia hau bere fitxategien egiaztapenik gabe egin zen: ezin da egiaztatu "
+                        "hondatuta ez dagoela. Dagoen bezala berreskuratzen da."),
+                  kTituloKdv);
+        }
         QFile f(ruta);
         if (!f.open(QIODevice::ReadOnly))
             rt::throwError(rt::errFileNotFound);
         bool primero = true;
         for (const Cabecera& c : colCabeceras) {
-            bool dentro = false;
-            const QString destino = rutaDestino(c.subrutina, c.nombre, &dentro);
+            const bool deResumen = esResumen(c);
+            bool dentro = deResumen;
+            const QString destino = deResumen ? QString() : rutaDestino(c.subrutina, c.nombre, &dentro);
             if (!dentro) {
                 ok = false;
                 return;
@@ -268,37 +349,96 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
             if (tmp.isEmpty() || !t.open(QIODevice::WriteOnly) || t.write(datos) != datos.size())
                 rt::throwError(rt::errDiskFull);
             t.close();
-            const bool bien = comparando ? booCompararBD(tmp, destino, c.tamorig)
-                                         : booDescomprimirFichero(destino, tmp, c.tamorig);
+            // Restored files are expanded into the base folder, to be renamed into place.
+            const QString fichero = comparando || deResumen ? temporal() : ficheroHermano(QDir::cleanPath(rt::trim(strRuta)));
+            if (!comparando && !deResumen)
+                m_trabajos << fichero;
+            const bool bien = !fichero.isEmpty() && booExpandir(tmp, fichero, c.tamorig);
             QFile::remove(tmp);
             if (!bien) {
+                if (deResumen)
+                    avisoDañada();
+                else if (!comparando)
+                    aviso(texto("No se ha podido descomprimir el fichero", "Fitxategia ezin izan da deskonprimatu"),
+                          kTituloKdv);
+                ok = false;
+                return;
+            }
+            if (deResumen) {
+                QFile r(fichero);
+                if (!r.open(QIODevice::ReadOnly))
+                    rt::throwError(rt::errIO);
+                resumen = r.readAll();
+            } else {
+                expandidos.push_back({destino, fichero, nombreEnResumen(c.subrutina, c.nombre)});
+            }
+        }
+        // The digest entry: one line per stored file, in the header's order: the digest, two
+        // blanks and the file's name.
+        if (resumenes == 1) {
+            QList<QByteArray> lineas = resumen.split('\n');
+            if (!lineas.isEmpty() && lineas.last().isEmpty())
+                lineas.removeLast();
+            bool iguales = lineas.size() == qsizetype(expandidos.size());
+            for (std::size_t k = 0; iguales && k < expandidos.size(); ++k) {
+                QByteArray l = lineas[qsizetype(k)];
+                if (l.endsWith('\r'))
+                    l.chop(1);
+                iguales = l.size() > 66 && l.mid(64, 2) == "  "
+                          && rt::fromAnsi(l.mid(66)).compare(expandidos[k].nombre, Qt::CaseInsensitive) == 0
+                          && l.left(64) == resumenDe(expandidos[k].fichero);
+            }
+            if (!iguales) {
+                if (!comparando)
+                    avisoDañada();
                 ok = false;
                 return;
             }
         }
+        for (const Expandido& e : expandidos) {
+            if (comparando) {
+                if (!booCompararBD(e.fichero, e.destino)) {
+                    ok = false;
+                    return;
+                }
+            } else if (comprobarRestaurado && !comprobarRestaurado(e.fichero)) {
+                avisoDañada();
+                ok = false;
+                return;
+            }
+        }
+        if (comparando)
+            return;
+        for (const Expandido& e : expandidos)
+            if (!booDescomprimirFichero(e.destino, e.fichero)) {
+                ok = false;
+                return;
+            }
     }) || (ok = false);
+    for (const QString& t : std::as_const(m_trabajos))
+        QFile::remove(t);
+    m_trabajos.clear();
     return ok;
 }
 
-bool clsGestorCopiaSeguridad::booCompararBD(const QString& temporalComprimido, const QString& destino,
-                                            const QString& tamorig)
+bool clsGestorCopiaSeguridad::booExpandir(const QString& comprimido, const QString& destino, const QString& tamorig)
+{
+    // The expansion may not write more than the header states.
+    qint64 esperado = -1;
+    clsCompresorPkware compresor;
+    return numero(tamorig, esperado) && esperado >= 0 && compresor.bPKWExtract(comprimido, destino, esperado)
+           && QFileInfo(destino).size() == esperado;
+}
+
+bool clsGestorCopiaSeguridad::booCompararBD(const QString& expandido, const QString& destino)
 {
     bool iguales = false;
-    rt::trap(QStringLiteral("CompararBD"), [&] {
-        qint64 esperado = -1;
-        if (!numero(tamorig, esperado) || esperado < 0)
-            return;
-        const QString expandido = temporal();
-        clsCompresorPkware compresor;
-        if (!expandido.isEmpty() && compresor.bPKWExtract(temporalComprimido, expandido, esperado))
-            iguales = booCompararFicheros(expandido, destino);
-        booBorrarFichero(expandido);
-    });
+    rt::trap(QStringLiteral("CompararBD"), [&] { iguales = booCompararFicheros(expandido, destino); });
     return iguales;
 }
 
-bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, const QString& temporalComprimido,
-                                                     const QString& tamorig)
+// Puts an expanded file in its target's place, after a safety copy of the target under "_bak".
+bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, const QString& trabajo)
 {
     bool ok = false;
     rt::trap(QStringLiteral("Descomprimir fichero"), [&] {
@@ -319,32 +459,8 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
         } else if (!QDir().mkpath(carpeta)) {
             rt::throwError(rt::errPathNotFound);
         }
-        const QString trabajo = ficheroHermano(carpeta);
-        clsCompresorPkware compresor;
-        // The expansion may not write more than the header states.
-        qint64 esperado = -1;
-        const bool expandido = numero(tamorig, esperado) && esperado >= 0
-                               && compresor.bPKWExtract(temporalComprimido, trabajo, esperado)
-                               && QFileInfo(trabajo).size() == esperado;
-        if (!expandido) {
-            QFile::remove(trabajo);
-            aviso(texto("No se ha podido descomprimir el fichero", "Fitxategia ezin izan da deskonprimatu"),
-                  kTituloKdv);
-            return;
-        }
-        if (comprobarRestaurado && !comprobarRestaurado(trabajo)) {
-            QFile::remove(trabajo);
-            aviso(texto("La copia de seguridad está dañada: no se ha recuperado el fichero",
-                        "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu"),
-                  kTituloKdv);
-            return;
-        }
-        try {
-            renombrarEncima(trabajo, destino);
-        } catch (...) {
-            QFile::remove(trabajo);
-            throw;
-        }
+        renombrarEncima(trabajo, destino);
+        m_trabajos.removeAll(trabajo);
         ok = true;
     });
     return ok;
@@ -402,6 +518,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
 
         ui::HourglassScope reloj;
         clsCompresorPkware compresor;
+        QByteArray resumen;
         for (const Registro& r : colFicheros) {
             bool dentro = false;
             const QString destino = rutaDestino(r.subrutina, r.nombre, &dentro);
@@ -413,6 +530,27 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
                 return;
             }
             if (!booRellenarCabeceras(r.subrutina, r.nombre, QFileInfo(comprimido).size(), QFileInfo(destino).size())
+                || !booAgregarFicheroBinario(cuerpo, comprimido)) {
+                ok = false;
+                return;
+            }
+            resumen += resumenDe(destino) + "  " + rt::toAnsi(nombreEnResumen(r.subrutina, r.nombre)) + "\r\n";
+        }
+        // The digest of every stored file, as one more entry.
+        {
+            const QString lista = temporal();
+            const QString comprimido = temporal();
+            QFile f(lista);
+            if (lista.isEmpty() || comprimido.isEmpty() || !f.open(QIODevice::WriteOnly)
+                || f.write(resumen) != resumen.size())
+                rt::throwError(rt::errDiskFull);
+            f.close();
+            if (!compresor.bPKWCompress(lista, comprimido)) {
+                aviso(texto("No se ha podido comprimir el fichero", "Fitxategia ezin izan da konprimatu"), kTituloKdv);
+                ok = false;
+                return;
+            }
+            if (!booRellenarCabeceras(QString(), kNombreResumen, QFileInfo(comprimido).size(), resumen.size())
                 || !booAgregarFicheroBinario(cuerpo, comprimido)) {
                 ok = false;
                 return;

@@ -2,13 +2,17 @@
 // The backup manager: packs registered files into one backup file (".KDV": a fixed-width
 // text header, then the files compressed back to back) and restores them from one.
 //
-// A save writes the backup beside the chosen file and puts it in place only once it has been
-// read back and every file expanded and compared with its original, so a failed save leaves
-// an older backup of that name as it was. A restore expands each file into a work file in the
-// target's folder, checks its size against the header and only then renames it over the
-// target, after a safety copy under "_bak"; a file whose safety copy cannot be made is left
-// untouched, and so is one that fails the caller's check. Every target lies inside the base
-// folder `strRuta`.
+// Besides the registered files a save stores one more entry, RESUMEN.SHA256, with the SHA-256
+// of each of them, and says so in the header's comment. A save writes the backup beside the
+// chosen file and puts it in place only once it has been read back and every file expanded,
+// checked against its digest and compared with its original, so a failed save leaves an older
+// backup of that name as it was. A restore first expands every file into a work file in the
+// base folder, checks its size against the header, its digest and the caller's check; a
+// backup that fails any of them (or holds a name with control characters) is refused as
+// damaged and replaces nothing. Only then is each work file renamed over its target, after a
+// safety copy under "_bak"; a file whose safety copy cannot be made is left untouched. A
+// backup made before the digest entry existed restores unchecked, after a box that says so.
+// Every target lies inside the base folder `strRuta`.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -81,7 +85,13 @@ public:
     // The header bytes: line 1 (offset, key, date, time, comment, file count) and one line
     // per file.
     static QByteArray cabeceraFichero(const QString& clave, const QDateTime& momento, int ficheros,
-                                      const std::vector<Cabecera>& cabeceras);
+                                      const std::vector<Cabecera>& cabeceras,
+                                      const QString& comentario = QStringLiteral("Comentario"));
+    // The entry that holds the digest (SHA-256) of every other stored file, one line each; a
+    // backup that has it says so in its comment. No database is called so.
+    static const QString kNombreResumen;
+    static const QString kComentarioResumen;
+    static bool esResumen(const Cabecera& c);
 
 private:
     struct Registro {
@@ -96,9 +106,10 @@ private:
     bool booConcatenarFicheros(const QString& ruta, const QString& cuerpo);
     bool booRecuperarCabeceras(const QString& ruta);
     bool booRecomponerFicheros(const QString& ruta, bool comparando);
-    bool booCompararBD(const QString& temporal, const QString& destino, const QString& tamorig);
-    bool booDescomprimirFichero(const QString& destino, const QString& temporal,
-                                const QString& tamorig);
+    bool booExpandir(const QString& comprimido, const QString& destino, const QString& tamorig);
+    bool booCompararBD(const QString& expandido, const QString& destino);
+    bool booDescomprimirFichero(const QString& destino, const QString& trabajo);
+    void avisoDañada() const;
     bool booComprobarCopiaSeguridad(const QString& ruta);
     QString temporal();
     void borrarTemporales();
@@ -108,4 +119,7 @@ private:
     std::vector<Registro> colFicheros;
     std::vector<Cabecera> colCabeceras;
     QStringList m_temporales;
+    // Expanded files waiting beside their targets during a restore.
+    QStringList m_trabajos;
+    bool m_booConResumen = false;
 };

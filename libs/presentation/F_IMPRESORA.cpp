@@ -260,14 +260,15 @@ void F_IMPRESORA::Form_Load()
     paso([&] {
         m_cboImpresoras->clear();
         const QString predeterminada = impresoraPredeterminada ? impresoraPredeterminada() : QString();
+        int elegida = -1;
         for (const QString& nombre : impresoras ? impresoras() : QStringList()) {
             m_cboImpresoras->addItem(nombre);
             if (nombre == predeterminada)
-                m_cboImpresoras->setCurrentIndex(m_cboImpresoras->count() - 1);
+                elegida = m_cboImpresoras->count() - 1;
         }
         m_cboImpresoras->addItem(textoPdf());
-        if (m_cboImpresoras->count() == 1)
-            m_cboImpresoras->setCurrentIndex(0);
+        // Only the default printer is chosen for the user; without one, the PDF entry is.
+        m_cboImpresoras->setCurrentIndex(elegida >= 0 ? elegida : indicePdf());
         m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
         m_cmd[0]->setEnabled(m_cboImpresoras->count() > 0);
         m_cboImpresoras->view()->setMinimumWidth(m_cboImpresoras->view()->sizeHintForColumn(0) + 8);

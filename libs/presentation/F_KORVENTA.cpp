@@ -155,8 +155,15 @@ void F_KORVENTA::cmd_Click(int p_intIndex)
     if (p_intIndex == 0) {
         hide();
         rt::trap(QStringLiteral("Abrir con programa asociado"), [&] {
-            if (abrirDireccion)
-                abrirDireccion(strDireccionActual());
+            const QString direccion = strDireccionActual();
+            if (abrirDireccion && !abrirDireccion(direccion))
+                rt::showBox((m_strIdioma == u"E"
+                                 ? QStringLiteral("Ez da web nabigatzailerik aurkitu. Ireki helbide hau nabigatzaile "
+                                                  "batean:\n")
+                                 : QStringLiteral(u"No se ha encontrado ningún navegador de Internet. Abra esta "
+                                                  u"dirección en un navegador:\n"))
+                                + direccion,
+                            rt::BoxKind::Exclamation, windowTitle());
         });
         QThread::msleep(100);
         booSiPulsado = true;

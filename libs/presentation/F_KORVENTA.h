@@ -27,7 +27,8 @@ public:
                              const QString& p_strFicheroConfiguracion);
 
     // Opens an address (one argument, never through a shell); the desktop's URL opener unless
-    // a test sets another.
+    // a test sets another. False when nothing could open it (no web browser): the user is then
+    // given the address in a box.
     std::function<bool(const QString&)> abrirDireccion;
     // Called once the window is shown and waiting (tests answer through it).
     std::function<void(F_KORVENTA&)> alMostrar;

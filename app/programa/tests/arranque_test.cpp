@@ -171,6 +171,23 @@ TEST_F(Inicio, OtraCopiaConLaBaseDeRedEnExclusiva)
     EXPECT_EQ(a.progresos(), kProgresos.mid(0, 1));
 }
 
+// A network database that went missing after the first run is told as a missing file, named,
+// not as a lock held by another copy.
+TEST_F(Inicio, SinBaseDeRedDespuesDeLaPrimeraEjecucionLaNombra)
+{
+    entorno.instalarLocal();
+    const QString red = entorno.datos() + "/XW03RED.MDB";
+    ASSERT_TRUE(QFile::remove(red));
+    ArranqueSinVentana a(ctx, dialogos);
+    EXPECT_FALSE(a.Main());
+    ASSERT_EQ(cajas->count(), 2u) << cajas->texts().join("\n").toStdString();
+    EXPECT_TRUE(cajas->shown()[0].text.contains(red)) << cajas->shown()[0].text.toStdString();
+    EXPECT_FALSE(cajas->shown()[0].text.contains("bloqueado")) << cajas->shown()[0].text.toStdString();
+    EXPECT_EQ(cajas->last().text, kFinal);
+    EXPECT_FALSE(QFile::exists(red));
+    EXPECT_EQ(a.progresos(), kProgresos.mid(0, 1));
+}
+
 // An installation that cannot be completed.
 class SinRespuesta : public IDialogosInstalacion {
 public:

@@ -3,6 +3,7 @@
 // main menu as the shipped screen definitions label it.
 #include "../../base/tests/Entorno.h"
 #include "VentanasFijas.h"
+#include "Kdv.h"
 #include "BibliotecasPrograma.h"
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
@@ -20,6 +21,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -255,6 +257,78 @@ TEST_F(ProgramaReal, FlippedBitsNeverReplaceTheDataWithADamagedDatabase)
     std::printf("%d restored, %d refused as damaged\n", recuperadas, dañadas);
     const QStringList sobras = QDir(ctx.strCarpetaTrabajo).entryList({".KDV_*", "_$$*"}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(sobras.isEmpty()) << sobras.join(",").toStdString();
+}
+
+// One byte changed inside a stored name of the saved database: the database is still sound,
+// but its digest differs, so the restore refuses the backup and the data stay as they are.
+TEST_F(ProgramaReal, AChangedStoredValueIsRefusedAndTheDataStay)
+{
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'PERCEPTOR UNO SA')");
+    mdi->MnuHacerCopia_Click();
+    auto m = kdv_test::miembros(shelltest::contenido(ventanas->ruta));
+    ASSERT_EQ(m.size(), 2u);
+    QByteArray bd = m[0].expandido();
+    const qsizetype i = bd.indexOf("PERCEPTOR UNO SA");
+    ASSERT_GE(i, 0);
+    bd[i + 2] = 'h';  // "PEhCEPTOR UNO SA"
+    m[0].cambiar(bd);
+    {
+        const QString otra = carpetas.file("cambiada.MDB");
+        QFile f(otra);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bd);
+        f.close();
+        auto d = db::Database::open(otra, false, true);
+        ASSERT_TRUE(d->isIntact());  // nothing but the digest tells
+    }
+    QFile f(carpetas.file("copias/cambiada.KDV"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kdv_test::montar(m, clsGestorCopiaSeguridad::kComentarioResumen));
+    f.close();
+    ventanas->ruta = f.fileName();
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ACTUAL')");
+    const QStringList actuales = tablas();
+    cajas->clear();
+    mdi->MnuRecuperarCopia_Click();
+    EXPECT_EQ(tablas(), actuales);
+    EXPECT_TRUE(cajas->texts().join(" / ").contains(QString::fromUtf8("La copia de seguridad está dañada")))
+        << cajas->texts().join(" / ").toStdString();
+    EXPECT_EQ(cajas->last().text, ctx.ObtenerMensaje("PAN", 18, "C"));
+}
+
+// The support-contact window from the help menu, in both languages of the shipped screen
+// definitions: it opens without a box and its Aceptar button closes it.
+TEST_F(ProgramaReal, TheSupportContactWindowOpensCleanAndClosesWithItsButton)
+{
+    for (const char* idioma : {"C", "E"}) {
+        mdi->setStrIdioma(idioma);
+        mdi->Form_Load();
+        cajas->clear();
+        QString rotulo;
+        int resultado = -1;
+        bool visible = false;
+        mdi->mostrarModal = [&](QDialog& d) {
+            d.show();
+            QCoreApplication::processEvents();
+            QPushButton* boton = nullptr;
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->isVisible())
+                    boton = b;
+            ASSERT_NE(boton, nullptr);
+            rotulo = boton->text();
+            EXPECT_TRUE(boton->isDefault());
+            QDir().mkpath("capturas");
+            d.grab().save(QStringLiteral("capturas/F_ATTCON_%1.png").arg(idioma));
+            boton->click();
+            visible = d.isVisible();
+            resultado = d.result();
+        };
+        mdi->accion("mnuAyCons")->trigger();
+        EXPECT_EQ(cajas->count(), 0u) << idioma << ": " << cajas->texts().join(" / ").toStdString();
+        EXPECT_EQ(rotulo, QString(idioma) == "C" ? "&Aceptar" : "&Onartu");
+        EXPECT_FALSE(visible) << idioma;
+        EXPECT_EQ(resultado, QDialog::Accepted) << idioma;
+    }
 }
 
 // The main menu in both languages of the shipped screen definitions: within the menu bar and

@@ -2,12 +2,14 @@
 #include "Compresor.h"
 #include "Dcl.h"
 #include "F_GUARDAR.h"
+#include "Kdv.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
 #include "testing/FileModes.h"
 #include "testing/RawFiles.h"
 #include "testing/TestFolders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -84,6 +86,13 @@ struct Entorno {
             *cancelado = c;
         return ok && !c && fichero == destino;
     }
+    // The data database saved into copia.KDV, and its members.
+    std::vector<kdv_test::Miembro> guardada()
+    {
+        const QString c = carpetas.file("copia.KDV");
+        EXPECT_TRUE(salvar(c));
+        return kdv_test::miembros(readRaw(c));
+    }
     bool restaurar(const QString& origen, const QString& clave = "COP_188_2003")
     {
         auto g = gestor();
@@ -137,16 +146,26 @@ TEST(CopiaSeguridad, SaveWritesHeaderAndBodyThatExpandToTheFile)
     EXPECT_EQ(e.ventanas->carpeta, e.datos);
 
     const QByteArray kdv = readRaw(copia);
-    EXPECT_EQ(kdv.left(10), "185       ");
+    // The database, then the digest entry; the comment tells that the backup has one.
+    EXPECT_EQ(kdv.left(10), "250       ");
+    EXPECT_EQ(kdv.mid(72, 40), QByteArray("Comentario SHA-256").leftJustified(40, ' '));
+    EXPECT_EQ(kdv.mid(112, 6), "2     ");
     EXPECT_EQ(kdv.mid(120, 45), QByteArray(30, ' ') + "TESVA_BDE.mdb  ");
     const qint64 tamcomp = kdv.mid(165, 9).trimmed().toLongLong();
     EXPECT_EQ(kdv.mid(174, 9).trimmed().toLongLong(), 30000);
-    EXPECT_EQ(kdv.size(), 185 + tamcomp);
+    EXPECT_EQ(kdv.mid(185, 45), QByteArray(30, ' ') + "RESUMEN.SHA256 ");
+    const qint64 tamResumen = kdv.mid(230, 9).trimmed().toLongLong();
+    EXPECT_EQ(kdv.size(), 250 + tamcomp + tamResumen);
     EXPECT_EQ(kdv.mid(183, 2), "\r\n");
     // The body expands back to the saved file.
-    writeRaw(e.carpetas.file("cuerpo"), kdv.mid(185));
+    writeRaw(e.carpetas.file("cuerpo"), kdv.mid(250, tamcomp));
     ASSERT_TRUE(clsCompresorPkware().bPKWExtract(e.carpetas.file("cuerpo"), e.carpetas.file("vuelta")));
     EXPECT_EQ(readRaw(e.carpetas.file("vuelta")), readRaw(e.bd));
+    // The digest entry names the file with its SHA-256.
+    const auto m = kdv_test::miembros(kdv);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].expandido(),
+              QCryptographicHash::hash(readRaw(e.bd), QCryptographicHash::Sha256).toHex() + "  TESVA_BDE.mdb\r\n");
     // Nothing left in the temporary folder or beside the backup.
     EXPECT_TRUE(e.temporales().isEmpty()) << e.temporales().join(",").toStdString();
     EXPECT_EQ(QDir(e.carpetas.file("copias")).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.KDV"});
@@ -168,11 +187,12 @@ TEST(CopiaSeguridad, HeaderLengthFollowsTheFileCount)
         bool cancelado = false;
         ASSERT_TRUE(g->booSalvar(fichero, cancelado)) << k;
         const QByteArray kdv = readRaw(copia);
-        EXPECT_EQ(kdv.left(10).trimmed().toInt(), 120 + 65 * k);
-        if (k == 0) {
-            EXPECT_EQ(kdv.size(), 120);
-        }
-        EXPECT_EQ(kdv.mid(112, 6), QByteArray::number(k).leftJustified(6, ' '));
+        // The registered files and the digest entry.
+        EXPECT_EQ(kdv.left(10).trimmed().toInt(), 120 + 65 * (k + 1));
+        EXPECT_EQ(kdv.mid(112, 6), QByteArray::number(k + 1).leftJustified(6, ' '));
+        const auto m = kdv_test::miembros(kdv);
+        ASSERT_EQ(m.size(), std::size_t(k + 1));
+        EXPECT_EQ(m.back().expandido().count('\n'), k);
     }
     EXPECT_EQ(e.cajas->count(), 0u);
 }
@@ -208,7 +228,7 @@ TEST(CopiaSeguridad, CancelAndOverwriteQuestion)
     EXPECT_TRUE(g2->booSalvar(fichero, cancelado));
     EXPECT_FALSE(cancelado);
     EXPECT_EQ(e.cajas->last().text, "Fitxategi hau badago. Gainean idatzi nahi duzu?");
-    EXPECT_EQ(readRaw(copia).left(3), "185");
+    EXPECT_EQ(readRaw(copia).left(3), "250");
 }
 
 TEST(CopiaSeguridad, MissingFileFailsWithoutTouchingAnOlderBackup)
@@ -322,11 +342,24 @@ TEST(CopiaSeguridad, BadBackupsLoseNothing)
     QByteArray volteada = buena;
     for (int i = 200; i < buena.size(); i += 97)
         volteada[i] = char(volteada[i] ^ 0xFF);
+    // A stored name (sub-folder or name) holding NUL or another control character is no name
+    // this program wrote: refused as damaged.
+    const auto conNombre = [&](int campo, const QByteArray& valor) {
+        const int ancho = campo == 120 ? 30 : 15;
+        return QByteArray(buena).replace(campo, ancho, valor.leftJustified(ancho, ' '));
+    };
     struct Caso {
         const char* nombre;
         QByteArray bytes;
+        bool dañada = false;
     };
     const Caso casos[] = {
+        {"NUL en el nombre", conNombre(150, QByteArray("TESVA\0BDE.mdb", 13)), true},
+        {"control en el nombre", conNombre(150, "TESVA\x01BDE.mdb"), true},
+        {"tabulador al final del nombre", conNombre(150, "TESVA_BDE.mdb\t"), true},
+        {"DEL en el nombre", conNombre(150, "TESVA\x7f" "BDE.mdb"), true},
+        {"CR en la subcarpeta", conNombre(120, "sub\rcarpeta"), true},
+        {"NUL en la subcarpeta", conNombre(120, QByteArray("sub\0", 4)), true},
         {"truncada", buena.left(buena.size() - 40)},
         {"solo cabecera a medias", buena.left(150)},
         {"cuerpo volteado", volteada},
@@ -344,6 +377,14 @@ TEST(CopiaSeguridad, BadBackupsLoseNothing)
         EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV"))) << c.nombre;
         EXPECT_EQ(readRaw(e.bd), "datos actuales") << c.nombre;
         EXPECT_EQ(QDir(e.datos).entryList(QDir::Files | QDir::Hidden), QStringList{"TESVA_BDE.mdb"}) << c.nombre;
+        if (c.dañada) {
+            EXPECT_EQ(e.cajas->texts(),
+                      QStringList{QString::fromUtf8("La copia de seguridad está dañada: no se ha recuperado el fichero")})
+                << c.nombre;
+            EXPECT_EQ(QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"TESVA_BDE.mdb"})
+                << c.nombre;
+        }
     }
     EXPECT_TRUE(e.temporales().isEmpty());
 }
@@ -545,5 +586,83 @@ TEST(CopiaSeguridad, ARestoredFileThatFailsTheCheckReplacesNothing)
         EXPECT_TRUE(g->booRestaurar(cancelado));
         EXPECT_EQ(readRaw(e.bd), guardada);
         EXPECT_TRUE(e.temporales().isEmpty());
+    }
+}
+
+// One changed byte inside a stored value that still expands to a file of the stated size (as a
+// flipped bit of the body can give): the digest differs and the backup is refused before
+// anything is replaced. So is a changed digest, and a digest entry whose name was damaged.
+TEST(CopiaSeguridad, AChangedStoredValueIsRefusedAndReplacesNothing)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Entorno e;
+        const auto buena = e.guardada();
+        ASSERT_EQ(buena.size(), 2u);
+        writeRaw(e.bd, "datos actuales");
+
+        auto valor = buena;
+        QByteArray datos = valor[0].expandido();
+        datos[12345] = char(datos[12345] ^ 0x20);
+        valor[0].cambiar(datos);
+        auto resumen = buena;
+        QByteArray lista = resumen[1].expandido();
+        lista[3] = lista[3] == '0' ? '1' : '0';
+        resumen[1].cambiar(lista);
+        auto nombre = buena;
+        nombre[1].cabecera.nombre = "RESUMEN.SHA25v ";
+        const std::pair<const char*, QByteArray> casos[] = {
+            {"valor cambiado", kdv_test::montar(valor, "Comentario SHA-256")},
+            {"resumen cambiado", kdv_test::montar(resumen, "Comentario SHA-256")},
+            {"nombre del resumen dañado", kdv_test::montar(nombre, "Comentario SHA-256")},
+            {"dos resúmenes", kdv_test::montar({buena[0], buena[1], buena[1]}, "Comentario SHA-256")},
+        };
+        for (const auto& [caso, bytes] : casos) {
+            writeRaw(e.carpetas.file("mala.KDV"), bytes);
+            e.cajas->clear();
+            auto g = e.gestor(idioma);
+            e.ventanas->respuesta = {true, e.carpetas.file("mala.KDV")};
+            bool cancelado = false;
+            EXPECT_FALSE(g->booRestaurar(cancelado)) << caso;
+            EXPECT_EQ(readRaw(e.bd), "datos actuales") << caso;
+            EXPECT_EQ(QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"TESVA_BDE.mdb"})
+                << caso;
+            ASSERT_EQ(e.cajas->count(), 1u) << caso << ": " << e.cajas->texts().join(" / ").toStdString();
+            EXPECT_EQ(e.cajas->last().text,
+                      QString(idioma) == "C" ? QString::fromUtf8("La copia de seguridad está dañada: no se ha recuperado el fichero")
+                                             : "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu")
+                << caso;
+        }
+        // The backup as it was saved restores.
+        e.cajas->clear();
+        EXPECT_TRUE(e.restaurar(e.carpetas.file("copia.KDV")));
+        EXPECT_EQ(readRaw(e.bd), datosDePrueba(30000));
+        EXPECT_EQ(e.cajas->count(), 0u);
+        EXPECT_TRUE(e.temporales().isEmpty());
+    }
+}
+
+// A backup made before its files carried a digest restores as it always did, after a box that
+// says it cannot be checked.
+TEST(CopiaSeguridad, AnOldBackupWithoutDigestRestoresAfterSayingSo)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Entorno e;
+        writeRaw(e.carpetas.file("vieja.KDV"), kdv_test::montar({e.guardada().at(0)}, "Comentario"));
+        writeRaw(e.bd, "datos actuales");
+        auto g = e.gestor(idioma);
+        e.ventanas->respuesta = {true, e.carpetas.file("vieja.KDV")};
+        bool cancelado = false;
+        EXPECT_TRUE(g->booRestaurar(cancelado));
+        EXPECT_EQ(readRaw(e.bd), datosDePrueba(30000));
+        ASSERT_EQ(e.cajas->count(), 1u) << e.cajas->texts().join(" / ").toStdString();
+        EXPECT_EQ(e.cajas->last().text,
+                  QString(idioma) == "C"
+                      ? QString::fromUtf8("Esta copia de seguridad se hizo sin la comprobación de sus ficheros: no se "
+                                          "puede comprobar que no esté dañada. Se recupera tal como está.")
+                      : "Segurtasun kopia hau bere fitxategien egiaztapenik gabe egin zen: ezin da egiaztatu hondatuta "
+                        "ez dagoela. Dagoen bezala berreskuratzen da.");
+        EXPECT_EQ(e.cajas->last().title, "KDV");
+        EXPECT_EQ(readRaw(e.datos + "/_bak/TESVA_BDE1.BAK"), "datos actuales");
     }
 }

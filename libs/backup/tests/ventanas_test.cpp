@@ -5,6 +5,12 @@
 #include "testing/TestFolders.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QThread>
+#include <QTreeView>
+#include <QWheelEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,4 +136,56 @@ TEST(VentanasCopiaQt, TheDriveListLeavesOutTheSystemsMounts)
     for (const Caso& c : casos)
         EXPECT_EQ(esUnidadDeUsuario(QString::fromLatin1(c.raiz), c.tipo), c.ofrecida) << c.raiz;
     EXPECT_TRUE(unidadesDisponibles().contains("/"));
+}
+
+// Both folder trees show the folder they open at once the file system has been listed in the
+// background (the folders above it fill and would push it out of sight), and leave the view
+// alone once the user scrolls it.
+TEST(VentanasCopiaQt, TheStartFolderIsInSightOnceTheTreeHasFilled)
+{
+    rt::testing::ScratchFolders s;
+    const QString datos = s.file(".local/share/tesva2003");
+    QDir().mkpath(datos);
+    const auto esperar = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+    };
+    const auto aLaVista = [](QTreeView* arbol) {
+        const QRect r = arbol->visualRect(arbol->currentIndex());
+        return !r.isEmpty() && arbol->viewport()->rect().contains(r);
+    };
+    ModeloGuardar g;
+    g.strPathDefecto = datos;
+    F_GUARDAR fg(g);
+    ModeloElegir e;
+    e.strPathDefecto = datos;
+    F_ELEGIR fe(e);
+    fg.show();
+    fe.show();
+    esperar(1500);
+    // Rows the background listing adds last may still be on their way.
+    for (int i = 0; i < 100 && !(aLaVista(fg.Carpeta) && aLaVista(fe.Carpeta)); ++i)
+        esperar(30);
+    for (QTreeView* arbol : {fg.Carpeta, fe.Carpeta}) {
+        const QString ventana = arbol->window()->objectName();
+        EXPECT_EQ(arbol->model()->data(arbol->currentIndex()).toString(), "tesva2003") << ventana.toStdString();
+        EXPECT_TRUE(aLaVista(arbol)) << ventana.toStdString() << ": row at " << arbol->visualRect(arbol->currentIndex()).y()
+                                     << " in a view " << arbol->viewport()->height() << " high";
+    }
+    QDir().mkpath("shots");
+    fg.grab().save("shots/F_GUARDAR_carpeta_inicial.png");
+    fe.grab().save("shots/F_ELEGIR_carpeta_inicial.png");
+    // The user scrolls up: the tree stays where the wheel left it.
+    const int antes = fg.Carpeta->verticalScrollBar()->value();
+    QWheelEvent rueda(QPointF(5, 5), fg.Carpeta->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(fg.Carpeta->viewport(), &rueda);
+    const int subido = fg.Carpeta->verticalScrollBar()->value();
+    EXPECT_LT(subido, antes);
+    esperar(300);
+    EXPECT_EQ(fg.Carpeta->verticalScrollBar()->value(), subido);
 }
