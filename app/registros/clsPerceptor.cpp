@@ -90,7 +90,7 @@ struct LecturaPerceptores {
         const int nifDec = int(per.indexOf(QStringLiteral("[NIF_DEC]")));
         if (nifDec < 0)
             return false;
-        static const QString nombre = QStringLiteral("CASE WHEN R.COD_REP = 0 THEN P.NOMBRE ELSE R.NOMBRE_REP END");
+        static const QString nombre = QStringLiteral("CASE WHEN R.COD_REP = 0 THEN P.NOMBRE ELSE R.NOMBRE_REP END COLLATE FOLD");
         sql = QStringLiteral("SELECT R.NIF AS NIF, R.COD_REP AS COD_REP, R.COD_PER AS COD_PER, ") + nombre +
               QStringLiteral(" AS NOMBRE");
         int n = 4;

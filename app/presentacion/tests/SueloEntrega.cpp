@@ -61,7 +61,7 @@ std::int64_t entregar(TESVA_MAIN& ctx, const QString& nif, const QString& destin
     const QString sql = QStringLiteral("SELECT ") + lista.join(u',') +
                         QStringLiteral(", P.NOMBRE FROM PERCEPTOR AS R LEFT JOIN PERSONAS AS P ON P.NIF = R.NIF "
                                        "WHERE R.NIF_DEC = ? ORDER BY CASE WHEN R.COD_REP = 0 THEN P.NOMBRE ELSE "
-                                       "R.NOMBRE_REP END");
+                                       "R.NOMBRE_REP END COLLATE FOLD");
     const QString perceptor = QStringLiteral("PERCEPTOR");
     auto dec = rt::newCollection(), resumen = rt::newCollection(), otros = rt::newCollection();
     clsRetenedor(ctx).booBAS_MEM(*dec, nif);

@@ -223,3 +223,33 @@ TEST(BaseEscritura, ClavesYRelacionesDelDiseno)
     // Text keys compare without regard to case.
     EXPECT_EQ(falla("INSERT INTO PERSONAS (NIF) VALUES ('a48000022')"), 3022);
 }
+
+// The lists' names compare and sort as the tables' own texts do, without regard to case or
+// accents, also where a list takes its name from the person or from the representative.
+TEST(BaseEscritura, LosNombresDeLasListasSeOrdenanSinMayusculasNiAcentos)
+{
+    Entorno e;
+    rt::ScopedRecordingBoxes cajas;
+    e.g.bde.CerrarBD();
+    auto d = db::Database::open(e.bde, true, false);
+    d->execute(QString::fromUtf8("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B48000011', 'DECLARANTE'),"
+                                 " ('12345678Z', 'ZUBIZARRETA ZABALA ANE'), ('87654321X', 'ÁLVAREZ ARANA JON'),"
+                                 " ('11111111H', 'BAROJA BERRIO MIREN')"));
+    d->execute(QString::fromUtf8("INSERT INTO DECLARANTE (NIF) VALUES ('B48000011')"));
+    d->execute(QString::fromUtf8("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, NOMBRE_REP) VALUES"
+                                 " (1, 'B48000011', '12345678Z', '0', NULL), (2, 'B48000011', '87654321X', '0', NULL),"
+                                 " (3, 'B48000011', '11111111H', '1', 'álava ortiz koldo')"));
+    for (const char* vista : {"LST02", "LST04_CAS", "LST04_EUS"}) {
+        SCOPED_TRACE(vista);
+        QStringList nombres;
+        auto c = d->query(QStringLiteral("SELECT NOMBRE FROM %1 ORDER BY NOMBRE").arg(QLatin1String(vista)));
+        while (c.next())
+            nombres << c.text(0);
+        EXPECT_EQ(nombres, (QStringList{QString::fromUtf8("álava ortiz koldo"), QString::fromUtf8("ÁLVAREZ ARANA JON"),
+                                        QStringLiteral("ZUBIZARRETA ZABALA ANE")}));
+        auto n = d->query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NOMBRE = 'alvarez arana jon'").arg(QLatin1String(vista)));
+        ASSERT_TRUE(n.next());
+        EXPECT_EQ(n.text(0), QStringLiteral("1"));
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
+}
