@@ -122,7 +122,7 @@ TEST(Internet, UnaDeclaracionDaElFicheroSuCopiaYLaHoja)
 }
 
 // A collective filing of 25 declarations is 26 blocks and is written; 26 declarations give
-// 090 and no file, and no sheet.
+// 090 alone and no file, and no sheet.
 TEST(Internet, VeintiseisBloquesComoMucho)
 {
     for (int n : {25, 26}) {
@@ -150,8 +150,8 @@ TEST(Internet, VeintiseisBloquesComoMucho)
             EXPECT_TRUE(QFile::exists(e.ficheroInternet()));
             EXPECT_EQ(e.ficherosPDF().size(), 1);
         } else {
-            EXPECT_TRUE(e.codigos().contains(QStringLiteral("090 GRV"))) << e.codigos().join(u',').toStdString();
-            EXPECT_EQ(e.codigos().last(), QStringLiteral("800 MEN"));
+            // The refused file's one grave message, and no other.
+            EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "090 GRV", "800 MEN"}));
             EXPECT_FALSE(QFile::exists(e.ficheroInternet()));
             EXPECT_TRUE(e.ficherosPDF().isEmpty());
         }
@@ -227,7 +227,8 @@ public:
 } // namespace
 
 // The program allows 26 blocks and 5,000,000 bytes; an archive over the limit is deleted
-// with 920, a file that cannot be written gives 930; neither prints the sheet.
+// with 920, a file that cannot be written gives 930; each is the run's one grave message, and
+// neither prints the sheet.
 TEST(Internet, FalloDelFicheroComoMensajeGrave)
 {
     struct Caso {
@@ -257,7 +258,7 @@ TEST(Internet, FalloDelFicheroComoMensajeGrave)
             continue;
         }
         EXPECT_FALSE(driver.booCompletada());
-        EXPECT_TRUE(e.codigos().contains(QString::fromLatin1(c.codigo))) << e.codigos().join(u',').toStdString();
+        EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", QString::fromLatin1(c.codigo), "800 MEN"}));
         EXPECT_FALSE(QFile::exists(fichero));
         EXPECT_TRUE(e.ficherosPDF().isEmpty());
     }
