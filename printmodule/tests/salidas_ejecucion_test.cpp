@@ -292,7 +292,8 @@ TEST(Ejecucion, UnImporteQueDesbordaNoValeCero)
 // Random valid declarations whose perceptors hold the edge amounts (up to the largest the
 // amount type reads, 922,337,203,685,477 hundredths) end produced, and the diskette file is
 // their records as given: the declarant's with its support "D", its origin and its seal, the
-// perceptors' with an accrual year of the fiscal year written 0000.
+// perceptors' with an accrual year of the fiscal year written 0000; the declarant's further
+// data (its record "8") is no record of the file.
 TEST(Ejecucion, ElFicheroDeDisqueteConImportesExtremos)
 {
     const qint64 extremos[] = {922337203685477, 99999999999999, 65360003655621, 9999999999999, 1, 0};
@@ -302,7 +303,7 @@ TEST(Ejecucion, ElFicheroDeDisqueteConImportesExtremos)
         QString n;
         for (int k = 0; k < 12; ++k)
             n += QChar(u'A' + int(azar() % 26));
-        return n + QStringLiteral(" PEREZ");
+        return n + QStringLiteral(" PEREZ LOPEZ");
     };
     for (std::size_t caso = 0; caso < std::size(extremos) + 2; ++caso) {
         SCOPED_TRACE(caso);
@@ -328,6 +329,8 @@ TEST(Ejecucion, ElFicheroDeDisqueteConImportesExtremos)
         ASSERT_TRUE(e.ejecutar()) << e.codigos().join(u',').toStdString();
         QByteArray esperadoDisco;
         for (QString l : datos) {
+            if (l.startsWith(u'8'))
+                continue;  // the declarant's further data: no record of the filing file
             if (l.startsWith(u'1')) {
                 l[57] = u'D';
                 l[185] = u'M';
