@@ -110,6 +110,9 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
     });
     if (!presentacion)
         presentacion = std::make_unique<clsPresentacion>();
+    // Without its temporary diskette file (its box said why) the presentation has no output.
+    if (!presentacion->booFicherosTemporales())
+        error = true;
     paso([&] { presentacion->strSelloDigital = m_Referencia->strValor(); });
     paso([&] {
         if (!presentacion->booAsignarValoresPorDefecto())
@@ -308,6 +311,8 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
     });
 
     // ---- E. Outputs and final message --------------------------------------------------------
+    // A refused Internet file has its one grave message (090, 920 or 930) and no other.
+    bool ficheroInternetRechazado = false;
     paso([&] {
         if (leerCancelado()) {
             noCompletada(QString());
@@ -322,8 +327,11 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
         if (!error) {
             p_Progreso.setCurProgreso(rt::Amount());
             if (!m_Parametros->strParametro(QStringLiteral("F_INTERNET")).isEmpty()) {
-                if (!presentacion->booObtenerInternet(errores))
+                const int antes = errores.count();
+                if (!presentacion->booObtenerInternet(errores)) {
                     error = true;
+                    ficheroInternetRechazado = errores.count() > antes;
+                }
             } else {
                 bool aceptado = false;
                 if (!presentacion->booSeleccionarUnidad(aceptado))
@@ -341,7 +349,8 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                         QStringLiteral("Ref. ") + referencia);
             m_booCompletada = true;
         } else {
-            noCompletada(referencia);
+            if (!ficheroInternetRechazado)
+                noCompletada(referencia);
             Coleccionar(QStringLiteral("800"), QStringLiteral("MEN"), numero(), referencia, errores,
                         QStringLiteral("Ref. ") + referencia);
         }

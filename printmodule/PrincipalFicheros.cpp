@@ -1,5 +1,8 @@
 #include "PrincipalFicheros.h"
 
+#include "FuncionesBasicas.h"
+#include "clsFicheroTemporal.h"
+
 #include "runtime/Error.h"
 #include "runtime/FileCopy.h"
 #include "runtime/LineIO.h"
@@ -10,6 +13,19 @@
 #include <cstring>
 
 namespace Principal {
+
+bool booCrearFicherosTemporales(std::initializer_list<std::pair<const char*, QString*>> p_Ficheros)
+{
+    return rt::trap(QStringLiteral("Creacion de ficheros temporales DISCO y PDF"), [&] {
+        for (const auto& [prefijo, ruta] : p_Ficheros) {
+            clsFicheroTemporal temporal;
+            *ruta = temporal.strCrear(QString(), QString::fromLatin1(prefijo), 0);
+            if (ruta->isEmpty())
+                rt::throwError(rt::errPathFileAccess, rt::errorDescription(rt::errPathFileAccess) +
+                                                          QStringLiteral(": ") + FuncionesBasicas::strGetTempPath());
+        }
+    });
+}
 
 bool booCopiarFichero(const QString& p_strOrigen, const QString& p_strDestino)
 {

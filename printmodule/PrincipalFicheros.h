@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 namespace Principal {
 
 // Runs one whole job for the command line given (the parameter file's path, or empty to ask
@@ -18,6 +21,11 @@ bool AgregarFichero(const QString& p_strOrigen, const QString& p_strDestino);
 // Appends the text and CR LF (Windows-1252) to the file, creating it when missing. A
 // failure shows the box "Agregar Registro " and gives false.
 bool AgregarRegistro(const QString& p_strFichero, const QString& p_strTexto);
+
+// Reserves, in the system's temporary folder, one empty temporary file for each prefix ("KDD"
+// for the diskette lines, "KDP" for the barcode lines) and stores its path. A file that
+// cannot be made shows the box "Creacion de ficheros temporales DISCO y PDF" and gives false.
+bool booCrearFicherosTemporales(std::initializer_list<std::pair<const char*, QString*>> p_Ficheros);
 
 // A text file that receives lines one at a time, as AgregarRegistro appends them, kept open
 // between lines; each line reaches the file before the call returns.

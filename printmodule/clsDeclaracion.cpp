@@ -83,12 +83,7 @@ bool clsDeclaracion::booValidarDeclaracion(rt::Collection& p_colErrores)
 
 void clsDeclaracion::CrearFicherosTemporales()
 {
-    rt::trap(QStringLiteral("Creacion de ficheros temporales DISCO y PDF"), [&] {
-        clsFicheroTemporal disco;
-        strFicheroDisco = disco.strCrear(QString(), QStringLiteral("KDD"), 0);
-        clsFicheroTemporal pdf;
-        strFicheroPDF = pdf.strCrear(QString(), QStringLiteral("KDP"), 0);
-    });
+    Principal::booCrearFicherosTemporales({{"KDD", &strFicheroDisco}, {"KDP", &strFicheroPDF}});
     m_Disco = std::make_unique<Principal::AnexoRegistros>(strFicheroDisco);
     m_PDF = std::make_unique<Principal::AnexoRegistros>(strFicheroPDF);
 }

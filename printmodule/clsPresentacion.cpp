@@ -3,6 +3,7 @@
 #include "InterfazSalidas.h"
 #include "ObjetosPresentacion.h"
 #include "Principal.h"
+#include "PrincipalFicheros.h"
 #include "ValoresDatos.h"
 
 #include "clsFicheroTemporal.h"
@@ -98,8 +99,8 @@ QString clsPresentacion::strReferencia()
 rt::Amount clsPresentacion::sumar(const QString& p_strTitulo, rt::Amount clsGrupoPerceptor::*p_Total)
 {
     rt::Amount suma;
-    for (std::int16_t i = 0; i < std::int16_t(colDeclaraciones.size()); ++i)
-        rt::trap(p_strTitulo, [&] { suma += colDeclaraciones[std::size_t(i)]->objGrupoPerceptor.get()->*p_Total; });
+    for (const auto& declaracion : colDeclaraciones)
+        rt::trap(p_strTitulo, [&] { suma += declaracion->objGrupoPerceptor.get()->*p_Total; });
     return suma;
 }
 
@@ -185,10 +186,7 @@ bool clsPresentacion::booAsignarValoresPorDefecto()
 
 void clsPresentacion::CrearFicherosTemporales()
 {
-    rt::ignoreErrors([&] {
-        clsFicheroTemporal temporal;
-        strFicheroDisco = temporal.strCrear(QString(), QStringLiteral("KDD"), 0);
-    });
+    m_booFicherosTemporales = Principal::booCrearFicherosTemporales({{"KDD", &strFicheroDisco}});
 }
 
 bool clsPresentacion::booSeleccionarUnidad(bool& p_booAceptado)

@@ -208,6 +208,8 @@ public:
     // PRESENTADOR into the presenter and OTROS with ORIGEN_FICHERO and SELLO.
     bool booAsignarValoresPorDefecto();
     void CrearFicherosTemporales();
+    // False when the construction could not make the temporary diskette file: the run fails.
+    bool booFicherosTemporales() const { return m_booFicherosTemporales; }
     // The outputs, through objSalidas.
     bool booSeleccionarUnidad(bool& p_booAceptado);
     bool booObtenerSalidas(bool p_booExistePresentador);
@@ -227,6 +229,7 @@ public:
 private:
     rt::Amount sumar(const QString& p_strTitulo, rt::Amount clsGrupoPerceptor::*p_Total);
 
+    bool m_booFicherosTemporales = false;
     QString m_strCarpetaPrograma;
     std::optional<bool> m_booRegistrosPDFUsados;
 };

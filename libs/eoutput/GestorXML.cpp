@@ -26,23 +26,6 @@ QString blankControls(const QString& text)
     return out;
 }
 
-QString escape(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : blankControls(text)) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&apos;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 QStringList layoutItems(const QString& line)
 {
     QString clean = line;
@@ -262,9 +245,11 @@ QStringList clsGestor_XML::sectionLines(const QString& name, const rt::Collectio
             }
             rt::trap(QStringLiteral("Formar linea XML"), [&] {
                 const bool empty = rt::trim(eout::xml::blankControls(value)).isEmpty();
-                const QString text = eout::xml::escape(value);
+                // The filing service reads names, values and records as they stand, by
+                // position: nothing is escaped.
+                const QString text = eout::xml::blankControls(value);
                 if (fieldForm) {
-                    const QString open = QStringLiteral("CMP ID='") + eout::xml::escape(e.strNombre)
+                    const QString open = QStringLiteral("CMP ID='") + e.strNombre
                         + QStringLiteral("' IMP='") + (e.booImprimible ? "S" : "N") + QStringLiteral("' PRC='")
                         + (e.booTratable ? "S" : "N") + QStringLiteral("'");
                     lines << (empty ? "<" + open + " />" : "<" + open + ">" + text + "</CMP>");
@@ -336,7 +321,7 @@ void clsGestor_XML::AddDeclaracionPorRegistros(const rt::Collection& p_Datos,
         int j = 0;
         QString registro;
         while (written && p_siguienteRegistro(registro))
-            written = out.line(QStringLiteral("<SUBREG ORDEN='%1'>").arg(++j) + eout::xml::escape(registro) +
+            written = out.line(QStringLiteral("<SUBREG ORDEN='%1'>").arg(++j) + eout::xml::blankControls(registro) +
                                QStringLiteral("</SUBREG>"));
         written = out.close() && written;
         bloque.hasta = QFileInfo(m_records).size();

@@ -86,9 +86,6 @@ namespace eout::xml {
 // Every control character but tab, LF and CR (which XML cannot carry, not even as a
 // reference) made one blank, so that fixed-width text keeps its width.
 QString blankControls(const QString& text);
-// Text made safe for XML element content and apostrophe-delimited attributes, control
-// characters blanked as above.
-QString escape(const QString& text);
 // Splits one layout line into its (at least ten) items.
 QStringList layoutItems(const QString& line);
 // Appends the bytes of `source` to `target`; false (after a box) when anything failed.

@@ -217,21 +217,14 @@ QString ControladorVisor::strRegistroXML(const QString& p_strLinea)
         const qsizetype mayor = t.indexOf(u'>');
         if (mayor >= 0)
             t = t.mid(mayor + 1);
-        const qsizetype menor = t.indexOf(u'<');
+        // The record stands unchanged up to its closing tag: it may hold "<" and "&" itself.
+        const qsizetype menor = t.lastIndexOf(u'<');
         if (menor < 0) {
             if (t.isEmpty())
                 return;
             rt::throwError(rt::errInvalidCall);
         }
         r = t.left(menor);
-        // The writer of Internet filing files escapes the record text; its references go
-        // back to the characters they stand for, so fields keep their places.
-        if (r.contains(u'&'))
-            r.replace(QLatin1String("&lt;"), QLatin1String("<"))
-                .replace(QLatin1String("&gt;"), QLatin1String(">"))
-                .replace(QLatin1String("&quot;"), QLatin1String("\""))
-                .replace(QLatin1String("&apos;"), QLatin1String("'"))
-                .replace(QLatin1String("&amp;"), QLatin1String("&"));
     });
     return r;
 }

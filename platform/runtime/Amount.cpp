@@ -2,6 +2,8 @@
 #include "Error.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <cmath>
 #include <limits>
 
@@ -40,10 +42,44 @@ Amount Amount::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throwError(errOverflow);
-    const double scaled = value * double(Scale);
-    if (std::fabs(scaled) >= 9.2233720368547758e18)
+    if (std::fabs(value) * double(Scale) >= 9.2233720368547758e18)
         throwError(errOverflow);
-    return fromRaw(static_cast<std::int64_t>(std::nearbyint(scaled)));
+    // From 2^39 on, two doubles lie more than half a ten-thousandth apart: the double then
+    // stands for the decimal it is the nearest double to, which may lie on the other side of
+    // a ten-thousandth than the double's own value. Its shortest decimal names that decimal;
+    // when it has four decimals at most, it is the amount.
+    if (std::fabs(value) >= 549755813888.0) {
+        char text[64];
+        const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            const std::string_view decimal(text, std::size_t(r.ptr - text));
+            const auto point = decimal.find('.');
+            if (point == std::string_view::npos || decimal.size() - point - 1 <= 4)
+                if (const auto a = parse(QString::fromLatin1(decimal.data(), qsizetype(decimal.size()))))
+                    return *a;
+        }
+    }
+    // The double's own value times the scale, exactly, to the nearest whole, halves to even.
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    const auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    const i128 scaled = i128(mantissa) * Scale;
+    if (exponent >= 0)
+        return fromRaw(checked(scaled << exponent));
+    if (exponent < -120)
+        return Amount();
+    return fromRaw(checked(divHalfEven(scaled, i128(1) << -exponent)));
+}
+
+double Amount::toDouble() const
+{
+    // Below 2^53 the raw value is exact in a double and one division rounds once; above, the
+    // whole units are (they stay below 2^50) and the ten-thousandths are added to them.
+    constexpr std::int64_t kExacto = std::int64_t(1) << 53;
+    if (m_raw > -kExacto && m_raw < kExacto)
+        return double(m_raw) / double(Scale);
+    return double(m_raw / Scale) + double(m_raw % Scale) / double(Scale);
 }
 
 std::optional<Amount> Amount::parse(const QString& text)

@@ -15,6 +15,8 @@ public:
     static constexpr Amount fromRaw(std::int64_t raw) { Amount a; a.m_raw = raw; return a; }
     static Amount fromInt(std::int64_t units);  // raises 6 on overflow
     // Nearest amount, halves to even (as the runtime converts a real); raises 6 out of range.
+    // A double too large to tell ten-thousandths apart gives the amount of the decimal it
+    // stands for (its shortest decimal) when that has four decimals at most.
     static Amount fromDouble(double value);
     // Exact text: optional blanks, sign, digits, "." and decimals (more than four decimals
     // round half to even), optional blanks. Nothing else. Empty optional when not a number
@@ -22,7 +24,7 @@ public:
     static std::optional<Amount> parse(const QString& text);
 
     constexpr std::int64_t raw() const { return m_raw; }
-    double toDouble() const { return double(m_raw) / double(Scale); }
+    double toDouble() const;  // the nearest double
     bool isZero() const { return m_raw == 0; }
     bool isNegative() const { return m_raw < 0; }
     Amount abs() const;

@@ -1,7 +1,9 @@
 // Whole runs of the print module over fixture data files: the error file they leave, byte
 // for byte, the outputs they ask for and whether the run counts as produced.
 #include "Ejecucion.h"
+#include "clsDeclaracion.h"
 
+#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
@@ -302,6 +304,36 @@ TEST(Bucle, BarcodeRecordsOnlyForAnAdministrationCopy)
         EXPECT_TRUE(e.booCompletada) << c.administracion << c.internet;
         EXPECT_EQ(e.salidas.registros.size(), c.registros) << c.administracion << c.internet;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A temporary folder that cannot be written: the presentation's diskette file is not made;
+// its box says so and the run fails before reading, with no output asked for. A declaration
+// made there says so in the same box and cannot save its records.
+TEST(Bucle, TemporaryFilesThatCannotBeMadeFailTheRun)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    e.escribirDatos(colectiva());
+    // A folder that exists and where no one, not even the superuser, creates a file.
+    rt::folders::setOverride(rt::folders::Kind::Temp, QStringLiteral("/proc"));
+    const bool ok = e.ejecutar();
+    const QStringList titulosEjecucion = cajas->titles();
+    cajas->clear();
+    clsDeclaracion declaracion;
+    rt::folders::setOverride(rt::folders::Kind::Temp, QString());
+    const QString titulo = QStringLiteral("Creacion de ficheros temporales DISCO y PDF");
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(e.booCompletada);
+    EXPECT_EQ(titulosEjecucion, QStringList{titulo});
+    EXPECT_TRUE(e.salidas.llamadas.isEmpty()) << e.salidas.llamadas.join(u'|').toStdString();
+    EXPECT_EQ(e.codigos(), (QStringList{"780", "815", "800"}));
+    EXPECT_EQ(cajas->titles(), QStringList{titulo});
+    EXPECT_TRUE(declaracion.strFicheroDisco.isEmpty());
+    EXPECT_TRUE(declaracion.strFicheroPDF.isEmpty());
 }
 
 } // namespace

@@ -227,6 +227,18 @@ TEST_F(Presentacion, DefaultsAndTotals)
               QStringLiteral("Y"));
 }
 
+// A collective presentation of more declarations than a 16-bit count holds sums them all.
+TEST_F(Presentacion, TotalsOverMoreDeclarationsThanASixteenBitCount)
+{
+    constexpr int kDeclaraciones = 32769;
+    for (int i = 0; i < kDeclaraciones; ++i)
+        nuevaDeclaracion().objGrupoPerceptor->curRetIC = A("0.01");
+    EXPECT_EQ(p.curRetIC(), A("327.69"));
+    for (auto& d : p.colDeclaraciones)
+        d->Terminar();
+    p.colDeclaraciones.clear();
+}
+
 TEST_F(Presentacion, PresentationChecksInTheirOrder)
 {
     rt::Collection& presentador = p.objPresentador->colValores;

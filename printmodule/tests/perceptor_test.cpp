@@ -240,3 +240,57 @@ TEST_F(Perceptor, FindingsInBasque)
     EXPECT_EQ(registro(e.colErrores, 2).descripcion,
               "Sortzapen-ekitaldia aitorpenarena baino geroagokoa da: NIF = 12345678Z");
 }
+
+// Large amounts: the rescale into units gives the decimal quotient, so the base and the
+// withholding compare exactly up to the largest amount each field holds (13 digits in the
+// data file, 15 readable by the checks).
+TEST_F(Perceptor, LargeAmountsCompareExactlyAfterTheirRescale)
+{
+    const struct {
+        const char* renta;
+        const char* noIntegrada;
+        const char* reducciones;
+        const char* base;
+        const char* retencion;
+        QStringList codigos;
+    } casos[] = {
+        {"65360003655621", "65360003655521", "0", "100", "15", {}},
+        {"65360003655621", "65360003655521", "0", "101", "15", {"420"}},
+        {"18797604190369", "0", "0", "18797604190369", "2819640628555", {}},
+        {"87916849352590", "0", "0", "87916849352590", "13187527402889", {}},
+        {"90330721838605", "0", "0", "90330721838605", "13549608275791", {}},
+        {"46229524333076", "0", "0", "46229524333076", "6934428649961", {}},
+        {"64402256702929", "0", "0", "64402256702929", "9660338505439", {}},
+        {"96631175771631", "0", "0", "96631175771631", "14494676365745", {}},
+        {"96631175771631", "0", "0", "96631175771631", "14494676365746", {"480"}},
+        // The largest of the data file's fields, every one full.
+        {"9999999999999", "0", "0", "9999999999999", "1500000000000", {}},
+        {"9999999999999", "9999999999999", "0", "0", "0", {}},
+        {"9999999999999", "0", "9999999999999", "0", "0", {}},
+        // The largest the checks read.
+        {"922337203685477", "0", "0", "922337203685477", "138350580552822", {}},
+        {"922337203685477", "0", "0", "922337203685477", "138350580552821", {"480"}},
+        {"922337203685477", "0", "0", "922337203685477", "138350580552823", {"480"}},
+        {"922337203685477", "500000000000000", "122337203685476", "300000000000001", "45000000000000", {}},
+        {"922337203685477", "922337203685476", "0", "1", "0", {}},
+    };
+    for (const auto& c : casos) {
+        p.colErrores.clear();
+        auto m = perceptor({{"RDTOS_CAP_MOB", c.renta},
+                            {"IMP_NOINT", c.noIntegrada},
+                            {"REDUCCIONES", c.reducciones},
+                            {"BASE_RET_IC", c.base},
+                            {"RET", QString::fromLatin1(QByteArray(c.base) == "0" ? "0000" : "1500")},
+                            {"RET_IC", c.retencion}});
+        p.reglas.booValidarImportesPerceptor("", *m, p.colErrores);
+        EXPECT_EQ(p.codigos(), c.codigos) << c.renta << " " << c.base << " " << c.retencion;
+        const std::pair<const char*, const char*> campos[] = {{"RDTOS_CAP_MOB", c.renta},
+                                                              {"IMP_NOINT", c.noIntegrada},
+                                                              {"REDUCCIONES", c.reducciones},
+                                                              {"BASE_RET_IC", c.base},
+                                                              {"RET_IC", c.retencion}};
+        for (const auto& [propiedad, centesimas] : campos)
+            EXPECT_EQ(importe(*m, propiedad).raw(), unidades(centesimas).raw() / 100) << propiedad << " " << centesimas;
+    }
+    EXPECT_EQ(boxes->count(), 0u);
+}

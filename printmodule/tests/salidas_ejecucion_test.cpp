@@ -288,3 +288,57 @@ TEST(Ejecucion, UnImporteQueDesbordaNoValeCero)
     EXPECT_EQ(codigos.mid(codigos.size() - 2), (QStringList{"815 GRV", "800 MEN"}));
     EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), QStringList());
 }
+
+// Random valid declarations whose perceptors hold the edge amounts (up to the largest the
+// amount type reads, 922,337,203,685,477 hundredths) end produced, and the diskette file is
+// their records as given: the declarant's with its support "D", its origin and its seal, the
+// perceptors' with an accrual year of the fiscal year written 0000; the declarant's further
+// data (its record "8") is no record of the file.
+TEST(Ejecucion, ElFicheroDeDisqueteConImportesExtremos)
+{
+    const qint64 extremos[] = {922337203685477, 99999999999999, 65360003655621, 9999999999999, 1, 0};
+    std::mt19937_64 azar(47);
+    auto retencion = [](qint64 base) { return (base * 15 + 50) / 100; };
+    auto nombre = [&] {
+        QString n;
+        for (int k = 0; k < 12; ++k)
+            n += QChar(u'A' + int(azar() % 26));
+        return n + QStringLiteral(" PEREZ LOPEZ");
+    };
+    for (std::size_t caso = 0; caso < std::size(extremos) + 2; ++caso) {
+        SCOPED_TRACE(caso);
+        Declaracion d;
+        d.strNombre = QStringLiteral("TALLERES UNO SL");
+        // An edge amount, or a random one of fourteen digits, and small perceptors beside it
+        // unless the edge is the largest the summary holds.
+        const qint64 grande =
+            caso < std::size(extremos) ? extremos[caso] : qint64(10000000000000 + azar() % 90000000000000);
+        const int pequenos = grande == extremos[0] ? 0 : int(azar() % 4);
+        d.perceptores.push_back({nif(20000000 + int(caso)), nombre(), grande, grande, false, 1500, retencion(grande)});
+        for (int i = 0; i < pequenos; ++i) {
+            const qint64 base = qint64(azar() % 1000000000);
+            if (azar() % 3 == 0)
+                d.perceptores.push_back({nif(21000000 + i), nombre(), base, base, true, 1500, 0});
+            else
+                d.perceptores.push_back({nif(22000000 + i), nombre(), base, base, false, 1500, retencion(base)});
+        }
+        Entorno e;
+        const QStringList datos = lineasDatos({d}, false);
+        e.escribirDatos(datos);
+        e.escribirParametros({{"COPIASINTERESADO", "0"}, {"COPIASADMINISTRACION", "0"}});
+        ASSERT_TRUE(e.ejecutar()) << e.codigos().join(u',').toStdString();
+        QByteArray esperadoDisco;
+        for (QString l : datos) {
+            if (l.startsWith(u'8'))
+                continue;  // the declarant's further data: no record of the filing file
+            if (l.startsWith(u'1')) {
+                l[57] = u'D';
+                l[185] = u'M';
+            } else if (l.startsWith(u'2')) {
+                l.replace(161, 4, QStringLiteral("0000"));
+            }
+            esperadoDisco += rt::toAnsi(l) + "\r\n";
+        }
+        EXPECT_EQ(sinSello(e.leer(e.carpetaUnidad() + QStringLiteral("/SE2003"))), sinSello(esperadoDisco));
+    }
+}

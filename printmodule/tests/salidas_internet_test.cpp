@@ -45,6 +45,22 @@ std::vector<Declaracion> declaraciones(int p_intNumero)
     return d;
 }
 
+// The keyed digest of a file's content: from the line after "</RC>" to "</DATOS>", without
+// its line end.
+QString digestoDelContenido(const Entorno& e, const QByteArray& p_Fichero)
+{
+    const qsizetype inicio = p_Fichero.indexOf("</RC>\r\n") + 7;
+    const qsizetype fin = p_Fichero.lastIndexOf("\r\n</ENVIO>");
+    const QString cuerpo = e.carpetas.file(QStringLiteral("cuerpo.txt"));
+    QFile f(cuerpo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(p_Fichero.mid(inicio, fin - inicio)) < 0)
+        return {};
+    f.close();
+    clsKdvMD5 marca;
+    marca.booUtilizarTemporal(true);
+    return marca.booCodificarFichero(cuerpo) ? marca.strMD5() : QString();
+}
+
 } // namespace
 
 // One declaration: the archive holds the one entry, equal to KDVNET.TXT; the XML, read as
@@ -94,18 +110,7 @@ TEST(Internet, UnaDeclaracionDaElFicheroSuCopiaYLaHoja)
 
     const QString hash = QRegularExpression(QStringLiteral("<HASH>([0-9A-F]{32})</HASH>")).match(xml).captured(1);
     ASSERT_FALSE(hash.isEmpty());
-    const qsizetype inicio = kdvnet.indexOf("</RC>\r\n") + 7;
-    const qsizetype fin = kdvnet.lastIndexOf("\r\n</ENVIO>");
-    const QString cuerpo = e.carpetas.file(QStringLiteral("cuerpo.txt"));
-    {
-        QFile f(cuerpo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kdvnet.mid(inicio, fin - inicio));
-    }
-    clsKdvMD5 marca;
-    marca.booUtilizarTemporal(true);
-    ASSERT_TRUE(marca.booCodificarFichero(cuerpo));
-    EXPECT_EQ(marca.strMD5(), hash);
+    EXPECT_EQ(digestoDelContenido(e, kdvnet), hash);
 
     const QStringList pdf = e.ficherosPDF();
     ASSERT_EQ(pdf.size(), 1);
@@ -122,7 +127,7 @@ TEST(Internet, UnaDeclaracionDaElFicheroSuCopiaYLaHoja)
 }
 
 // A collective filing of 25 declarations is 26 blocks and is written; 26 declarations give
-// 090 and no file, and no sheet.
+// 090 alone and no file, and no sheet.
 TEST(Internet, VeintiseisBloquesComoMucho)
 {
     for (int n : {25, 26}) {
@@ -150,8 +155,8 @@ TEST(Internet, VeintiseisBloquesComoMucho)
             EXPECT_TRUE(QFile::exists(e.ficheroInternet()));
             EXPECT_EQ(e.ficherosPDF().size(), 1);
         } else {
-            EXPECT_TRUE(e.codigos().contains(QStringLiteral("090 GRV"))) << e.codigos().join(u',').toStdString();
-            EXPECT_EQ(e.codigos().last(), QStringLiteral("800 MEN"));
+            // The refused file's one grave message, and no other.
+            EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "090 GRV", "800 MEN"}));
             EXPECT_FALSE(QFile::exists(e.ficheroInternet()));
             EXPECT_TRUE(e.ficherosPDF().isEmpty());
         }
@@ -205,6 +210,55 @@ TEST(Internet, MarcasDeLaDeclaracionYTelefono)
     }
 }
 
+// Names holding "&" and "<" go into the file unchanged: each record keeps its 250 characters
+// and its fields their places, and the digest covers the bytes as written. (Apostrophes and
+// quotes of the data file are blanks once its lines are read into the host's characters.)
+TEST(Internet, NombresConAmpersandYMenor)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Entorno e;
+    e.escribirParametros({{"FICHEROINTERNET", e.ficheroInternet()}});
+    Declaracion d = declaracionEjemplo();
+    d.strNombre = QStringLiteral("C&U S.L.L.");
+    d.perceptores = {{nif(12345678), QStringLiteral("O'NEIL <MARTIN> \"JON\""), 12345, 12345, false, 1500, 1852},
+                     {nif(23456789), QStringLiteral("AB&CD <EF & GH"), 50000, 50000, true, 1500, 0}};
+    const QStringList datos = lineasDatos({d}, false);
+    e.escribirDatos(datos);
+    ASSERT_TRUE(e.ejecutar()) << e.codigos().join(u',').toStdString();
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
+    const QByteArray kdvnet = e.leer(e.carpetaDatos() + QStringLiteral("/KDVNET.TXT"));
+
+    // The records as given, apostrophes and quotes blank: the declarant's with its support
+    // "I" and its origin, the perceptors' with the fiscal year's accrual written 0000; the
+    // seal is the run's own.
+    QByteArray registros = "<DATOS>\r\n<REG NAME='1'>\r\n";
+    int orden = 0;
+    for (QString l : datos) {
+        if (l.startsWith(u'8'))
+            continue;
+        EXPECT_EQ(l.size(), 250);
+        l.replace(u'\'', u' ').replace(u'"', u' ');
+        if (l.startsWith(u'1')) {
+            l[57] = u'I';
+            l[185] = u'M';
+            const qsizetype sello = kdvnet.indexOf("<SUBREG ORDEN='1'>") + 18 + 186;
+            l.replace(186, 13, rt::fromAnsi(kdvnet.mid(sello, 13)));
+        } else {
+            l.replace(161, 4, QStringLiteral("0000"));
+        }
+        registros += "<SUBREG ORDEN='" + QByteArray::number(++orden) + "'>" + rt::toAnsi(l) + "</SUBREG>\r\n";
+    }
+    registros += "</REG>\r\n</DATOS>\r\n</ENVIO>\r\n";
+    EXPECT_TRUE(kdvnet.endsWith(registros)) << kdvnet.constData();
+    EXPECT_TRUE(kdvnet.contains("C&U S.L.L.")) << kdvnet.constData();
+    EXPECT_FALSE(kdvnet.contains("&amp;") || kdvnet.contains("&lt;") || kdvnet.contains("&quot;"));
+
+    // The digest of the content as written.
+    EXPECT_EQ(digestoDelContenido(e, kdvnet), QRegularExpression(QStringLiteral("<HASH>([0-9A-F]{32})</HASH>"))
+                                                  .match(QString::fromLatin1(kdvnet))
+                                                  .captured(1));
+}
+
 namespace {
 
 // The outputs with the XML manager's size limit changed once the driver has set its own.
@@ -227,7 +281,8 @@ public:
 } // namespace
 
 // The program allows 26 blocks and 5,000,000 bytes; an archive over the limit is deleted
-// with 920, a file that cannot be written gives 930; neither prints the sheet.
+// with 920, a file that cannot be written gives 930; each is the run's one grave message, and
+// neither prints the sheet.
 TEST(Internet, FalloDelFicheroComoMensajeGrave)
 {
     struct Caso {
@@ -257,7 +312,7 @@ TEST(Internet, FalloDelFicheroComoMensajeGrave)
             continue;
         }
         EXPECT_FALSE(driver.booCompletada());
-        EXPECT_TRUE(e.codigos().contains(QString::fromLatin1(c.codigo))) << e.codigos().join(u',').toStdString();
+        EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", QString::fromLatin1(c.codigo), "800 MEN"}));
         EXPECT_FALSE(QFile::exists(fichero));
         EXPECT_TRUE(e.ficherosPDF().isEmpty());
     }

@@ -97,10 +97,12 @@ protected:
 
 } // namespace
 
+// Names, values and records go as they stand, "&", "<", apostrophes and quotes included, and
+// the digest covers those bytes.
 TEST_F(XmlFile, EnvelopeNumberingAndDigestRegion)
 {
     auto w = writer();
-    w->AddDeclaracion(declaration("12345678Z", "A & B, S.L.", "1500", " "), {"1188 0001 <A & B>", "2188 0002"}, false);
+    w->AddDeclaracion(declaration("12345678Z", "A & B, S.L.", "1500", " "), {"1188 0001 <A & B> \"C\" 'D' &amp;", "2188 0002"}, false);
     w->AddDeclaracion(declaration("B48000000", "  O'Neil", "", "N"), {"1188 0003"}, false);
     const QString archive = folders.file("2003A00cE000001.188");
     ASSERT_TRUE(w->booGenerarFichero(archive, header(), false)) << boxes->texts().join("|").toStdString();
@@ -125,7 +127,7 @@ TEST_F(XmlFile, EnvelopeNumberingAndDigestRegion)
         "<DECLAR NAME='1'>\r\n"
         "<RI>\r\n"
         "<NIF>12345678Z</NIF>\r\n"
-        "<NOMBRE>A &amp; B, S.L.</NOMBRE>\r\n"
+        "<NOMBRE>A & B, S.L.</NOMBRE>\r\n"
         "</RI>\r\n"
         "<RP>\r\n"
         "<CMP ID='IMPORTE' IMP='N' PRC='S'>1500</CMP>\r\n"
@@ -135,7 +137,7 @@ TEST_F(XmlFile, EnvelopeNumberingAndDigestRegion)
         "<DECLAR NAME='2'>\r\n"
         "<RI>\r\n"
         "<NIF>B48000000</NIF>\r\n"
-        "<NOMBRE>  O&apos;Neil</NOMBRE>\r\n"
+        "<NOMBRE>  O'Neil</NOMBRE>\r\n"
         "</RI>\r\n"
         "<RP>\r\n"
         "<CMP ID='IMPORTE' IMP='N' PRC='S' />\r\n"
@@ -145,7 +147,7 @@ TEST_F(XmlFile, EnvelopeNumberingAndDigestRegion)
         "</RD>\r\n"
         "<DATOS>\r\n"
         "<REG NAME='1'>\r\n"
-        "<SUBREG ORDEN='1'>1188 0001 &lt;A &amp; B&gt;</SUBREG>\r\n"
+        "<SUBREG ORDEN='1'>1188 0001 <A & B> \"C\" 'D' &amp;</SUBREG>\r\n"
         "<SUBREG ORDEN='2'>2188 0002</SUBREG>\r\n"
         "</REG>\r\n"
         "<REG NAME='2'>\r\n"
@@ -169,12 +171,6 @@ TEST_F(XmlFile, EnvelopeNumberingAndDigestRegion)
     QString entry;
     EXPECT_EQ(unzipEntry(archive, &entry).toLatin1(), text);
     EXPECT_TRUE(entry.startsWith("KDV"));
-
-    // Well-formed XML.
-    QProcess lint;
-    lint.start("xmllint", {"--noout", w->strKDVNET});
-    ASSERT_TRUE(lint.waitForFinished(20000));
-    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().constData();
 
     // Work files are gone once the archive is written.
     EXPECT_TRUE(QDir(folders.path() + "/tmp").entryList({"KDV*"}, QDir::Files).isEmpty());

@@ -89,7 +89,7 @@ inline QStringList envoltorio(const QStringList& registros)
             l << QStringLiteral("<REG NAME='%1'>").arg(++reg);
             orden = 0;
         }
-        l << QStringLiteral("<SUBREG ORDEN='%1'>").arg(++orden) + eout::xml::escape(r) + QStringLiteral("</SUBREG>");
+        l << QStringLiteral("<SUBREG ORDEN='%1'>").arg(++orden) + eout::xml::blankControls(r) + QStringLiteral("</SUBREG>");
     }
     if (reg >= 0)
         l << "</REG>";

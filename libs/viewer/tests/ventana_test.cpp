@@ -5,6 +5,7 @@
 
 #include "BFG_FINI.h"
 #include "DatoFormato.h"
+#include "GestorXML.h"
 #include "LectorLineas.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
@@ -348,6 +349,42 @@ TEST(VisorVentana, RememberedFileAndClosingDuringALoad)
     EXPECT_EQ(v.cajas->count(), 0u);
 }
 
+// The Internet file as its writer writes it, names and records holding "&", "<" and quotes
+// unchanged: the viewer reads every record back as it was.
+TEST(VisorVentana, AnInternetFileOfTheWriterReadsBackUnchanged)
+{
+    Ventana v;
+    const clsProcesadorFicheros& p = *v.visor.GesFicheros;
+    const QStringList registros{declarante(p, "B48000003", "C&U <S.L.L.> 'A' \"B\""),
+                                perceptor(p, "B48000003", "O'NEIL & <HIJOS> \"J\"")};
+    const QString formato = v.fichero("F_XML.TXT");
+    ASSERT_TRUE(rt::writeLines(formato, {"RC|HASH|0", "R0|MODELO|1", "RI|NOMBRE|2", "RP|NIF|3||||S|S"}));
+    clsGestor_XML escritor;
+    escritor.strKDVNET = v.fichero("KDVNET.TXT");
+    ASSERT_TRUE(escritor.booCargarFormato(formato));
+    rt::Collection datos;
+    datos.add(rt::Variant(QStringLiteral("C&U <S.L.L.>")), "K_2");
+    datos.add(rt::Variant(QStringLiteral("B48000003")), "K_3");
+    escritor.AddDeclaracion(datos, registros, false);
+    rt::Collection cabecera;
+    cabecera.add(rt::Variant(QStringLiteral("188")), "K_1");
+    ASSERT_TRUE(escritor.booGenerarFichero(v.fichero("w.188"), cabecera, false));
+    QFile escrito(escritor.strKDVNET);
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(escrito.readAll().contains("<SUBREG ORDEN='1'>" + rt::toAnsi(registros[0]) + "</SUBREG>"));
+
+    v.cargar(v.fichero("w.188"));
+    ASSERT_EQ(v.c->Arbol.count(), 2) << v.cajas->texts().join("|").toStdString();
+    for (int i = 0; i < 2; ++i) {
+        v.c->Arbol.setSelected(i);
+        v.c->cmd_Click(1);
+        ASSERT_FALSE(v.mostrados.empty());
+        EXPECT_EQ(v.mostrados.back().second, registros[i]);
+    }
+    EXPECT_EQ(v.c->Arbol.node(0).text, "Declarante: C&U <S.L.L.> 'A' \"B\"");
+    EXPECT_EQ(v.cajas->count(), 0u) << v.cajas->texts().join("|").toStdString();
+}
+
 TEST(VisorVentana, ShowingOneRecord)
 {
     Ventana v;
@@ -454,7 +491,7 @@ TEST(VisorVentana, RecordTextOfAnInternetLine)
         std::size_t cajas;
     } casos[] = {
         {"  <SUBREG ORDEN='1'>2188 0001</SUBREG>  ", "2188 0001", 0},
-        {"<SUBREG ORDEN='2'>1A &amp; B &lt;C&gt; O&apos;N &quot;x&quot; &amp;lt;</SUBREG>", "1A & B <C> O'N \"x\" &lt;", 0},
+        {"<SUBREG ORDEN='2'>1A & B <C> O'N \"x\" &lt;</SUBREG>", "1A & B <C> O'N \"x\" &lt;", 0},
         {"sin marcas <b", "sin marcas ", 0},  // no ">": the line itself, up to its "<"
         {"<SUBREG ORDEN='3'></SUBREG>", "", 0},
         {"<SUBREG ORDEN='4'>", "", 0},

@@ -417,6 +417,30 @@ TEST(Amount, ArithmeticRoundingAndOverflow)
     EXPECT_EQ(Amount::fromDouble(0.1).toString(), "0.1");
 }
 
+// Large amounts through a double and back: a whole number of hundredths divided by 100 comes
+// back as the decimal quotient, up to the largest amount whose hundredths the type holds; the
+// double's own value often lies below that decimal by more than half a ten-thousandth.
+TEST(Amount, LargeAmountsThroughADouble)
+{
+    const char* cientos[] = {"65360003655621", "65360003655521", "99999999999999", "138350580552822",
+                             "922337203685477", "-922337203685477", "12345678901234", "549755813888001"};
+    for (const char* c : cientos) {
+        const Amount centesimas = *Amount::parse(c);
+        const Amount esperado = centesimas / Amount::fromInt(100);
+        EXPECT_EQ(Amount::fromDouble(centesimas.toDouble() / 100.0).raw(), esperado.raw()) << c;
+        EXPECT_EQ(Amount::fromDouble(esperado.toDouble()).raw(), esperado.raw()) << c;
+    }
+    // The nearest double of an amount above 2^53 ten-thousandths.
+    EXPECT_EQ(Amount::parse("922337203685477.5807")->toDouble(), 922337203685477.5807);
+    EXPECT_EQ(Amount::parse("-900719925474.0993")->toDouble(), -900719925474.0993);
+    // Small values keep the double's own nearest amount, halves to even.
+    EXPECT_EQ(Amount::fromDouble(0.00015).toString(), "0.0001");
+    EXPECT_EQ(Amount::fromDouble(2.5e-5).toString(), "0");
+    EXPECT_EQ(Amount::fromDouble(-1.23456).toString(), "-1.2346");
+    EXPECT_EQ(Amount::fromDouble(1e-300).toString(), "0");
+    EXPECT_EQ(errorOf([] { Amount::fromDouble(1e15); }), 6);
+}
+
 TEST(Text, LeadingNumberReader)
 {
     struct Case { const char* in; double out; };
