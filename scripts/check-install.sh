@@ -16,6 +16,8 @@
 #      in 4. The user's databases (in the data folder beside the program folder) and settings
 #      stay, the folders that were there before stay, the changed file stays and the removal
 #      tool's last message names it; everything else installed is gone.
+#   6. An installation into a ~/.local whose share/tesva2003 holds a user's database (the data
+#      folder of an earlier version or of a build's run): refused, nothing written.
 # Screenshots and logs in <build>/install-check/ (those of 5 in its local/).
 # Usage: check-install.sh [build folder]   (default: build/ of this tree)
 set -euo pipefail
@@ -202,4 +204,16 @@ done < "$local_out/installed.txt"
 [ ! -e "$home/.local/share/tesva2003" ] || fail "the program folder is still there: $(find "$home/.local/share/tesva2003" | head -5)"
 grep -qF "  $cambiado (ha cambiado desde la instalación)" "$local_out/uninstall.log" ||
   fail "the removal tool's last message does not name the changed file (see $local_out/uninstall.log)"
+# 6. Into a ~/.local whose share/tesva2003 is a user's data folder (an earlier version's, or a
+# build's run): nothing is installed and the user's database stays as it was.
+home="$work/home-data"
+mkdir -p "$home/.local/share/tesva2003"
+printf 'datos del usuario' > "$home/.local/share/tesva2003/TESVA_BDE.MDB"
+if cmake --install "$build" --prefix "$home/.local" > "$out/install-over-data.log" 2>&1; then
+  fail "installed over a user's data folder (see $out/install-over-data.log)"
+fi
+[ "$(cat "$home/.local/share/tesva2003/TESVA_BDE.MDB")" = "datos del usuario" ] ||
+  fail "the installation over a user's data folder changed its database"
+[ ! -e "$home/.local/bin" ] || fail "the refused installation installed something: $(find "$home/.local/bin" | head -3)"
+grep -q "Nothing installed" "$out/install-over-data.log" || fail "no reason given (see $out/install-over-data.log)"
 echo "check-install: passed; screenshots in $out"

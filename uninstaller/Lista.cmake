@@ -54,6 +54,56 @@ if(TESVA_LISTA_PASO STREQUAL "inicio")
       list(APPEND TESVA_LISTA_SUYAS "${_d}")
     endforeach()
   endif()
+  # An earlier version, or a build's run, took ~/.local/share/tesva2003 for the data folder: an
+  # installation into ~/.local would overwrite the user's databases there. Any file of the
+  # program folder that no earlier installation here put there as it is now (its list's size
+  # and digest) stops the installation before anything is written; the locks beside the
+  # databases excepted.
+  if(IS_DIRECTORY "${_destino}${_programa}")
+    set(_instalados "")
+    set(_sumas "")
+    if(EXISTS "${_destino}${_lista}")
+      file(STRINGS "${_destino}${_lista}" _lineas)
+      foreach(_l IN LISTS _lineas)
+        if(_l MATCHES "^F\t([^\t]*)\t([^\t]*)\t(.*)$")
+          list(APPEND _instalados "${CMAKE_MATCH_3}")
+          list(APPEND _sumas "${CMAKE_MATCH_2}")
+        elseif(_l MATCHES "^/")
+          list(APPEND _instalados "${_l}")  # a list of plain paths: no digest to compare
+          list(APPEND _sumas "-")
+        endif()
+      endforeach()
+    endif()
+    file(GLOB_RECURSE _hay LIST_DIRECTORIES false "${_destino}${_programa}/*")
+    set(_ajenos "")
+    string(LENGTH "${_destino}" _n)
+    foreach(_f IN LISTS _hay)
+      string(SUBSTRING "${_f}" ${_n} -1 _f)
+      if(_f MATCHES "\\.lck$" OR _f STREQUAL _lista)
+        continue()
+      endif()
+      list(FIND _instalados "${_f}" _i)
+      if(_i EQUAL -1)
+        list(APPEND _ajenos "${_f}")
+        continue()
+      endif()
+      list(GET _sumas ${_i} _suma)
+      if(NOT _suma STREQUAL "-")
+        file(SHA256 "${_destino}${_f}" _ahora)
+        if(NOT _ahora STREQUAL _suma)
+          list(APPEND _ajenos "${_f}")
+        endif()
+      endif()
+    endforeach()
+    if(_ajenos)
+      list(JOIN _ajenos "\n  " _texto)
+      message(FATAL_ERROR "Nothing installed: the program folder ${_programa} holds files that no "
+        "installation put there, or that changed since (a user's data, written by a version that "
+        "took it for the data folder); installing could overwrite them:\n  ${_texto}\n"
+        "Move them to ${_programa}-datos (the data folder of an installation here) or elsewhere, "
+        "then install again.")
+    endif()
+  endif()
   return()
 endif()
 

@@ -89,8 +89,10 @@ QString resolved(const QString& path)
         rest = rest.isEmpty() ? f.fileName() : f.fileName() + u'/' + rest;
         existing = f.path();
     }
-    const QString real = QFileInfo(existing).canonicalFilePath();
-    return join(real.isEmpty() ? existing : real, rest);
+    QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty())
+        real = existing;
+    return rest.isEmpty() ? real : join(real, rest);
 }
 
 bool sameOrInside(const QString& folder, const QString& base)
@@ -129,9 +131,25 @@ QString folderOf(Kind kind)
 
 QString dataBesideProgram(const QString& wanted, const QString& programFolder)
 {
-    if (programFolder.isEmpty() || !sameOrInside(resolved(wanted), resolved(programFolder)))
+    // The program folder that holds the wanted folder: this program's, or an installation's (its
+    // uninstaller's settings mark it), as the one in ~/.local is for a program run from a build.
+    const QString w = resolved(wanted);
+    QString holder;
+    if (!programFolder.isEmpty() && sameOrInside(w, resolved(programFolder))) {
+        holder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    } else {
+        for (QString f = w; holder.isEmpty();) {
+            if (QFileInfo::exists(f + QStringLiteral("/Desinstalar.Ini")))
+                holder = f;
+            const QString parent = QFileInfo(f).path();
+            if (parent == f)
+                break;
+            f = parent;
+        }
+    }
+    if (holder.isEmpty())
         return QDir::cleanPath(wanted);
-    const QFileInfo p(QDir::cleanPath(QDir(programFolder).absolutePath()));
+    const QFileInfo p(holder);
     return join(p.path(), p.fileName() + QStringLiteral("-datos"));
 }
 

@@ -605,6 +605,15 @@ TEST(Folders, DataFolderIsNeverTheProgramFolderNorInsideIt)
     };
     for (const auto& [querida, esperada] : casos)
         EXPECT_EQ(rt::folders::dataBesideProgram(querida, programa), esperada) << querida.toStdString();
+    // Seen from a build (another program folder), the program folder of an installation holds
+    // its uninstaller's settings: the build's programs take the installation's data folder.
+    const QString compilado = prefijo + "/build/share/tesva2003";
+    EXPECT_EQ(rt::folders::dataBesideProgram(programa, compilado), programa);
+    rt::testing::writeRaw(programa + "/Desinstalar.Ini", "[Configuracion]\r\n");
+    EXPECT_EQ(rt::folders::dataBesideProgram(programa, compilado), aparte);
+    EXPECT_EQ(rt::folders::dataBesideProgram(programa + "/ModImp", compilado), aparte);
+    EXPECT_EQ(rt::folders::dataBesideProgram(prefijo + "/share", compilado), prefijo + "/share");
+    QFile::remove(programa + "/Desinstalar.Ini");
 
     // The three programs (TESVA_2003 and Desinstalar in bin/, XWMODIMP in ModImp/) find the same
     // data folder, from $XDG_DATA_HOME as from TESVA_DATA_DIR; only data() creates it.
