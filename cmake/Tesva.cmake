@@ -4,6 +4,16 @@
 set(TESVA_PROGRAM_DIR ${CMAKE_BINARY_DIR}/share/tesva2003 CACHE INTERNAL "")
 set(TESVA_SOURCE_DATA_DIR ${CMAKE_SOURCE_DIR}/data CACHE INTERNAL "")
 
+# The first install rule of the tree (this file is read before any folder's rules): what the
+# uninstaller's list must know of the prefix before anything is installed (which folders exist).
+include(GNUInstallDirs)
+install(CODE "
+  set(TESVA_LISTA_PASO inicio)
+  set(TESVA_LISTA_BIN \"${CMAKE_INSTALL_BINDIR}\")
+  set(TESVA_LISTA_DATOS \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${CMAKE_SOURCE_DIR}/uninstaller/Lista.cmake\")
+")
+
 # A second process locale under which every test executable runs once more,
 # so that no result may depend on the process locale.
 set(TESVA_SECOND_LOCALE "de_DE.UTF-8" CACHE STRING "Extra locale for the test runs")

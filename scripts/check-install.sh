@@ -10,7 +10,15 @@
 #   3. The installed TESVA_2003 itself started with an empty home under Xvfb: the first-run
 #      question answered, the main window shown and closed from its menu.
 #   4. The installed Desinstalar: its question answered Yes; every installed file is gone.
-# Screenshots and logs in <build>/install-check/.
+#   5. The README's own example, an installation into ~/.local of a home that already holds
+#      empty ~/.local/bin and ~/.local/share/applications (HOME the scratch home, no XDG
+#      variable): the first run as in 3, an installed file changed by hand, the uninstaller as
+#      in 4. The user's databases (in the data folder beside the program folder) and settings
+#      stay, the folders that were there before stay, the changed file stays and the removal
+#      tool's last message names it; everything else installed is gone.
+#   6. An installation into a ~/.local whose share/tesva2003 holds a user's database (the data
+#      folder of an earlier version or of a build's run): refused, nothing written.
+# Screenshots and logs in <build>/install-check/ (those of 5 in its local/).
 # Usage: check-install.sh [build folder]   (default: build/ of this tree)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,21 +31,37 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 fail() { echo "check-install: $*" >&2; exit 1; }
 
-# 1. The installation and its list of files.
-cmake --install "$build" --prefix "$prefix" > "$out/install.log"
+# 1. The installation and its list of files: installs into $1 and checks that every file under
+# $1 is on the list and nothing else; the files, one a line, in $2/installed.txt.
+install_into() {
+  local prefix="$1" out="$2"
+  cmake --install "$build" --prefix "$prefix" > "$out/install.log"
+  local f lista="$prefix/share/tesva2003/Desinstalar.log"
+  for f in bin/TESVA_2003 bin/Desinstalar share/tesva2003/ModImp/XWMODIMP share/tesva2003/TESVA_BDL.MDB \
+    share/tesva2003/TESVA_BDE.MDB share/tesva2003/Desinstalar.Ini share/tesva2003/desinstalar.sh \
+    share/applications/tesva2003.desktop; do
+    [ -e "$prefix/$f" ] || fail "not installed: $f"
+  done
+  [ -f "$lista" ] || fail "no list of installed files"
+  (cd "$prefix" && find . -type f | sed "s|^\.|$prefix|" | sort) > "$out/installed.txt"
+  # The list's files: "F <bytes> <SHA-256> <path>" with tabs.
+  grep $'^F\t' "$lista" | cut -f4- | sort > "$out/list.txt"
+  if ! diff -u "$out/list.txt" "$out/installed.txt" > "$out/list.diff"; then
+    fail "the installation's list of files is not what was installed (see $out/list.diff)"
+  fi
+}
+# Waits (up to 30 s) for the removal tool, which runs on its own, to remove the list $1 (its
+# last file).
+wait_removed() {
+  local i
+  for ((i = 0; i < 30; i++)); do
+    [ -e "$1" ] || return 0
+    sleep 1
+  done
+  return 1
+}
+install_into "$prefix" "$out"
 share="$prefix/share/tesva2003"
-lista="$share/Desinstalar.log"
-for f in bin/TESVA_2003 bin/Desinstalar share/tesva2003/ModImp/XWMODIMP share/tesva2003/TESVA_BDL.MDB \
-  share/tesva2003/TESVA_BDE.MDB share/tesva2003/Desinstalar.Ini share/tesva2003/desinstalar.sh \
-  share/applications/tesva2003.desktop; do
-  [ -e "$prefix/$f" ] || fail "not installed: $f"
-done
-[ -f "$lista" ] || fail "no list of installed files"
-(cd "$prefix" && find . -type f | sed "s|^\.|$prefix|" | sort) > "$out/installed.txt"
-sort "$lista" > "$out/list.txt"
-if ! diff -u "$out/list.txt" "$out/installed.txt" > "$out/list.diff"; then
-  fail "the installation's list of files is not what was installed (see $out/list.diff)"
-fi
 
 # The sanitizers' settings of a sanitized build reach the programs started with a clean
 # environment below.
@@ -65,6 +89,7 @@ cat > "$work/drive.sh" <<'EOF'
 set -uo pipefail
 out="$1"
 prefix="$2"
+changed="${3:-}"
 # Waits (up to $2 seconds) for a visible window whose title matches $1; prints its id.
 wait_window() {
   local i id
@@ -123,8 +148,11 @@ rc=$?
 echo "program ended with $rc" >> "$out/run.log"
 [ "$rc" -eq 0 ] || fail "the program ended with $rc"
 
+# A file of the installation changed by hand: the uninstaller must leave it.
+[ -z "$changed" ] || echo "# cambiado a mano" >> "$changed"
 # The uninstaller: its question, answered Yes.
-"$prefix/bin/Desinstalar" > "$out/uninstall.log" 2>&1 &
+: > "$out/uninstall.log"
+"$prefix/bin/Desinstalar" >> "$out/uninstall.log" 2>&1 &
 pid=$!
 d="$(wait_window '^Desinstalador de Aplicaciones$' 60)" || fail "the uninstaller's question did not appear (see $out/uninstall.log)"
 sleep 1
@@ -141,14 +169,51 @@ env -i "${san[@]}" PATH="$PATH" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
   bash "$here/scripts/xvfb.sh" 1280x800x24 bash "$work/drive.sh" "$out" "$prefix"
 # The data folder was empty: the first run must have put the working data there.
 test -f "$work/home/.local/share/tesva2003/TESVA_BDE.MDB" || fail "no data database written"
-# The removal tool runs on its own: every installed file goes, and the folders it leaves empty.
-for ((i = 0; i < 30; i++)); do
-  left="$(grep -c . < <(while IFS= read -r f; do [ -e "$f" ] && echo "$f"; done < "$out/installed.txt") || true)"
-  [ "$left" -eq 0 ] && break
-  sleep 1
-done
+# The removal tool runs on its own: every installed file goes, and the folders it created.
+wait_removed "$share/Desinstalar.log" || fail "the removal tool did not end (see $out/uninstall.log)"
 while IFS= read -r f; do
   [ -e "$f" ] && fail "still there after the uninstaller: $f"
 done < "$out/installed.txt"
-[ ! -e "$prefix" ] || [ -z "$(find "$prefix" -mindepth 1 -print -quit)" ] || fail "the prefix is not empty: $(find "$prefix" -mindepth 1 | head -5)"
+[ ! -e "$prefix" ] || fail "the prefix, which the installation created, is still there: $(find "$prefix" ! -type d | head -5)"
+
+# 5. Into ~/.local, as the README says, over folders that were there before.
+home="$work/home-local"
+local_out="$out/local"
+mkdir -p "$local_out" "$home/.local/bin" "$home/.local/share/applications"
+(cd "$home" && find . -type d | sort) > "$local_out/folders-before.txt"
+install_into "$home/.local" "$local_out"
+cambiado="$home/.local/share/applications/tesva2003.desktop"
+env -i "${san[@]}" PATH="$PATH" HOME="$home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+  bash "$here/scripts/xvfb.sh" 1280x800x24 bash "$work/drive.sh" "$local_out" "$home/.local" "$cambiado"
+datos="$home/.local/share/tesva2003-datos"
+for f in TESVA_BDE.MDB XW03RED.MDB; do
+  test -f "$datos/$f" || fail "no data database $f written into $datos"
+done
+wait_removed "$home/.local/share/tesva2003/Desinstalar.log" ||
+  fail "the removal tool did not end (see $local_out/uninstall.log)"
+for f in "$datos/TESVA_BDE.MDB" "$datos/XW03RED.MDB" "$home/.config/tesva2003/TESVA_2003.INI" "$cambiado"; do
+  test -f "$f" || fail "the uninstaller removed $f"
+done
+while IFS= read -r d; do
+  test -d "$home/$d" || fail "the uninstaller removed the folder $d, which was there before the installation"
+done < "$local_out/folders-before.txt"
+while IFS= read -r f; do
+  [ "$f" = "$cambiado" ] && continue
+  [ -e "$f" ] && fail "still there after the uninstaller: $f"
+done < "$local_out/installed.txt"
+[ ! -e "$home/.local/share/tesva2003" ] || fail "the program folder is still there: $(find "$home/.local/share/tesva2003" | head -5)"
+grep -qF "  $cambiado (ha cambiado desde la instalación)" "$local_out/uninstall.log" ||
+  fail "the removal tool's last message does not name the changed file (see $local_out/uninstall.log)"
+# 6. Into a ~/.local whose share/tesva2003 is a user's data folder (an earlier version's, or a
+# build's run): nothing is installed and the user's database stays as it was.
+home="$work/home-data"
+mkdir -p "$home/.local/share/tesva2003"
+printf 'datos del usuario' > "$home/.local/share/tesva2003/TESVA_BDE.MDB"
+if cmake --install "$build" --prefix "$home/.local" > "$out/install-over-data.log" 2>&1; then
+  fail "installed over a user's data folder (see $out/install-over-data.log)"
+fi
+[ "$(cat "$home/.local/share/tesva2003/TESVA_BDE.MDB")" = "datos del usuario" ] ||
+  fail "the installation over a user's data folder changed its database"
+[ ! -e "$home/.local/bin" ] || fail "the refused installation installed something: $(find "$home/.local/bin" | head -3)"
+grep -q "Nothing installed" "$out/install-over-data.log" || fail "no reason given (see $out/install-over-data.log)"
 echo "check-install: passed; screenshots in $out"

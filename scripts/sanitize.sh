@@ -6,14 +6,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# gcc's "undefined" leaves out float-cast-overflow (a double out of an integer's range cast to
+# it): asked for by name, and like the rest a finding ends the test.
+checks="address,undefined,float-cast-overflow"
+flags="-fsanitize=$checks -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ "${launcher[@]}" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$checks" \
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=$checks" >/dev/null
 cmake --build build-asan -j "$(nproc)"
 # The kill sweeps preload a library of their own into their children, ahead of the sanitizer's
 # runtime: verify_asan_link_order=0 lets those children start. Leaks inside system libraries

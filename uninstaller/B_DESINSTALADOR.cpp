@@ -71,7 +71,13 @@ bool Main(const Entorno& entorno)
         // character of the paths can change what runs.
         const QString comando = strComponerComandoDesinstalacion(remover, log, 0);
         Q_UNUSED(comando);
-        if (!entorno.lanzar(remover, {QStringLiteral("-n"), log}))
+        using rt::folders::Kind;
+        using rt::folders::where;
+        const QStringList carpetas{QStringLiteral("TESVA_DATA_DIR=") + where(Kind::Data),
+                                   QStringLiteral("TESVA_CONFIG_DIR=") + where(Kind::Config),
+                                   QStringLiteral("TESVA_WINDOWS_DIR=") + where(Kind::Windows),
+                                   QStringLiteral("TESVA_SYSTEM_DIR=") + where(Kind::System)};
+        if (!entorno.lanzar(remover, {QStringLiteral("-n"), log}, carpetas))
             rt::throwError(rt::errFileNotFound);
         lanzado = true;
     });
@@ -87,8 +93,15 @@ Entorno entornoQt()
         f.exec();
         return f.booDesinstalar;
     };
-    e.lanzar = [](const QString& programa, const QStringList& argumentos) {
-        return QProcess::startDetached(programa, argumentos);
+    e.lanzar = [](const QString& programa, const QStringList& argumentos, const QStringList& variables) {
+        QProcess p;
+        p.setProgram(programa);
+        p.setArguments(argumentos);
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : variables)
+            entorno.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+        p.setProcessEnvironment(entorno);
+        return p.startDetached();
     };
     return e;
 }

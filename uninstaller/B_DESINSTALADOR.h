@@ -1,7 +1,9 @@
 #pragma once
 // The uninstaller: reads Desinstalar.Ini of the program folder, makes sure the installation
 // log and the removal tool it names exist, asks the user, and starts the removal tool with
-// the log without waiting for it.
+// the log without waiting for it. The tool learns the user's data and configuration folders
+// (which it never empties) from its environment: TESVA_DATA_DIR, TESVA_CONFIG_DIR,
+// TESVA_WINDOWS_DIR and TESVA_SYSTEM_DIR, set to the folders the programs use.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,9 @@ QString strComponerComandoDesinstalacion(const QString& remover, const QString& 
 struct Entorno {
     // Shows the confirmation window with the application title; true only for "&Sí".
     std::function<bool(const QString& titulo)> confirmar;
-    // Starts the program with its arguments, without waiting and without a shell; false
-    // when it cannot be started.
-    std::function<bool(const QString& programa, const QStringList& argumentos)> lanzar;
+    // Starts the program with its arguments and with the variables ("NAME=value") added to
+    // the environment, without waiting and without a shell; false when it cannot be started.
+    std::function<bool(const QString& programa, const QStringList& argumentos, const QStringList& variables)> lanzar;
 };
 Entorno entornoQt();
 

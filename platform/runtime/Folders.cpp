@@ -75,40 +75,113 @@ QString program()
     return QDir::cleanPath(QStringLiteral(TESVA_BUILD_PROGRAM_DIR));
 }
 
+namespace {
+// The absolute path with every symbolic link of its existing part resolved; the part that does
+// not exist yet is kept as written.
+QString resolved(const QString& path)
+{
+    QString existing = QDir::cleanPath(QDir(path).absolutePath());
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo f(existing);
+        if (f.path() == existing)
+            break;
+        rest = rest.isEmpty() ? f.fileName() : f.fileName() + u'/' + rest;
+        existing = f.path();
+    }
+    QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty())
+        real = existing;
+    return rest.isEmpty() ? real : join(real, rest);
+}
+
+bool sameOrInside(const QString& folder, const QString& base)
+{
+    return folder == base || folder.startsWith(base.endsWith(u'/') ? base : base + u'/');
+}
+
+// The folder of a kind, not created: its override, its variable, its default.
+QString folderOf(Kind kind)
+{
+    if (QString o = overrideOf(kind); !o.isEmpty()) return QDir::cleanPath(o);
+    switch (kind) {
+    case Kind::Program:
+        return program();
+    case Kind::Data: {
+        QString wanted = fromEnv("TESVA_DATA_DIR");
+        if (wanted.isEmpty())
+            wanted = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+        return QDir::cleanPath(wanted);
+    }
+    case Kind::Config:
+        if (QString e = fromEnv("TESVA_CONFIG_DIR"); !e.isEmpty()) return QDir::cleanPath(e);
+        return QDir::cleanPath(xdg("XDG_CONFIG_HOME", QStringLiteral("/.config")));
+    case Kind::Windows:
+        if (QString e = fromEnv("TESVA_WINDOWS_DIR"); !e.isEmpty()) return QDir::cleanPath(e);
+        return folderOf(Kind::Config) + QStringLiteral("/windows");
+    case Kind::System:
+        if (QString e = fromEnv("TESVA_SYSTEM_DIR"); !e.isEmpty()) return QDir::cleanPath(e);
+        return folderOf(Kind::Config) + QStringLiteral("/system");
+    case Kind::Temp:
+        return QDir::cleanPath(QDir::tempPath());
+    }
+    return QString();
+}
+} // namespace
+
+QString dataBesideProgram(const QString& wanted, const QString& programFolder)
+{
+    // The program folder that holds the wanted folder: this program's, or an installation's (its
+    // uninstaller's settings mark it), as the one in ~/.local is for a program run from a build.
+    const QString w = resolved(wanted);
+    QString holder;
+    if (!programFolder.isEmpty() && sameOrInside(w, resolved(programFolder))) {
+        holder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    } else {
+        for (QString f = w; holder.isEmpty();) {
+            if (QFileInfo::exists(f + QStringLiteral("/Desinstalar.Ini")))
+                holder = f;
+            const QString parent = QFileInfo(f).path();
+            if (parent == f)
+                break;
+            f = parent;
+        }
+    }
+    if (holder.isEmpty())
+        return QDir::cleanPath(wanted);
+    const QFileInfo p(holder);
+    return join(p.path(), p.fileName() + QStringLiteral("-datos"));
+}
+
+QString where(Kind kind)
+{
+    const QString folder = folderOf(kind);
+    return kind == Kind::Data ? dataBesideProgram(folder, program()) : folder;
+}
+
 QString data()
 {
-    if (QString o = overrideOf(Kind::Data); !o.isEmpty()) return ensure(o);
-    if (QString e = fromEnv("TESVA_DATA_DIR"); !e.isEmpty()) return ensure(e);
-    return ensure(xdg("XDG_DATA_HOME", QStringLiteral("/.local/share")));
+    return ensure(where(Kind::Data));
 }
 
 QString config()
 {
-    if (QString o = overrideOf(Kind::Config); !o.isEmpty()) return ensure(o);
-    if (QString e = fromEnv("TESVA_CONFIG_DIR"); !e.isEmpty()) return ensure(e);
-    return ensure(xdg("XDG_CONFIG_HOME", QStringLiteral("/.config")));
+    return ensure(where(Kind::Config));
 }
 
 QString windows()
 {
-    if (QString o = overrideOf(Kind::Windows); !o.isEmpty()) return ensure(o);
-    if (QString e = fromEnv("TESVA_WINDOWS_DIR"); !e.isEmpty()) return ensure(e);
-    return ensure(config() + QStringLiteral("/windows"));
+    return ensure(where(Kind::Windows));
 }
 
 QString system()
 {
-    if (QString o = overrideOf(Kind::System); !o.isEmpty()) return ensure(o);
-    if (QString e = fromEnv("TESVA_SYSTEM_DIR"); !e.isEmpty()) return ensure(e);
-    return ensure(config() + QStringLiteral("/system"));
+    return ensure(where(Kind::System));
 }
 
 QString temp()
 {
-    QString t = overrideOf(Kind::Temp);
-    if (t.isEmpty())
-        t = QDir::tempPath();
-    t = ensure(t);
+    QString t = ensure(where(Kind::Temp));
     if (!t.endsWith(u'/'))
         t += u'/';
     return t;

@@ -11,6 +11,10 @@
 // TESVA_CONFIG_DIR, TESVA_WINDOWS_DIR, TESVA_SYSTEM_DIR, TMPDIR) or by setOverride().
 // The folders returned carry no trailing "/" (temp() excepted) and are created on first use
 // (program() excepted).
+// The data folder is never the program folder nor a folder inside it, nor an installation's
+// program folder: where the override, TESVA_DATA_DIR or $XDG_DATA_HOME/tesva2003 would be one
+// (an installation into ~/.local puts the program folder at ~/.local/share/tesva2003), the data
+// folder is "<program folder>-datos" beside that program folder.
 #include <QString>
 
 namespace rt::folders {
@@ -22,6 +26,12 @@ QString program();
 // <prefix>/bin, the parent for the print module in ModImp/ of the program folder; "" otherwise.
 QString programOfExecutable(const QString& folder);
 QString data();
+// The data folder for a wanted one and a program folder: `wanted`, unless it is `programFolder`
+// or lies inside it, or is (or lies inside) the program folder of an installation (one that
+// holds Desinstalar.Ini: ~/.local/share/tesva2003 for a program run from a build beside an
+// installation into ~/.local); then "<name of that program folder>-datos" beside it.
+// Symbolic links and "." or ".." are followed in the comparison.
+QString dataBesideProgram(const QString& wanted, const QString& programFolder);
 QString config();
 QString windows();
 QString system();
@@ -30,6 +40,10 @@ QString current();
 
 // Joins a folder and a relative name with "/".
 QString join(const QString& folder, const QString& name);
+
+// The folder of a kind as its function returns it, without creating it (the uninstaller's
+// question: which folders hold the user's files).
+QString where(Kind kind);
 
 void setOverride(Kind kind, const QString& folder);  // "" removes the override
 void clearOverrides();

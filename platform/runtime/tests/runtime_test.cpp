@@ -605,6 +605,64 @@ TEST(Folders, ProgramFolderOfAnInstalledProgramAndOfThePrintModule)
         EXPECT_EQ(rt::folders::programOfExecutable(programa), esperada) << programa.toStdString();
 }
 
+// An installation into ~/.local puts the program folder where the data folder would be
+// (~/.local/share/tesva2003): the data folder moves beside it, and only then.
+TEST(Folders, DataFolderIsNeverTheProgramFolderNorInsideIt)
+{
+    QTemporaryDir raiz;
+    const QString prefijo = raiz.path();
+    const QString programa = prefijo + "/share/tesva2003";
+    const QString aparte = prefijo + "/share/tesva2003-datos";
+    ASSERT_TRUE(QDir().mkpath(programa + "/ModImp"));
+    ASSERT_TRUE(QDir().mkpath(prefijo + "/bin"));
+    ASSERT_TRUE(QFile::link(prefijo, prefijo + "/enlace"));
+    const std::pair<QString, QString> casos[] = {
+        {programa, aparte},
+        {programa + "/", aparte},
+        {programa + "/ModImp/datos", aparte},
+        {prefijo + "/bin/../share/tesva2003", aparte},
+        {prefijo + "/enlace/share/tesva2003", aparte},
+        {prefijo + "/enlace/share/tesva2003/nueva/carpeta", aparte},
+        {prefijo + "/share/tesva2003-otra", prefijo + "/share/tesva2003-otra"},
+        {prefijo + "/share", prefijo + "/share"},
+        {prefijo + "/datos", prefijo + "/datos"},
+    };
+    for (const auto& [querida, esperada] : casos)
+        EXPECT_EQ(rt::folders::dataBesideProgram(querida, programa), esperada) << querida.toStdString();
+    // Seen from a build (another program folder), the program folder of an installation holds
+    // its uninstaller's settings: the build's programs take the installation's data folder.
+    const QString compilado = prefijo + "/build/share/tesva2003";
+    EXPECT_EQ(rt::folders::dataBesideProgram(programa, compilado), programa);
+    rt::testing::writeRaw(programa + "/Desinstalar.Ini", "[Configuracion]\r\n");
+    EXPECT_EQ(rt::folders::dataBesideProgram(programa, compilado), aparte);
+    EXPECT_EQ(rt::folders::dataBesideProgram(programa + "/ModImp", compilado), aparte);
+    EXPECT_EQ(rt::folders::dataBesideProgram(prefijo + "/share", compilado), prefijo + "/share");
+    QFile::remove(programa + "/Desinstalar.Ini");
+
+    // The three programs (TESVA_2003 and Desinstalar in bin/, XWMODIMP in ModImp/) find the same
+    // data folder, from $XDG_DATA_HOME as from TESVA_DATA_DIR; only data() creates it.
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME"), propia = qgetenv("TESVA_DATA_DIR");
+    for (const char* variable : {"XDG_DATA_HOME", "TESVA_DATA_DIR"}) {
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("TESVA_DATA_DIR");
+        qputenv(variable, QFile::encodeName(variable == std::string("XDG_DATA_HOME") ? prefijo + "/share" : programa));
+        for (const QString& inicio : {prefijo + "/bin", programa + "/ModImp"}) {
+            QDir(aparte).removeRecursively();
+            folders::setOverride(folders::Kind::Program, folders::programOfExecutable(inicio));
+            EXPECT_EQ(folders::where(folders::Kind::Data), aparte) << variable << inicio.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(aparte));
+            EXPECT_EQ(folders::data(), aparte) << variable << inicio.toStdString();
+            EXPECT_TRUE(QFileInfo(aparte).isDir());
+        }
+    }
+    folders::setOverride(folders::Kind::Program, QString());
+    for (const auto& [variable, valor] : {std::pair{"XDG_DATA_HOME", xdg}, std::pair{"TESVA_DATA_DIR", propia}})
+        if (valor.isNull())
+            qunsetenv(variable);
+        else
+            qputenv(variable, valor);
+}
+
 // A replacement keeps the replaced file's permission bits; a new file gets the umask's.
 TEST(FileCopy, ReplacementKeepsTheModeANewFileTakesTheUmasks)
 {
