@@ -4,6 +4,8 @@
 #include "Entorno.h"
 
 #include "F_DatoFormat.h"
+
+#include <QKeyEvent>
 #include "F_PANTALLA_VISOR.h"
 #include "BFG_FINI.h"
 #include "forms/Twips.h"
@@ -50,6 +52,16 @@ TEST(VisorPantallas, ViewerAndFieldWindows)
     EXPECT_EQ(d.GridValorCampo()->textMatrix(0, 2), "Valor");
     EXPECT_EQ(d.GridValorCampo()->textMatrix(7, 2), QString("PEREZ LOPEZ ANA").leftJustified(40));
     d.grab().save("visor_datoformat.png");
+    // The record window closes from its title bar's close button (a dialog's frame, which
+    // window managers give that button) and with Esc.
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(d.windowType(), Qt::Dialog);
+    {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d.GridValorCampo(), &esc);
+        QApplication::processEvents();
+        EXPECT_FALSE(d.isVisible());
+    }
     d.close();
 
     // The print-out as a PDF.
