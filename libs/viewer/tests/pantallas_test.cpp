@@ -125,3 +125,36 @@ TEST(VisorPantallas, MostrarWaitsForTheWindow)
     e.visor.Mostrar();
     EXPECT_TRUE(visto);
 }
+
+// The buttons' captions are whole in both languages ("Fitxategia bilatu"), inside the window.
+TEST(VisorPantallas, ButtonCaptionsFitInBothLanguages)
+{
+    for (const char* idioma : {"C", "E"}) {
+        Entorno e;
+        e.visor.strIdioma = idioma;
+        ASSERT_TRUE(e.iniciar());
+        F_PANTALLA_VISOR v;
+        v.objVisor = &e.visor;
+        v.show();
+        QApplication::processEvents();
+        int vistos = 0;
+        for (QLabel* l : v.findChildren<QLabel*>()) {
+            if (!l->objectName().startsWith(QStringLiteral("Lbl")))
+                continue;
+            ++vistos;
+            const QString texto = l->text();
+            EXPECT_FALSE(texto.endsWith(u'_')) << idioma << ": " << texto.toStdString();
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(texto), l->width()) << idioma << ": " << texto.toStdString();
+            EXPECT_LE(l->geometry().right(), l->parentWidget()->width()) << idioma << ": " << texto.toStdString();
+            const QRect enVentana(l->mapTo(&v, QPoint(0, 0)), l->size());
+            EXPECT_LE(enVentana.right(), v.width()) << idioma << ": " << texto.toStdString();
+        }
+        EXPECT_EQ(vistos, 4) << idioma;
+        // The frame around them is inside the window, which grew for them.
+        const QWidget* marco = v.findChild<QWidget*>(QStringLiteral("Fra"));
+        ASSERT_TRUE(marco);
+        EXPECT_LE(marco->geometry().right(), v.width()) << idioma;
+        v.grab().save(QStringLiteral("visor_ventana_%1.png").arg(idioma));
+        v.close();
+    }
+}
