@@ -78,7 +78,7 @@ TEST(VisorPantallas, ViewerAndFieldWindows)
 }
 
 // Every field name fits its column and the value column's heading is in sight, though the
-// column is wider than the grid, in both languages.
+// column is wider than the grid, in both languages; the viewer window's captions are whole.
 TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
 {
     for (const char* idioma : {"C", "E"}) {
@@ -107,32 +107,9 @@ TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
         // The value column keeps at least its designed share of the window in sight.
         EXPECT_GE(g.viewport()->width() - g.cellRect(1, 2).left(), ui::twips::toPixels(5790 - 3200) - 20) << idioma;
         d.grab().save(QStringLiteral("visor_datoformat_%1.png").arg(idioma));
-    }
-}
+        d.close();
 
-TEST(VisorPantallas, MostrarWaitsForTheWindow)
-{
-    Entorno e;
-    ASSERT_TRUE(e.iniciar());
-    bool visto = false;
-    QTimer::singleShot(300, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<F_PANTALLA_VISOR*>(w); v && v->isVisible()) {
-                visto = v->objVisor == &e.visor;
-                v->close();
-            }
-    });
-    e.visor.Mostrar();
-    EXPECT_TRUE(visto);
-}
-
-// The buttons' captions are whole in both languages ("Fitxategia bilatu"), inside the window.
-TEST(VisorPantallas, ButtonCaptionsFitInBothLanguages)
-{
-    for (const char* idioma : {"C", "E"}) {
-        Entorno e;
-        e.visor.strIdioma = idioma;
-        ASSERT_TRUE(e.iniciar());
+        // The viewer window's button captions whole ("Fitxategia bilatu"), inside the window.
         F_PANTALLA_VISOR v;
         v.objVisor = &e.visor;
         v.show();
@@ -157,4 +134,20 @@ TEST(VisorPantallas, ButtonCaptionsFitInBothLanguages)
         v.grab().save(QStringLiteral("visor_ventana_%1.png").arg(idioma));
         v.close();
     }
+}
+
+TEST(VisorPantallas, MostrarWaitsForTheWindow)
+{
+    Entorno e;
+    ASSERT_TRUE(e.iniciar());
+    bool visto = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<F_PANTALLA_VISOR*>(w); v && v->isVisible()) {
+                visto = v->objVisor == &e.visor;
+                v->close();
+            }
+    });
+    e.visor.Mostrar();
+    EXPECT_TRUE(visto);
 }
