@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "F_CONSULTAS.h"
+#include "printer/Printer.h"
 #include "F_ORDENAR_CONSULTA.h"
 #include "clsGestorPantallas.h"
 #include "clsgestorObjetos.h"
@@ -618,4 +619,44 @@ TEST_F(VentanaTest, SalirDeUnaCajaSinCambiarlaNoEnvejeceElResultado)
     EXPECT_EQ(v->Txt[4]->Text(), QStringLiteral("0,00"));
     EXPECT_EQ(v->lista().background(), QColor(255, 255, 192));
     EXPECT_FALSE(v->Cmd[1]->isEnabled());
+}
+
+
+// The printed list's column headings are whole in both languages ("Ejercicio", "Ekitaldia"
+// though their columns are narrower), and every row lines up under them.
+TEST_F(VentanaTest, ElListadoImpresoLlevaSusCabecerasEnteras)
+{
+    llenar();
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        auto v = abrir(idioma);
+        QTest::mouseClick(v->Cmd[0], Qt::LeftButton);
+        prn::ScopedRecordingPrinter impresora;
+        QTest::mouseClick(v->Cmd[1], Qt::LeftButton);
+        QStringList lineas;
+        for (const auto& l : impresora->lines())
+            lineas << l.text;
+        ASSERT_GT(lineas.size(), 12);
+        const QString cabecera = lineas[7];
+        auto rs = datos->lectura->Dtb()->openRecordset(
+            idioma == u"E" ? QStringLiteral("SELECT DES_EUS_ABR FROM CONSULTA_CAMPOS_SALIDA WHERE NOMBRE_PANTALLA = "
+                                            "'F_CONSULTAS' AND COALESCE(INVISIBLE, '') <> 'S' ORDER BY ORDEN")
+                           : QStringLiteral("SELECT DES_CAS_ABR FROM CONSULTA_CAMPOS_SALIDA WHERE NOMBRE_PANTALLA = "
+                                            "'F_CONSULTAS' AND COALESCE(INVISIBLE, '') <> 'S' ORDER BY ORDEN"));
+        int vistas = 0;
+        qsizetype desde = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString titulo = rs->value(0).toText().trimmed();
+            const qsizetype en = cabecera.indexOf(u' ' + titulo + u' ', desde);
+            EXPECT_GE(en, 0) << titulo.toStdString() << " in [" << cabecera.toStdString() << "]";
+            if (en >= 0)
+                desde = en + titulo.size();
+            ++vistas;
+        }
+        EXPECT_EQ(vistas, 7);
+        EXPECT_TRUE(cabecera.contains(idioma == u"E" ? QStringLiteral(" Ekitaldia ") : QStringLiteral(" Ejercicio ")));
+        for (int r = 9; r < 12; ++r)
+            EXPECT_EQ(lineas[r].size(), cabecera.size()) << lineas[r].toStdString();
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
+    }
 }
