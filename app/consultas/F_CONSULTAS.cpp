@@ -122,9 +122,13 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     QFont negrita = lbl[1]->font();
     negrita.setBold(true);
     lbl[1]->setFont(negrita);
-    // The frame's own title is the heading: the label carries the same text.
+    // The frame's own title is the heading: the label carries the same text. The title is
+    // bold through the frame's font, which its controls do not take (a style sheet would
+    // repaint their boxes without the colours of the focus, hiding what is typed).
     lbl[1]->setVisible(false);
-    fra[0]->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    QFont normal = fra[0]->font();
+    normal.setBold(false);  // set, so that the frame's bold does not reach its controls
+    fra[0]->setFont(negrita);
     // The criteria's captions are lbl(2) to lbl(10), so that the screen definitions give them
     // their text in the user's language; a long one wraps onto a second line.
     auto etiqueta = [this](int i, const char* t, QWidget* padre, QRect g) {
@@ -164,6 +168,9 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     etiqueta(10, "Modalidad_", fra[1], tw(120, 1590, 1500, 240));
     Chk[2]->setGeometry(tw(3900, 1560, 1500, 285));
     Chk[3]->setGeometry(tw(5800, 1560, 1500, 285));
+    for (QWidget* w : fra[0]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != lbl[1])
+            w->setFont(normal);
 
     Lis = new consultas::ListView(this);
     ui::setArrayElement(Lis, QStringLiteral("Lis"), 0);
@@ -173,6 +180,8 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
             m_motor->OrdenarList(*m_form, m_lista, std::int16_t(c + 1));
     });
     m_lista.bind(Lis);
+    // The list keeps its rows in the engine's order; a click on a header asks the engine to sort.
+    Lis->header()->setSectionsClickable(true);
     pic = new consultas::PictureBox(this);
     ui::setArrayElement(pic, QStringLiteral("pic"), 1);
     pic->setGeometry(tw(60, 6090, 9345, 315));
@@ -385,6 +394,8 @@ void F_CONSULTAS::AjustarEstado()
 
 void F_CONSULTAS::Txt_Change()
 {
+    if (m_booNormalizando)
+        return;
     if (!m_booCargandoPantalla)
         m_booCriteriosModificados = true;
     if (m_booResultadoMostrado) {
@@ -402,18 +413,27 @@ void F_CONSULTAS::Txt_LostFocus()
         return;
     // An empty box is no criterion: the round trip would write it back in the screen form of
     // its format ("0,00" for an amount), which would then restrict the query.
-    std::vector<ctlTextBox*> vacias;
+    // The boxes are rewritten quietly: only a box whose text ends different is a change of
+    // the criteria (and then one change, as the program's own writing).
+    std::vector<QString> antes;
     for (ctlTextBox* t : Txt)
-        if (t->Text().isEmpty())
-            vacias.push_back(t);
+        antes.push_back(t->Text());
+    m_booNormalizando = true;
     rt::Collection datos;
     PantallaAMemoria(datos);
     MemoriaAPantalla(datos);
-    m_booCargandoPantalla = true;
-    for (ctlTextBox* t : vacias)
-        if (!t->Text().isEmpty())
-            t->setText(QString());
-    m_booCargandoPantalla = false;
+    for (std::size_t i = 0; i < antes.size(); ++i)
+        if (antes[i].isEmpty() && !Txt[i]->Text().isEmpty())
+            Txt[i]->setText(QString());
+    m_booNormalizando = false;
+    bool cambiado = false;
+    for (std::size_t i = 0; i < antes.size(); ++i)
+        cambiado = cambiado || Txt[i]->Text() != antes[i];
+    if (cambiado) {
+        m_booCargandoPantalla = true;
+        Txt_Change();
+        m_booCargandoPantalla = false;
+    }
 }
 
 void F_CONSULTAS::PantallaAMemoria(rt::Collection& p_Datos)

@@ -105,6 +105,7 @@ private:
     bool m_booCargandoPantalla = false;
     bool m_booCriteriosModificados = false;
     bool m_booResultadoMostrado = false;
+    bool m_booNormalizando = false;  // the boxes rewritten on leaving one: no change raised
     bool m_booCargado = false;
     int m_intAltoEstado = 0;  // the status strip's height for one line
     QSize m_borde{0, 0};      // the window's border when the engine last measured it

@@ -133,6 +133,9 @@ private:
     QString strOrderBy() const;
     QString strValorCriterio(const QString& p_strTexto, const QString& p_strTipo, const QString& p_strOperador) const;
     QString strTextoCelda(const QString& p_strTexto, const rt::Collection& p_colCampo) const;
+    // The printed heading of an output field in the engine's language, and its column's width.
+    QString strCabeceraColumna(const rt::Collection& p_colCampo) const;
+    int intAnchoImpreso(const rt::Collection& p_colCampo) const;
     QStringList PiePagina() const;
     QStringList CabeceraPagina(const ui::ListView& p_objListView, int p, int N, const QString& D,
                                const QString& T) const;

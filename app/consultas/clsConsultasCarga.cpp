@@ -254,7 +254,7 @@ bool clsConsultas::booCargarListView(ui::Form& p_Form, ui::ListView& p_objListVi
         for (const rt::Variant& v : colCamposSalida) {
             const rt::Collection& d = *v.as<rt::Collection>();
             if (!lleno(d, salInvisible))
-                anchoFila += entero(dato(d, salAnchuraImp)) + 1;
+                anchoFila += intAnchoImpreso(d) + 1;
         }
     });
     // The output definitions of the fields, fetched once.

@@ -40,9 +40,23 @@ int clsConsultas::intAnchoLinea() const
     return booLetraGrande ? 152 : 170;
 }
 
+QString clsConsultas::strCabeceraColumna(const rt::Collection& p_colCampo) const
+{
+    const bool eus = strIdioma == u"E";
+    const QString abr = dato(p_colCampo, eus ? salDesEusAbr : salDesCasAbr).trimmed();
+    return abr.isEmpty() ? dato(p_colCampo, eus ? salDesEus : salDesCas).trimmed() : abr;
+}
+
+// A column is printed as wide as its definition says, or as its heading when that is longer:
+// headings are printed whole.
+int clsConsultas::intAnchoImpreso(const rt::Collection& p_colCampo) const
+{
+    return std::max(entero(dato(p_colCampo, salAnchuraImp)), int(strCabeceraColumna(p_colCampo).size()));
+}
+
 QString clsConsultas::strTextoCelda(const QString& p_strTexto, const rt::Collection& p_colCampo) const
 {
-    const int ancho = entero(dato(p_colCampo, salAnchuraImp));
+    const int ancho = intAnchoImpreso(p_colCampo);
     if (dato(p_colCampo, salTipoDato).trimmed().toUpper() == u"IMP") {
         // An amount that does not fit its column is never cut: it prints as marks.
         if (p_strTexto.trimmed().size() > ancho)
@@ -80,9 +94,7 @@ QStringList clsConsultas::CabeceraPagina(const ui::ListView& p_objListView, int 
         if (i < 1)
             continue;
         const rt::Collection& d = salida(i);
-        const QString abr = dato(d, eus ? salDesEusAbr : salDesCasAbr).trimmed();
-        const QString texto = abr.isEmpty() ? dato(d, eus ? salDesEus : salDesCas) : abr;
-        cab += justificar(texto, dato(d, salAlineacion), entero(dato(d, salAnchuraImp))) + u' ';
+        cab += justificar(strCabeceraColumna(d), dato(d, salAlineacion), intAnchoImpreso(d)) + u' ';
     }
     l << cab;
     l << repetir(macron, H);

@@ -1,7 +1,10 @@
 // TESVA_2003, the main program: starts up and lives as long as its main window.
 #include "Programa.h"
 
+#include "runtime/MessageBox.h"
+
 int main(int argc, char** argv)
 {
+    rt::setLocaleFollowsLanguage(true);  // numbers, dates and Qt's dialogs in the program's language
     return ejecutarPrograma(argc, argv);
 }

@@ -24,7 +24,8 @@ const QString kFormLoad = QStringLiteral("Form Load");
 F_MOSTRAR::F_MOSTRAR(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_MOSTRAR"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A dialog's frame: window managers give a utility (tool) window no close button.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(px(6045), px(4710));
     m_fra = new QGroupBox(this);
     m_cbo = new QComboBox(m_fra);
@@ -39,6 +40,9 @@ F_MOSTRAR::F_MOSTRAR(QWidget* parent) : QDialog(parent)
     m_txt->setObjectName(QStringLiteral("txtMensajes"));
     m_txt->setReadOnly(true);
     m_txt->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Both scroll bars always there: every line can be scrolled to its end.
+    m_txt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txt->setFont(courier);
     m_txt->hide();
     m_lst = new QListWidget(m_fra);

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +142,27 @@ frmSeleccionarUnidad::frmSeleccionarUnidad(QWidget* parent)
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
     }
     puntero(Qt::ArrowCursor);
-    cboUnidad->addItems(Unidades::lista());
+    // A drive whose folder does not fit the box shows its path cut in the middle, keeping the
+    // letter and the closing ")"; the whole entry is its tip and what is chosen.
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(cboUnidad);
+    const int hueco = cboUnidad->style()
+                          ->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, cboUnidad)
+                          .width() - 8;
+    const QFontMetrics fm = cboUnidad->fontMetrics();
+    for (const QString& entrada : Unidades::lista()) {
+        QString visto = entrada;
+        const qsizetype abre = entrada.indexOf(u'(');
+        if (fm.horizontalAdvance(entrada) > hueco && abre >= 0 && entrada.endsWith(u')')) {
+            const QString cabeza = entrada.left(abre + 1);
+            const QString ruta = entrada.mid(abre + 1, entrada.size() - abre - 2);
+            visto = cabeza +
+                    fm.elidedText(ruta, Qt::ElideMiddle, hueco - fm.horizontalAdvance(cabeza) - fm.horizontalAdvance(u')')) +
+                    u')';
+        }
+        cboUnidad->addItem(visto, entrada);
+        cboUnidad->setItemData(cboUnidad->count() - 1, entrada, Qt::ToolTipRole);
+    }
     if (cboUnidad->count() > 0)
         cboUnidad->setCurrentIndex(0);
 }
@@ -215,7 +237,7 @@ bool clsFicherosSalida::booMostrar(std::int16_t& p_intTotalDiscos, const QString
                 QCoreApplication::processEvents();
                 BooAceptar = ventana.booAceptado;
                 if (BooAceptar) {
-                    const QString e = ventana.cboUnidad->currentText();
+                    const QString e = ventana.cboUnidad->currentData().toString();
                     const auto dp = e.indexOf(u':');
                     unidad = (dp < 0 ? e : e.left(dp + 1)).toUpper();
                     if (!booGenerarFicheros(unidad, discos, tamano))

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTextBrowser>
 
 namespace GestAyuda {
@@ -23,6 +24,19 @@ constexpr int kFicheroNoEncontrado = 2;
 constexpr int kSinAsociacion = 31;
 constexpr int kExito = 42;
 
+// The help window: a page browser that Esc closes, as it closes the program's other windows.
+class VentanaAyuda : public QTextBrowser {
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(e);
+    }
+};
+
 // Shows the page in the program's own help window, one for the run, brought forward when
 // it is already open.
 bool mostrarEnVentana(const QUrl& url)
@@ -34,7 +48,7 @@ bool mostrarEnVentana(const QUrl& url)
         if (w->objectName() == clsGestorAyuda::kVentana)
             ventana = qobject_cast<QTextBrowser*>(w);
     if (!ventana) {
-        ventana = new QTextBrowser;
+        ventana = new VentanaAyuda;
         ventana->setObjectName(clsGestorAyuda::kVentana);
         ventana->setAttribute(Qt::WA_DeleteOnClose);
         ventana->setOpenExternalLinks(false);

@@ -34,7 +34,8 @@ F_DatoFormat::F_DatoFormat(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_DatoFormat"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A dialog's frame: window managers give a utility (tool) window no close button.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setProperty("tag", QStringLiteral("M_FRM_DATOF"));
     resize(px(6150), px(6405));
     m_lblLongitud = new QLabel(QStringLiteral("#"), this);

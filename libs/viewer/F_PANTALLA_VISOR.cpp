@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 int px(int twips) { return ui::twips::toPixels(twips); }
 void ponerEn(QWidget* w, int izquierda, int arriba, int ancho, int alto)
@@ -139,10 +141,35 @@ void F_PANTALLA_VISOR::showEvent(QShowEvent* e)
     }
     m_controlador.objVisor = objVisor;
     m_controlador.Form_Load();
-    m_disposicion = {width(), height(), m_fra->width(), m_fra->height(), m_arbol->width(), m_arbol->height(),
+    // The window grows by what the captions need once it is on the screen; its reference
+    // size is the grown one.
+    const int extra = AjustarRotulos();
+    if (extra > 0)
+        QTimer::singleShot(0, this, [this, extra] { resize(width() + extra, height()); });
+    m_disposicion = {width() + extra, height(), m_fra->width(), m_fra->height(), m_arbol->width(), m_arbol->height(),
                      m_lblFichero->y(), m_fraBotones->x(), m_fraBotones->height()};
     // The first activation follows the showing.
     QTimer::singleShot(0, this, [this] { m_controlador.Form_Activate(); });
+}
+
+// The buttons' captions whole in the user's language: each label as wide as its text, and the
+// buttons' column and the frame wider by what the longest needs beyond the design; the
+// window is to grow by as much (the result).
+int F_PANTALLA_VISOR::AjustarRotulos()
+{
+    int necesario = m_fraBotones->width();
+    for (QLabel* l : m_lbl) {
+        if (!l)
+            continue;
+        l->resize(std::max(l->width(), l->sizeHint().width()), std::max(l->height(), l->sizeHint().height()));
+        necesario = std::max(necesario, l->x() + l->width());
+    }
+    const int extra = necesario - m_fraBotones->width();
+    if (extra <= 0)
+        return 0;
+    m_fraBotones->resize(necesario, m_fraBotones->height());
+    m_fra->resize(m_fra->width() + extra, m_fra->height());
+    return extra;
 }
 
 void F_PANTALLA_VISOR::closeEvent(QCloseEvent* e)

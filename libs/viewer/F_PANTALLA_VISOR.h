@@ -38,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    int AjustarRotulos();
     ServiciosVisor servicios();
     void refrescar();
     void Form_Resize();

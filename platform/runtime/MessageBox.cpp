@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include <QLocale>
+
 #include <cstdio>
 #include <mutex>
 
@@ -114,10 +116,29 @@ QString applicationTitle()
     return g_title;
 }
 
+namespace {
+bool g_localeFollows = false;
+void applyLocale(const QString& language)
+{
+    QLocale::setDefault(language == u"E" ? QLocale(QLocale::Basque, QLocale::Spain)
+                                         : QLocale(QLocale::Spanish, QLocale::Spain));
+}
+} // namespace
+
 void setApplicationLanguage(const QString& code)
 {
     std::lock_guard lock(g_mutex);
     g_language = code.trimmed().toUpper() == u"E" ? QStringLiteral("E") : QStringLiteral("C");
+    if (g_localeFollows)
+        applyLocale(g_language);
+}
+
+void setLocaleFollowsLanguage(bool on)
+{
+    std::lock_guard lock(g_mutex);
+    g_localeFollows = on;
+    if (on)
+        applyLocale(g_language);
 }
 
 QString applicationLanguage()

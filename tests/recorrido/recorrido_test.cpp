@@ -19,8 +19,10 @@
 #include "BibliotecasPrograma.h"
 #include "ClsConfInstalacion.h"
 #include "ClsPresentacion.h"
+#include "F_IMPORTAR.h"
 #include "F_IMPRESORA.h"
 #include "F_KORVENTA.h"
+#include "F_CONSULTAS.h"
 #include "F_PANTALLA_VISOR.h"
 #include "F_SELECCION.h"
 #include "Dcl.h"
@@ -32,6 +34,8 @@
 #include "TESVA_MAIN.h"
 #include "VentanaEntrada.h"
 #include "VentanaLista.h"
+#include "ctrlListaWidget.h"
+#include "forms/FlexGrid.h"
 #include "VentanasInstalacion.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "ctlTextBox.h"
@@ -44,6 +48,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -52,6 +57,9 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QtTest/QTest>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -68,6 +76,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -345,6 +354,35 @@ private:
 };
 
 
+// The backup's windows answered with the journey's path; the save window is first shown as
+// the program shows it (its folder tree at its start folder), grabbed and cancelled.
+class VentanasCopiaRecorrido : public VentanasFijas {
+public:
+    std::function<void(QWidget&)> alVer;
+    Respuesta guardar(const QString& idioma, const QString& carpeta, const QString& archivo) override
+    {
+        bool visto = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (visto || !d || !d->isVisible() || d->objectName() != u"F_GUARDAR")
+                    continue;
+                visto = true;
+                if (alVer)
+                    alVer(*d);
+                d->reject();
+                break;
+            }
+        });
+        vigia.start(50);
+        ventanasCopiaQt()->guardar(idioma, carpeta, archivo);
+        vigia.stop();
+        EXPECT_TRUE(visto) << "the backup's save window did not show";
+        return VentanasFijas::guardar(idioma, carpeta, archivo);
+    }
+};
+
 // The program's libraries, with the presentation's waits answered by the journey.
 class BibliotecasRecorrido : public FabricaBibliotecasPrograma {
 public:
@@ -410,6 +448,29 @@ protected:
             }
         });
         vigia.start(0);
+        orden();
+        vigia.stop();
+        return vista;
+    }
+    // Runs a menu command that opens a window of kind W and waits on it: the step acts on the
+    // window once it shows, and closes it, which ends the wait. False when none showed.
+    template <class W>
+    bool conVentana(const std::function<void()>& orden, const std::function<void(W&)>& paso)
+    {
+        bool vista = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* v = qobject_cast<W*>(w);
+                if (vista || !v || !v->isVisible())
+                    continue;
+                vista = true;
+                vigia.stop();
+                paso(*v);
+                break;  // the step's close may delete windows of the list
+            }
+        });
+        vigia.start(50);
         orden();
         vigia.stop();
         return vista;
@@ -560,7 +621,12 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     ASSERT_FALSE(QFileInfo::exists(unidad()));
 
     // First run: the installation question, then the main window.
-    auto ventanas = std::make_shared<VentanasFijas>();
+    auto ventanas = std::make_shared<VentanasCopiaRecorrido>();
+    ventanas->alVer = [this](QWidget& w) {
+        // Some time for the tree to scroll its start folder into view.
+        QTest::qWait(300);
+        cuaderno.captura(w, "F_GUARDAR", "La copia de seguridad: el árbol de carpetas en su carpeta de partida");
+    };
     QDir().mkpath(carpetas.file("copias"));
     ventanas->ruta = carpetas.file("copias/Copia.KDV");
     rt::setTabKeySender([] { rt::focusNextControl(); });
@@ -716,6 +782,16 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         cajas->clear();
     }
     cuaderno.captura(mdi, "F_PERCEPTOR_LISTA", "La lista de perceptores del declarante");
+    {
+        // Home in the list, as the user presses it: the first record in the first row.
+        ui::FlexGrid* rejilla = perceptores->listaWidget()->grdLista();
+        perceptores->activateWindow();
+        rejilla->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(rejilla, Qt::Key_End);
+        QTest::keyClick(rejilla, Qt::Key_Home);
+        QCoreApplication::processEvents();
+        cuaderno.captura(mdi, "F_PERCEPTOR_LISTA_inicio", "La lista de perceptores tras pulsar Inicio");
+    }
     EXPECT_EQ(valor("SELECT COUNT(*) || '|' || SUM(COD_REP) || '|' || GROUP_CONCAT(MODALIDAD, '') FROM PERCEPTOR"),
               "3|1|112");
     perceptores->boton(4)->click();
@@ -917,8 +993,29 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
 
     // The query window over the declarant.
     cajas->clear();
-    EXPECT_TRUE(ventanaAparte(mdi, "consultas", [&] { mdi.mnuConsulta_Click(); }))
-        << cajas->texts().join(" / ").toStdString();
+    {
+        // Searched, then sorted by a click on the name's header, as the user does.
+        QStringList ordenados;
+        const bool vista = conVentana<F_CONSULTAS>([&] { mdi.mnuConsulta_Click(); }, [&](F_CONSULTAS& v) {
+            QTest::mouseClick(v.Cmd[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            cuaderno.captura(v, "consultas_busqueda", "La consulta de declarados: todos los perceptores");
+            QHeaderView* h = v.Lis->header();
+            const QPoint p(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < v.Lis->topLevelItemCount(); ++i)
+                ordenados << v.Lis->topLevelItem(i)->text(1);
+            cuaderno.captura(v, "consultas_ordenada",
+                             "La consulta ordenada con un clic en la cabecera del nombre: " + ordenados.join(", "));
+            v.close();
+        });
+        EXPECT_TRUE(vista) << cajas->texts().join(" / ").toStdString();
+        QStringList esperados = ordenados;
+        std::sort(esperados.begin(), esperados.end(), std::greater<>());
+        EXPECT_EQ(ordenados.size(), 3);
+        EXPECT_EQ(ordenados, esperados);
+    }
     EXPECT_TRUE(mdi.isEnabled());
     cajas->clear();
     // The viewer on both filing files, each as the file the user picks (the open dialog is not
@@ -954,7 +1051,29 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
 
     // The import wizard (or, where this build has none, the box that says so).
     cajas->clear();
-    const bool asistente = ventanaAparte(mdi, "importacion", [&] { mdi.MnuImportacion_Click(); });
+    // The wizard is driven to its last page over the diskette file made above: the file and
+    // the declarants and perceptors chosen, read, the stored records replaced; each page grabbed.
+    const bool asistente = conVentana<F_IMPORTAR>([&] { mdi.MnuImportacion_Click(); }, [&](F_IMPORTAR& v) {
+        cuaderno.captura(v, "importacion_paso0", "El asistente de importación: el fichero y los datos");
+        v.txtFichero()->setText(disquete);
+        v.chkDatos(0)->setChecked(true);
+        v.chkDatos(1)->setChecked(true);
+        v.Pulsar(1);
+        QCoreApplication::processEvents();
+        cuaderno.captura(v, "importacion_paso1", "El asistente: los registros leídos");
+        if (v.lngPaso() == 1)
+            v.Pulsar(1);
+        QCoreApplication::processEvents();
+        if (v.lngPaso() == 2) {
+            v.opt(1)->click();
+            cuaderno.captura(v, "importacion_paso2", "El asistente: cómo importar");
+            v.Pulsar(1);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(v.lngPaso(), 3) << cajas->texts().join(" / ").toStdString();
+        cuaderno.captura(v, "importacion_final", "El asistente en su última página: lo importado");
+        v.close();
+    });
     cuaderno.nota("Importar datos: " + cajas->texts().join(" / "));
     EXPECT_TRUE(asistente || cajas->count() == 1u) << cajas->texts().join(" / ").toStdString();
     for (const QString& t : cajas->texts())

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "F_CONSULTAS.h"
+#include "printer/Printer.h"
 #include "F_ORDENAR_CONSULTA.h"
 #include "clsGestorPantallas.h"
 #include "clsgestorObjetos.h"
@@ -24,6 +25,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QtTest/QTest>
 
 using namespace consultas_test;
 
@@ -462,5 +466,197 @@ TEST_F(VentanaTest, RotulosDelIdiomaQueCabenEnSuControl)
         EXPECT_GE(v->width(), v->minimumWidth());
         EXPECT_GT(v->minimumWidth(), 300);
         comprobarCeldasYEstado(*v);
+    }
+}
+
+// ---- The window under the user's mouse and keys ------------------------------------------
+
+namespace {
+// The names the result list shows in its name column, top to bottom.
+QStringList nombresMostrados(F_CONSULTAS& v)
+{
+    QStringList r;
+    for (int i = 0; i < v.Lis->topLevelItemCount(); ++i)
+        r << v.Lis->topLevelItem(i)->text(1);
+    return r;
+}
+void clickEnCabecera(F_CONSULTAS& v, int columna)
+{
+    QHeaderView* h = v.Lis->header();
+    const QPoint p(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QApplication::processEvents();
+}
+// A key as the keyboard gives it: its code and its character.
+void teclear(QWidget* w, QChar c)
+{
+    const Qt::Key tecla = c == u'ñ' || c == u'Ñ' ? Qt::Key_Ntilde : Qt::Key(c.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Click, w, tecla, QString(c), Qt::NoModifier);
+    QApplication::processEvents();
+}
+// How many pixels of the box's picture differ from its background, sampled at its right end.
+int pixelesDeTexto(QWidget* caja)
+{
+    const QImage im = caja->grab().toImage();
+    const QRgb fondo = im.pixel(im.width() - 3, im.height() / 2);
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width() - 6; ++x)
+            if (im.pixel(x, y) != fondo)
+                ++n;
+    return n;
+}
+} // namespace
+
+// A click on a column header sorts the rows the list shows by that column, the other way
+// each time; the cells keep their texts.
+TEST_F(VentanaTest, UnClickEnLaCabeceraOrdenaLaLista)
+{
+    llenar();
+    auto v = abrir();
+    QApplication::processEvents();
+    QTest::mouseClick(v->Cmd[0], Qt::LeftButton);
+    ASSERT_EQ(v->Lis->topLevelItemCount(), 3);
+    const QStringList cargada = nombresMostrados(*v);
+    ASSERT_TRUE(v->Lis->header()->sectionsClickable());
+    clickEnCabecera(*v, 1);
+    EXPECT_EQ(nombresMostrados(*v), (QStringList{"O'BRIEN JOHN", "BAROJA MIGUEL", "ALONSO PEREZ ANA"}));
+    clickEnCabecera(*v, 1);
+    EXPECT_EQ(nombresMostrados(*v), (QStringList{"ALONSO PEREZ ANA", "BAROJA MIGUEL", "O'BRIEN JOHN"}));
+    // The amounts column by magnitude: -40,00, 999,00, 1.234,56 (descending after the two above).
+    int base = -1;
+    for (int c = 0; c < v->Lis->columnCount(); ++c)
+        if (v->Lis->headerItem()->text(c).startsWith(QStringLiteral("Base")))
+            base = c;
+    ASSERT_GE(base, 0);
+    clickEnCabecera(*v, base);
+    QStringList importes;
+    for (int i = 0; i < 3; ++i)
+        importes << v->Lis->topLevelItem(i)->text(base);
+    EXPECT_EQ(importes, (QStringList{"1.234,56", "999,00", "-40,00"}));
+    EXPECT_EQ(cargada.size(), 3);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
+}
+
+// Typed keys show in the box at once, as typed (the name in upper case, its ñ too), in the
+// box's colours while it has the focus, in every criteria box of both frames.
+TEST_F(VentanaTest, LoQueSeTecleaSeVeEnLaCajaAlTeclearlo)
+{
+    llenar();
+    auto v = abrir();
+    QApplication::setActiveWindow(v.get());
+    QApplication::setCursorFlashTime(0);  // the cursor always drawn, the same in every picture
+    QApplication::processEvents();
+    struct Caso {
+        int caja;
+        QString teclas, mostrado;
+    } casos[] = {{2, QStringLiteral("lopez muñ"), QStringLiteral("LOPEZ MUÑ")},
+                 {1, QStringLiteral("2003"), QStringLiteral("2003")},
+                 {4, QStringLiteral("150"), QStringLiteral("150")}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja);
+        QLineEdit* e = v->Txt[c.caja]->inner();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(e->hasFocus());
+        const int vacia = pixelesDeTexto(e);
+        for (int k = 0; k < c.teclas.size(); ++k) {
+            teclear(e, c.teclas[k]);
+            const QString esperado = c.mostrado.left(k + 1);
+            EXPECT_EQ(e->displayText(), esperado);
+            // Each character drawn takes pixels of the text's colour over the background.
+            const int tinta = pixelesDeTexto(e) - vacia;
+            EXPECT_GE(tinta, 6 * QString(esperado).remove(u' ').size()) << esperado.toStdString();
+        }
+        if (c.caja == 2) {
+            // The ñ given as a composed character (dead key, input method) as well.
+            e->selectAll();
+            QInputMethodEvent compuesto;
+            compuesto.setCommitString(QStringLiteral("ñ"));
+            QApplication::sendEvent(e, &compuesto);
+            EXPECT_EQ(e->displayText(), QStringLiteral("Ñ"));
+        }
+    }
+    captura(*v, QStringLiteral("consultas_tecleando.png"));
+    QApplication::setCursorFlashTime(1000);
+}
+
+// After a search, leaving a criteria box without changing it leaves the result as it is:
+// white, printable, its status line shown.
+TEST_F(VentanaTest, SalirDeUnaCajaSinCambiarlaNoEnvejeceElResultado)
+{
+    llenar();
+    auto v = abrir();
+    QApplication::setActiveWindow(v.get());
+    QApplication::processEvents();
+    QLineEdit* nombre = v->Txt[2]->inner();
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    QTest::keyClicks(nombre, QStringLiteral("BAROJA"));
+    QTest::mouseClick(v->Cmd[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(v->lista().count(), 1);
+    const QString estado = v->lblEstado->text();
+    ASSERT_FALSE(estado.isEmpty());
+    for (int caja : {2, 1, 4, 5, 6, 7, 3, 8}) {
+        SCOPED_TRACE(caja);
+        QLineEdit* e = v->Txt[caja]->inner();
+        e->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(e->hasFocus());
+        EXPECT_EQ(v->lista().background(), QColor(255, 255, 255));
+        EXPECT_TRUE(v->Cmd[1]->isEnabled());
+        EXPECT_EQ(v->lblEstado->text(), estado);
+        EXPECT_EQ(v->Txt[caja]->Text(), caja == 2 ? QStringLiteral("BAROJA") : QString());
+    }
+    // A box whose text the leaving rewrites ("0" becomes "0,00") is a change of the criteria.
+    QLineEdit* base = v->Txt[4]->inner();
+    QTest::mouseClick(base, Qt::LeftButton);
+    QTest::keyClick(base, '0');
+    QTest::keyClick(base, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(v->Txt[4]->Text(), QStringLiteral("0,00"));
+    EXPECT_EQ(v->lista().background(), QColor(255, 255, 192));
+    EXPECT_FALSE(v->Cmd[1]->isEnabled());
+}
+
+
+// The printed list's column headings are whole in both languages ("Ejercicio", "Ekitaldia"
+// though their columns are narrower), and every row lines up under them.
+TEST_F(VentanaTest, ElListadoImpresoLlevaSusCabecerasEnteras)
+{
+    llenar();
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        auto v = abrir(idioma);
+        QTest::mouseClick(v->Cmd[0], Qt::LeftButton);
+        prn::ScopedRecordingPrinter impresora;
+        QTest::mouseClick(v->Cmd[1], Qt::LeftButton);
+        QStringList lineas;
+        for (const auto& l : impresora->lines())
+            lineas << l.text;
+        ASSERT_GT(lineas.size(), 12);
+        const QString cabecera = lineas[7];
+        auto rs = datos->lectura->Dtb()->openRecordset(
+            idioma == u"E" ? QStringLiteral("SELECT DES_EUS_ABR FROM CONSULTA_CAMPOS_SALIDA WHERE NOMBRE_PANTALLA = "
+                                            "'F_CONSULTAS' AND COALESCE(INVISIBLE, '') <> 'S' ORDER BY ORDEN")
+                           : QStringLiteral("SELECT DES_CAS_ABR FROM CONSULTA_CAMPOS_SALIDA WHERE NOMBRE_PANTALLA = "
+                                            "'F_CONSULTAS' AND COALESCE(INVISIBLE, '') <> 'S' ORDER BY ORDEN"));
+        int vistas = 0;
+        qsizetype desde = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString titulo = rs->value(0).toText().trimmed();
+            const qsizetype en = cabecera.indexOf(u' ' + titulo + u' ', desde);
+            EXPECT_GE(en, 0) << titulo.toStdString() << " in [" << cabecera.toStdString() << "]";
+            if (en >= 0)
+                desde = en + titulo.size();
+            ++vistas;
+        }
+        EXPECT_EQ(vistas, 7);
+        EXPECT_TRUE(cabecera.contains(idioma == u"E" ? QStringLiteral(" Ekitaldia ") : QStringLiteral(" Ejercicio ")));
+        for (int r = 9; r < 12; ++r)
+            EXPECT_EQ(lineas[r].size(), cabecera.size()) << lineas[r].toStdString();
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
     }
 }

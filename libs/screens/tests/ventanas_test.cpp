@@ -4,6 +4,7 @@
 #include "Entorno.h"
 #include "F_INICIO.h"
 #include "F_LISTA.h"
+#include "F_MOSTRAR.h"
 
 #include "forms/FlexGrid.h"
 #include "forms/QtForm.h"
@@ -23,7 +24,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
@@ -336,4 +340,41 @@ TEST(Ventanas, StartUpWindowShowsItsTexts)
     g.ObtenerPantallaInicio(inicio);
     ASSERT_TRUE(inicio);
     EXPECT_FALSE(inicio->isVisible());
+}
+
+// The text window as the print module's log: its caption the caller's, a close button in its
+// title bar, Esc closes it, and its longest line can be scrolled to its end.
+TEST(Ventanas, TextWindowClosesAndScrollsToTheEndOfItsLongestLine)
+{
+    F_MOSTRAR m;
+    m.strTitulo = QStringLiteral("Registro del módulo");
+    const QString larga = QStringLiteral("GRV|") + QString(240, u'x') + QStringLiteral("|FIN");
+    // The longest line far below the first screenful, as in a long log.
+    for (int i = 0; i < 5000; ++i)
+        m.AddMensaje(QStringLiteral("AVI|Línea %1").arg(i));
+    m.AddMensaje(larga);
+    m.EstiloTexto();
+    m.show();
+    QApplication::processEvents();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Registro del módulo"));
+    const Qt::WindowFlags f = m.windowFlags();
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(f & Qt::WindowTitleHint);
+    // A window of its own kind, which window managers give their close button (a utility
+    // window often gets none).
+    EXPECT_EQ(m.windowType(), Qt::Dialog);
+    QPlainTextEdit* t = m.txtMensajes();
+    ASSERT_TRUE(t->isVisible());
+    QScrollBar* barra = t->horizontalScrollBar();
+    ASSERT_TRUE(barra->isVisible());
+    barra->setValue(barra->maximum());
+    QApplication::processEvents();
+    // The end of the longest line is inside the box once scrolled.
+    const int anchoLinea = t->fontMetrics().horizontalAdvance(larga);
+    EXPECT_GE(barra->maximum() + t->viewport()->width(), anchoLinea);
+    guardar(m, QStringLiteral("F_MOSTRAR"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m.txtMensajes(), &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(m.isVisible());
 }

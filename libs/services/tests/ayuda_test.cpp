@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,7 +69,15 @@ TEST(Ayuda, WithoutABrowserThePageIsShownInAWindowOfTheProgram)
     EXPECT_TRUE(ventanas[0]->toPlainText().contains("Testua"));
     QDir().mkpath("capturas");
     ventanas[0]->grab().save("capturas/VentanaAyuda.png");
-    delete ventanas[0];
+    // It closes from its title bar and with Esc, as the program's other windows do.
+    EXPECT_TRUE(ventanas[0]->windowFlags() & Qt::WindowCloseButtonHint);
+    QPointer<QTextBrowser> ventana = ventanas[0];
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(ventana->viewport(), &esc);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!ventana || !ventana->isVisible());
+    delete ventana.data();
 }
 
 TEST(Ayuda, ResultTexts)

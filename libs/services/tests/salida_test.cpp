@@ -244,6 +244,15 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
             EXPECT_EQ(w.cmdAceptar->text(), "Aceptar");
             EXPECT_EQ(w.lblTotalDiscos->text(), "1.44 MB Diskette 1/1");
             EXPECT_TRUE(w.cboUnidad->currentText().startsWith("A: ("));
+            // Each drive shown whole or with its path cut in the middle, its ")" kept, the
+            // whole entry as its tip.
+            for (int i = 0; i < w.cboUnidad->count(); ++i) {
+                const QString visto = w.cboUnidad->itemText(i);
+                EXPECT_TRUE(visto.endsWith(u')')) << visto.toStdString();
+                EXPECT_EQ(w.cboUnidad->itemData(i, Qt::ToolTipRole).toString(), w.cboUnidad->itemData(i).toString());
+                EXPECT_TRUE(w.cboUnidad->itemData(i).toString().endsWith(u')'));
+                EXPECT_LE(w.cboUnidad->fontMetrics().horizontalAdvance(visto), w.cboUnidad->width()) << visto.toStdString();
+            }
             EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
             w.cmdCancelar_Click();
             EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);

@@ -4,6 +4,8 @@
 #include "Entorno.h"
 
 #include "F_DatoFormat.h"
+
+#include <QKeyEvent>
 #include "F_PANTALLA_VISOR.h"
 #include "BFG_FINI.h"
 #include "forms/Twips.h"
@@ -50,6 +52,16 @@ TEST(VisorPantallas, ViewerAndFieldWindows)
     EXPECT_EQ(d.GridValorCampo()->textMatrix(0, 2), "Valor");
     EXPECT_EQ(d.GridValorCampo()->textMatrix(7, 2), QString("PEREZ LOPEZ ANA").leftJustified(40));
     d.grab().save("visor_datoformat.png");
+    // The record window closes from its title bar's close button (a dialog's frame, which
+    // window managers give that button) and with Esc.
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(d.windowType(), Qt::Dialog);
+    {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d.GridValorCampo(), &esc);
+        QApplication::processEvents();
+        EXPECT_FALSE(d.isVisible());
+    }
     d.close();
 
     // The print-out as a PDF.
@@ -66,7 +78,7 @@ TEST(VisorPantallas, ViewerAndFieldWindows)
 }
 
 // Every field name fits its column and the value column's heading is in sight, though the
-// column is wider than the grid, in both languages.
+// column is wider than the grid, in both languages; the viewer window's captions are whole.
 TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
 {
     for (const char* idioma : {"C", "E"}) {
@@ -95,6 +107,32 @@ TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
         // The value column keeps at least its designed share of the window in sight.
         EXPECT_GE(g.viewport()->width() - g.cellRect(1, 2).left(), ui::twips::toPixels(5790 - 3200) - 20) << idioma;
         d.grab().save(QStringLiteral("visor_datoformat_%1.png").arg(idioma));
+        d.close();
+
+        // The viewer window's button captions whole ("Fitxategia bilatu"), inside the window.
+        F_PANTALLA_VISOR v;
+        v.objVisor = &e.visor;
+        v.show();
+        QApplication::processEvents();
+        int vistos = 0;
+        for (QLabel* l : v.findChildren<QLabel*>()) {
+            if (!l->objectName().startsWith(QStringLiteral("Lbl")))
+                continue;
+            ++vistos;
+            const QString texto = l->text();
+            EXPECT_FALSE(texto.endsWith(u'_')) << idioma << ": " << texto.toStdString();
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(texto), l->width()) << idioma << ": " << texto.toStdString();
+            EXPECT_LE(l->geometry().right(), l->parentWidget()->width()) << idioma << ": " << texto.toStdString();
+            const QRect enVentana(l->mapTo(&v, QPoint(0, 0)), l->size());
+            EXPECT_LE(enVentana.right(), v.width()) << idioma << ": " << texto.toStdString();
+        }
+        EXPECT_EQ(vistos, 4) << idioma;
+        // The frame around them is inside the window, which grew for them.
+        const QWidget* marco = v.findChild<QWidget*>(QStringLiteral("Fra"));
+        ASSERT_TRUE(marco);
+        EXPECT_LE(marco->geometry().right(), v.width()) << idioma;
+        v.grab().save(QStringLiteral("visor_ventana_%1.png").arg(idioma));
+        v.close();
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QLocale>
+#include <string_view>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +82,32 @@ TEST(CajasQt, ElIdiomaDeLasCajasEsCastellanoSalvoEuskera)
         EXPECT_EQ(rt::applicationLanguage(), QLatin1String(r)) << v;
     }
     rt::setApplicationLanguage(QStringLiteral("C"));
+}
+
+// Once a program asks for it, its default locale follows its language: the numbers it formats
+// and Qt's dialogs (their dates and file types) in the language of its texts.
+TEST(CajasQt, ElLocalePorDefectoSigueAlIdioma)
+{
+    const QLocale antes;
+    rt::setApplicationLanguage(QStringLiteral("C"));
+    rt::setLocaleFollowsLanguage(true);
+    struct Caso {
+        const char* idioma;
+        const char* nombre;
+        const char* miles;
+        const char* decimal;
+    } casos[] = {{"E", "eu_ES", "2.017", "509.040,50"}, {"C", "es_ES", "20.017", "509.040,50"}};
+    for (const Caso& c : casos) {
+        rt::setApplicationLanguage(QString::fromLatin1(c.idioma));
+        const QLocale l;
+        EXPECT_EQ(l.name(), QLatin1String(c.nombre)) << c.idioma;
+        EXPECT_EQ(l.toString(c.idioma == std::string_view("E") ? 2017 : 20017), QLatin1String(c.miles)) << c.idioma;
+        EXPECT_EQ(l.toString(509040.5, 'f', 2), QLatin1String(c.decimal)) << c.idioma;
+        EXPECT_NE(l.monthName(12, QLocale::ShortFormat), QStringLiteral("Dec")) << c.idioma;
+    }
+    rt::setLocaleFollowsLanguage(false);
+    rt::setApplicationLanguage(QStringLiteral("C"));
+    QLocale::setDefault(antes);
 }
 
 TEST(CajasQt, LosDialogosDeQtEnCastellano)
