@@ -27,6 +27,8 @@ F_MOSTRAR::F_MOSTRAR(QWidget* parent) : QDialog(parent)
     // A dialog's frame: window managers give a utility (tool) window no close button.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(px(6045), px(4710));
+    // Opens maximised: a long log's lines are seen whole as far as the screen allows.
+    setWindowState(windowState() | Qt::WindowMaximized);
     m_fra = new QGroupBox(this);
     m_cbo = new QComboBox(m_fra);
     m_cbo->setObjectName(QStringLiteral("cboImpresoras"));

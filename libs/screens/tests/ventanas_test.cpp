@@ -363,6 +363,7 @@ TEST(Ventanas, TextWindowClosesAndScrollsToTheEndOfItsLongestLine)
     // A window of its own kind, which window managers give their close button (a utility
     // window often gets none).
     EXPECT_EQ(m.windowType(), Qt::Dialog);
+    EXPECT_TRUE(m.windowState() & Qt::WindowMaximized);
     QPlainTextEdit* t = m.txtMensajes();
     ASSERT_TRUE(t->isVisible());
     QScrollBar* barra = t->horizontalScrollBar();
