@@ -9,19 +9,56 @@ namespace {
 constexpr int kSinRegistroActual = 3021;
 } // namespace
 
+namespace {
+// A statement that limits its own rows (TOP n) is limited again from outside.
+bool limitaSusFilas(const QString& sql)
+{
+    static const QRegularExpression top(QStringLiteral("\\btop\\b"), QRegularExpression::CaseInsensitiveOption);
+    return top.match(sql).hasMatch();
+}
+
+QString conTramo(const QString& sql)
+{
+    return limitaSusFilas(sql) ? QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") LIMIT ? OFFSET ?")
+                               : sql + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+QString conOrden(const QString& base, const std::vector<FilasLista::Termino>& orden, bool inverso)
+{
+    QString lista;
+    for (const FilasLista::Termino& t : orden)
+        lista += t.campo + (t.descendente != inverso ? QStringLiteral(" DESC,") : QStringLiteral(" ASC,"));
+    lista.chop(1);
+    return lista.isEmpty() ? base : base + QStringLiteral(" order by ") + lista;
+}
+} // namespace
+
 FilasLista::FilasLista(db::DatabaseRef bd, QString sql, int total) : m_bd(std::move(bd)), m_sql(std::move(sql))
+{
+    preparar(total);
+}
+
+FilasLista::FilasLista(db::DatabaseRef bd, const QString& base, const std::vector<Termino>& orden, int total,
+                       bool inversa)
+    : m_bd(std::move(bd)), m_sql(conOrden(base, orden, false))
+{
+    if (inversa && !orden.empty() && !limitaSusFilas(base))
+        m_sqlTramoInverso = conTramo(conOrden(base, orden, true));
+    preparar(total);
+}
+
+void FilasLista::preparar(int total)
 {
     if (!m_bd)
         rt::throwError(rt::errObjectRequired, QStringLiteral("Se requiere un objeto"));
-    // A statement that limits its own rows (TOP n) is limited again from outside.
-    static const QRegularExpression top(QStringLiteral("\\btop\\b"), QRegularExpression::CaseInsensitiveOption);
-    m_sqlTramo = top.match(m_sql).hasMatch() ? QStringLiteral("SELECT * FROM (") + m_sql + QStringLiteral(") LIMIT ? OFFSET ?")
-                                             : m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
+    m_sqlTramo = conTramo(m_sql);
     {
         db::Cursor c = consulta(0, 0);
         for (int i = 0; i < c.fieldCount(); ++i)
             m_campos.push_back(c.fieldName(i));
     }
+    if (!m_sqlTramoInverso.isEmpty())
+        consulta(0, 0, true);
     if (total >= 0) {
         m_total = total;
     } else {
@@ -31,9 +68,10 @@ FilasLista::FilasLista(db::DatabaseRef bd, QString sql, int total) : m_bd(std::m
     m_vacia.assign(m_campos.size(), rt::Variant::null());
 }
 
-db::Cursor FilasLista::consulta(int limite, int desde) const
+db::Cursor FilasLista::consulta(int limite, int desde, bool inversa) const
 {
-    return m_bd->query(m_sqlTramo, {rt::Variant(std::int32_t(limite)), rt::Variant(std::int32_t(desde))});
+    return m_bd->query(inversa ? m_sqlTramoInverso : m_sqlTramo,
+                       {rt::Variant(std::int32_t(limite)), rt::Variant(std::int32_t(desde))});
 }
 
 int FilasLista::fieldIndex(const QString& name) const
@@ -53,15 +91,26 @@ void FilasLista::leerBloque(int inicio) const
 {
     m_bloque.clear();
     m_inicio = inicio;
-    db::Cursor c = consulta(m_filasBloque, inicio);
-    const int n = c.fieldCount();
-    while (c.next()) {
+    const int fin = std::min(m_total, inicio + m_filasBloque);
+    auto leer = [](db::Cursor& c) {
+        const int n = c.fieldCount();
         std::vector<rt::Variant> fila;
         fila.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i)
             fila.push_back(c.value(i));
-        m_bloque.push_back(std::move(fila));
+        return fila;
+    };
+    // Fewer rows after the block than before it: the block is the start of the reverse order.
+    if (!m_sqlTramoInverso.isEmpty() && m_total - fin < inicio && fin > inicio) {
+        m_bloque.assign(std::size_t(fin - inicio), m_vacia);
+        db::Cursor c = consulta(fin - inicio, m_total - fin, true);
+        for (int i = fin - 1; i >= inicio && c.next(); --i)
+            m_bloque[std::size_t(i - inicio)] = leer(c);
+        return;
     }
+    db::Cursor c = consulta(m_filasBloque, inicio);
+    while (c.next())
+        m_bloque.push_back(leer(c));
 }
 
 const std::vector<rt::Variant>& FilasLista::row(int index) const
