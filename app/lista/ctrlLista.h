@@ -343,6 +343,8 @@ private:
     rt::CollectionRef colFila(int posicion) const;
     rt::CollectionRef colFila(const std::vector<rt::Variant>& valores, int posicion) const;
     void RellenarGrid();
+    // The grid's view starts at that row.
+    void MostrarDesdeFila(std::int32_t fila);
     void InicializarColecciones();
     void RellenarElemento(rt::CollectionRef& colElemento, std::int32_t intPosicion);
     rt::CollectionRef colElementoDisponible(const rt::CollectionRef& colValores) const;

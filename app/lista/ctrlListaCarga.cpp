@@ -150,19 +150,13 @@ void ctrlLista::CargarDatos()
         if (n > r - 1) {
             setRows(r);
             m_scbLista.setValue(0);
-            const int sb = grdLista().scrollBars();
-            grdLista().setScrollBars(2);
-            grdLista().setTopRow(grdLista().fixedRows() + 1);
-            grdLista().setScrollBars(sb);
+            MostrarDesdeFila(grdLista().fixedRows() + 1);
         } else {
             m_scbLista.pieza.visible = false;
             m_booPaginado = false;
             m_lngFilasPagina = m_Rows;
             setRows(n + 1);
-            const int sb = grdLista().scrollBars();
-            grdLista().setScrollBars(2);
-            grdLista().setTopRow(grdLista().fixedRows());
-            grdLista().setScrollBars(sb);
+            MostrarDesdeFila(grdLista().fixedRows());
             m_booSinEventosScroll = true;
             m_booVisibleSelGuardado = m_VisibleSel;
             m_booVisibleNRegGuardado = m_VisibleNReg;
@@ -196,6 +190,14 @@ void ctrlLista::CargarDatos()
     m_ocupado = false;
     disposicion();
     darFocoGrid();
+}
+
+void ctrlLista::MostrarDesdeFila(std::int32_t fila)
+{
+    const int sb = grdLista().scrollBars();
+    grdLista().setScrollBars(2);
+    grdLista().setTopRow(fila);
+    grdLista().setScrollBars(sb);
 }
 
 void ctrlLista::CargarElementos(bool booPorScroll, rt::CollectionRef colOrden)

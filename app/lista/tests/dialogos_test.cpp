@@ -6,6 +6,7 @@
 
 #include "printer/Printer.h"
 
+#include <QKeySequence>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -330,6 +331,34 @@ TEST_F(VentanaConLista, OnlyTheUsersPageClicksPageAndHomeShowsTheFirstRecord)
     w->scbLista()->setValue(11);  // the thumb dragged a page's length: no page click
     EXPECT_EQ(c.scbLista().Value(), 11);
     EXPECT_EQ(primera(), QStringLiteral("12"));
+}
+
+// The keys that move the page keep the page's first record in the view's first row: the row
+// above it, which the grid keeps blank for a step up, is never scrolled into view.
+TEST_F(VentanaConLista, HomeEndAndThePageKeysShowNoBlankFirstRow)
+{
+    abrir(2000);
+    ctrlLista& c = w->lista();
+    ASSERT_TRUE(c.booPaginado());
+    struct Paso {
+        Qt::Key tecla;
+        const char* primera;  // the record in the view's first row
+    };
+    const Paso pasos[] = {{Qt::Key_Home, "1"}, {Qt::Key_End, nullptr}, {Qt::Key_Home, "1"},
+                          {Qt::Key_PageDown, nullptr}, {Qt::Key_PageUp, "1"}, {Qt::Key_End, nullptr},
+                          {Qt::Key_Up, nullptr}, {Qt::Key_Home, "1"}, {Qt::Key_Down, nullptr}};
+    for (const Paso& p : pasos) {
+        tecla(p.tecla);
+        QApplication::processEvents();
+        SCOPED_TRACE(QKeySequence(p.tecla).toString().toStdString());
+        const int arriba = w->grdLista()->topRow();
+        const QString visto = w->grdLista()->textMatrix(arriba, 0);
+        EXPECT_FALSE(visto.isEmpty());
+        if (p.primera)
+            EXPECT_EQ(visto, QString::fromLatin1(p.primera));
+        if (p.tecla == Qt::Key_End)
+            EXPECT_EQ(w->grdLista()->textMatrix(c.LastRow(), 0), QStringLiteral("2000"));
+    }
 }
 
 TEST_F(VentanaConLista, TheGridTakesTheFocusAfterALoadAndABarChange)
