@@ -7,6 +7,7 @@
 #include "printer/Printer.h"
 
 #include <QKeySequence>
+#include <QStyleOptionComboBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -496,6 +497,17 @@ TEST_F(Pantallas, ListAndDialogsInBothLanguages)
         for (QPushButton* boton : b.cmdBuscar) {
             EXPECT_LE(boton->sizeHint().width(), boton->width()) << boton->text().toStdString();
             EXPECT_LE(boton->geometry().right(), b.width()) << boton->text().toStdString();
+        }
+        // Every choice of both boxes shows whole in its box.
+        for (QComboBox* cb : b.cboBuscar) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(cb);
+            opt.editable = cb->isEditable();
+            opt.frame = cb->hasFrame();
+            const int campo = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width();
+            for (int i = 0; i < cb->count(); ++i)
+                EXPECT_LE(cb->fontMetrics().horizontalAdvance(cb->itemText(i)), campo) << cb->itemText(i).toStdString();
+            EXPECT_LE(cb->geometry().right(), b.cmdBuscar[0]->geometry().left());
         }
         b.cmdBuscar[2]->click();
         b.Descargar();

@@ -824,3 +824,37 @@ TEST_F(Listas, ElControlDeListaCabeEnSuVentana)
     mdi->resize(1000, 800);
     comprobarDentro(*p, "ancha");
 }
+
+// The list windows' buttons show their captions whole in both languages, however narrow the
+// main window.
+TEST_F(Listas, LosBotonesDeLasListasMuestranSuTextoEntero)
+{
+    declarante("B12345674", "ARANA SA");
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        mdi->setStrIdioma(idioma);
+        for (QSize tam : {QSize(1000, 800), QSize(640, 480), QSize(420, 300)}) {
+            mdi->resize(tam);
+            auto* l = abrirRetenedores();
+            ASSERT_TRUE(l);
+            VentanaLista* ventanas[2] = {l, nullptr};
+            l->Cmd_Click(6);
+            ventanas[1] = ventana<F_PERCEPTOR_LISTA>();
+            ASSERT_TRUE(ventanas[1]);
+            for (VentanaLista* v : ventanas) {
+                QApplication::processEvents();
+                for (auto* b : v->findChildren<QPushButton*>("cmd")) {
+                    QString texto = b->text();
+                    texto.remove(u'&');
+                    for (const QString& linea : texto.split(u'\n'))
+                        EXPECT_LT(b->fontMetrics().horizontalAdvance(linea), b->width()) << texto.toStdString();
+                    EXPECT_LE(b->sizeHint().width(), b->width()) << texto.toStdString();
+                }
+            }
+            ventanas[1]->Cmd_Click(4);
+            l = ventana<F_RETENEDOR_LISTA>();
+            ASSERT_TRUE(l);
+            l->Cmd_Click(4);
+        }
+    }
+}
