@@ -128,7 +128,8 @@ void BM_BuscarSiguiente(benchmark::State& state)
 
 // A move of an ordered list (the perceptor list's order: NIF, then name) timed beside the move
 // to its first page from the end, its baseline. range(1): 1 End, 2 the bar at its bottom,
-// 3 the bar a few pages before the end. The counter "ratio" is the move's time over the
+// 3 the bar a few pages before the end, 4 the bar at the middle (the farthest from both ends,
+// read with an offset of half the list). The counter "ratio" is the move's time over the
 // baseline's.
 void BM_MoverAlFinal(benchmark::State& state)
 {
@@ -154,6 +155,7 @@ void BM_MoverAlFinal(benchmark::State& state)
             switch (state.range(1)) {
             case 1: c->grdLista_KeyUp(35, 0); break;
             case 2: c->scbLista().setValue(c->scbLista().Max()); break;
+            case 4: c->scbLista().setValue(n / 2); break;
             default: c->scbLista().setValue(n - 3 * c->Rows()); break;
             }
         });
@@ -179,7 +181,7 @@ BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PasoPagina)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuscarSiguiente)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MoverAlFinal)->Args({1000000, 1})->Args({1000000, 2})->Args({1000000, 3})->UseManualTime()
+BENCHMARK(BM_MoverAlFinal)->Args({1000000, 1})->Args({1000000, 2})->Args({1000000, 3})->Args({1000000, 4})->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
