@@ -846,8 +846,10 @@ TEST_F(Listas, LosBotonesDeLasListasMuestranSuTextoEntero)
                 for (auto* b : v->findChildren<QPushButton*>("cmd")) {
                     QString texto = b->text();
                     texto.remove(u'&');
+                    // Whole, with a character's room on either side.
+                    const int sitio = 2 * b->fontMetrics().averageCharWidth();
                     for (const QString& linea : texto.split(u'\n'))
-                        EXPECT_LT(b->fontMetrics().horizontalAdvance(linea), b->width()) << texto.toStdString();
+                        EXPECT_LE(b->fontMetrics().horizontalAdvance(linea) + sitio, b->width()) << texto.toStdString();
                     EXPECT_LE(b->sizeHint().width(), b->width()) << texto.toStdString();
                 }
             }
