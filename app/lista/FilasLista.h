@@ -7,7 +7,9 @@
 //
 // A statement given with its order reads the rows of its second half from the exact reverse
 // order with a small limit, so that the last page of a long list costs what the first one
-// does (an offset walks every row before it).
+// does (an offset walks every row before it); and a block next to the block read last starts
+// from that block's first or last row (the rows after or before it in the order), so that
+// paging anywhere in the list costs the same.
 #include "runtime/Variant.h"
 #include "sqlite/Database.h"
 
@@ -66,18 +68,34 @@ public:
 private:
     void preparar(int total);
     void leerBloque(int inicio) const;
+    // The block [inicio, fin) read from the rows next to the block held, when it lies near
+    // that block; false when it was not (the block held is left as it was).
+    bool leerJuntoAlBloque(int inicio, int fin) const;
+    // Up to `limite` rows after (or, `despues` false, before) the row `ancla` in the order,
+    // in that direction, the first `salto` of them left out.
+    std::vector<std::vector<rt::Variant>> filasJuntoA(const std::vector<rt::Variant>& ancla, bool despues, int limite,
+                                                      int salto) const;
     db::Cursor consulta(int limite, int desde, bool inversa = false) const;
 
     db::DatabaseRef m_bd;
     QString m_sql;
     QString m_sqlTramo;  // the statement with a row limit and an offset to bind
     QString m_sqlTramoInverso;  // the same in the reverse order (empty: none)
+    // The order's terms as fields of the rows, for the reads next to a block (none: the rows
+    // are read by offset only).
+    struct TerminoFila {
+        int campo;
+        bool descendente;
+    };
+    std::vector<TerminoFila> m_terminos;
+    QString m_base;
     std::vector<QString> m_campos;
     int m_total = 0;
     int m_pos = 0;
     int m_filasBloque = kBloqueMinimo;
     mutable int m_inicio = 0;
     mutable std::vector<std::vector<rt::Variant>> m_bloque;
+    mutable bool m_bloqueEntero = true;  // every row of the block was read
     mutable std::vector<rt::Variant> m_vacia;
 };
 using FilasListaRef = std::shared_ptr<FilasLista>;

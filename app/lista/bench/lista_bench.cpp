@@ -1,7 +1,8 @@
 // The list control over large results: a whole load beside a plain read of the same rows,
 // one page step at 1,000 and at 100,000 rows, a next search, and the moves to the end of an
-// ordered list of 1,000,000 rows (End, the bar at its bottom, a page near the end) beside
-// the move to its first page.
+// ordered list of 1,000,000 rows (End, the bar at its bottom, a page near the end, the bar at
+// the middle) beside the move to its first page, and the pages on from its middle beside those
+// at its start.
 #include "ctrlLista.h"
 
 #include "runtime/MessageBox.h"
@@ -72,6 +73,17 @@ std::unique_ptr<ctrlLista> control(Datos& d)
     return c;
 }
 
+// The control over the rows in the perceptor list's order (NIF, then name), loaded.
+std::unique_ptr<ctrlLista> controlOrdenado(Datos& d)
+{
+    auto c = control(d);
+    auto orden = rt::newCollection();
+    c->booEstablecerOrden(QStringLiteral("NIF"), orden, QStringLiteral("ASC"));
+    c->booEstablecerOrden(QStringLiteral("NOMBRE"), orden, QStringLiteral("ASC"));
+    c->CargarDatos();
+    return c;
+}
+
 void BM_SqliteLeerFilas(benchmark::State& state)
 {
     Datos& d = datos(int(state.range(0)));
@@ -134,12 +146,7 @@ void BM_BuscarSiguiente(benchmark::State& state)
 void BM_MoverAlFinal(benchmark::State& state)
 {
     rt::ScopedRecordingBoxes cajas;
-    Datos& d = datos(int(state.range(0)));
-    auto c = control(d);
-    auto orden = rt::newCollection();
-    c->booEstablecerOrden(QStringLiteral("NIF"), orden, QStringLiteral("ASC"));
-    c->booEstablecerOrden(QStringLiteral("NOMBRE"), orden, QStringLiteral("ASC"));
-    c->CargarDatos();
+    auto c = controlOrdenado(datos(int(state.range(0))));
     const int n = c->lngNumRegistros();
     if (n != state.range(0))
         state.SkipWithError("the list does not count its rows");
@@ -171,6 +178,38 @@ void BM_MoverAlFinal(benchmark::State& state)
     state.counters["ratio"] = benchmark::Counter(base > 0 ? movimiento / base : 0);
 }
 
+// Page Down and Page Up in turn in the middle of the same list, once the bar stands there,
+// beside the same keys at its start (the baseline, timed first).
+void BM_PaginarEnMedio(benchmark::State& state)
+{
+    rt::ScopedRecordingBoxes cajas;
+    auto c = controlOrdenado(datos(int(state.range(0))));
+    const int n = c->lngNumRegistros();
+    int pasos = 0;
+    const auto paso = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        c->grdLista_KeyUp(++pasos % 2 ? 34 : 33, 0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double base = 0;
+    constexpr int kPasosBase = 200;
+    for (int i = 0; i < kPasosBase; ++i)
+        base += paso();
+    c->scbLista().setValue(n / 2);
+    double medio = 0;
+    for (auto _ : state) {
+        const double t = paso();
+        medio += t;
+        state.SetIterationTime(t);
+    }
+    if (c->intRegistroActual() < n / 4)
+        state.SkipWithError("the pages did not stay in the middle");
+    if (!cajas->shown().empty())
+        state.SkipWithError(("boxes shown: " + cajas->texts().join(u'|')).toStdString().c_str());
+    state.counters["base_ms"] = benchmark::Counter(1000 * base / kPasosBase);
+    state.counters["ratio"] = benchmark::Counter(base > 0 ? (medio / double(state.iterations())) / (base / kPasosBase) : 0);
+}
+
 // The control beside its baseline, interleaved in one run.
 BENCHMARK(BM_SqliteLeerFilas)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CargarDatos)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -183,5 +222,6 @@ BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuscarSiguiente)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoverAlFinal)->Args({1000000, 1})->Args({1000000, 2})->Args({1000000, 3})->Args({1000000, 4})->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaginarEnMedio)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

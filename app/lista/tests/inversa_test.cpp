@@ -1,6 +1,7 @@
-// The rows near the end of an ordered list come from the reverse order: whatever the list's
-// size, the position and the order (descending, several columns, ties), they are the rows of
-// the forward order, and reading them costs what the first page does.
+// The rows near the end of an ordered list come from the reverse order, and the rows next to
+// those read last from the rows after or before them: whatever the list's size, the position
+// and the order (descending, several columns, ties, nulls), they are the rows of the forward
+// order, and reading them costs what the first page does.
 #include "Fixture.h"
 
 #include <sqlite3.h>
@@ -16,6 +17,10 @@ protected:
     void datosConEmpates(int n)
     {
         datos(n, [](int i) { return Fila{i / 3, (i % 5) * 10.5, (i % 4) + 1, (i * 7919) % 100003}; });
+        // And nulls among them, which sort first.
+        escritura->execute(QStringLiteral("UPDATE PERCEPTOR SET NOMBRE = NULL WHERE CODIGO % 11 = 0"));
+        escritura->execute(QStringLiteral("UPDATE PERCEPTOR SET FECHA = NULL WHERE CODIGO % 13 = 0"));
+        escritura->execute(QStringLiteral("UPDATE PERCEPTOR SET IMPORTE = NULL WHERE CODIGO % 17 = 0"));
     }
 
     static QString texto(const std::vector<rt::Variant>& fila)
@@ -34,6 +39,8 @@ const Orden kOrdenes[] = {
     {{"NOMBRE", "DESC"}},
     {{"NOMBRE", "ASC"}, {"IMPORTE", "DESC"}},
     {{"FECHA", "DESC"}, {"NIF", "ASC"}, {"NOMBRE", "DESC"}},
+    {{"IMPORTE", "ASC"}, {"FECHA", "ASC"}},
+    {{"NOMBRE", "DESC"}, {"IMPORTE", "DESC"}},
 };
 
 TEST_F(ListaInversa, RowsNearTheEndAreTheRowsOfTheForwardOrder)
@@ -117,6 +124,13 @@ TEST_F(ListaInversa, TheLastPageCostsWhatTheFirstDoes)
         };
         const std::int64_t fin = coste(35);
         const std::int64_t inicio = coste(36);
+        // In the middle: the first read there walks half the list, the pages on from it do not.
+        c->scbLista().setValue(n / 2);
+        for (std::int16_t tecla : {34, 34, 33, 33, 33, 40, 38}) {
+            const std::int64_t paso = coste(tecla);
+            EXPECT_LE(paso, 3 * inicio + 20) << "key " << tecla << ": " << paso << " beside Home " << inicio;
+        }
+        c->grdLista_KeyUp(36, 0);
         sqlite3_progress_handler(escritura->handle(), 0, nullptr, nullptr);
         EXPECT_LE(fin, 3 * inicio + 20) << "End " << fin << " beside Home " << inicio;
         EXPECT_EQ(c->TextMatrix(c->FirstRow(), 0), QStringLiteral("1"));
