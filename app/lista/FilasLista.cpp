@@ -9,19 +9,80 @@ namespace {
 constexpr int kSinRegistroActual = 3021;
 } // namespace
 
+namespace {
+// A statement that limits its own rows (TOP n) is limited again from outside.
+bool limitaSusFilas(const QString& sql)
+{
+    static const QRegularExpression top(QStringLiteral("\\btop\\b"), QRegularExpression::CaseInsensitiveOption);
+    return top.match(sql).hasMatch();
+}
+
+QString conTramo(const QString& sql)
+{
+    return limitaSusFilas(sql) ? QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") LIMIT ? OFFSET ?")
+                               : sql + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+std::vector<rt::Variant> filaLeida(db::Cursor& c)
+{
+    const int n = c.fieldCount();
+    std::vector<rt::Variant> fila;
+    fila.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        fila.push_back(c.value(i));
+    return fila;
+}
+
+QString conOrden(const QString& base, const std::vector<FilasLista::Termino>& orden, bool inverso)
+{
+    QString lista;
+    for (const FilasLista::Termino& t : orden)
+        lista += t.campo + (t.descendente != inverso ? QStringLiteral(" DESC,") : QStringLiteral(" ASC,"));
+    lista.chop(1);
+    return lista.isEmpty() ? base : base + QStringLiteral(" order by ") + lista;
+}
+} // namespace
+
 FilasLista::FilasLista(db::DatabaseRef bd, QString sql, int total) : m_bd(std::move(bd)), m_sql(std::move(sql))
+{
+    preparar(total);
+}
+
+FilasLista::FilasLista(db::DatabaseRef bd, const QString& base, const std::vector<Termino>& orden, int total,
+                       bool inversa)
+    : m_bd(std::move(bd)), m_sql(conOrden(base, orden, false))
+{
+    if (inversa && !orden.empty() && !limitaSusFilas(base))
+        m_sqlTramoInverso = conTramo(conOrden(base, orden, true));
+    preparar(total);
+    if (m_sqlTramoInverso.isEmpty())
+        return;
+    // Each term a field of the rows, named once among them.
+    for (const Termino& t : orden) {
+        const QString nombre = t.campo.section(u'.', -1);
+        const auto n = std::count_if(m_campos.begin(), m_campos.end(),
+                                     [&](const QString& c) { return c.compare(nombre, Qt::CaseInsensitive) == 0; });
+        if (n != 1) {
+            m_terminos.clear();
+            return;
+        }
+        m_terminos.push_back({fieldIndex(nombre), t.descendente});
+    }
+    m_base = base;
+}
+
+void FilasLista::preparar(int total)
 {
     if (!m_bd)
         rt::throwError(rt::errObjectRequired, QStringLiteral("Se requiere un objeto"));
-    // A statement that limits its own rows (TOP n) is limited again from outside.
-    static const QRegularExpression top(QStringLiteral("\\btop\\b"), QRegularExpression::CaseInsensitiveOption);
-    m_sqlTramo = top.match(m_sql).hasMatch() ? QStringLiteral("SELECT * FROM (") + m_sql + QStringLiteral(") LIMIT ? OFFSET ?")
-                                             : m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
+    m_sqlTramo = conTramo(m_sql);
     {
         db::Cursor c = consulta(0, 0);
         for (int i = 0; i < c.fieldCount(); ++i)
             m_campos.push_back(c.fieldName(i));
     }
+    if (!m_sqlTramoInverso.isEmpty())
+        consulta(0, 0, true);
     if (total >= 0) {
         m_total = total;
     } else {
@@ -31,9 +92,10 @@ FilasLista::FilasLista(db::DatabaseRef bd, QString sql, int total) : m_bd(std::m
     m_vacia.assign(m_campos.size(), rt::Variant::null());
 }
 
-db::Cursor FilasLista::consulta(int limite, int desde) const
+db::Cursor FilasLista::consulta(int limite, int desde, bool inversa) const
 {
-    return m_bd->query(m_sqlTramo, {rt::Variant(std::int32_t(limite)), rt::Variant(std::int32_t(desde))});
+    return m_bd->query(inversa ? m_sqlTramoInverso : m_sqlTramo,
+                       {rt::Variant(std::int32_t(limite)), rt::Variant(std::int32_t(desde))});
 }
 
 int FilasLista::fieldIndex(const QString& name) const
@@ -51,17 +113,115 @@ void FilasLista::move(int rows)
 
 void FilasLista::leerBloque(int inicio) const
 {
+    const int fin = std::min(m_total, inicio + m_filasBloque);
+    if (leerJuntoAlBloque(inicio, fin))
+        return;
     m_bloque.clear();
     m_inicio = inicio;
-    db::Cursor c = consulta(m_filasBloque, inicio);
-    const int n = c.fieldCount();
-    while (c.next()) {
-        std::vector<rt::Variant> fila;
-        fila.reserve(std::size_t(n));
-        for (int i = 0; i < n; ++i)
-            fila.push_back(c.value(i));
-        m_bloque.push_back(std::move(fila));
+    // Fewer rows after the block than before it: the block is the start of the reverse order.
+    if (!m_sqlTramoInverso.isEmpty() && m_total - fin < inicio && fin > inicio) {
+        m_bloque.assign(std::size_t(fin - inicio), m_vacia);
+        db::Cursor c = consulta(fin - inicio, m_total - fin, true);
+        int i = fin - 1;
+        for (; i >= inicio && c.next(); --i)
+            m_bloque[std::size_t(i - inicio)] = filaLeida(c);
+        // Rows missing at its start (the data changed since the count) are no row to go on from.
+        m_bloqueEntero = i < inicio;
+        return;
     }
+    m_bloqueEntero = true;
+    db::Cursor c = consulta(m_filasBloque, inicio);
+    while (c.next())
+        m_bloque.push_back(filaLeida(c));
+}
+
+bool FilasLista::leerJuntoAlBloque(int inicio, int fin) const
+{
+    const int antes = m_inicio, despues = m_inicio + int(m_bloque.size());
+    // Within a block's length of the block held; farther, an offset costs no more.
+    if (m_terminos.empty() || m_bloque.empty() || !m_bloqueEntero || fin <= inicio || inicio > despues + m_filasBloque ||
+        fin < antes - m_filasBloque)
+        return false;
+    std::vector<std::vector<rt::Variant>> bloque(std::size_t(fin - inicio), m_vacia);
+    // The rows of the block held, then those before and after it.
+    for (int i = std::max(inicio, antes); i < std::min(fin, despues); ++i)
+        bloque[std::size_t(i - inicio)] = m_bloque[std::size_t(i - antes)];
+    if (inicio < antes) {
+        const int hasta = std::min(fin, antes);
+        auto filas = filasJuntoA(m_bloque.front(), false, antes - inicio, antes - hasta);
+        if (int(filas.size()) != hasta - inicio)
+            return false;
+        for (std::size_t k = 0; k < filas.size(); ++k)
+            bloque[std::size_t(hasta - 1 - int(k) - inicio)] = std::move(filas[k]);
+    }
+    if (fin > despues) {
+        const int desde = std::max(inicio, despues);
+        auto filas = filasJuntoA(m_bloque.back(), true, fin - despues, desde - despues);
+        if (int(filas.size()) != fin - desde)
+            return false;
+        for (std::size_t k = 0; k < filas.size(); ++k)
+            bloque[std::size_t(desde + int(k) - inicio)] = std::move(filas[k]);
+    }
+    m_bloque = std::move(bloque);
+    m_inicio = inicio;
+    return true;
+}
+
+std::vector<std::vector<rt::Variant>> FilasLista::filasJuntoA(const std::vector<rt::Variant>& ancla, bool despues,
+                                                              int limite, int salto) const
+{
+    // In the direction of the read a term runs as in the order (after) or reversed (before);
+    // the rows that follow the anchor are those equal to it in the terms before one and past
+    // it in that one. Nulls come first in an ascending run.
+    std::vector<rt::Variant> valores;
+    QString cadena, orden;
+    QString igual;
+    std::vector<rt::Variant> valoresIgual;
+    for (const TerminoFila& t : m_terminos) {
+        const QString c = u'"' + m_campos[std::size_t(t.campo)] + u'"';
+        const rt::Variant& v = ancla[std::size_t(t.campo)];
+        const bool desc = t.descendente == despues;
+        orden += c + (desc ? QStringLiteral(" DESC,") : QStringLiteral(" ASC,"));
+        QString pasado;
+        if (!desc)
+            pasado = v.isNull() ? c + QStringLiteral(" IS NOT NULL") : c + QStringLiteral(" > ?");
+        else if (!v.isNull())
+            pasado = u'(' + c + QStringLiteral(" < ? OR ") + c + QStringLiteral(" IS NULL)");
+        if (!pasado.isEmpty()) {
+            cadena += QStringLiteral(" OR (") + igual + pasado + u')';
+            valores.insert(valores.end(), valoresIgual.begin(), valoresIgual.end());
+            if (!v.isNull())
+                valores.push_back(v);
+        }
+        igual += c + QStringLiteral(" IS ? AND ");
+        valoresIgual.push_back(v);
+    }
+    orden.chop(1);
+    // The first term bounds the rows the index is searched from. In a descending run the nulls
+    // come last: left out here, a read that comes short of them is not used.
+    const TerminoFila& t0 = m_terminos.front();
+    const QString c0 = u'"' + m_campos[std::size_t(t0.campo)] + u'"';
+    const rt::Variant& v0 = ancla[std::size_t(t0.campo)];
+    const bool desc0 = t0.descendente == despues;
+    QString cota;
+    std::vector<rt::Variant> todos;
+    if (v0.isNull()) {
+        cota = desc0 ? c0 + QStringLiteral(" IS NULL AND ") : QString();
+    } else {
+        cota = c0 + (desc0 ? QStringLiteral(" <= ? AND ") : QStringLiteral(" >= ? AND "));
+        todos.push_back(v0);
+    }
+    todos.insert(todos.end(), valores.begin(), valores.end());
+    todos.push_back(rt::Variant(std::int32_t(limite - salto)));
+    todos.push_back(rt::Variant(std::int32_t(salto)));
+    const QString sql = QStringLiteral("SELECT * FROM (") + m_base + QStringLiteral(") WHERE ") + cota + u'(' +
+                        (cadena.isEmpty() ? QStringLiteral("0") : cadena.mid(4)) + QStringLiteral(") ORDER BY ") +
+                        orden + QStringLiteral(" LIMIT ? OFFSET ?");
+    std::vector<std::vector<rt::Variant>> filas;
+    db::Cursor c = m_bd->query(sql, todos);
+    while (c.next())
+        filas.push_back(filaLeida(c));
+    return filas;
 }
 
 const std::vector<rt::Variant>& FilasLista::row(int index) const

@@ -4,6 +4,12 @@
 // a read brings one block of rows around the row asked for (the statement with a row limit
 // and an offset), and a pass over every row (search, positioning, print) reads them as they
 // come. Ordinals, positions and the count are those of the statement's own order.
+//
+// A statement given with its order reads the rows of its second half from the exact reverse
+// order with a small limit, so that the last page of a long list costs what the first one
+// does (an offset walks every row before it); and a block next to the block read last starts
+// from that block's first or last row (the rows after or before it in the order), so that
+// paging anywhere in the list costs the same.
 #include "runtime/Variant.h"
 #include "sqlite/Database.h"
 
@@ -18,6 +24,16 @@ public:
     // Counts the statement's rows, unless the count is given (the same statement in another
     // order has the same rows).
     FilasLista(db::DatabaseRef bd, QString sql, int total = -1);
+    // One term of an order: an expression and its direction.
+    struct Termino {
+        QString campo;
+        bool descendente = false;
+    };
+    // The statement `base` (no order of its own) in the order of `orden`. For the reverse order
+    // to be the exact reverse, the terms must order every row (end them with a key); with
+    // `inversa` false the rows are read in the forward order only.
+    FilasLista(db::DatabaseRef bd, const QString& base, const std::vector<Termino>& orden, int total = -1,
+               bool inversa = true);
 
     const QString& sql() const { return m_sql; }
     int fieldCount() const { return int(m_campos.size()); }
@@ -50,18 +66,36 @@ public:
     static constexpr int kAntes = 4;
 
 private:
+    void preparar(int total);
     void leerBloque(int inicio) const;
-    db::Cursor consulta(int limite, int desde) const;
+    // The block [inicio, fin) read from the rows next to the block held, when it lies near
+    // that block; false when it was not (the block held is left as it was).
+    bool leerJuntoAlBloque(int inicio, int fin) const;
+    // Up to `limite` rows after (or, `despues` false, before) the row `ancla` in the order,
+    // in that direction, the first `salto` of them left out.
+    std::vector<std::vector<rt::Variant>> filasJuntoA(const std::vector<rt::Variant>& ancla, bool despues, int limite,
+                                                      int salto) const;
+    db::Cursor consulta(int limite, int desde, bool inversa = false) const;
 
     db::DatabaseRef m_bd;
     QString m_sql;
     QString m_sqlTramo;  // the statement with a row limit and an offset to bind
+    QString m_sqlTramoInverso;  // the same in the reverse order (empty: none)
+    // The order's terms as fields of the rows, for the reads next to a block (none: the rows
+    // are read by offset only).
+    struct TerminoFila {
+        int campo;
+        bool descendente;
+    };
+    std::vector<TerminoFila> m_terminos;
+    QString m_base;
     std::vector<QString> m_campos;
     int m_total = 0;
     int m_pos = 0;
     int m_filasBloque = kBloqueMinimo;
     mutable int m_inicio = 0;
     mutable std::vector<std::vector<rt::Variant>> m_bloque;
+    mutable bool m_bloqueEntero = true;  // every row of the block was read
     mutable std::vector<rt::Variant> m_vacia;
 };
 using FilasListaRef = std::shared_ptr<FilasLista>;

@@ -335,14 +335,16 @@ private:
     void EstablecerCabeceras();
     bool ObtenerCamposVisibles(ui::FlexGridModel& grid, rt::Collection& colCampos);
     void CargarElementos(bool booPorScroll, rt::CollectionRef colOrden);
-    // Opens the rows of a statement; `sinOrden` is the statement without its order, on which
-    // the rows are counted.
-    void AbrirLista(const QString& sql, const QString& sinOrden);
+    // Opens the rows of a statement (`base`, on which the rows are counted) in an order (none:
+    // the statement's own).
+    void AbrirLista(const QString& base, std::vector<FilasLista::Termino> orden);
     // The row at a 0-based position as the row routines see it: the values keyed by field
     // name, then its ordinal under K_CLAVE.
     rt::CollectionRef colFila(int posicion) const;
     rt::CollectionRef colFila(const std::vector<rt::Variant>& valores, int posicion) const;
     void RellenarGrid();
+    // The grid's view starts at that row.
+    void MostrarDesdeFila(std::int32_t fila);
     void InicializarColecciones();
     void RellenarElemento(rt::CollectionRef& colElemento, std::int32_t intPosicion);
     rt::CollectionRef colElementoDisponible(const rt::CollectionRef& colValores) const;

@@ -8,6 +8,7 @@
 #include "runtime/Text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const QString kClaveOrdinal = QStringLiteral("K_CLAVE");
@@ -15,18 +16,47 @@ const QString kClaveOrdinal = QStringLiteral("K_CLAVE");
 
 // ---- loading and paging ---------------------------------------------------------------------
 
-void ctrlLista::AbrirLista(const QString& sql, const QString& sinOrden)
+void ctrlLista::AbrirLista(const QString& base, std::vector<FilasLista::Termino> orden)
 {
     if (!m_BDWrite)
         rt::throwError(rt::errObjectRequired, QStringLiteral("Se requiere un objeto"));
     // Another order of the statement already counted has the same rows: the count stands.
-    const int total = m_rsLista && m_strSQLContado == sinOrden ? m_rsLista->recordCount() : -1;
-    auto rs = std::make_shared<FilasLista>(m_BDWrite, sql, total);
+    const int total = m_rsLista && m_strSQLContado == base ? m_rsLista->recordCount() : -1;
+    FilasListaRef rs;
+    if (!orden.empty() && m_Definicion) {
+        // The columns of the list, keys first, end the order: rows that tie in the order asked
+        // for come in one order both ways, so that the reverse order is the exact reverse.
+        std::vector<FilasLista::Termino> desempate;
+        for (bool claves : {true, false})
+            for (const rt::Variant& v : *m_Definicion) {
+                auto d = v.as<clsControlLista>();
+                if (d->booEsClave() != claves)
+                    continue;
+                const QString campo = d->strTabla().isEmpty() ? d->strOrigenDato() : d->strTabla() + u'.' + d->strOrigenDato();
+                const auto igual = [&](const FilasLista::Termino& t) {
+                    return t.campo.compare(campo, Qt::CaseInsensitive) == 0 ||
+                           t.campo.compare(d->strOrigenDato(), Qt::CaseInsensitive) == 0;
+                };
+                if (std::none_of(orden.begin(), orden.end(), igual) &&
+                    std::none_of(desempate.begin(), desempate.end(), igual))
+                    desempate.push_back({campo, false});
+            }
+        auto completo = orden;
+        completo.insert(completo.end(), desempate.begin(), desempate.end());
+        try {
+            rs = std::make_shared<FilasLista>(m_BDWrite, base, completo, total);
+        } catch (...) {
+            // A statement of the owner's own that does not name the columns so: its order
+            // alone, read forwards only.
+        }
+    }
+    if (!rs)
+        rs = std::make_shared<FilasLista>(m_BDWrite, base, orden, total, false);
     rs->setFilasPorBloque(std::max(m_Rows, lngFilasVisibles()) + 2);
     rs->moveLast();
     rs->moveFirst();
     m_rsLista = rs;
-    m_strSQLContado = sinOrden;
+    m_strSQLContado = base;
     m_filasEntregadas.clear();
 }
 
@@ -101,7 +131,7 @@ void ctrlLista::CargarDatos()
     if (!rt::trim(m_strSQLWhere).isEmpty())
         sql += QStringLiteral(" where ") + m_strSQLWhere;
     m_rsLista.reset();
-    intento([&] { AbrirLista(sql, sql); });
+    intento([&] { AbrirLista(sql, {}); });
     if (!m_rsLista || m_rsLista->recordCount() == 0) {
         DeshabilitarControlLista();
         m_lblNReg1Caption = QStringLiteral("0");
@@ -120,19 +150,13 @@ void ctrlLista::CargarDatos()
         if (n > r - 1) {
             setRows(r);
             m_scbLista.setValue(0);
-            const int sb = grdLista().scrollBars();
-            grdLista().setScrollBars(2);
-            grdLista().setTopRow(grdLista().fixedRows() + 1);
-            grdLista().setScrollBars(sb);
+            MostrarDesdeFila(grdLista().fixedRows() + 1);
         } else {
             m_scbLista.pieza.visible = false;
             m_booPaginado = false;
             m_lngFilasPagina = m_Rows;
             setRows(n + 1);
-            const int sb = grdLista().scrollBars();
-            grdLista().setScrollBars(2);
-            grdLista().setTopRow(grdLista().fixedRows());
-            grdLista().setScrollBars(sb);
+            MostrarDesdeFila(grdLista().fixedRows());
             m_booSinEventosScroll = true;
             m_booVisibleSelGuardado = m_VisibleSel;
             m_booVisibleNRegGuardado = m_VisibleNReg;
@@ -168,6 +192,14 @@ void ctrlLista::CargarDatos()
     darFocoGrid();
 }
 
+void ctrlLista::MostrarDesdeFila(std::int32_t fila)
+{
+    const int sb = grdLista().scrollBars();
+    grdLista().setScrollBars(2);
+    grdLista().setTopRow(fila);
+    grdLista().setScrollBars(sb);
+}
+
 void ctrlLista::CargarElementos(bool booPorScroll, rt::CollectionRef colOrden)
 {
     paso("CargarElementos", [&] { DesactivarSeleccionFila(); });
@@ -177,22 +209,21 @@ void ctrlLista::CargarElementos(bool booPorScroll, rt::CollectionRef colOrden)
         // Only plain column names and the two directions reach the statement.
         static const QRegularExpression nombre(
             QStringLiteral("^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)?$"));
-        QString lista;
+        std::vector<FilasLista::Termino> orden;
         for (const rt::Variant& v : *colOrden) {
             auto e = v.as<rt::Collection>();
             const QString campo = rt::trim(e->item(1).toText());
             const QString tipo = rt::ucase(rt::trim(e->item(2).toText()));
             if (!nombre.match(campo).hasMatch() || (tipo != u"ASC" && tipo != u"DESC"))
                 continue;
-            lista += campo + u' ' + tipo + u',';
+            orden.push_back({campo, tipo == u"DESC"});
         }
-        if (rt::trim(lista).isEmpty())
+        if (orden.empty())
             return;
-        lista.chop(1);
         QString condicion;
         if (!rt::trim(m_strSQLWhere).isEmpty())
             condicion = QStringLiteral(" where ") + m_strSQLWhere;
-        AbrirLista(m_strSQLSelect + condicion + QStringLiteral(" order by ") + lista, m_strSQLSelect + condicion);
+        AbrirLista(m_strSQLSelect + condicion, std::move(orden));
     });
     std::int32_t s = 0, e = 0;
     paso("CargarElementos", [&] {

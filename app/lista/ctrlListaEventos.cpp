@@ -245,6 +245,10 @@ void ctrlLista::grdLista_KeyUp(std::int16_t keyCode, std::int16_t shift)
         if (keyCode == 35)
             rt::ignoreErrors([&] { ValidarUltimoRegistro(); });
     }
+    // The grid scrolls to the row a key moved it to, the blank row above the page or below it
+    // included: the page, reloaded, is shown whole from its first row.
+    if (m_booPaginado && keyCode >= 33 && keyCode <= 40)
+        rt::ignoreErrors([&] { grdLista().setTopRow(m_FirstRow); });
     rt::ignoreErrors([&] { ActivarSeleccionFila(); });
     if (KeyUp)
         KeyUp(keyCode, shift);

@@ -10,7 +10,9 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,7 +141,36 @@ void frmListaBuscar::Cargar()
     for (int n : {118, 116, 117})
         cboBuscar[1]->addItem(strTextoLista(n + intIdioma));
     cboBuscar[1]->setCurrentIndex(intIndexCoincidir >= 0 && intIndexCoincidir < 3 ? intIndexCoincidir : 0);
+    AjustarListas();
     ponerEstado(kEstadoEsperando);
+}
+
+// The two boxes widen to their longest choice: up to the search text's box, the column of
+// their design, and past it with the column, the buttons and the dialog.
+void frmListaBuscar::AjustarListas()
+{
+    const int diseno = ui::twips::toPixels(2685);
+    const int columna = ui::twips::toPixels(3585);
+    int necesario = diseno;
+    for (QComboBox* cb : cboBuscar) {
+        int largo = 0;
+        for (int i = 0; i < cb->count(); ++i)
+            largo = std::max(largo, cb->fontMetrics().horizontalAdvance(cb->itemText(i)));
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.editable = cb->isEditable();
+        opt.frame = cb->hasFrame();
+        // What the box's frame and arrow take beside its text.
+        const int resto = cb->width() -
+                          cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width();
+        cb->resize(std::max(diseno, largo + resto), cb->height());
+        necesario = std::max(necesario, cb->width());
+    }
+    const int desplazamiento = std::max(0, necesario - columna);
+    txtBuscar->resize(columna + desplazamiento, txtBuscar->height());
+    for (QPushButton* b : cmdBuscar)
+        b->move(ui::twips::toPixels(4755) + desplazamiento, b->y());
+    setFixedSize(cmdBuscar[0]->geometry().right() + 1 + ui::twips::toPixels(135), height());
 }
 
 // The buttons keep one width, their design one or the longest caption's of the language:

@@ -36,6 +36,7 @@ private:
     void ponerEstado(std::int16_t e);
     void Cargar();
     void AjustarBotones();
+    void AjustarListas();
     void guardar();
     std::int16_t intIndiceCampo(const QString& caption);
 };

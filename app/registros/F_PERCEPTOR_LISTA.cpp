@@ -116,6 +116,12 @@ void F_PERCEPTOR_LISTA::Refrescar(const Clave& clave)
 
 void F_PERCEPTOR_LISTA::NuevoModificar(int indice, Clave& clave)
 {
+    if (indice == 1 && !m_perceptor.booExiste(clave.codPer)) {
+        // Another copy deleted it since the list was read: the list shows that.
+        Informar(strMensaje(QStringLiteral("PAN"), 39));
+        Refrescar(clave);
+        return;
+    }
     auto registro = rt::newCollection();
     m_perceptor.booBAS_MEM(*registro, declarante(), clave.nif, clave.codRep, clave.codPer);
     F_PERCEPTOR marco(m_ctx);
@@ -131,7 +137,8 @@ void F_PERCEPTOR_LISTA::NuevoModificar(int indice, Clave& clave)
         clave.codRep = p.item(QStringLiteral("COD_REP")).toText();
         clave.codPer = p.item(QStringLiteral("COD_PER")).asLong();
     }
-    if (marco.booAceptar)
+    // A perceptor deleted by another copy while its window was open goes from the list too.
+    if (marco.booAceptar || (indice == 1 && !m_perceptor.booExiste(clave.codPer)))
         Refrescar(clave);
 }
 

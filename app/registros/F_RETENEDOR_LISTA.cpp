@@ -110,6 +110,8 @@ void F_RETENEDOR_LISTA::Cmd_Click(int indice)
         });
         break;
     case 6:
+        if (!booSigueExistiendo(nif))
+            break;
         // The lock stays held while the declarant's perceptors are open.
         rt::trap(titulo, [&] { Perceptores(nif); });
         return;
@@ -117,8 +119,20 @@ void F_RETENEDOR_LISTA::Cmd_Click(int indice)
     rt::ignoreErrors([&] { red.Desbloquear(kDeclarante, QString()); });
 }
 
+bool F_RETENEDOR_LISTA::booSigueExistiendo(const QString& nif)
+{
+    if (m_retenedor.booExiste(nif))
+        return true;
+    // Another copy deleted it since the list was read: the list shows that.
+    Informar(strMensaje(QStringLiteral("PAN"), 39));
+    Refrescar({{kNif, nif}});
+    return false;
+}
+
 void F_RETENEDOR_LISTA::NuevoModificar(int indice, QString& nif)
 {
+    if (indice == 1 && !booSigueExistiendo(nif))
+        return;
     auto registro = rt::newCollection();
     if (indice == 1)
         m_retenedor.booBAS_MEM(*registro, nif);
@@ -130,7 +144,8 @@ void F_RETENEDOR_LISTA::NuevoModificar(int indice, QString& nif)
     EsperarEntrada(marco, *vista);
     if (marco.DatosGrabados)
         nif = marco.DatosGrabados->object<rt::Collection>(kDeclarante)->item(QStringLiteral("NIF")).toText();
-    if (marco.booAceptar)
+    // A declarant deleted by another copy while its window was open goes from the list too.
+    if (marco.booAceptar || (indice == 1 && !m_retenedor.booExiste(nif)))
         Refrescar({{kNif, nif}});
 }
 
@@ -156,6 +171,8 @@ void F_RETENEDOR_LISTA::Borrar(const QString& nif)
 
 void F_RETENEDOR_LISTA::Resumen(QString& nif)
 {
+    if (!booSigueExistiendo(nif))
+        return;
     auto registro = rt::newCollection();
     auto resumen = rt::newCollection();
     m_retenedor.booBAS_MEM(*registro, nif);

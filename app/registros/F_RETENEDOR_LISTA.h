@@ -23,6 +23,8 @@ public:
 
 private:
     void NuevoModificar(int indice, QString& nif);
+    // Whether the declarant is still stored; when not, says so and refreshes the list.
+    bool booSigueExistiendo(const QString& nif);
     void Borrar(const QString& nif);
     void Resumen(QString& nif);
     bool booModificarNif(QString& nif);

@@ -84,6 +84,26 @@ bool booEjecutar(TESVA_MAIN& ctx, const rt::Collection& sentencias, int n, bool 
     return ctx.objBDEscritura->booEjecutarSQL(sentencias.item(n).toText(), mensaje, mensajeDuplicado);
 }
 
+bool booRegistroEncontrado(TESVA_MAIN& ctx, const QString& idioma)
+{
+    const db::DatabaseRef d = ctx.objBDEscritura->Dtb();
+    if (d && d->changes() > 0)
+        return true;
+    rt::showBox(ctx.ObtenerMensaje(QStringLiteral("PAN"), 39, idioma), rt::BoxKind::Information, kTituloAutoridad);
+    return false;
+}
+
+bool booExisteFila(TESVA_MAIN& ctx, const QString& sql)
+{
+    const db::DatabaseRef d = ctx.objBDEscritura ? ctx.objBDEscritura->Dtb() : db::DatabaseRef();
+    bool hay = false;
+    rt::ignoreErrors([&] {
+        if (d)
+            hay = d->query(sql).next();
+    });
+    return hay;
+}
+
 bool booInsertarConPersona(TESVA_MAIN& ctx, rt::Collection& sentencias, rt::Collection& datos,
                            const QString& conexionPersona, int mensajeDuplicado, const QString& idioma,
                            bool actualizarPersona)

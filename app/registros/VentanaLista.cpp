@@ -186,8 +186,12 @@ void VentanaLista::CargarLista(const QString& definicion)
 // leaves the list its room.
 void VentanaLista::PartirRotulosLargos()
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
+    for (QPushButton* b : findChildren<QPushButton*>()) {
         ui::partirRotuloLargo(*b, 200);
+        // The caption keeps a character's room on either side whatever the font: a caption
+        // that only just fits reads as cut at the button's edge.
+        b->setMinimumWidth(b->sizeHint().width() + 2 * b->fontMetrics().averageCharWidth());
+    }
 }
 
 void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)

@@ -40,7 +40,7 @@ bool clsDeclaracion::booBAS_MEM(rt::Collection& p_Datos, rt::Collection& p_Reten
     return ok;
 }
 
-bool clsDeclaracion::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString&)
+bool clsDeclaracion::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma)
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
@@ -48,7 +48,8 @@ bool clsDeclaracion::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const Q
         rt::Collection sql;
         if (!p_booAlta && !booGenerar(m_ctx, Sentencia::Update, kConexion, p_Datos, sql))
             return;
-        ok = booEjecutar(m_ctx, sql, 1);  // no statement for a new summary: an error
+        // No statement for a new summary: an error.
+        ok = booEjecutar(m_ctx, sql, 1) && booRegistroEncontrado(m_ctx, p_strIdioma);
     });
     return transaccion.terminar(ok);
 }

@@ -243,12 +243,18 @@ bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
                 if (!booGenerar(m_ctx, Sentencia::Update, kPersona, p_Datos, sql) || !booEjecutar(m_ctx, sql, 2))
                     return;
             }
-            ok = booEjecutar(m_ctx, sql, 1);
+            ok = booEjecutar(m_ctx, sql, 1) && booRegistroEncontrado(m_ctx, p_strIdioma);
             return;
         }
         ok = booInsertarConPersona(m_ctx, sql, p_Datos, kPersona, 2, p_strIdioma, !representado);
     });
     return transaccion.terminar(ok);
+}
+
+bool clsPerceptor::booExiste(std::int32_t p_lngCodPer)
+{
+    return booExisteFila(m_ctx, QStringLiteral("SELECT COD_PER FROM PERCEPTOR WHERE COD_PER = ") +
+                                    QString::number(p_lngCodPer));
 }
 
 bool clsPerceptor::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString&)

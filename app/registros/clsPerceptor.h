@@ -33,6 +33,8 @@ public:
     // object.
     bool booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma);
     bool booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString& p_strIdioma);
+    // Whether the perceptor of that code is stored (another copy may have deleted it).
+    bool booExiste(std::int32_t p_lngCodPer);
 
     // The data-file line.
     bool booCalcularRegPerceptor(rt::Collection& p_Perceptor, rt::Collection& p_RegPerceptor);

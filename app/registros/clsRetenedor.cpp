@@ -54,12 +54,18 @@ bool clsRetenedor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
         if (!booGenerar(m_ctx, tipo, kPersona, p_Datos, sql) || !booGenerar(m_ctx, tipo, kRetenedor, p_Datos, sql))
             return;
         if (!p_booAlta) {
-            ok = booEjecutar(m_ctx, sql, 1) && booEjecutar(m_ctx, sql, 2);
+            ok = booEjecutar(m_ctx, sql, 1) && booEjecutar(m_ctx, sql, 2) && booRegistroEncontrado(m_ctx, p_strIdioma);
             return;
         }
         ok = booInsertarConPersona(m_ctx, sql, p_Datos, kPersona, 1, p_strIdioma, true);
     });
     return transaccion.terminar(ok);
+}
+
+bool clsRetenedor::booExiste(const QString& p_strNif)
+{
+    return booExisteFila(m_ctx, QStringLiteral("SELECT NIF FROM DECLARANTE WHERE NIF = ") +
+                                    literales::strTexto(rt::trim(p_strNif.toUpper())));
 }
 
 bool clsRetenedor::booELIMINAR(rt::Collection& p_Datos, const QString&)

@@ -21,6 +21,8 @@ public:
     bool booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma);
     // p_Datos: the declarant object. Removes its row (its perceptors go with it).
     bool booELIMINAR(rt::Collection& p_Datos, const QString& p_strIdioma);
+    // Whether the declarant of that NIF is stored (another copy may have deleted it).
+    bool booExiste(const QString& p_strNif);
     // Appends the declarant's lines of types "1" and "8".
     bool booObtenerRegistros(rt::Collection& p_Retenedor, rt::Collection& p_Declaracion, rt::Collection& p_Otros,
                              rt::Collection& p_Registros);

@@ -1,5 +1,8 @@
 // The list control over large results: a whole load beside a plain read of the same rows,
-// one page step at 1,000 and at 100,000 rows, and a next search.
+// one page step at 1,000 and at 100,000 rows, a next search, and the moves to the end of an
+// ordered list of 1,000,000 rows (End, the bar at its bottom, a page near the end, the bar at
+// the middle) beside the move to its first page, and the pages on from its middle beside those
+// at its start.
 #include "ctrlLista.h"
 
 #include "runtime/MessageBox.h"
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -50,6 +54,8 @@ Datos& datos(int filas)
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+    // The perceptor table's own index on the NIF, which serves the lists' order.
+    sqlite3_exec(d->escritura->handle(), "CREATE INDEX PERCEPTOR_NIF ON PERCEPTOR (NIF)", nullptr, nullptr, nullptr);
     sqlite3_exec(d->escritura->handle(), "COMMIT", nullptr, nullptr, nullptr);
     return *d;
 }
@@ -64,6 +70,17 @@ std::unique_ptr<ctrlLista> control(Datos& d)
     c->setBDWrite(d.escritura);
     c->ConfigurarLista(QStringLiteral("L"));
     c->setFicheroINI(d.dir.filePath(QStringLiteral("TESVA.INI")));
+    return c;
+}
+
+// The control over the rows in the perceptor list's order (NIF, then name), loaded.
+std::unique_ptr<ctrlLista> controlOrdenado(Datos& d)
+{
+    auto c = control(d);
+    auto orden = rt::newCollection();
+    c->booEstablecerOrden(QStringLiteral("NIF"), orden, QStringLiteral("ASC"));
+    c->booEstablecerOrden(QStringLiteral("NOMBRE"), orden, QStringLiteral("ASC"));
+    c->CargarDatos();
     return c;
 }
 
@@ -121,6 +138,78 @@ void BM_BuscarSiguiente(benchmark::State& state)
     }
 }
 
+// A move of an ordered list (the perceptor list's order: NIF, then name) timed beside the move
+// to its first page from the end, its baseline. range(1): 1 End, 2 the bar at its bottom,
+// 3 the bar a few pages before the end, 4 the bar at the middle (the farthest from both ends,
+// read with an offset of half the list). The counter "ratio" is the move's time over the
+// baseline's.
+void BM_MoverAlFinal(benchmark::State& state)
+{
+    rt::ScopedRecordingBoxes cajas;
+    auto c = controlOrdenado(datos(int(state.range(0))));
+    const int n = c->lngNumRegistros();
+    if (n != state.range(0))
+        state.SkipWithError("the list does not count its rows");
+    const auto medir = [](auto&& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double base = 0, movimiento = 0;
+    for (auto _ : state) {
+        base += medir([&] { c->grdLista_KeyUp(36, 0); });
+        const double t = medir([&] {
+            switch (state.range(1)) {
+            case 1: c->grdLista_KeyUp(35, 0); break;
+            case 2: c->scbLista().setValue(c->scbLista().Max()); break;
+            case 4: c->scbLista().setValue(n / 2); break;
+            default: c->scbLista().setValue(n - 3 * c->Rows()); break;
+            }
+        });
+        movimiento += t;
+        state.SetIterationTime(t);
+        if (c->TextMatrix(c->FirstRow(), 0) == u"1")
+            state.SkipWithError("the move did not leave the first page");
+        c->grdLista_KeyUp(35, 0);
+    }
+    if (!cajas->shown().empty())
+        state.SkipWithError(("boxes shown: " + cajas->texts().join(u'|')).toStdString().c_str());
+    state.counters["base_ms"] = benchmark::Counter(1000 * base / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(base > 0 ? movimiento / base : 0);
+}
+
+// Page Down and Page Up in turn in the middle of the same list, once the bar stands there,
+// beside the same keys at its start (the baseline, timed first).
+void BM_PaginarEnMedio(benchmark::State& state)
+{
+    rt::ScopedRecordingBoxes cajas;
+    auto c = controlOrdenado(datos(int(state.range(0))));
+    const int n = c->lngNumRegistros();
+    int pasos = 0;
+    const auto paso = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        c->grdLista_KeyUp(++pasos % 2 ? 34 : 33, 0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double base = 0;
+    constexpr int kPasosBase = 200;
+    for (int i = 0; i < kPasosBase; ++i)
+        base += paso();
+    c->scbLista().setValue(n / 2);
+    double medio = 0;
+    for (auto _ : state) {
+        const double t = paso();
+        medio += t;
+        state.SetIterationTime(t);
+    }
+    if (c->intRegistroActual() < n / 4)
+        state.SkipWithError("the pages did not stay in the middle");
+    if (!cajas->shown().empty())
+        state.SkipWithError(("boxes shown: " + cajas->texts().join(u'|')).toStdString().c_str());
+    state.counters["base_ms"] = benchmark::Counter(1000 * base / kPasosBase);
+    state.counters["ratio"] = benchmark::Counter(base > 0 ? (medio / double(state.iterations())) / (base / kPasosBase) : 0);
+}
+
 // The control beside its baseline, interleaved in one run.
 BENCHMARK(BM_SqliteLeerFilas)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CargarDatos)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -131,5 +220,8 @@ BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PasoPagina)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuscarSiguiente)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoverAlFinal)->Args({1000000, 1})->Args({1000000, 2})->Args({1000000, 3})->Args({1000000, 4})->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaginarEnMedio)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

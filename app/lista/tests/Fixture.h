@@ -70,16 +70,28 @@ protected:
     // n perceptors: NIF "00000001A" ..., names cycling through the table above, amounts i*1000.5.
     void datos(int n)
     {
+        datos(n, [](int i) { return Fila{i, i * 1000.5, (i % 28) + 1, i}; });
+    }
+    // n perceptors of the given NIF numbers, amounts, days and codes, names as above.
+    struct Fila {
+        int nif;
+        double importe;
+        int dia;
+        int codigo;
+    };
+    template <class F> void datos(int n, F&& fila)
+    {
         escritura->beginTrans();
         for (int i = 1; i <= n; ++i) {
             QString nombre = nombreDe(i);
             nombre.replace(u'\'', QStringLiteral("''"));
+            const Fila f = fila(i);
             escritura->execute(QStringLiteral("INSERT INTO PERCEPTOR VALUES ('%1A', '%2', %3, '2003-01-%4', %5)")
-                                   .arg(i, 8, 10, QChar(u'0'))
+                                   .arg(f.nif, 8, 10, QChar(u'0'))
                                    .arg(nombre)
-                                   .arg(i * 1000.5, 0, 'f', 1)
-                                   .arg((i % 28) + 1, 2, 10, QChar(u'0'))
-                                   .arg(i));
+                                   .arg(f.importe, 0, 'f', 1)
+                                   .arg(f.dia, 2, 10, QChar(u'0'))
+                                   .arg(f.codigo));
         }
         escritura->commitTrans();
     }

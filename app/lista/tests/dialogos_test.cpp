@@ -6,6 +6,8 @@
 
 #include "printer/Printer.h"
 
+#include <QKeySequence>
+#include <QStyleOptionComboBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -332,6 +334,34 @@ TEST_F(VentanaConLista, OnlyTheUsersPageClicksPageAndHomeShowsTheFirstRecord)
     EXPECT_EQ(primera(), QStringLiteral("12"));
 }
 
+// The keys that move the page keep the page's first record in the view's first row: the row
+// above it, which the grid keeps blank for a step up, is never scrolled into view.
+TEST_F(VentanaConLista, HomeEndAndThePageKeysShowNoBlankFirstRow)
+{
+    abrir(2000);
+    ctrlLista& c = w->lista();
+    ASSERT_TRUE(c.booPaginado());
+    struct Paso {
+        Qt::Key tecla;
+        const char* primera;  // the record in the view's first row
+    };
+    const Paso pasos[] = {{Qt::Key_Home, "1"}, {Qt::Key_End, nullptr}, {Qt::Key_Home, "1"},
+                          {Qt::Key_PageDown, nullptr}, {Qt::Key_PageUp, "1"}, {Qt::Key_End, nullptr},
+                          {Qt::Key_Up, nullptr}, {Qt::Key_Home, "1"}, {Qt::Key_Down, nullptr}};
+    for (const Paso& p : pasos) {
+        tecla(p.tecla);
+        QApplication::processEvents();
+        SCOPED_TRACE(QKeySequence(p.tecla).toString().toStdString());
+        const int arriba = w->grdLista()->topRow();
+        const QString visto = w->grdLista()->textMatrix(arriba, 0);
+        EXPECT_FALSE(visto.isEmpty());
+        if (p.primera)
+            EXPECT_EQ(visto, QString::fromLatin1(p.primera));
+        if (p.tecla == Qt::Key_End)
+            EXPECT_EQ(w->grdLista()->textMatrix(c.LastRow(), 0), QStringLiteral("2000"));
+    }
+}
+
 TEST_F(VentanaConLista, TheGridTakesTheFocusAfterALoadAndABarChange)
 {
     abrir();
@@ -467,6 +497,17 @@ TEST_F(Pantallas, ListAndDialogsInBothLanguages)
         for (QPushButton* boton : b.cmdBuscar) {
             EXPECT_LE(boton->sizeHint().width(), boton->width()) << boton->text().toStdString();
             EXPECT_LE(boton->geometry().right(), b.width()) << boton->text().toStdString();
+        }
+        // Every choice of both boxes shows whole in its box.
+        for (QComboBox* cb : b.cboBuscar) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(cb);
+            opt.editable = cb->isEditable();
+            opt.frame = cb->hasFrame();
+            const int campo = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb).width();
+            for (int i = 0; i < cb->count(); ++i)
+                EXPECT_LE(cb->fontMetrics().horizontalAdvance(cb->itemText(i)), campo) << cb->itemText(i).toStdString();
+            EXPECT_LE(cb->geometry().right(), b.cmdBuscar[0]->geometry().left());
         }
         b.cmdBuscar[2]->click();
         b.Descargar();

@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -63,6 +64,18 @@ void teclearDeclaranteArana(clsMarcoEntrada& m, VentanaEntrada& v)
     pulsar(v, "opt1", 2);
     escribir(m, v, 13, "ARANA JON");
     escribir(m, v, 14, "944000000");
+    pulsar(v, "cmd", 0);
+}
+
+// A perceptor of that NIF typed into its entry window and accepted.
+void teclearPerceptor(clsMarcoEntrada& m, VentanaEntrada& v, const char* nif)
+{
+    escribir(m, v, 0, QString::fromLatin1(nif));
+    escribir(m, v, 1, "ARANA ETXEBERRIA, JON");
+    escribir(m, v, 3, "1");
+    escribir(m, v, 5, "2003");
+    escribir(m, v, 6, "123.45");
+    escribir(m, v, 14, "15");
     pulsar(v, "cmd", 0);
 }
 
@@ -141,6 +154,34 @@ protected:
         ASSERT_TRUE(p->waitForReadyRead(10000)) << p->readAllStandardError().toStdString();
         procesos.push_back(std::move(p));
     }
+    // Another running copy of the program over the same folders, which deletes records on
+    // request (as another desk does).
+    void copiaQueBorra()
+    {
+        auto p = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("TESVA_PROGRAM_DIR", rt::folders::program());
+        env.insert("TESVA_DATA_DIR", rt::folders::data());
+        env.insert("TESVA_CONFIG_DIR", rt::folders::config());
+        env.insert("TESVA_WINDOWS_DIR", rt::folders::windows());
+        env.insert("TESVA_SYSTEM_DIR", rt::folders::system());
+        env.insert("TMPDIR", rt::folders::temp());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(REGISTROS_RED_COPIA), QStringList());
+        ASSERT_TRUE(p->waitForReadyRead(20000)) << p->readAllStandardError().toStdString();
+        ASSERT_EQ(p->readLine().trimmed(), "listo") << p->readAllStandardError().toStdString();
+        borradora = p.get();
+        procesos.push_back(std::move(p));
+    }
+    // The other copy deletes: its answer ("ok", "fallo").
+    QString enLaOtraCopia(const QString& orden)
+    {
+        borradora->write((orden + u'\n').toUtf8());
+        if (!borradora->waitForReadyRead(20000))
+            return QString::fromLocal8Bit(borradora->readAllStandardError());
+        return QString::fromUtf8(borradora->readLine().trimmed());
+    }
     int bloqueos()
     {
         auto db = db::Database::open(ctx().objGestorRed->strBD_RED, false, true);
@@ -154,6 +195,7 @@ protected:
     std::unique_ptr<Mdi> mdi;
     std::function<void(clsMarcoEntrada&, VentanaEntrada&)> entrada;
     std::vector<std::unique_ptr<QProcess>> procesos;
+    QProcess* borradora = nullptr;
 };
 
 TEST_F(Listas, NuevoRefrescaYSePosicionaSinBloqueoQueQuede)
@@ -209,6 +251,111 @@ TEST_F(Listas, OtraCopiaTieneElBloqueoOElAccesoCompartido)
     EXPECT_TRUE(ctx().objGestorRed->booConectado());
 }
 
+// Network mode: a declarant or a perceptor that the other desk deleted is neither saved nor
+// opened. Saved from a window opened before the delete, it says the record was not found and
+// writes nothing (not the person row either); opened from a list read before the delete, it
+// says so and the list drops it.
+TEST_F(Listas, UnRegistroQueOtraCopiaBorroNiSeGrabaNiSeAbre)
+{
+    declarante("B12345674", "ARANA SA");
+    declarante("A48000013", "ZUBIRI SA");
+    copiaQueBorra();
+    const QString noEncontrado = "No se ha encontrado ningún registro.";
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    auto seleccion = rt::newCollection();
+    l->lista().InicializarColeccionSeleccion(*seleccion);
+    l->lista().ModificarCampoElementoSel(*seleccion, "C010_NIF", "B12345674");
+    l->lista().Posicionar(seleccion);
+    l->Cmd_Click(6);
+    auto* p = ventana<F_PERCEPTOR_LISTA>();
+    ASSERT_TRUE(p);
+    const auto nuevoPerceptor = [&](const char* nif) {
+        entrada = [nif](clsMarcoEntrada& m, VentanaEntrada& v) { teclearPerceptor(m, v, nif); };
+        p->Cmd_Click(0);
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+        return consulta(QStringLiteral("SELECT COD_PER FROM PERCEPTOR WHERE NIF = '%1'").arg(nif));
+    };
+    bool abierta = false;
+    // Aceptar in a window whose record is gone: the window says so, saves nothing and stays
+    // open until the user leaves it.
+    const auto aceptarSinRegistro = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        pulsar(v, "cmd", 0);
+        EXPECT_TRUE(m.booActivo);
+        EXPECT_FALSE(m.DatosGrabados);
+        ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
+        EXPECT_EQ(cajas->last().text, noEncontrado);
+        EXPECT_EQ(cajas->last().title, "Orbeldia");
+        pulsar(v, "cmd", 1);
+    };
+    // A perceptor deleted while its window is open.
+    QString codigo = nuevoPerceptor("12345678Z");
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        EXPECT_EQ(enLaOtraCopia("borrar-perceptor " + codigo), "ok");
+        escribir(m, v, 1, "BESTE IZEN BAT, MIREN");
+        aceptarSinRegistro(m, v);
+    };
+    p->Cmd_Click(1);
+    EXPECT_EQ(consulta("SELECT NOMBRE FROM PERSONAS WHERE NIF = '12345678Z'"), "ARANA ETXEBERRIA JON");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERCEPTOR"), "0");
+    EXPECT_EQ(p->lista().lngNumRegistros(), 0);
+    cajas->clear();
+    // A perceptor deleted while the list shows it.
+    codigo = nuevoPerceptor("87654321X");
+    EXPECT_EQ(enLaOtraCopia("borrar-perceptor " + codigo), "ok");
+    ASSERT_EQ(p->lista().lngNumRegistros(), 1);
+    entrada = [&](clsMarcoEntrada&, VentanaEntrada&) { abierta = true; };
+    p->Cmd_Click(1);
+    EXPECT_FALSE(abierta);
+    ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(cajas->last().text, noEncontrado);
+    EXPECT_EQ(cajas->last().title, p->strTitulo());
+    EXPECT_EQ(p->lista().lngNumRegistros(), 0);
+    cajas->clear();
+    p->Cmd_Click(4);
+    l = ventana<F_RETENEDOR_LISTA>();
+    ASSERT_TRUE(l);
+    ASSERT_EQ(seleccionado(*l, "C010_NIF"), "B12345674");
+    // A declarant deleted while its window is open: its address reaches no row.
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+        EXPECT_EQ(enLaOtraCopia("borrar-declarante B12345674"), "ok");
+        for (auto [i, t] : std::initializer_list<std::pair<int, const char*>>{
+                 {2, "CL"}, {3, "KALEA"}, {4, "1"}, {9, "VANTORA"}, {10, "BILBO"}, {11, "48001"}})
+            escribir(m, v, i, QString::fromLatin1(t));
+        pulsar(v, "opt1", 2);
+        escribir(m, v, 13, "ARANA JON");
+        escribir(m, v, 14, "944000000");
+        aceptarSinRegistro(m, v);
+    };
+    l->Cmd_Click(1);
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM DECLARANTE WHERE NIF = 'B12345674'"), "0");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = 'B12345674' AND VIA = 'KALEA'"), "0");
+    EXPECT_EQ(l->lista().lngNumRegistros(), 1);
+    EXPECT_EQ(bloqueos(), 0);
+    cajas->clear();
+    // A declarant deleted while the list shows it: neither Modificar, the summary nor the
+    // perceptors open.
+    for (int orden : {1, 3, 6}) {
+        SCOPED_TRACE(orden);
+        if (orden != 1)
+            declarante("A48000013", "ZUBIRI SA");
+        l->lista().CargarDatos();
+        ASSERT_EQ(l->lista().lngNumRegistros(), 1);
+        EXPECT_EQ(enLaOtraCopia("borrar-declarante A48000013"), "ok");
+        entrada = [&](clsMarcoEntrada&, VentanaEntrada&) { abierta = true; };
+        l->Cmd_Click(orden);
+        EXPECT_FALSE(abierta);
+        auto* perceptores = ventana<F_PERCEPTOR_LISTA>();
+        EXPECT_FALSE(perceptores && perceptores->strDato().contains("A48000013"));
+        ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
+        EXPECT_EQ(cajas->last().text, noEncontrado);
+        EXPECT_EQ(cajas->last().title, l->strTitulo());
+        EXPECT_EQ(l->lista().lngNumRegistros(), 0);
+        EXPECT_EQ(bloqueos(), 0);
+        cajas->clear();
+    }
+}
+
 TEST_F(Listas, BorrarPreguntaSegunLosPerceptores)
 {
     declarante("A48000013", "ZUBIRI SA");
@@ -258,15 +405,7 @@ TEST_F(Listas, PerceptoresYVueltaAlDeclarante)
     EXPECT_EQ(bloqueos(), 1);  // held while the perceptors are open
     EXPECT_EQ(p->strDato(), " Declarante  A48000013 - ZUBIRI SA");
     EXPECT_FALSE(p->boton(1)->isEnabled());  // no perceptor yet
-    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
-        escribir(m, v, 0, "12345678Z");
-        escribir(m, v, 1, "ARANA ETXEBERRIA, JON");
-        escribir(m, v, 3, "1");
-        escribir(m, v, 5, "2003");
-        escribir(m, v, 6, "123.45");
-        escribir(m, v, 14, "15");
-        pulsar(v, "cmd", 0);
-    };
+    entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) { teclearPerceptor(m, v, "12345678Z"); };
     p->Cmd_Click(0);
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
     EXPECT_EQ(seleccionado(*p, "NIF"), "12345678Z");
@@ -684,4 +823,40 @@ TEST_F(Listas, ElControlDeListaCabeEnSuVentana)
     comprobarDentro(*p, "estrecha");
     mdi->resize(1000, 800);
     comprobarDentro(*p, "ancha");
+}
+
+// The list windows' buttons show their captions whole in both languages, however narrow the
+// main window.
+TEST_F(Listas, LosBotonesDeLasListasMuestranSuTextoEntero)
+{
+    declarante("B12345674", "ARANA SA");
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        mdi->setStrIdioma(idioma);
+        for (QSize tam : {QSize(1000, 800), QSize(640, 480), QSize(420, 300)}) {
+            mdi->resize(tam);
+            auto* l = abrirRetenedores();
+            ASSERT_TRUE(l);
+            VentanaLista* ventanas[2] = {l, nullptr};
+            l->Cmd_Click(6);
+            ventanas[1] = ventana<F_PERCEPTOR_LISTA>();
+            ASSERT_TRUE(ventanas[1]);
+            for (VentanaLista* v : ventanas) {
+                QApplication::processEvents();
+                for (auto* b : v->findChildren<QPushButton*>("cmd")) {
+                    QString texto = b->text();
+                    texto.remove(u'&');
+                    // Whole, with a character's room on either side.
+                    const int sitio = 2 * b->fontMetrics().averageCharWidth();
+                    for (const QString& linea : texto.split(u'\n'))
+                        EXPECT_LE(b->fontMetrics().horizontalAdvance(linea) + sitio, b->width()) << texto.toStdString();
+                    EXPECT_LE(b->sizeHint().width(), b->width()) << texto.toStdString();
+                }
+            }
+            ventanas[1]->Cmd_Click(4);
+            l = ventana<F_RETENEDOR_LISTA>();
+            ASSERT_TRUE(l);
+            l->Cmd_Click(4);
+        }
+    }
 }

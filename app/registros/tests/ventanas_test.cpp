@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -342,6 +343,33 @@ TEST_F(Ventanas, PerceptorProvinciaMenorYCalculo)
     ASSERT_TRUE(w.marco.DatosGrabados);
     EXPECT_EQ(consulta("SELECT PROVINCIA || PROVINCIA_COD || COD_REP || NOMBRE_REP || (RET_IC + 0) FROM PERCEPTOR"),
               "VANTORA481ARANA ETXEBERRIA JON150");
+}
+
+// The boxes the perceptor window disables (the province, the amounts worked out) take no focus
+// from a click or from Tab, and keep their colour.
+TEST_F(Ventanas, UnaCajaDeshabilitadaNoTomaElFocoAlPulsarla)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
+    const auto abierta = perceptorNuevo(d);
+    auto& w = *abierta;
+    for (int i : {4, 13, 15}) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(w.caja(i)->isEnabledBox());
+        const int color = w.caja(i)->lngBackColor();
+        ASSERT_TRUE(w.enfocar(0));
+        QWidget* bajo = w.vista->childAt(w.vista->mapFromGlobal(w.caja(i)->mapToGlobal(w.caja(i)->rect().center())));
+        ASSERT_TRUE(bajo == w.caja(i) || w.caja(i)->isAncestorOf(bajo));
+        QTest::mouseClick(bajo, Qt::LeftButton, {}, bajo->rect().center());
+        QApplication::processEvents();
+        EXPECT_FALSE(w.enfocada(i));
+        EXPECT_TRUE(w.enfocada(0));
+        // Leaving the box that had the focus: the disabled one is not passed through.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(w.enfocada(i));
+        EXPECT_EQ(w.caja(i)->lngBackColor(), color);
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
 
 // The pick lists of the entry windows: the list opens under its title, choosing a row fills

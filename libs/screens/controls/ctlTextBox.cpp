@@ -162,13 +162,16 @@ void ctlTextBox::setColours(const QColor& back, const QColor& fore)
     m_txt->setAutoFillBackground(true);
 }
 
-bool ctlTextBox::booTabStop() const { return (m_txt->focusPolicy() & Qt::TabFocus) != 0; }
+bool ctlTextBox::booTabStop() const { return m_tabStop; }
 
 void ctlTextBox::setBooTabStop(bool on)
 {
-    // Without a tab stop the field is skipped by Tab but still takes a click.
-    m_txt->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
-    setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+    m_tabStop = on;
+    // Without a tab stop the field is skipped by Tab but still takes a click; disabled, it
+    // takes neither.
+    const Qt::FocusPolicy p = !m_txt->isEnabled() ? Qt::NoFocus : on ? Qt::StrongFocus : Qt::ClickFocus;
+    m_txt->setFocusPolicy(p);
+    setFocusPolicy(p);
 }
 
 QString ctlTextBox::strCaracteresAceptados() const
@@ -259,6 +262,7 @@ bool ctlTextBox::isEnabledBox() const { return m_txt->isEnabled(); }
 void ctlTextBox::setEnabledBox(bool on)
 {
     m_txt->setEnabled(on);
+    setBooTabStop(m_tabStop);
     setColours(Qt::white, Qt::black);
 }
 

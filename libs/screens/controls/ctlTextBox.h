@@ -120,6 +120,7 @@ private:
     ui::detail::TextBoxEdit* m_txt;
     QString m_formato = QStringLiteral("TEXTO");
     bool m_signo = false;
+    bool m_tabStop = true;  // the tab stop set; a disabled box takes no focus whatever it is
     bool m_mayusculas = false;
     QString m_codigo;
     int m_maxLength = 0;
