@@ -262,8 +262,8 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
         });
 
     clsArbolErrores& arbol = p_presentacion.objArbolErrores();
-    std::int16_t grupo = 1;
-    auto clave = [&](int n) { return QStringLiteral("K_") + QString::number(n); };
+    ContadorGrupos grupo;
+    auto clave = [](std::int32_t n) { return ContadorGrupos::strClave(n); };
     // Validation errors of one object into a group.
     auto anotar = [&](rt::Collection& colErrores, const char* objeto, const QString& claveGrupo) {
         rt::Collection entradas;
@@ -309,12 +309,12 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                 paso([&] {
                     arbol.AgregarGrupo(strMsg("GRP", 1) + QStringLiteral(": ") +
                                            texto(go, "PRESENTADOR", "NOMBRE", *presentador),
-                                       clave(grupo), QString(), true, QStringLiteral("INFORMATIVO"));
+                                       grupo.strClave(), QString(), true, QStringLiteral("INFORMATIVO"));
                     rt::Collection colErrores;
                     if (!val.booValidarPresentador(*presentador, m_strIdioma, colErrores))
-                        anotar(colErrores, "PRESENTADOR", clave(grupo));
+                        anotar(colErrores, "PRESENTADOR", grupo.strClave());
                 });
-            ++grupo;
+            grupo.lngSiguiente();
             if (!fallo && !errores)
                 paso([&] {
                     rt::Collection lineas;
@@ -343,7 +343,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                     if (!clsRetenedor(m_ctx).booBAS_MEM(*retenedor, nif))
                         fallo = true;
                 });
-            const int grupoDeclarante = grupo;
+            const std::int32_t grupoDeclarante = grupo.lngGrupo;
             if (!fallo)
                 paso([&] {
                     arbol.AgregarGrupo(strMsg("GRP", 2) + QStringLiteral(": ") +
@@ -377,11 +377,10 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                 });
             // The perceptors, one at a time as the one query of them all reads them.
             std::int32_t leidos = 0;
-            int grupoPerceptores = 0;
+            std::int32_t grupoPerceptores = 0;
             auto tratarPerceptor = [&](const rt::CollectionRef& filaPer, const clsPerceptor::Cargar& cargar) {
                 if (leidos++ == 0) {
-                    ++grupo;
-                    grupoPerceptores = grupo;
+                    grupoPerceptores = grupo.lngSiguiente();
                     if (!fallo)
                         paso([&] {
                             arbol.AgregarGrupo(strMsg("GRP", 3), clave(grupoPerceptores), clave(grupoDeclarante), true,
@@ -397,8 +396,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         if (!cargar(*perceptor))
                             fallo = true;
                     });
-                    ++grupo;
-                    const int grupoPerceptor = grupo;
+                    const std::int32_t grupoPerceptor = grupo.lngSiguiente();
                     const bool propio = codRep == u"0";
                     const char* nombreProp = propio ? "NOMBRE" : "NOMBRE_REP";
                     if (!fallo && !booCalcularEjercicioDevengo(*perceptor))
@@ -467,7 +465,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         !lineasPerceptores.booAnadirA(ficDatos))
                         fallo = true;
                 });
-            ++grupo;
+            grupo.lngSiguiente();
         }
     }
 

@@ -37,6 +37,15 @@ public:
         }
     };
 
+    // The numbers of the error tree's groups of one run, from 1; the group numbered n has the
+    // key "K_n". A declarant of any size gives every group a number of its own.
+    struct ContadorGrupos {
+        std::int32_t lngGrupo = 1;
+        QString strClave() const { return strClave(lngGrupo); }
+        static QString strClave(std::int32_t p_lngGrupo) { return QStringLiteral("K_") + QString::number(p_lngGrupo); }
+        std::int32_t lngSiguiente() { return ++lngGrupo; }
+    };
+
     explicit ClsPresentacion(TESVA_MAIN& contexto) : m_ctx(contexto) {}
 
     QString m_strIdioma = QStringLiteral("C");

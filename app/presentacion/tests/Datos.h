@@ -1,6 +1,7 @@
 #pragma once
 // Stored data that passes the rules of the return, shared by the tests and the benchmark.
 #include "Entorno.h"
+#include "clsGesPresentacion.h"
 #include "clsPresentador.h"
 
 #include <QDir>
@@ -25,6 +26,19 @@ inline bool grabarPresentador(TESVA_MAIN& ctx)
 }
 
 // The print module's error layout in the program folder of the run.
+// The presentation manager set up as the main window's command sets it up (its message
+// table, fields and filters loaded), for a run in the language given.
+inline bool prepararGestor(TESVA_MAIN& ctx, clsGesPresentacion& gestor, const QString& idioma = QStringLiteral("C"))
+{
+    gestor.strIdioma = idioma;
+    gestor.strBD = ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura);
+    gestor.strCaption = ctx.ObtenerMensaje(QStringLiteral("PAN"), 37, idioma);
+    gestor.strConsulta = QStringLiteral("LST03");
+    gestor.strFicConfiguracion = TESVA_MAIN::strFicheroINI();
+    gestor.booExclusivo = false;
+    return gestor.booCargarConfiguracion(TESVA_MAIN::strFicheroPrograma(TESVA_MAIN::kBDLectura));
+}
+
 inline void copiarFormatoErrores(const QString& programa)
 {
     const QString prn = programa + QStringLiteral("/ModImp/_PRN");
