@@ -63,6 +63,11 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
     InsertarGrupo(p_strTexto, p_strClave, p_strClavePadre, p_booDesplegado, p_strTipoGrupo);
 }
 
+void clsArbolErrores::SoltarGrupoVacio(const QString& p_strClave)
+{
+    m_enEspera.tomar(rt::ucase(rt::trim(p_strClave)));
+}
+
 bool clsArbolErrores::booSacarDeEspera(const QString& p_strClave)
 {
     const std::optional<GruposEnEspera::Grupo> g = m_enEspera.tomar(p_strClave);
