@@ -549,12 +549,13 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                 // Every declarant of the run stamped, or none.
                 registros::Transaccion sellado(m_ctx);
                 const QDateTime momento = reloj ? reloj() : QDateTime::currentDateTime();
-                for (int i = 1; i <= p_Datos.count(); ++i)
-                    intercambio::booActualizarTabla(m_ctx.objBDEscritura->Dtb(), *p_Datos.object<rt::Collection>(i),
-                                                    p_strTipo, momento);
-                // The outputs exist: a stamp that cannot be kept leaves none and is told, and
-                // the run still counts as done.
-                if (!sellado.terminar(true)) {
+                bool escritos = true;
+                for (int i = 1; escritos && i <= p_Datos.count(); ++i)
+                    escritos = intercambio::booActualizarTabla(m_ctx.objBDEscritura->Dtb(),
+                                                               *p_Datos.object<rt::Collection>(i), p_strTipo, momento);
+                // The outputs exist: a stamp that cannot be written or kept leaves none and is
+                // told, and the run still counts as done.
+                if (!sellado.terminar(escritos)) {
                     rt::showBox(strMsg("PAN", 65), rt::BoxKind::Exclamation, QStringLiteral("Orbeldia"));
                     return;
                 }

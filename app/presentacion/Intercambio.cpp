@@ -118,20 +118,23 @@ bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFi
 bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fila, const QString& p_strDestino,
                         const QDateTime& p_datMomento)
 {
-    return rt::trap(QStringLiteral("Actualizar Tabla"), [&] {
+    bool escrito = false;
+    const bool ok = rt::trap(QStringLiteral("Actualizar Tabla"), [&] {
         const QString nif = p_Fila.item(QStringLiteral("NIF")).toText();
         const std::int32_t ejercicio = std::int32_t(rt::Variant(p_Fila.item(QStringLiteral("EJERCICIO")).toText()).toDouble());
         const QDateTime ahora = p_datMomento.isValid() ? p_datMomento : QDateTime::currentDateTime();
         const QString fecha = ahora.date().toString(QStringLiteral("dd/MM/yyyy"));
         const QString hora = ahora.time().toString(QStringLiteral("HH:mm:ss"));
-        // A failed statement shows nothing and does not change the answer.
-        rt::ignoreErrors([&] {
+        // A failed statement (the database locked by another copy, say) shows nothing here: the
+        // answer tells the caller that the stamp was not written.
+        escrito = rt::ignoreErrors([&] {
             p_Dtb->openRecordset(
                 QStringLiteral("UPDATE DECLARANTE SET FECHA = ?, HORA = ?, DESTINO = ? WHERE NIF = ? AND EJERCICIO = ?"),
                 {rt::Variant(fecha), rt::Variant(hora), rt::Variant(p_strDestino), rt::Variant(nif),
                  rt::Variant(ejercicio)});
         });
     });
+    return ok && escrito;
 }
 
 void MoverFichero(const QString& p_strOrigen, const QString& p_strDestino)

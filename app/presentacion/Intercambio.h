@@ -50,7 +50,7 @@ bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFi
 
 // Stamps the declarant of the selection row (items "NIF" and "EJERCICIO") with the date and
 // time of the moment (now when it is null) and the destination, with bound values. False
-// only on a run-time failure.
+// when the statement failed (no box then) or on a run-time failure.
 bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fila, const QString& p_strDestino,
                         const QDateTime& p_datMomento = QDateTime());
 

@@ -22,6 +22,7 @@ GruposEnEspera::Grupo GruposEnEspera::grupo(const Registro& r) const
     g.clavePadre = r.padre < 0 ? QString() : m_comunes.at(r.padre);
     g.tipo = r.tipo < 0 ? QString() : m_comunes.at(r.tipo);
     g.desplegado = r.desplegado;
+    g.orden = r.orden;
     return g;
 }
 
@@ -74,6 +75,7 @@ void GruposEnEspera::agregar(const Grupo& p_grupo)
     r.padre = comun(p_grupo.clavePadre);
     r.tipo = comun(p_grupo.tipo);
     r.desplegado = p_grupo.desplegado;
+    r.orden = p_grupo.orden;
     bloque.append(k).append(texto);
     m_registros.push_back(r);
     m_indice[hueco(k)] = std::uint32_t(m_registros.size());

@@ -17,6 +17,7 @@ public:
     struct Grupo {
         QString texto, clave, clavePadre, tipo;
         bool desplegado = false;
+        std::int64_t orden = 0;  // where it came among the tree's groups
     };
 
     // Adds a group whose key (upper-cased) waits under no other group.
@@ -32,6 +33,7 @@ public:
 
 private:
     struct Registro {
+        std::int64_t orden = 0;
         std::uint32_t bloque = 0, inicio = 0, largoClave = 0, largoTexto = 0;
         std::int32_t padre = -1, tipo = -1;  // in m_comunes; -1 empty
         bool desplegado = false;

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,54 @@ void quitarPosiciones(rt::Collection& coleccion, const std::vector<bool>& quitar
     coleccion = std::move(quedan);
 }
 
+// Adds the member under its key where it keeps `c` in increasing order of its members' orders
+// (`ordenDe` a place, 1-based): after every member that came before it. A member that came after
+// all the others, as nearly every one does, is appended without a search.
+template <class F>
+void agregarEnOrden(rt::Collection& c, rt::Variant&& miembro, const QString& clave, std::int64_t orden, F ordenDe)
+{
+    const int n = c.count();
+    if (n == 0 || ordenDe(n) <= orden) {
+        c.add(std::move(miembro), clave);
+        return;
+    }
+    int desde = 1, hasta = n;  // the first place whose member came after it
+    while (desde < hasta) {
+        const int medio = desde + (hasta - desde) / 2;
+        if (ordenDe(medio) > orden)
+            hasta = medio;
+        else
+            desde = medio + 1;
+    }
+    c.addBefore(miembro, &clave, desde);
+}
+
+// Puts the members of `c`, with their keys, in increasing order of `ordenDe` (a place, 1-based);
+// members of one order keep their places. A collection in order already is left as it is.
+template <class F>
+void ordenar(rt::Collection& c, F ordenDe)
+{
+    std::vector<std::pair<std::int64_t, int>> orden;
+    orden.reserve(std::size_t(c.count()));
+    bool enOrden = true;
+    for (int i = 1; i <= c.count(); ++i) {
+        orden.emplace_back(ordenDe(i), i);
+        enOrden = enOrden && (i == 1 || orden[std::size_t(i - 2)].first <= orden.back().first);
+    }
+    if (enOrden)
+        return;
+    std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    rt::Collection ordenada;
+    ordenada.reserve(c.count());
+    for (const auto& par : orden) {
+        if (const QString* clave = c.keyAt(par.second))
+            ordenada.add(c.item(par.second), *clave);
+        else
+            ordenada.add(c.item(par.second));
+    }
+    c = std::move(ordenada);
+}
+
 } // namespace
 
 clsArbolErrores::clsArbolErrores() { Inicializar(); }
@@ -46,21 +96,23 @@ void clsArbolErrores::Inicializar()
     lngNumErrores = 0;
     booDemasiadosErrores = false;
     m_enEspera.vaciar();
+    m_lngAgregados = 0;
 }
 
 void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
                                    bool p_booDesplegado, const QString& p_strTipoGrupo)
 {
     const QString clave = rt::ucase(rt::trim(p_strClave)), padre = rt::ucase(rt::trim(p_strClavePadre));
+    const GruposEnEspera::Grupo grupo{p_strTexto, clave, padre, p_strTipoGrupo, p_booDesplegado, ++m_lngAgregados};
     if (!padre.isEmpty())
         booSacarDeEspera(padre);
     // Waits: a large tree's group whose parent is there and whose key is new.
     if (colErrores->count() >= kGruposRetenidos && !clave.isEmpty() && !booSacarDeEspera(clave) &&
         !colErrores->contains(clave) && (padre.isEmpty() || colErrores->contains(padre))) {
-        m_enEspera.agregar({p_strTexto, clave, padre, p_strTipoGrupo, p_booDesplegado});
+        m_enEspera.agregar(grupo);
         return;
     }
-    InsertarGrupo(p_strTexto, p_strClave, p_strClavePadre, p_booDesplegado, p_strTipoGrupo);
+    InsertarGrupo(grupo, true);
 }
 
 void clsArbolErrores::SoltarGrupoVacio(const QString& p_strClave)
@@ -73,23 +125,60 @@ bool clsArbolErrores::booSacarDeEspera(const QString& p_strClave)
     const std::optional<GruposEnEspera::Grupo> g = m_enEspera.tomar(p_strClave);
     if (!g)
         return false;
-    InsertarGrupo(g->texto, g->clave, g->clavePadre, g->desplegado, g->tipo);
+    InsertarGrupo(*g, true);
     return true;
 }
 
-void clsArbolErrores::InsertarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
-                                    bool p_booDesplegado, const QString& p_strTipoGrupo)
+void clsArbolErrores::SacarTodosDeEspera()
+{
+    // Each joins last, and the tree and the children of each parent that gained some are put
+    // back in order once: as many groups as there are, each placed in turn would move the
+    // others every time.
+    QSet<QString> padres;
+    m_enEspera.tomarTodos([&](GruposEnEspera::Grupo&& g) {
+        if (!g.clavePadre.isEmpty())
+            padres.insert(g.clavePadre);
+        InsertarGrupo(g, false);
+    });
+    rt::Collection& grupos = *colErrores;
+    rt::ignoreErrors([&] { ordenar(grupos, [&](int i) { return grupos.object<clsGrupoErrores>(i)->lngOrden; }); });
+    for (const QString& clave : std::as_const(padres))
+        rt::ignoreErrors([&] {
+            if (const rt::Variant* padre = grupos.find(clave)) {
+                rt::Collection& hijos = *padre->as<clsGrupoErrores>()->colHijos;
+                ordenar(hijos, [&](int i) { return lngOrdenDe(hijos.item(i).toText()); });
+            }
+        });
+}
+
+std::int64_t clsArbolErrores::lngOrdenDe(const QString& p_strClave) const
+{
+    const rt::Variant* grupo = colErrores->find(p_strClave);
+    const auto g = grupo && grupo->objectIf() ? std::dynamic_pointer_cast<clsGrupoErrores>(grupo->asObject()) : nullptr;
+    return g ? g->lngOrden : 0;
+}
+
+void clsArbolErrores::InsertarGrupo(const GruposEnEspera::Grupo& p_grupo, bool p_booEnOrden)
 {
     auto grupo = std::make_shared<clsGrupoErrores>();
-    grupo->strClave = rt::ucase(rt::trim(p_strClave));
-    grupo->strClavePadre = rt::ucase(rt::trim(p_strClavePadre));
-    grupo->booDesplegado = p_booDesplegado;
-    grupo->strDescripcion = p_strTexto;
-    grupo->strTipoGrupo = p_strTipoGrupo;
+    grupo->strClave = rt::ucase(rt::trim(p_grupo.clave));
+    grupo->strClavePadre = rt::ucase(rt::trim(p_grupo.clavePadre));
+    grupo->booDesplegado = p_grupo.desplegado;
+    grupo->strDescripcion = p_grupo.texto;
+    grupo->strTipoGrupo = p_grupo.tipo;
+    grupo->lngOrden = p_grupo.orden;
     const QString clave = grupo->strClave, padre = grupo->strClavePadre;
+    const std::int64_t orden = p_grupo.orden;
+    rt::Collection& grupos = *colErrores;
 
     // A key already in the tree keeps its first group, and the new one is linked to no parent.
-    if (!rt::ignoreErrors([&] { colErrores->add(std::move(grupo), clave); })) {
+    if (!rt::ignoreErrors([&] {
+            if (p_booEnOrden)
+                agregarEnOrden(grupos, std::move(grupo), clave, orden,
+                               [&](int i) { return grupos.object<clsGrupoErrores>(i)->lngOrden; });
+            else
+                grupos.add(std::move(grupo), clave);
+        })) {
         rt::showBox(QStringLiteral("Ya existe un grupo de errores con la clave '") + clave + u'\'', rt::BoxKind::None,
                     QString());
         return;
@@ -102,7 +191,14 @@ void clsArbolErrores::InsertarGrupo(const QString& p_strTexto, const QString& p_
         rt::showBox(QStringLiteral("No existe el grupo padre '") + padre + u'\'', rt::BoxKind::None, QString());
         return;
     }
-    if (!rt::ignoreErrors([&] { grupoPadre->as<clsGrupoErrores>()->colHijos->add(clave, clave); }))
+    if (!rt::ignoreErrors([&] {
+            rt::Collection& hijos = *grupoPadre->as<clsGrupoErrores>()->colHijos;
+            if (p_booEnOrden)
+                agregarEnOrden(hijos, rt::Variant(clave), clave, orden,
+                               [&](int i) { return lngOrdenDe(hijos.item(i).toText()); });
+            else
+                hijos.add(clave, clave);
+        }))
         rt::showBox(QStringLiteral("Ya existe un grupo de errores con la clave '") + clave + u'\'', rt::BoxKind::None,
                     QString());
 }
@@ -152,9 +248,7 @@ void clsArbolErrores::MostrarVentana(clsGesMSG& p_objGesMensajes, bool p_booElim
         EliminarNodosVacios(p_objGesMensajes);
         ui::showNormalPointer();
     } else {
-        m_enEspera.tomarTodos([this](GruposEnEspera::Grupo&& g) {
-            InsertarGrupo(g.texto, g.clave, g.clavePadre, g.desplegado, g.tipo);
-        });
+        SacarTodosDeEspera();
     }
     if (!hayVentanas())
         return;

@@ -48,10 +48,11 @@ public:
 
     // A tree that holds kGruposRetenidos groups keeps a further group out of colErrores, as a
     // compact record (GruposEnEspera.h), until it takes an entry or a group is added below it;
-    // then it joins the tree. Unless let go (SoltarGrupoVacio), such a group waits while the
-    // filling lasts (it may still take an entry or a child); pruning drops them with the other
-    // empty groups, and a window shown without pruning shows them. A check of a million records thus holds a
-    // small record per group beyond the first ones, not a group with its two collections.
+    // then it joins the tree, in the place of the order it was added. Unless let go
+    // (SoltarGrupoVacio), such a group waits while the filling lasts (it may still take an entry
+    // or a child); pruning drops them with the other empty groups, and a window shown without
+    // pruning shows them. A check of a million records thus holds a small record per group
+    // beyond the first ones, not a group with its two collections.
     static constexpr int kGruposRetenidos = 2000;
     // The group will take no entry nor child any more (its record is checked): when it still
     // waits, empty, it goes now, as pruning would drop it, and its room is used again; a group
@@ -60,10 +61,18 @@ public:
     void SoltarGrupoVacio(const QString& p_strClave);
 
 private:
-    void InsertarGrupo(const QString& p_strTexto, const QString& p_strClave, const QString& p_strClavePadre,
-                       bool p_booDesplegado, const QString& p_strTipoGrupo);
+    // Stores the group and links it to its parent. In order, it takes its place among the groups
+    // and among its parent's children by the order it was added (a waiting group that joins late
+    // goes before the groups added after it); otherwise it goes last in both.
+    void InsertarGrupo(const GruposEnEspera::Grupo& p_grupo, bool p_booEnOrden);
     // Moves the waiting group of that key (upper-cased) into colErrores; false when none waits.
     bool booSacarDeEspera(const QString& p_strClave);
+    // Moves every waiting group into colErrores, all in the order added.
+    void SacarTodosDeEspera();
+    // The order of the group of that key in colErrores (0 when there is none).
+    std::int64_t lngOrdenDe(const QString& p_strClave) const;
     GruposEnEspera m_enEspera;
+    // Groups added since the last Inicializar: the order of the next one.
+    std::int64_t m_lngAgregados = 0;
 };
 using clsArbolErroresRef = std::shared_ptr<clsArbolErrores>;

@@ -19,6 +19,9 @@ public:
     rt::CollectionRef colHijos = rt::newCollection();
     // The group's own entries, in the order added.
     rt::CollectionRef colErrores = rt::newCollection();
+    // Where the group came among the groups added to its tree (set by the tree, which keeps its
+    // groups and every group's children in this order).
+    std::int64_t lngOrden = 0;
 
     // The icon of the kind: 3 information, 2 group, 1 error, 0 none.
     std::int16_t intImagen() const;

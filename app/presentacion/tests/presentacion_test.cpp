@@ -487,4 +487,23 @@ TEST_F(Completa, AStampThatCannotBeCommittedIsToldAndTheRunStands)
     sinTemporales();
 }
 
+// Another copy of the program holds the data database's write lock while the declarations are
+// stamped: the stamp is not written, the user is told so, and the run stands.
+TEST_F(Completa, AStampUnderAnotherCopysWriteLockIsToldAndTheRunStands)
+{
+    auto otraCopia = db::Database::open(programa.bde(), false, false);
+    otraCopia->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    errores(linea("AVI") + linea("MEN"));
+    bool refresco = true;
+    const bool hecho = correr(QStringLiteral("P"), refresco);
+    otraCopia->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(hecho) << cajas->texts().join(u'\n').toStdString();
+    EXPECT_FALSE(refresco);
+    EXPECT_EQ(sellados("P"), 0);
+    EXPECT_EQ(cajasDelPrograma(), QStringList{msg("PAN", 65)});
+    EXPECT_EQ(leer(copia("KDVERR.TXT")), linea("AVI") + linea("MEN"));
+    EXPECT_FALSE(leer(copia("KDVDAT.TXT")).isEmpty());
+    sinTemporales();
+}
+
 } // namespace

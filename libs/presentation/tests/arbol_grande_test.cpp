@@ -80,18 +80,77 @@ TEST(ArbolErroresGrande, HoldsTheGroupsWithEntriesAndPrunesToTheSameTree)
     EXPECT_EQ(a.lngNumErrores, int(conErrores.size()) + 2);
 }
 
-// Shown without pruning, the tree hands its window the waiting groups too, after the others, in
-// the order they came (the window itself shows the first F_ARBOL_ERRORES::kMaximoGrupos).
+// The texts of a node's children as the window shows them.
+QStringList hijosMostrados(const QTreeWidgetItem* nodo)
+{
+    QStringList out;
+    for (int i = 0; i < nodo->childCount(); ++i)
+        out << nodo->child(i)->text(0);
+    return out;
+}
+
+// Groups that waited outside a large tree are shown in the order they were added, whatever the
+// order in which they took their entries or children.
+TEST(ArbolErroresGrande, GroupsAreShownInTheOrderAddedWhateverTheOrderTheyWereFilled)
+{
+    rt::ScopedRecordingBoxes boxes;
+    TablaMensajes t;
+    t.cargar();
+    clsArbolErrores a;
+    a.AgregarGrupo("Declarante", "D", "", true, "INFORMATIVO");
+    a.AgregarGrupo("Perceptores", "P", "D", true, "GRUPO");
+    for (int i = 2; i < clsArbolErrores::kGruposRetenidos; ++i)
+        a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
+    for (const char* k : {"H1", "H2", "H3", "H4"})
+        a.AgregarGrupo(QStringLiteral("Perceptor ") + QLatin1String(k), QLatin1String(k), "P", true, "INFORMATIVO");
+    a.AgregarGrupo("Otro declarante", "T1", "", true, "INFORMATIVO");
+    a.AgregarGrupo("Tercer declarante", "T2", "", true, "INFORMATIVO");
+    // Filled last first; H2 through a group added below it.
+    a.booAgregarError("T2", "Sin domicilio", "", "");
+    a.booAgregarError("H4", "Retención", "", "");
+    a.AgregarGrupo("Detalle", "H2_DET", "H2", true, "ERROR");
+    a.booAgregarError("H2_DET", "Importe", "", "");
+    a.booAgregarError("H1", "NIF", "", "");
+    a.booAgregarError("T1", "Sin domicilio", "", "");
+    a.booAgregarError("H3", "Nombre", "", "");
+
+    QStringList arriba, perceptores;
+    QTimer cerrar;
+    cerrar.setInterval(10);
+    QObject::connect(&cerrar, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<F_ARBOL_ERRORES*>(QApplication::activeModalWidget())) {
+            const QTreeWidget* arbol = w->Arbol();
+            for (int i = 0; i < arbol->topLevelItemCount(); ++i)
+                arriba << arbol->topLevelItem(i)->text(0);
+            if (arbol->topLevelItemCount() > 0 && arbol->topLevelItem(0)->childCount() > 0)
+                perceptores = hijosMostrados(arbol->topLevelItem(0)->child(0));
+            w->close();
+        }
+    });
+    cerrar.start();
+    a.MostrarVentana(t.msg, true);
+    EXPECT_EQ(arriba, (QStringList{"Declarante", "Otro declarante", "Tercer declarante"}));
+    EXPECT_EQ(perceptores, (QStringList{"Perceptor H1", "Perceptor H2", "Perceptor H3", "Perceptor H4"}));
+    EXPECT_EQ(claves(*a.colErrores), (QStringList{"D", "P", "H1", "H2", "H3", "H4", "T1", "T2", "H2_DET"}));
+    EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("P")->colHijos), (QStringList{"H1", "H2", "H3", "H4"}));
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'|').toStdString();
+}
+
+// Shown without pruning, the tree hands its window the waiting groups too, all in the order they
+// came (the window itself shows the first F_ARBOL_ERRORES::kMaximoGrupos).
 TEST(ArbolErroresGrande, AWindowWithoutPruningShowsTheWaitingGroups)
 {
     rt::ScopedRecordingBoxes boxes;
     TablaMensajes t;
     t.cargar();
     clsArbolErrores a;
-    for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
+    a.AgregarGrupo("Padre", "PW", "", false, "GRUPO");
+    for (int i = 1; i < clsArbolErrores::kGruposRetenidos; ++i)
         a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
     for (const char* k : {"W3", "W1", "W2"})
-        a.AgregarGrupo(QStringLiteral("Espera ") + QLatin1String(k), QLatin1String(k), "", false, "INFORMATIVO");
+        a.AgregarGrupo(QStringLiteral("Espera ") + QLatin1String(k), QLatin1String(k), "PW", false, "INFORMATIVO");
+    // The last one joined the tree first, with an entry.
+    a.booAgregarError("W2", "Aviso", "", "");
     int nodos = -1;
     QTimer cerrar;
     cerrar.setInterval(10);
@@ -106,6 +165,7 @@ TEST(ArbolErroresGrande, AWindowWithoutPruningShowsTheWaitingGroups)
     EXPECT_EQ(nodos, F_ARBOL_ERRORES::kMaximoGrupos);
     EXPECT_EQ(a.colErrores->count(), clsArbolErrores::kGruposRetenidos + 3);
     EXPECT_EQ(claves(*a.colErrores).mid(clsArbolErrores::kGruposRetenidos), (QStringList{"W3", "W1", "W2"}));
+    EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("PW")->colHijos), (QStringList{"W3", "W1", "W2"}));
     EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("W1")->strDescripcion, "Espera W1");
     EXPECT_EQ(boxes->count(), 0u);
 }
