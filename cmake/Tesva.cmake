@@ -46,10 +46,11 @@ function(tesva_add_test name)
 endfunction()
 
 # tesva_add_benchmark(<name> SOURCES ... LIBS ...): built when Google Benchmark is present; never a test.
+# Its main (platform/testing/benchmain.cpp) fails every benchmark during which a message box showed.
 function(tesva_add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   if(TARGET benchmark::benchmark)
     add_executable(${name} ${B_SOURCES})
-    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+    target_link_libraries(${name} PRIVATE ${B_LIBS} tesva_benchmain)
   endif()
 endfunction()

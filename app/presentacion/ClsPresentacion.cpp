@@ -417,6 +417,8 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                         if (!val.booValidarPerceptor(*perceptor, *retenedor, m_strIdioma, colErrores))
                             anotar(colErrores, "PERCEPTOR", clave(grupoPerceptor));
                     });
+                    // Its group is complete: an empty one need not wait for the pruning.
+                    arbol.SoltarGrupoVacio(clave(grupoPerceptor));
                     if (!fallo)
                         paso([&] {
                             totales.sumar(importe(go, "PERCEPTOR", "BASE_RET_IC", *perceptor),

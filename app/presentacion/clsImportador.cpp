@@ -411,6 +411,8 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
             if (!val.booValidarPerceptor(*per, *dec, m_strIdioma, colErrores))
                 AnotarErrores(arbol, colErrores, "PERCEPTOR", p_strClave, resultado);
         });
+        // The record's group is complete: an empty one need not wait for the pruning.
+        arbol.SoltarGrupoVacio(p_strClave);
         return resultado;
     }
     rt::showBox(QStringLiteral("Objeto no reconocido"), rt::BoxKind::None, QString());

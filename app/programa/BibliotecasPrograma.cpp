@@ -34,30 +34,25 @@ private:
     clsGestorCopiaSeguridad m_gestor;
 };
 
-// The presentation manager as the main window drives it; the presentation object it is
-// handed must also be the hand-off's IPresentacion.
-class GesPresentacion : public IGesPresentacion {
-public:
-    void strIdioma(const QString& v) override { m_gestor.strIdioma = v; }
-    void strBD(const QString& v) override { m_gestor.strBD = v; }
-    void strCaption(const QString& v) override { m_gestor.strCaption = v; }
-    void strConsulta(const QString& v) override { m_gestor.strConsulta = v; }
-    void strFicConfiguracion(const QString& v) override { m_gestor.strFicConfiguracion = v; }
-    void booExclusivo(bool v) override { m_gestor.booExclusivo = v; }
-    void objPresentacion(std::shared_ptr<IObjetoAplicacion> v) override
-    {
-        m_presentacion = std::move(v);
-        m_gestor.objPresentacion = dynamic_cast<IPresentacion*>(m_presentacion.get());
-    }
-    bool booCargarConfiguracion(const QString& p_strBDL) override { return m_gestor.booCargarConfiguracion(p_strBDL); }
-    bool booMostrarPantallaSeleccion() override { return m_gestor.booMostrarPantallaSeleccion(); }
-    void Cerrar() override { m_gestor.Cerrar(); }
-
-private:
-    std::shared_ptr<IObjetoAplicacion> m_presentacion;
-    clsGesPresentacion m_gestor;
-};
 } // namespace
+
+void GesPresentacionPrograma::strIdioma(const QString& v) { m_gestor.strIdioma = v; }
+void GesPresentacionPrograma::strBD(const QString& v) { m_gestor.strBD = v; }
+void GesPresentacionPrograma::strCaption(const QString& v) { m_gestor.strCaption = v; }
+void GesPresentacionPrograma::strConsulta(const QString& v) { m_gestor.strConsulta = v; }
+void GesPresentacionPrograma::strFicConfiguracion(const QString& v) { m_gestor.strFicConfiguracion = v; }
+void GesPresentacionPrograma::booExclusivo(bool v) { m_gestor.booExclusivo = v; }
+void GesPresentacionPrograma::objPresentacion(std::shared_ptr<IObjetoAplicacion> v)
+{
+    m_presentacion = std::move(v);
+    m_gestor.objPresentacion = dynamic_cast<IPresentacion*>(m_presentacion.get());
+}
+bool GesPresentacionPrograma::booCargarConfiguracion(const QString& p_strBDL)
+{
+    return m_gestor.booCargarConfiguracion(p_strBDL);
+}
+bool GesPresentacionPrograma::booMostrarPantallaSeleccion() { return m_gestor.booMostrarPantallaSeleccion(); }
+void GesPresentacionPrograma::Cerrar() { m_gestor.Cerrar(); }
 
 FabricaBibliotecasPrograma::FabricaBibliotecasPrograma(TESVA_MAIN& contexto,
                                                        std::shared_ptr<VentanasCopiaSeguridad> ventanasCopia)
@@ -93,7 +88,7 @@ std::unique_ptr<IVentanaConsultas> FabricaBibliotecasPrograma::crearConsultas()
 
 std::unique_ptr<IGesPresentacion> FabricaBibliotecasPrograma::crearPresentacion()
 {
-    return std::make_unique<GesPresentacion>();
+    return std::make_unique<GesPresentacionPrograma>();
 }
 
 std::shared_ptr<IObjetoAplicacion> FabricaBibliotecasPrograma::crearClsPresentacion()

@@ -611,6 +611,20 @@ void Mdi::MnuImportacion_Click()
     rt::trap(titulo, [&] { m_ctx.objGestorRed->booConectarAccesoCompartido(); });
 }
 
+bool booPrepararPresentacion(TESVA_MAIN& p_ctx, const QString& p_strIdioma, IGesPresentacion& p_gestor,
+                             const std::shared_ptr<IObjetoAplicacion>& p_presentacion)
+{
+    p_presentacion->strIdioma(p_strIdioma);
+    p_gestor.strIdioma(p_strIdioma);
+    p_gestor.strBD(p_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura));
+    p_gestor.strCaption(p_ctx.ObtenerMensaje(QStringLiteral("PAN"), 37, p_strIdioma));
+    p_gestor.strConsulta(QStringLiteral("LST03"));
+    p_gestor.strFicConfiguracion(TESVA_MAIN::strFicheroINI());
+    p_gestor.booExclusivo(false);
+    p_gestor.objPresentacion(p_presentacion);
+    return p_gestor.booCargarConfiguracion(TESVA_MAIN::strFicheroPrograma(TESVA_MAIN::kBDLectura));
+}
+
 void Mdi::mnuImpresion_Click()
 {
     const QString titulo = QStringLiteral("Menu Impresión/Internet");
@@ -635,22 +649,12 @@ void Mdi::mnuImpresion_Click()
     rt::trap(titulo, [&] {
         gestor = m_bibliotecas->crearPresentacion();
         presentacion = m_bibliotecas->crearClsPresentacion();
-        if (!gestor || !presentacion) {
+        if (!gestor || !presentacion)
             NoDisponible(QStringLiteral("Disquetes-Impresos/Internet"));
-            return;
-        }
-        presentacion->strIdioma(m_strIdioma);
-        gestor->strIdioma(m_strIdioma);
-        gestor->strBD(m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura));
-        gestor->strCaption(m_ctx.ObtenerMensaje(QStringLiteral("PAN"), 37, m_strIdioma));
-        gestor->strConsulta(QStringLiteral("LST03"));
-        gestor->strFicConfiguracion(TESVA_MAIN::strFicheroINI());
-        gestor->booExclusivo(false);
-        gestor->objPresentacion(presentacion);
     });
     if (gestor && presentacion) {
         rt::trap(titulo, [&] {
-            if (gestor->booCargarConfiguracion(TESVA_MAIN::strFicheroPrograma(TESVA_MAIN::kBDLectura)))
+            if (booPrepararPresentacion(m_ctx, m_strIdioma, *gestor, presentacion))
                 EnEspera([&] { rt::trap(titulo, [&] { gestor->booMostrarPantallaSeleccion(); }); }, false);
         });
         rt::trap(titulo, [&] { gestor->Cerrar(); });

@@ -17,6 +17,15 @@ class QMdiArea;
 class QMdiSubWindow;
 class TESVA_MAIN;
 class FabricaBibliotecas;
+class IGesPresentacion;
+class IObjetoAplicacion;
+
+// The presentation manager set up for a run in the language as the print/Internet command
+// sets it up (the data database, caption, selection query, configuration file and the
+// presentation object), then its configuration loaded from the program's read database;
+// false when it did not load.
+bool booPrepararPresentacion(TESVA_MAIN& p_ctx, const QString& p_strIdioma, IGesPresentacion& p_gestor,
+                             const std::shared_ptr<IObjetoAplicacion>& p_presentacion);
 
 class Mdi : public QMainWindow, public IVentanaPrincipal {
     Q_OBJECT

@@ -13,8 +13,9 @@ GruposAceptados::~GruposAceptados() = default;
 
 void GruposAceptados::clear()
 {
-    m_bloques.clear();
-    m_bloques.shrink_to_fit();
+    m_llenando = {};
+    m_spoolIndice.reset();
+    m_leidos = {};
     m_cuenta = 0;
     m_ultimaClave = 0;
     m_otrasClaves.clear();
@@ -28,12 +29,47 @@ void GruposAceptados::clear()
         r = {0, nullptr};
 }
 
-void GruposAceptados::anadir(const Grupo& g)
+bool GruposAceptados::anadir(const Grupo& g)
 {
-    if (m_cuenta % kBloque == 0)
-        m_bloques.push_back(std::make_unique<Grupo[]>(std::size_t(kBloque)));
-    en(m_cuenta) = g;
+    if (m_llenando.size() == std::size_t(kBloque)) {
+        if (!m_spoolIndice) {
+            m_spoolIndice = std::make_unique<QTemporaryFile>(rt::folders::temp() + QStringLiteral("indice-XXXXXX.tmp"));
+            if (!m_spoolIndice->open()) {
+                m_spoolIndice.reset();
+                return false;
+            }
+        }
+        const qint64 largo = qint64(sizeof(Grupo)) * kBloque;
+        if (!m_spoolIndice->seek(qint64(m_cuenta / kBloque - 1) * largo) ||
+            m_spoolIndice->write(reinterpret_cast<const char*>(m_llenando.data()), largo) != largo)
+            return false;
+        m_llenando.clear();
+    }
+    m_llenando.push_back(g);
     ++m_cuenta;
+    return true;
+}
+
+GruposAceptados::Grupo GruposAceptados::en(int i) const
+{
+    const int bloque = i / kBloque;
+    if (bloque == (m_cuenta - 1) / kBloque)
+        return m_llenando[std::size_t(i % kBloque)];
+    for (std::size_t k = 0; k < m_leidos.size(); ++k)
+        if (m_leidos[k].first == bloque) {
+            if (k > 0)
+                std::rotate(m_leidos.begin(), m_leidos.begin() + qsizetype(k), m_leidos.begin() + qsizetype(k) + 1);
+            return m_leidos.front().second[std::size_t(i % kBloque)];
+        }
+    std::vector<Grupo> leido(static_cast<std::size_t>(kBloque));
+    const qint64 largo = qint64(sizeof(Grupo)) * kBloque;
+    if (!m_spoolIndice || !m_spoolIndice->seek(qint64(bloque) * largo) ||
+        m_spoolIndice->read(reinterpret_cast<char*>(leido.data()), largo) != largo)
+        rt::throwError(rt::errIO, QStringLiteral("No se pudo leer el registro guardado."));
+    if (m_leidos.size() == kBloquesLeidos)
+        m_leidos.pop_back();
+    m_leidos.insert(m_leidos.begin(), {bloque, std::move(leido)});
+    return m_leidos.front().second[std::size_t(i % kBloque)];
 }
 
 std::int64_t GruposAceptados::numeroClave(const QString& clave)
@@ -101,7 +137,12 @@ bool GruposAceptados::agregarRegistro(const QString& linea, const QString& tipo,
     if (g.padre < 0)
         m_otrosPadres.insert(posicion, clavePadre);
     asignarClave(g, clave, posicion);
-    anadir(g);
+    if (!anadir(g)) {
+        if (g.padre < 0)
+            m_otrosPadres.remove(posicion);
+        m_otrasClaves.remove(clave);
+        return false;
+    }
     return true;
 }
 
@@ -112,7 +153,10 @@ void GruposAceptados::agregar(clsDatoImpRef grupo)
     const int posicion = count();
     Grupo g;
     asignarClave(g, grupo->strClave, posicion);
-    anadir(g);
+    if (!anadir(g)) {
+        m_otrasClaves.remove(grupo->strClave);
+        rt::throwError(rt::errIO, QStringLiteral("No se pudo guardar el registro en la carpeta temporal."));
+    }
     m_enteros.insert(posicion, grupo);
 }
 
@@ -139,7 +183,7 @@ int GruposAceptados::posicion(const QString& clave) const
 
 QString GruposAceptados::clave(int i) const
 {
-    const Grupo& g = en(i);
+    const Grupo g = en(i);
     if (g.clave > 0)
         return QStringLiteral("K_") + QString::number(g.clave);
     for (auto it = m_otrasClaves.constBegin(); it != m_otrasClaves.constEnd(); ++it)
@@ -158,7 +202,7 @@ clsDatoImpRef GruposAceptados::grupo(int posicion) const
     for (const auto& r : m_recientes)
         if (r.second && r.first == posicion)
             return r.second;
-    const Grupo& g = en(i);
+    const Grupo g = en(i);
     // The next line of the spool starts where this one ends.
     std::int64_t hasta = m_final;
     for (int k = posicion; k < m_cuenta; ++k)

@@ -1,8 +1,8 @@
 #pragma once
 // The accepted groups of a processing step, in the order they were accepted and under their
 // keys. A record of the data file is kept in a spool file of the temporary folder (its
-// converted line), with a few numbers a record in memory; a record chosen from a list keeps
-// its row. Each request builds the group anew, so that a file of a million records is never
+// converted line), and its few numbers in a second one, of which a few blocks are in memory;
+// a record chosen from a list keeps its row. Each request builds the group anew, so that a file of a million records is never
 // held whole. The spool goes with the collection.
 #include "Entidades.h"
 
@@ -62,8 +62,8 @@ private:
     std::uint8_t indice(QStringList& nombres, const QString& nombre);
     QString clave(int i) const;
 
-    // 20 bytes a record, in blocks that are never moved (a growing array would hold its old and
-    // new copies at once).
+    // 20 bytes a record, in blocks: the one being filled in memory, the full ones in the index
+    // spool, read back a block at a time into a few kept in memory.
     struct Grupo {
         std::uint32_t desdeBajo = 0;      // start of the line in the spool
         std::uint32_t desdeAlto = kEntero;  // kEntero: a group held whole
@@ -78,11 +78,14 @@ private:
     };
     // The key of a new group, kept as its number when it follows the others.
     void asignarClave(Grupo& g, const QString& clave, int posicion);
-    static constexpr int kBloque = 1 << 16;
-    Grupo& en(int i) { return m_bloques[std::size_t(i / kBloque)][std::size_t(i % kBloque)]; }
-    const Grupo& en(int i) const { return m_bloques[std::size_t(i / kBloque)][std::size_t(i % kBloque)]; }
-    void anadir(const Grupo& g);
-    std::vector<std::unique_ptr<Grupo[]>> m_bloques;
+    static constexpr int kBloque = 1 << 12;
+    static constexpr std::size_t kBloquesLeidos = 8;
+    Grupo en(int i) const;
+    // False when the index spool cannot take a full block.
+    bool anadir(const Grupo& g);
+    std::vector<Grupo> m_llenando;
+    std::unique_ptr<QTemporaryFile> m_spoolIndice;
+    mutable std::vector<std::pair<int, std::vector<Grupo>>> m_leidos;  // the most recent first
     int m_cuenta = 0;
     std::int32_t m_ultimaClave = 0;          // the highest n of a key "K_<n>"
     QHash<QString, int> m_otrasClaves;       // keys that are not "K_<n>", and list-row groups

@@ -101,6 +101,15 @@ std::optional<GruposEnEspera::Grupo> GruposEnEspera::tomar(const QString& p_strC
         m_indice[j] = 0;
         m_indice[hueco(clave(m_registros[n - 1]))] = n;
     }
+    // Taken out at the end (a group let go as soon as it was checked): its bytes and its record
+    // go, so that adding and letting go holds nothing.
+    while (!m_registros.empty() && m_registros.back().tomado) {
+        const Registro& u = m_registros.back();
+        while (m_bloques.size() > std::size_t(u.bloque) + 1)
+            m_bloques.pop_back();
+        m_bloques[u.bloque].truncate(qsizetype(u.inicio));
+        m_registros.pop_back();
+    }
     return g;
 }
 

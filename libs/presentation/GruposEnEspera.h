@@ -23,7 +23,7 @@ public:
     // Adds a group whose key (upper-cased) waits under no other group.
     void agregar(const Grupo& p_grupo);
     // Takes out the group waiting under that key (compared exactly); none when no group waits
-    // under it.
+    // under it. The room of the last groups added, once taken out, is used again.
     std::optional<Grupo> tomar(const QString& p_strClave);
     // Takes out every waiting group, in the order they came, then empties the store.
     void tomarTodos(const std::function<void(Grupo&&)>& p_recibir);

@@ -115,6 +115,11 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
     InsertarGrupo(grupo, true);
 }
 
+void clsArbolErrores::SoltarGrupoVacio(const QString& p_strClave)
+{
+    m_enEspera.tomar(rt::ucase(rt::trim(p_strClave)));
+}
+
 bool clsArbolErrores::booSacarDeEspera(const QString& p_strClave)
 {
     const std::optional<GruposEnEspera::Grupo> g = m_enEspera.tomar(p_strClave);

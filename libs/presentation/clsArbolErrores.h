@@ -48,11 +48,17 @@ public:
 
     // A tree that holds kGruposRetenidos groups keeps a further group out of colErrores, as a
     // compact record (GruposEnEspera.h), until it takes an entry or a group is added below it;
-    // then it joins the tree, in the place of the order it was added. Every such group waits for as long as the filling lasts (any of
-    // them may still take an entry or a child); pruning drops them with the other empty groups,
-    // and a window shown without pruning shows them. A check of a million records thus holds a
-    // small record per group beyond the first ones, not a group with its two collections.
+    // then it joins the tree, in the place of the order it was added. Unless let go
+    // (SoltarGrupoVacio), such a group waits while the filling lasts (it may still take an entry
+    // or a child); pruning drops them with the other empty groups, and a window shown without
+    // pruning shows them. A check of a million records thus holds a small record per group
+    // beyond the first ones, not a group with its two collections.
     static constexpr int kGruposRetenidos = 2000;
+    // The group will take no entry nor child any more (its record is checked): when it still
+    // waits, empty, it goes now, as pruning would drop it, and its room is used again; a group
+    // in colErrores stays. A check that lets go each record's empty group holds no more for a
+    // million records than for a thousand.
+    void SoltarGrupoVacio(const QString& p_strClave);
 
 private:
     // Stores the group and links it to its parent. In order, it takes its place among the groups

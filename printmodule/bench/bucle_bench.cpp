@@ -23,7 +23,6 @@ struct Montaje {
 
     Montaje()
     {
-        rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
         QStringList l{pmrun::declarante1(),
                       pmrun::declarante8(kPerceptores, QString::number(100000LL * kPerceptores),
                                          QString::number(15000LL * kPerceptores))};

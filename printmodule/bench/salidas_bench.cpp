@@ -31,7 +31,6 @@ struct Montaje {
 
     Montaje()
     {
-        rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
         mensajes.setStrFicheroMensajes(QStringLiteral(TESVA_PROGRAM_FOLDER "/ModImp/_PRN/MENSAJES.TXT"));
         mensajes.booCargarTabla();
         presentacion.objGestorMensajes = &mensajes;

@@ -18,7 +18,6 @@ constexpr int kRegistros = 100'000;
 struct Banco {
     Banco()
     {
-        rt::installBoxes(std::make_shared<rt::StderrBoxes>());
         if (!procesador.booFormatos_Cargar(p.carpeta.filePath(QStringLiteral("_PRN/F_ENT.TXT"))))
             std::abort();
         linea = pmtest::lineaPerceptor();

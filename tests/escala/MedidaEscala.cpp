@@ -2,6 +2,7 @@
 
 #include "GeneradorEscala.h"
 #include "OpcionesEscala.h"
+#include "testing/BenchmarkBoxes.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -79,17 +80,24 @@ QByteArray sinSaltos(QString t)
     return t.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' ')).toUtf8();
 }
 
-// In the child: runs the work and writes "correct seconds kbBefore kbPeak message" to fd.
+// In the child: runs the work and writes "correct seconds kbBefore kbPeak message" to fd. A
+// message box shown during the work fails it with the boxes' texts.
 int ejecutarEncargoHijo(const Encargo& e, int fd)
 {
     Cronometro c;
     QString motivo;
     bool ok = false;
+    rt::testing::benchmarkBoxes();
     auto t = trabajos().find(e.trabajo);
     if (t == trabajos().end())
         motivo = QStringLiteral("trabajo desconocido: ") + e.trabajo;
     else
         ok = t->second(e, c, motivo);
+    const QString cajas = rt::testing::benchmarkBoxes().take();
+    if (!cajas.isEmpty()) {
+        ok = false;
+        motivo = (motivo.isEmpty() ? QString() : motivo + QStringLiteral("; ")) + e.trabajo + QStringLiteral(": ") + cajas;
+    }
     if (ok && !c.medida().correcto) {
         ok = false;
         motivo = QStringLiteral("el trabajo no se cronometró");
@@ -304,13 +312,9 @@ int principal(int argc, char** argv)
         return 2;
     g_perceptores = o.n;
     g_dir = o.dir;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int estado = rt::testing::runBenchmarks(argc, argv);
     g_carpeta.reset();
-    return g_fallo ? 1 : 0;
+    return g_fallo ? 1 : estado;
 }
 
 } // namespace escala

@@ -11,7 +11,9 @@
 // and removed at the end.
 #include "MedidaEscala.h"
 
+#include "BibliotecasPrograma.h"
 #include "ClsPresentacion.h"
+#include "Mdi.h"
 #include "Datos.h"
 #include "Entorno.h"
 #include "F_IMPRESORA.h"
@@ -28,7 +30,7 @@
 
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
-#include "runtime/MessageBox.h"
+#include "testing/SameBytes.h"
 #include "sqlite/JetSql.h"
 
 #include <QDir>
@@ -106,7 +108,6 @@ bool importar(TESVA_MAIN& ctx, const Encargo& e, Cronometro* c, QString& motivo)
 }
 
 const bool kImportar = escala::registrarTrabajo("importar", [](const Encargo& e, Cronometro& c, QString& motivo) {
-    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
     regtest::Programa programa;
     return importar(programa.ctx(), e, &c, motivo);
 });
@@ -199,7 +200,6 @@ const bool kInsertar = escala::registrarTrabajo("insertar", [](const Encargo& e,
 // address and contact, the summary open to presentation, a presenter. The data database is
 // left in the parent's folder for the presentation's runs.
 const bool kPreparar = escala::registrarTrabajo("preparar", [](const Encargo& e, Cronometro& c, QString& motivo) {
-    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
     QString bde;
     {
         regtest::Programa programa;
@@ -246,11 +246,20 @@ const bool kPreparar = escala::registrarTrabajo("preparar", [](const Encargo& e,
     return true;
 });
 
-// The presentation of the one declarant: options accepted, validation, lines, the data file,
-// the stub in place of the print module.
+// The data files of the presentation and of its floor, kept in the parent's folder to be
+// compared byte for byte.
+QString ficheroCamino(const Encargo& e)
+{
+    return e.carpeta + QStringLiteral("/camino.txt");
+}
+QString ficheroSuelo(const Encargo& e)
+{
+    return e.carpeta + QStringLiteral("/suelo.txt");
+}
+
+// The presentation of the one declarant, its manager set up as the program sets it up:
+// options accepted, validation, lines, the data file, the stub in place of the print module.
 const bool kValidar = escala::registrarTrabajo("validar", [](const Encargo& e, Cronometro& c, QString& motivo) {
-    auto cajas = std::make_shared<rt::RecordingBoxes>();
-    rt::installBoxes(cajas);
     regtest::Programa programa;
     programa.terminar();
     if (!copiar(e.carpeta + QStringLiteral("/TESVA_BDE.MDB"), programa.bde()) || !programa.iniciar()) {
@@ -261,33 +270,42 @@ const bool kValidar = escala::registrarTrabajo("validar", [](const Encargo& e, C
     const QString datos = rt::folders::join(rt::folders::data(), QStringLiteral("KDVDAT.TXT"));
     QFile::remove(datos);
     bool arbol = false, hecho = false;
-    c.empezar();
     {
-        ClsPresentacion p(programa.ctx());
-        p.strProgramaModulo = QStringLiteral(MODULO_STUB);
-        p.mostrarOpciones = [](clsGesPresentacion& g) {
+        GesPresentacionPrograma gestor;
+        auto p = std::make_shared<ClsPresentacion>(programa.ctx());
+        p->strProgramaModulo = QStringLiteral(MODULO_STUB);
+        p->mostrarOpciones = [](clsGesPresentacion& g) {
             F_IMPRESORA& o = g.frmImpresora();
             o.setStrValorParametro(QStringLiteral("FEC"), QStringLiteral("1-3-04"));
             o.booAceptarPulsado = true;
         };
-        p.mostrarArbol = [&](clsGesPresentacion&) { arbol = true; };
-        p.mostrarFichero = [](clsGesPresentacion&, const QString&) {};
-        clsGesPresentacion gestor;
+        p->mostrarArbol = [&](clsGesPresentacion&) { arbol = true; };
+        p->mostrarFichero = [](clsGesPresentacion&, const QString&) {};
+        if (!booPrepararPresentacion(programa.ctx(), QStringLiteral("C"), gestor, p)) {
+            motivo = QStringLiteral("la configuración de la presentación no se cargó");
+            return false;
+        }
         rt::Collection filas;
         auto fila = rt::newCollection();
         fila->add(rt::Variant(kDeclarante), QStringLiteral("NIF"));
         fila->add(rt::Variant(QStringLiteral("2003")), QStringLiteral("EJERCICIO"));
         filas.add(fila);
         bool refresco = false;
-        hecho = p.booRealizarPresentacion(filas, QStringLiteral("P"), refresco, gestor);
+        c.empezar();
+        hecho = p->booRealizarPresentacion(filas, QStringLiteral("P"), refresco, gestor.gestor());
+        c.terminar();
+        gestor.Cerrar();
     }
-    c.terminar();
     const qint64 lineas = QFile(datos).size() / 252;
     if (arbol || !hecho || lineas < e.perceptores + 1) {
-        motivo = QStringLiteral("la presentación no escribió el fichero de datos (%1 líneas; árbol de errores %2; %3)")
+        motivo = QStringLiteral("la presentación no escribió el fichero de datos (%1 líneas; árbol de errores %2)")
                      .arg(lineas)
-                     .arg(arbol ? QStringLiteral("mostrado") : QStringLiteral("no"))
-                     .arg(cajas->texts().join(QStringLiteral(" / ")));
+                     .arg(arbol ? QStringLiteral("mostrado") : QStringLiteral("no"));
+        return false;
+    }
+    QFile::remove(ficheroCamino(e));
+    if (!QFile::rename(datos, ficheroCamino(e)) && !QFile::copy(datos, ficheroCamino(e))) {
+        motivo = QStringLiteral("no se pudo guardar el fichero de datos");
         return false;
     }
     return true;
@@ -296,14 +314,14 @@ const bool kValidar = escala::registrarTrabajo("validar", [](const Encargo& e, C
 // The floor of the presentation: the same rules in the least code (shared with the
 // hand-off's benchmark), over the same prepared database, into a data file of its own.
 const bool kSuelo = escala::registrarTrabajo("suelo", [](const Encargo& e, Cronometro& c, QString& motivo) {
-    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
     regtest::Programa programa;
     programa.terminar();
     if (!copiar(e.carpeta + QStringLiteral("/TESVA_BDE.MDB"), programa.bde()) || !programa.iniciar()) {
         motivo = QStringLiteral("el programa no arrancó sobre la base de datos preparada");
         return false;
     }
-    const QString datos = programa.carpetas.file(QStringLiteral("suelo.txt"));
+    const QString datos = ficheroSuelo(e);
+    QFile::remove(datos);
     c.empezar();
     const std::int64_t lineas = suelo::entregar(programa.ctx(), kDeclarante, datos);
     c.terminar();
@@ -386,8 +404,11 @@ void BM_PresentacionFicheroDatos(benchmark::State& state)
         }
         return;
     }
-    // The path, its floor and the baseline, each iteration in another order.
+    // The path, its floor and the baseline, each iteration in another order; the path's data
+    // file and the floor's are then the same bytes.
     static const char* const trabajos[] = {"validar", "suelo", "recorrer"};
+    Encargo carpeta;
+    carpeta.carpeta = escala::carpetaTrabajo();
     int vuelta = 0;
     for (auto _ : state) {
         escala::Medida m[3];
@@ -398,6 +419,16 @@ void BM_PresentacionFicheroDatos(benchmark::State& state)
         ++vuelta;
         escala::informar(state, m[0], m[2]);
         escala::informarSuelo(state, m[0], m[1], m[2]);
+        if (m[0].correcto && m[1].correcto) {
+            const bool igual = rt::testing::sameBytes(ficheroCamino(carpeta), ficheroSuelo(carpeta));
+            state.counters["path_floor_same_bytes"] = igual ? 1 : 0;
+            if (!igual) {
+                escala::anotarFallo(QStringLiteral("el fichero de datos de la presentación y el del suelo difieren"));
+                state.SkipWithError("the presentation's data file and the floor's differ");
+            }
+        }
+        QFile::remove(ficheroCamino(carpeta));
+        QFile::remove(ficheroSuelo(carpeta));
     }
 }
 

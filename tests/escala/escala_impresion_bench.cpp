@@ -27,7 +27,7 @@
 #include "F_PERCEPTOR_LISTA.h"
 #include "ctrlLista.h"
 #include "runtime/Folders.h"
-#include "runtime/MessageBox.h"
+#include "testing/BenchmarkBoxes.h"
 #include "sqlite/Database.h"
 
 #include <QApplication>
@@ -107,8 +107,8 @@ struct ProgramaIniciado {
         QFile::setPermissions(datos, QFile::ReadOwner | QFile::WriteOwner);
         ok = ok && programa.iniciar();
     }
-    // No box may wait for a user, from the first start on.
-    bool cajas = (rt::installBoxes(std::make_shared<rt::RecordingBoxes>()), true);
+    // No box may show, from the first start on.
+    bool cajas = (rt::testing::benchmarkBoxes(), true);
     regtest::Programa programa;
     bool ok = false;
 };
@@ -246,13 +246,25 @@ int hijoSuelo(const char* origen, const char* destino, const char* origenFichero
     return 0;
 }
 
+// A child's boxes, as the last line of its report: the parent fails the benchmark with them.
+int informarCajas(int estado)
+{
+    const QString cajas = rt::testing::benchmarkBoxes().take();
+    if (cajas.isEmpty())
+        return estado;
+    std::printf("cajas %s\n", cajas.toUtf8().constData());
+    std::fflush(stdout);
+    return 4;
+}
+
 int hijo(int argc, char** argv)
 {
     const std::string tipo = argc > 2 ? argv[2] : "";
     if (tipo == "lista" && argc > 3)
-        return hijoLista(QString::fromLocal8Bit(argv[3]));
+        return informarCajas(hijoLista(QString::fromLocal8Bit(argv[3])));
     if (tipo == "lista_base" && argc > 7)
-        return hijoListaBase(QString::fromLocal8Bit(argv[3]), argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
+        return informarCajas(
+            hijoListaBase(QString::fromLocal8Bit(argv[3]), argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7])));
     if (tipo == "copia" && argc > 4)
         return hijoCopia(argv[3], argv[4]);
     if (tipo == "suelo" && argc > 6)
@@ -281,10 +293,16 @@ Informe correrHijo(const QStringList& argumentos, QString* sql = nullptr)
                 *sql = QString::fromUtf8(l.mid(4));
             continue;
         }
+        if (l.startsWith("cajas ")) {
+            r["cajas"] = l.mid(6).toStdString();
+            continue;
+        }
         const QList<QByteArray> t = l.simplified().split(' ');
         for (int i = 0; i + 1 < t.size(); i += 2)
             r[t[i].toStdString()] = t[i + 1].toStdString();
     }
+    if (r.count("cajas"))
+        r["ok"] = "0";
     if (p.exitCode() != 0 || !r.count("ok"))
         std::cerr << "child " << argumentos.join(u' ').toStdString() << " failed: " << p.readAllStandardError().toStdString()
                   << '\n';
@@ -346,7 +364,11 @@ void BM_ListaPerceptores(benchmark::State& state)
                                          QString::fromStdString(lista.count("filas") ? lista.at("filas") : "1"),
                                          QString::number(g_n)});
         if (num(lista, "ok") != 1 || num(base, "ok") != 1 || num(lista, "n") != g_n) {
-            fallar(state, "the list or its baseline did not show the expected rows");
+            std::string motivo = "the list or its baseline did not show the expected rows";
+            for (const Informe* r : {&lista, &base})
+                if (r->count("cajas"))
+                    motivo += "; " + r->at("cajas");
+            fallar(state, motivo);
             return;
         }
         state.SetIterationTime(num(lista, "abrir") + num(lista, "ultima") + num(lista, "primera"));
@@ -473,10 +495,6 @@ int main(int argc, char** argv)
         return 1;
     g_n = int(o.n);
     g_dir = o.dir;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_fallo ? 1 : 0;
+    const int estado = rt::testing::runBenchmarks(argc, argv);
+    return g_fallo ? 1 : estado;
 }

@@ -53,7 +53,6 @@ bool copiaPlana(const QString& plantilla, const QString& origen, const QString& 
 
 void BM_Reconstruccion(benchmark::State& state)
 {
-    rt::ScopedRecordingBoxes cajas;
     shelltest::Entorno entorno(false);
     const QString plantilla = entorno.datos() + "/BDV.mdb";
     const QString origen = entorno.datos() + "/ORIGEN.MDB";

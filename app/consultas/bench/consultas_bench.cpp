@@ -6,7 +6,7 @@
 #include "clsInterfazAlmacDAO36.h"
 #include "forms/FakeForm.h"
 #include "forms/ListView.h"
-#include "runtime/MessageBox.h"
+#include "testing/BenchmarkBoxes.h"
 #include "sqlite/JetSql.h"
 #include "testing/TestFolders.h"
 
@@ -36,7 +36,6 @@ struct Datos {
 
     Datos()
     {
-        rt::installBoxes(std::make_shared<rt::StderrBoxes>());
         for (const char* n : {"TESVA_BDL.MDB", "TESVA_BDE.MDB"}) {
             const QString d = carpetas.path() + u'/' + QString::fromLatin1(n);
             QFile::copy(QStringLiteral(TESVA_PROGRAM_DIR "/") + QString::fromLatin1(n), d);
@@ -175,9 +174,5 @@ int main(int argc, char** argv)
     char repeticiones[] = "--benchmark_repetitions=3";
     args.push_back(intercalar);
     args.push_back(repeticiones);
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rt::testing::runBenchmarks(int(args.size()), args.data());
 }

@@ -6,7 +6,9 @@
 // same rows written), without the generic mappings, generated statements and collections of
 // the record classes.
 // TESVA_BENCH_PERCEPTORES sets the number of perceptors (100,000 unless set).
+#include "BibliotecasPrograma.h"
 #include "ClsPresentacion.h"
+#include "Mdi.h"
 #include "Datos.h"
 #include "Entorno.h"
 #include "F_IMPRESORA.h"
@@ -25,7 +27,8 @@
 
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
-#include "runtime/MessageBox.h"
+#include "testing/BenchmarkBoxes.h"
+#include "testing/SameBytes.h"
 #include "runtime/Text.h"
 #include "BFG_FOR.h"
 
@@ -55,13 +58,11 @@ QString nif(int n)
 
 struct Fixture {
     Programa programa;
-    std::shared_ptr<rt::RecordingBoxes> cajas = std::make_shared<rt::RecordingBoxes>();
     rt::CollectionRef dec;
     int n = numero();
 
     Fixture()
     {
-        rt::installBoxes(cajas);
         TESVA_MAIN& ctx = programa.ctx();
         prueba::grabarPresentador(ctx);
         dec = objeto(ctx, "DECLARANTE", {{"NIF", QStringLiteral("A48000012")}, {"NOMBRE", QStringLiteral("UNO SA")},
@@ -125,11 +126,35 @@ Fixture& fixture()
     return f;
 }
 
+// The hand-off's data file and the floor's, kept once each has run.
+QString ficheroEntrega()
+{
+    return fixture().programa.carpetas.file(QStringLiteral("entrega.txt"));
+}
+QString ficheroSuelo()
+{
+    return fixture().programa.carpetas.file(QStringLiteral("suelo.txt"));
+}
+
+// Once both have run, whichever ran first: their data files are the same bytes.
+void compararConSuelo(benchmark::State& state)
+{
+    if (!QFile::exists(ficheroEntrega()) || !QFile::exists(ficheroSuelo()))
+        return;
+    const bool igual = rt::testing::sameBytes(ficheroEntrega(), ficheroSuelo());
+    state.counters["igual"] = igual ? 1 : 0;
+    if (!igual)
+        state.SkipWithError("the hand-off's data file and the floor's differ");
+}
+
 void BM_EntregaDeclarante(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
-        ClsPresentacion p(f.programa.ctx());
+        state.PauseTiming();
+        GesPresentacionPrograma gestor;
+        auto presentacion = std::make_shared<ClsPresentacion>(f.programa.ctx());
+        ClsPresentacion& p = *presentacion;
         p.strProgramaModulo = QStringLiteral(MODULO_STUB);
         p.mostrarOpciones = [](clsGesPresentacion& g) {
             F_IMPRESORA& o = g.frmImpresora();
@@ -142,16 +167,27 @@ void BM_EntregaDeclarante(benchmark::State& state)
                     for (const rt::Variant& e : *v.as<clsGrupoErrores>()->colErrores)
                         fprintf(stderr, "%s\n", qPrintable(e.as<rt::Collection>()->item(1).toText()));
         };
-        clsGesPresentacion gestor;
+        if (!booPrepararPresentacion(f.programa.ctx(), QStringLiteral("C"), gestor, presentacion)) {
+            state.SkipWithError("the presentation's configuration did not load");
+            break;
+        }
         rt::Collection filas;
         auto fila = rt::newCollection();
         fila->add(rt::Variant(QStringLiteral("A48000012")), QStringLiteral("NIF"));
         fila->add(rt::Variant(QStringLiteral("2003")), QStringLiteral("EJERCICIO"));
         filas.add(fila);
         bool refresco = false;
-        benchmark::DoNotOptimize(p.booRealizarPresentacion(filas, QStringLiteral("P"), refresco, gestor));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(p.booRealizarPresentacion(filas, QStringLiteral("P"), refresco, gestor.gestor()));
+        state.PauseTiming();
+        gestor.Cerrar();
+        state.ResumeTiming();
     }
-    state.counters["lineas"] = double(QFile(rt::folders::join(rt::folders::data(), QStringLiteral("KDVDAT.TXT"))).size() / 252);
+    const QString datos = rt::folders::join(rt::folders::data(), QStringLiteral("KDVDAT.TXT"));
+    state.counters["lineas"] = double(QFile(datos).size() / 252);
+    QFile::remove(ficheroEntrega());
+    QFile::copy(datos, ficheroEntrega());
+    compararConSuelo(state);
 }
 
 void BM_SelectLineas(benchmark::State& state)
@@ -176,15 +212,11 @@ void BM_SelectLineas(benchmark::State& state)
 void BM_EntregaSuelo(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const QString destino = f.programa.carpetas.file(QStringLiteral("suelo.txt"));
     std::int64_t lineas = 0;
     for (auto _ : state)
-        lineas = suelo::entregar(f.programa.ctx(), QStringLiteral("A48000012"), destino);
+        lineas = suelo::entregar(f.programa.ctx(), QStringLiteral("A48000012"), ficheroSuelo());
     state.counters["lineas"] = double(lineas);
-    // Once the hand-off has run: 1 when its data file and the floor's are the same bytes.
-    QFile suyo(rt::folders::join(rt::folders::data(), QStringLiteral("KDVDAT.TXT"))), nuestro(destino);
-    if (suyo.open(QIODevice::ReadOnly) && nuestro.open(QIODevice::ReadOnly))
-        state.counters["igual"] = suyo.readAll() == nuestro.readAll() ? 1 : 0;
+    compararConSuelo(state);
 }
 
 void BM_ImportarPerceptores(benchmark::State& state)
@@ -202,6 +234,9 @@ void BM_ImportarPerceptores(benchmark::State& state)
         rt::Collection textos;
         auto grupoDec = rt::newCollection();
         grupoDec->add(decMac, QStringLiteral("DECLARANTE"));
+        // The declarant's record first, as the import takes it: its groups are the perceptors' parents.
+        bool rechazar = false, existe = false;
+        imp.booValidar(*grupoDec, QStringLiteral("DECLARANTE"), arbol, QStringLiteral("K_1"), QString(), rechazar, existe);
         imp.booImportar(*grupoDec, QStringLiteral("DECLARANTE"), true, true, textos);
         ctx.objBDEscritura->Dtb()->beginTrans();
         for (int i = 0; i < f.n; ++i) {
@@ -282,6 +317,12 @@ void BM_ImportarSuelo(benchmark::State& state)
     for (auto _ : state) {
         d->execute(QStringLiteral("DELETE FROM PERCEPTOR WHERE NIF_DEC = '") + decNif + u'\'');
         clsArbolErrores arbol;
+        // The declarant's groups, parents of the perceptors' as in the import.
+        arbol.AgregarGrupo(ctx.ObtenerMensaje(QStringLiteral("GRP"), 2, QStringLiteral("C")) + QStringLiteral(": ") +
+                               TESVA_MAIN::strFormatearNombre(QStringLiteral("IMPORTADA SA"), decNif),
+                           QStringLiteral("K_1"), QString(), true, QStringLiteral("INFORMATIVO"));
+        arbol.AgregarGrupo(ctx.ObtenerMensaje(QStringLiteral("GRP"), 3, QStringLiteral("C")) + QStringLiteral(": "),
+                           QStringLiteral("K_1_PER"), QStringLiteral("K_1"), true, QStringLiteral("GRUPO"));
         d->beginTrans();
         for (int i = 0; i < f.n; ++i) {
             // The record's fields.
@@ -345,7 +386,10 @@ void BM_ImportarSuelo(benchmark::State& state)
             persona.fin();
             fila.texto(1, decNif);
             for (std::size_t c = 0; c < cols.size(); ++c) {
-                rt::Variant v;
+                // A variable of the property's type, as the record classes read it.
+                rt::Variant v = cols[c].tipo == u"CUR"   ? rt::Variant(rt::Amount())
+                                : cols[c].tipo == u"LNG" ? rt::Variant(std::int32_t(0))
+                                                         : rt::Variant(QString());
                 go.RecuperarValor(per_, cols[c].propiedad, v, *per);
                 const int at = int(c) + 2;
                 if (cols[c].tipo == u"CUR")
@@ -395,8 +439,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM") : "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rt::testing::runBenchmarks(argc, argv);
 }

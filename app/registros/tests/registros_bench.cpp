@@ -43,7 +43,6 @@ const int kPerceptores = [] {
 struct Banco {
     Banco()
     {
-        rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
         declarante = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B12345674")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
         rt::Collection datos;
         datos.add(declarante, "DECLARANTE");

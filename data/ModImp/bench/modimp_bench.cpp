@@ -11,7 +11,7 @@
 #include "clsgestorObjetos.h"
 
 #include "runtime/LineIO.h"
-#include "runtime/MessageBox.h"
+#include "testing/BenchmarkBoxes.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -83,9 +83,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rt::testing::runBenchmarks(argc, argv);
 }

@@ -60,7 +60,6 @@ std::int64_t lecturaSimple(const QByteArray& bdl, const QByteArray& bde, const Q
 
 void Carga(benchmark::State& state)
 {
-    rt::installBoxes(std::make_shared<rt::StderrBoxes>());
     QTemporaryDir dir;
     // Copies of the shipped databases, so that nothing is left beside them in the program folder.
     const QString bdl = dir.path() + QStringLiteral("/TESVA_BDL.MDB"), bde = dir.path() + QStringLiteral("/TESVA_BDE.MDB");

@@ -34,7 +34,6 @@ struct Entorno {
 
     Entorno()
     {
-        rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
         lectura = dir.path() + "/TESVA_BDL.MDB";
         escritura = dir.path() + "/TESVA_BDE.MDB";
         QString def =

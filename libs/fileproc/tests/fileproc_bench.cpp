@@ -18,7 +18,6 @@ constexpr int kRegistros = 1'000'000;
 struct Banco {
     Banco()
     {
-        rt::installBoxes(std::make_shared<rt::StderrBoxes>());
         QStringList lineas;
         int contador = 0;
         auto linea = [&](const QString& nombre, const QString& tipo, int longitud, const QString& ciego = {},

@@ -75,6 +75,42 @@ TEST(GruposAceptados, RecordsAndListRowsComeBackInOrderUnderTheirKeys)
     EXPECT_EQ(QDir(rt::folders::temp()).entryList(QDir::Files).size(), 0);
 }
 
+// A large file's groups (their numbers kept in the temporary folder too, a few blocks read
+// back at a time) come back under their positions and keys, in any order, and the spools go
+// with them.
+TEST(GruposAceptados, ManyRecordsComeBackInAnyOrder)
+{
+    rt::testing::ScratchFolders carpetas;
+    GruposAceptados g;
+    g.setDivisor(dividir);
+    constexpr int kRegistros = 50000;
+    ASSERT_TRUE(g.agregarRegistro(QStringLiteral("1 declarante"), QStringLiteral("1"), QStringLiteral("DECLARANTE"),
+                                  QStringLiteral("K_1"), QString()));
+    for (int i = 2; i <= kRegistros; ++i)
+        ASSERT_TRUE(g.agregarRegistro(QStringLiteral("2 perceptor %1").arg(i), QStringLiteral("2"),
+                                      QStringLiteral("PERCEPTOR"), QStringLiteral("K_%1").arg(i), QStringLiteral("K_1")))
+            << i;
+    ASSERT_EQ(g.count(), kRegistros);
+    // Forwards, backwards and leaping across the blocks, by position and by key.
+    for (int paso : {1, -1, 7919}) {
+        for (int k = 0; k < kRegistros; k += std::abs(paso) == 1 ? 97 : 1) {
+            const int i = paso == -1 ? kRegistros - k : (k * paso) % kRegistros + 1;
+            const QString clave = QStringLiteral("K_%1").arg(i);
+            for (const clsDatoImpRef& d : {g.object<clsDatoImp>(i), g.object<clsDatoImp>(clave)}) {
+                ASSERT_EQ(d->strClave, clave);
+                EXPECT_EQ(d->strClavePadre, i == 1 ? QString() : QStringLiteral("K_1"));
+                EXPECT_EQ(d->colMac()->item(QStringLiteral("LINEA")).toText(),
+                          i == 1 ? QStringLiteral("1 declarante") : QStringLiteral("2 perceptor %1").arg(i));
+            }
+            if (paso == 7919 && k > 3000)
+                break;
+        }
+    }
+    EXPECT_FALSE(g.contains(QStringLiteral("K_%1").arg(kRegistros + 1)));
+    g.clear();
+    EXPECT_EQ(QDir(rt::folders::temp()).entryList(QDir::Files).size(), 0);
+}
+
 // Keys out of order or of another form are found too, and keep their own text.
 TEST(GruposAceptados, KeysOutOfOrderOrOfAnotherForm)
 {

@@ -102,7 +102,6 @@ QString linea(char tipo, const QString& cuerpo) { return (QString(QLatin1Char(ti
 
 void BM_Importar100000Perceptores(benchmark::State& state)
 {
-    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
     QTemporaryDir dir;
     rt::folders::setOverride(rt::folders::Kind::Data, dir.path());
     const QString fichero = dir.path() + "/datos.txt";

@@ -3,8 +3,9 @@
 // build (no removal that moves the later groups each time).
 #include "clsArbolErrores.h"
 #include "clsGesMSG.h"
+#include "../tests/Mensajes.h"
 
-#include "runtime/MessageBox.h"
+#include "testing/BenchmarkBoxes.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -26,10 +27,13 @@ void construir(clsArbolErrores& a, bool conErrores)
     }
 }
 
+// The messages the pruning's progress window asks for.
 clsGesMSG& mensajes()
 {
-    static clsGesMSG m;
-    return m;
+    static TablaMensajes t;
+    static const bool cargada = t.cargar();
+    static_cast<void>(cargada);
+    return t.msg;
 }
 
 void BM_Construir(benchmark::State& state)
@@ -66,10 +70,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    // The message table is empty: its boxes go nowhere.
-    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rt::testing::runBenchmarks(argc, argv);
 }

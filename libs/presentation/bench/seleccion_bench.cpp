@@ -5,7 +5,7 @@
 
 #include "clsListView.h"
 
-#include "runtime/MessageBox.h"
+#include "testing/BenchmarkBoxes.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -91,9 +91,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    rt::installBoxes(std::make_shared<rt::RecordingBoxes>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rt::testing::runBenchmarks(argc, argv);
 }

@@ -23,15 +23,21 @@ QStringList claves(const rt::Collection& c)
     return out;
 }
 
+// A tree past its retained groups, then a declarant's group and its perceptors' group.
+void declaranteTrasRelleno(clsArbolErrores& a)
+{
+    for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
+        a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
+    a.AgregarGrupo("Declarante", "D", "", true, "INFORMATIVO");
+    a.AgregarGrupo("Perceptores", "D_PER", "D", true, "GRUPO");
+}
+
 TEST(ArbolErroresGrande, HoldsTheGroupsWithEntriesAndPrunesToTheSameTree)
 {
     rt::ScopedRecordingBoxes boxes;
     clsArbolErrores a;
     a.lngNumeroMaximoErrores = 100000;
-    for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
-        a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
-    a.AgregarGrupo("Declarante", "D", "", true, "INFORMATIVO");
-    a.AgregarGrupo("Perceptores", "D_PER", "D", true, "GRUPO");
+    declaranteTrasRelleno(a);
     QStringList conErrores;
     constexpr int n = 50000;
     for (int i = 1; i <= n; ++i) {
@@ -172,10 +178,7 @@ TEST(ArbolErroresGrande, AGroupWaitingKeepsItsPlaceForLateChildren)
         SCOPED_TRACE(perceptores);
         rt::ScopedRecordingBoxes boxes;
         clsArbolErrores a;
-        for (int i = 0; i < clsArbolErrores::kGruposRetenidos; ++i)
-            a.AgregarGrupo("Relleno", QStringLiteral("R%1").arg(i), "", false, "GRUPO");
-        a.AgregarGrupo("Declarante", "D", "", true, "INFORMATIVO");
-        a.AgregarGrupo("Perceptores", "D_PER", "D", true, "GRUPO");
+        declaranteTrasRelleno(a);
         a.AgregarGrupo("Gastos", "d_gas ", "D", true, "GRUPO");
         for (int i = 1; i <= perceptores; ++i)
             a.AgregarGrupo(QStringLiteral("Perceptor %1").arg(i), QStringLiteral("P%1").arg(i), "D_PER", true,
@@ -194,6 +197,36 @@ TEST(ArbolErroresGrande, AGroupWaitingKeepsItsPlaceForLateChildren)
         EXPECT_EQ(a.colErrores->object<clsGrupoErrores>("D_GAS")->lngNumeroErrores(*a.colErrores), 1);
         EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(u'|').toStdString();
     }
+}
+
+// A check that lets each record's group go once the record is checked keeps only the groups
+// with findings, and prunes to the same tree; a group already in the tree stays.
+TEST(ArbolErroresGrande, AGroupLetGoWhenCheckedWithoutFindingsIsNotHeld)
+{
+    rt::ScopedRecordingBoxes boxes;
+    clsArbolErrores a;
+    declaranteTrasRelleno(a);
+    QStringList conErrores;
+    for (int i = 1; i <= 20000; ++i) {
+        const QString k = QStringLiteral("K_%1").arg(i);
+        a.AgregarGrupo(QStringLiteral("Perceptor %1").arg(i), k, "D_PER", true, "INFORMATIVO");
+        if (i % 1000 == 0) {
+            EXPECT_TRUE(a.booAgregarError(k, "NIF", "NIF", k));
+            conErrores << k;
+        }
+        a.SoltarGrupoVacio(k.toLower());
+    }
+    a.SoltarGrupoVacio("R0");
+    EXPECT_TRUE(a.colErrores->contains("R0"));
+    EXPECT_EQ(a.colErrores->count(), clsArbolErrores::kGruposRetenidos + 2 + int(conErrores.size()));
+    // A group let go takes no entry: the tree says so.
+    EXPECT_FALSE(a.booAgregarError("K_7", "tarde", "", ""));
+    ASSERT_EQ(boxes->count(), 1u);
+    TablaMensajes t;
+    t.cargar();
+    a.EliminarNodosVacios(t.msg);
+    EXPECT_EQ(claves(*a.colErrores), QStringList({"D", "D_PER"}) + conErrores);
+    EXPECT_EQ(claves(*a.colErrores->object<clsGrupoErrores>("D_PER")->colHijos), conErrores);
 }
 
 } // namespace

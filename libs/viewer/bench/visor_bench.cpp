@@ -11,7 +11,7 @@
 #include "forms/FakeForm.h"
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
-#include "runtime/MessageBox.h"
+#include "testing/BenchmarkBoxes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,7 +57,6 @@ struct Datos {
 
     Datos()
     {
-        rt::installBoxes(std::make_shared<rt::StderrBoxes>());
         rt::folders::setOverride(rt::folders::Kind::Data, raiz.path() + "/data");
         rt::folders::setOverride(rt::folders::Kind::Config, raiz.path() + "/config");
         visor.strFicheroConfiguracion = raiz.path() + "/config/Visor.ini";
@@ -142,10 +141,7 @@ int main(int argc, char** argv)
     std::vector<char*> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.push_back(interleave.data());
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
+    rt::testing::benchmarkBoxes();
     datos();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rt::testing::runBenchmarks(int(args.size()), args.data());
 }
