@@ -114,8 +114,20 @@ void FilasLista::move(int rows)
 void FilasLista::leerBloque(int inicio) const
 {
     const int fin = std::min(m_total, inicio + m_filasBloque);
-    if (leerJuntoAlBloque(inicio, fin))
+    // Near the block held, from its rows; else from the nearest anchor when it is nearer than
+    // both ends (from which an offset or the reverse order walks as far).
+    if (m_bloqueEntero && leerJuntoA(inicio, fin, m_inicio, m_bloque, m_filasBloque))
         return;
+    if (!m_anclas.empty() && fin > inicio) {
+        const std::size_t k =
+            std::min(m_anclas.size() - 1, std::size_t((inicio + m_filasAncla / 2) / m_filasAncla));
+        const int a = int(k) * m_filasAncla;
+        const int distancia = a < inicio ? inicio - a : a - inicio;
+        if (distancia < std::min(inicio, m_total - fin) && leerJuntoA(inicio, fin, a, {m_anclas[k]}, m_filasAncla)) {
+            m_bloqueEntero = true;
+            return;
+        }
+    }
     m_bloque.clear();
     m_inicio = inicio;
     // Fewer rows after the block than before it: the block is the start of the reverse order.
@@ -135,20 +147,20 @@ void FilasLista::leerBloque(int inicio) const
         m_bloque.push_back(filaLeida(c));
 }
 
-bool FilasLista::leerJuntoAlBloque(int inicio, int fin) const
+bool FilasLista::leerJuntoA(int inicio, int fin, int antes, const std::vector<std::vector<rt::Variant>>& junto,
+                            int alcance) const
 {
-    const int antes = m_inicio, despues = m_inicio + int(m_bloque.size());
-    // Within a block's length of the block held; farther, an offset costs no more.
-    if (m_terminos.empty() || m_bloque.empty() || !m_bloqueEntero || fin <= inicio || inicio > despues + m_filasBloque ||
-        fin < antes - m_filasBloque)
+    const int despues = antes + int(junto.size());
+    // Within `alcance` rows of the block; farther, an offset costs no more.
+    if (m_terminos.empty() || junto.empty() || fin <= inicio || inicio > despues + alcance || fin < antes - alcance)
         return false;
     std::vector<std::vector<rt::Variant>> bloque(std::size_t(fin - inicio), m_vacia);
-    // The rows of the block held, then those before and after it.
+    // The rows of the block, then those before and after it.
     for (int i = std::max(inicio, antes); i < std::min(fin, despues); ++i)
-        bloque[std::size_t(i - inicio)] = m_bloque[std::size_t(i - antes)];
+        bloque[std::size_t(i - inicio)] = junto[std::size_t(i - antes)];
     if (inicio < antes) {
         const int hasta = std::min(fin, antes);
-        auto filas = filasJuntoA(m_bloque.front(), false, antes - inicio, antes - hasta);
+        auto filas = filasJuntoA(junto.front(), false, antes - inicio, antes - hasta);
         if (int(filas.size()) != hasta - inicio)
             return false;
         for (std::size_t k = 0; k < filas.size(); ++k)
@@ -156,7 +168,7 @@ bool FilasLista::leerJuntoAlBloque(int inicio, int fin) const
     }
     if (fin > despues) {
         const int desde = std::max(inicio, despues);
-        auto filas = filasJuntoA(m_bloque.back(), true, fin - despues, desde - despues);
+        auto filas = filasJuntoA(junto.back(), true, fin - despues, desde - despues);
         if (int(filas.size()) != fin - desde)
             return false;
         for (std::size_t k = 0; k < filas.size(); ++k)
@@ -164,6 +176,35 @@ bool FilasLista::leerJuntoAlBloque(int inicio, int fin) const
     }
     m_bloque = std::move(bloque);
     m_inicio = inicio;
+    return true;
+}
+
+bool FilasLista::anclar(std::chrono::milliseconds presupuesto)
+{
+    if (m_terminos.empty() || m_anclasLeidas)
+        return true;
+    if (m_filasAncla == 0)
+        m_filasAncla = std::max(4 * m_filasBloque, (m_total + kAnclasMaximo - 1) / kAnclasMaximo);
+    const auto hasta = std::chrono::steady_clock::now() + presupuesto;
+    // Each anchor from the one before it, N rows on.
+    while (int(m_anclas.size()) * m_filasAncla < m_total) {
+        std::vector<std::vector<rt::Variant>> filas;
+        if (m_anclas.empty()) {
+            db::Cursor c = consulta(1, 0);
+            if (c.next())
+                filas.push_back(filaLeida(c));
+        } else {
+            filas = filasJuntoA(m_anclas.back(), true, m_filasAncla, m_filasAncla - 1);
+        }
+        // Short of rows: the data changed since the count (or the rows left are nulls that a
+        // read from an anchor leaves out); the anchors read stand, no more are read.
+        if (filas.size() != 1)
+            break;
+        m_anclas.push_back(std::move(filas.front()));
+        if (std::chrono::steady_clock::now() >= hasta)
+            return false;
+    }
+    m_anclasLeidas = true;
     return true;
 }
 

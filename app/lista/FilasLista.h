@@ -9,12 +9,16 @@
 // order with a small limit, so that the last page of a long list costs what the first one
 // does (an offset walks every row before it); and a block next to the block read last starts
 // from that block's first or last row (the rows after or before it in the order), so that
-// paging anywhere in the list costs the same.
+// paging anywhere in the list costs the same. Once its anchor rows are read (the row at every
+// N-th position, filled a slice at a time by anclar) a block far from both ends and from the
+// block held is read from the anchor nearest to it in the same way, so that a jump to any
+// position costs about what the first page does.
 #include "runtime/Variant.h"
 #include "sqlite/Database.h"
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,12 +69,21 @@ public:
     static constexpr int kBloqueMinimo = 16;
     static constexpr int kAntes = 4;
 
+    // Reads the next anchor rows for about `presupuesto`; true when there are no more to read
+    // (every one read, or the list has none: no order to read them by, or its rows changed).
+    bool anclar(std::chrono::milliseconds presupuesto);
+    bool anclado() const { return m_anclasLeidas || m_terminos.empty(); }
+    // The anchors are at most kAnclasMaximo, and at least four blocks apart.
+    static constexpr int kAnclasMaximo = 512;
+
 private:
     void preparar(int total);
     void leerBloque(int inicio) const;
-    // The block [inicio, fin) read from the rows next to the block held, when it lies near
-    // that block; false when it was not (the block held is left as it was).
-    bool leerJuntoAlBloque(int inicio, int fin) const;
+    // The block [inicio, fin) read from the rows next to the block `junto` (its first row at
+    // `antes`), when it lies within `alcance` rows of it; false when it was not (the block held
+    // is left as it was).
+    bool leerJuntoA(int inicio, int fin, int antes, const std::vector<std::vector<rt::Variant>>& junto,
+                    int alcance) const;
     // Up to `limite` rows after (or, `despues` false, before) the row `ancla` in the order,
     // in that direction, the first `salto` of them left out.
     std::vector<std::vector<rt::Variant>> filasJuntoA(const std::vector<rt::Variant>& ancla, bool despues, int limite,
@@ -97,5 +110,9 @@ private:
     mutable std::vector<std::vector<rt::Variant>> m_bloque;
     mutable bool m_bloqueEntero = true;  // every row of the block was read
     mutable std::vector<rt::Variant> m_vacia;
+    // The rows at the positions 0, N, 2N, ... in the order (N m_filasAncla), as far as read.
+    std::vector<std::vector<rt::Variant>> m_anclas;
+    int m_filasAncla = 0;
+    bool m_anclasLeidas = false;
 };
 using FilasListaRef = std::shared_ptr<FilasLista>;

@@ -73,6 +73,7 @@ ctrlLista::ctrlLista(ui::FlexGridModel* grdLista, ui::FlexGridModel* grdSelec)
     m_grdLista->SelChange = [this] { grdLista_SelChange(); };
     m_grdLista->Scroll = [this] { grdLista_Scroll(); };
     m_scbLista.Change = [this] { scbLista_Change(); };
+    QObject::connect(&m_tmrAnclas, &QTimer::timeout, [this] { LeerAnclas(); });
 
     esperar = [] { ui::waitLettingEventsRun(100); };
     medirEtiqueta = [](const QString& texto) {

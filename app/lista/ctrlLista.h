@@ -23,6 +23,7 @@
 #include "sqlite/Database.h"
 
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -338,6 +339,7 @@ private:
     // Opens the rows of a statement (`base`, on which the rows are counted) in an order (none:
     // the statement's own).
     void AbrirLista(const QString& base, std::vector<FilasLista::Termino> orden);
+    void LeerAnclas();  // one slice of m_rsLista's anchor rows
     // The row at a 0-based position as the row routines see it: the values keyed by field
     // name, then its ordinal under K_CLAVE.
     rt::CollectionRef colFila(int posicion) const;
@@ -398,6 +400,8 @@ private:
 
     FilasListaRef m_rsLista;
     QString m_strSQLContado;  // the statement without order whose rows m_rsLista counted
+    // Reads the anchor rows of m_rsLista a slice at a time while the program is idle.
+    QTimer m_tmrAnclas;
     rt::CollectionRef m_colClaves;
     rt::CollectionRef m_colElementoSeleccionado, m_colElementoSiguiente, m_colElementoAnterior;
     std::int32_t m_intRegistroActual = 0;

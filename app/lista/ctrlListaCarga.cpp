@@ -7,6 +7,7 @@
 #include "runtime/Error.h"
 #include "runtime/Text.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -58,6 +59,22 @@ void ctrlLista::AbrirLista(const QString& base, std::vector<FilasLista::Termino>
     m_rsLista = rs;
     m_strSQLContado = base;
     m_filasEntregadas.clear();
+    // Its anchor rows, so that a jump anywhere in a long list reads as little as a page: read
+    // in slices between the user's moves, not while the list opens.
+    if (QCoreApplication::instance())
+        m_tmrAnclas.start(0);
+}
+
+void ctrlLista::LeerAnclas()
+{
+    bool hecho = true;
+    try {
+        hecho = !m_rsLista || m_rsLista->anclar(std::chrono::milliseconds(8));
+    } catch (...) {
+        // Without its anchors the list reads as it did; nothing to tell the user.
+    }
+    if (hecho)
+        m_tmrAnclas.stop();
 }
 
 rt::CollectionRef ctrlLista::colFila(int posicion) const

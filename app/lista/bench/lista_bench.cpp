@@ -1,8 +1,8 @@
 // The list control over large results: a whole load beside a plain read of the same rows,
 // one page step at 1,000 and at 100,000 rows, a next search, and the moves to the end of an
 // ordered list of 1,000,000 rows (End, the bar at its bottom, a page near the end, the bar at
-// the middle) beside the move to its first page, and the pages on from its middle beside those
-// at its start.
+// the middle, the bar at positions all over it) beside the move to its first page, the pages on
+// from its middle beside those at its start, and the reading of the list's anchor rows.
 #include "ctrlLista.h"
 
 #include "runtime/MessageBox.h"
@@ -73,14 +73,17 @@ std::unique_ptr<ctrlLista> control(Datos& d)
     return c;
 }
 
-// The control over the rows in the perceptor list's order (NIF, then name), loaded.
-std::unique_ptr<ctrlLista> controlOrdenado(Datos& d)
+// The control over the rows in the perceptor list's order (NIF, then name), loaded, with its
+// anchor rows read (as the program reads them while idle) unless `anclas` is false.
+std::unique_ptr<ctrlLista> controlOrdenado(Datos& d, bool anclas = true)
 {
     auto c = control(d);
     auto orden = rt::newCollection();
     c->booEstablecerOrden(QStringLiteral("NIF"), orden, QStringLiteral("ASC"));
     c->booEstablecerOrden(QStringLiteral("NOMBRE"), orden, QStringLiteral("ASC"));
     c->CargarDatos();
+    while (anclas && !c->rsLista()->anclar(std::chrono::milliseconds(8))) {
+    }
     return c;
 }
 
@@ -140,9 +143,9 @@ void BM_BuscarSiguiente(benchmark::State& state)
 
 // A move of an ordered list (the perceptor list's order: NIF, then name) timed beside the move
 // to its first page from the end, its baseline. range(1): 1 End, 2 the bar at its bottom,
-// 3 the bar a few pages before the end, 4 the bar at the middle (the farthest from both ends,
-// read with an offset of half the list). The counter "ratio" is the move's time over the
-// baseline's.
+// 3 the bar a few pages before the end, 4 the bar at the middle (the farthest from both ends),
+// 5 the bar at positions spread over the whole list. The counter "ratio" is the move's time
+// over the baseline's.
 void BM_MoverAlFinal(benchmark::State& state)
 {
     rt::ScopedRecordingBoxes cajas;
@@ -156,6 +159,7 @@ void BM_MoverAlFinal(benchmark::State& state)
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
     double base = 0, movimiento = 0;
+    std::int64_t salto = 0;
     for (auto _ : state) {
         base += medir([&] { c->grdLista_KeyUp(36, 0); });
         const double t = medir([&] {
@@ -163,6 +167,7 @@ void BM_MoverAlFinal(benchmark::State& state)
             case 1: c->grdLista_KeyUp(35, 0); break;
             case 2: c->scbLista().setValue(c->scbLista().Max()); break;
             case 4: c->scbLista().setValue(n / 2); break;
+            case 5: c->scbLista().setValue(int(100 + (++salto * 386093) % (n - 200))); break;
             default: c->scbLista().setValue(n - 3 * c->Rows()); break;
             }
         });
@@ -210,6 +215,31 @@ void BM_PaginarEnMedio(benchmark::State& state)
     state.counters["ratio"] = benchmark::Counter(base > 0 ? (medio / double(state.iterations())) / (base / kPasosBase) : 0);
 }
 
+// The anchor rows of the same list read whole, in the slices the program reads them in while
+// idle, beside the list's opening (its baseline): "slice_ms" is the longest slice.
+void BM_LeerAnclas(benchmark::State& state)
+{
+    rt::ScopedRecordingBoxes cajas;
+    Datos& d = datos(int(state.range(0)));
+    double apertura = 0, tramoMaximo = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto c = controlOrdenado(d, false);
+        const auto t1 = std::chrono::steady_clock::now();
+        apertura += std::chrono::duration<double>(t1 - t0).count();
+        for (bool hecho = false; !hecho;) {
+            const auto t = std::chrono::steady_clock::now();
+            hecho = c->rsLista()->anclar(std::chrono::milliseconds(8));
+            tramoMaximo = std::max(tramoMaximo, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
+    }
+    if (!cajas->shown().empty())
+        state.SkipWithError(("boxes shown: " + cajas->texts().join(u'|')).toStdString().c_str());
+    state.counters["open_ms"] = benchmark::Counter(1000 * apertura / double(state.iterations()));
+    state.counters["slice_ms"] = benchmark::Counter(1000 * tramoMaximo);
+}
+
 // The control beside its baseline, interleaved in one run.
 BENCHMARK(BM_SqliteLeerFilas)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CargarDatos)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -220,8 +250,10 @@ BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PasoPagina)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PasoPagina)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuscarSiguiente)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MoverAlFinal)->Args({1000000, 1})->Args({1000000, 2})->Args({1000000, 3})->Args({1000000, 4})->UseManualTime()
+BENCHMARK(BM_MoverAlFinal)->Args({1000000, 1})->Args({1000000, 2})->Args({1000000, 3})->Args({1000000, 4})->Args({1000000, 5})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaginarEnMedio)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeerAnclas)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

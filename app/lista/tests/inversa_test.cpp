@@ -1,9 +1,12 @@
 // The rows near the end of an ordered list come from the reverse order, and the rows next to
 // those read last from the rows after or before them: whatever the list's size, the position
 // and the order (descending, several columns, ties, nulls), they are the rows of the forward
-// order, and reading them costs what the first page does.
+// order, and reading them costs what the first page does. Once the list has read its anchor
+// rows, so do the rows of a jump to any position.
 #include "Fixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <sqlite3.h>
 
 #include <vector>
@@ -91,6 +94,19 @@ TEST_F(ListaInversa, RowsNearTheEndAreTheRowsOfTheForwardOrder)
                 c->scbLista().setValue(std::max(0, n - 2 * c->Rows()));
                 gridMuestraAdelante("near the end");
             }
+            // Jumps to positions all over the list once its anchors are read, each far from the
+            // row read before it.
+            while (!c->rsLista()->anclar(std::chrono::hours(1))) {
+            }
+            for (int k = 0; k < std::min(n, 120); ++k) {
+                const int i = int((std::int64_t(k) * 7919 + 13) % n);
+                ASSERT_EQ(texto(c->rsLista()->row(i)), adelante[std::size_t(i)]) << "jump to row " << i;
+            }
+            if (c->booPaginado())
+                for (int k = 1; k < 12; ++k) {
+                    c->scbLista().setValue(std::min(c->scbLista().Max(), int(std::int64_t(n) * k / 12) + k));
+                    gridMuestraAdelante("the bar jumped");
+                }
         }
     }
     EXPECT_TRUE(cajas->shown().empty()) << cajas->texts().join(u'|').toStdString();
@@ -129,6 +145,19 @@ TEST_F(ListaInversa, TheLastPageCostsWhatTheFirstDoes)
         for (std::int16_t tecla : {34, 34, 33, 33, 33, 40, 38}) {
             const std::int64_t paso = coste(tecla);
             EXPECT_LE(paso, 3 * inicio + 20) << "key " << tecla << ": " << paso << " beside Home " << inicio;
+        }
+        // Jumps of the bar far from the rows read before, once the list has read its anchors
+        // while idle, as the program does between the user's moves.
+        QElapsedTimer espera;
+        espera.start();
+        while (!c->rsLista()->anclado() && espera.elapsed() < 20000)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(c->rsLista()->anclado());
+        for (int posicion : {n / 2, n / 3 + 7, 2 * n / 3 - 5, n / 4, 3 * n / 5 + 11, n / 2 + 301}) {
+            pasos = 0;
+            c->scbLista().setValue(posicion);
+            EXPECT_LE(pasos, 3 * inicio + 20) << "bar at " << posicion << ": " << pasos << " beside Home " << inicio;
+            EXPECT_EQ(c->TextMatrix(c->FirstRow(), 0), QString::number(posicion + 1));
         }
         c->grdLista_KeyUp(36, 0);
         sqlite3_progress_handler(escritura->handle(), 0, nullptr, nullptr);
