@@ -4,6 +4,7 @@
 #include "runtime/Keyboard.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -91,7 +92,13 @@ bool installQtTranslations()
 void installQtServices()
 {
     installQtTranslations();
-    installBoxes(std::make_shared<QtBoxes>());
+    // Without a screen (the offscreen or minimal platform) nobody can answer a box: each is
+    // written to standard error and answered as a headless run answers it, instead of waiting.
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma == u"offscreen" || plataforma == u"minimal")
+        installBoxes(std::make_shared<StderrBoxes>());
+    else
+        installBoxes(std::make_shared<QtBoxes>());
     setTabKeySender([] { focusNextControl(); });
     ui::installEnterKey();
 }

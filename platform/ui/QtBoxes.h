@@ -15,9 +15,9 @@ public:
 // false when they are not installed.
 bool installQtTranslations();
 
-// Installs Qt's Castilian texts, the Qt boxes, the Tab-key sender (focus to the next control of
-// the focused window) and the program's handling of Enter (EnterKey.h). Call once the
-// QApplication exists.
+// Installs Qt's Castilian texts, the Qt boxes (without a screen, the boxes of standard error),
+// the Tab-key sender (focus to the next control of the focused window) and the program's
+// handling of Enter (EnterKey.h). Call once the QApplication exists.
 void installQtServices();
 
 // Moves the focus from the focused control to the next one, as the Tab key does.

@@ -448,6 +448,10 @@ void BM_ModuloDisquete(benchmark::State& state)
         const bool disco = !QDir(carpeta + QStringLiteral("/disco")).entryList(QDir::Files).isEmpty();
         const Informe copia =
             correrHijo({QStringLiteral("copia"), datosPara(g_n), carpeta + QStringLiteral("/COPIA.TXT")});
+        if (!vacia.cajas.isEmpty() || !llena.cajas.isEmpty()) {
+            fallar(state, "the print module showed boxes: " + (vacia.cajas + llena.cajas).join(u'\n').toStdString());
+            return;
+        }
         if (vacia.salida != 0 || llena.salida != 0 || !disco || num(copia, "ok") != 1) {
             fallar(state, "the print module did not end with its diskette file");
             return;

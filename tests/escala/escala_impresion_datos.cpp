@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSaveFile>
+#include <cstdio>
+#include <fcntl.h>
 #include <random>
 #include <sqlite3.h>
 #include <signal.h>
@@ -248,8 +250,15 @@ Ejecucion ejecutarModulo(const QString& parametros, const QString& carpeta, int 
 
     QElapsedTimer reloj;
     reloj.start();
+    // Its standard error to a file: without a screen the module writes its boxes there.
+    const QByteArray errores = QFile::encodeName(carpeta + QStringLiteral("/modulo_stderr.txt"));
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 2, errores.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    if (posix_spawn(&pid, programa.constData(), nullptr, nullptr, argv, env.data()) != 0)
+    const int lanzado = posix_spawn(&pid, programa.constData(), &acciones, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&acciones);
+    if (lanzado != 0)
         return r;
     int estado = 0;
     rusage uso{};
@@ -270,6 +279,14 @@ Ejecucion ejecutarModulo(const QString& parametros, const QString& carpeta, int 
     }
     r.segundos = double(reloj.nsecsElapsed()) / 1e9;
     r.maxrssKb = uso.ru_maxrss;
+    QFile salidaErrores(QFile::decodeName(errores));
+    if (salidaErrores.open(QIODevice::ReadOnly)) {
+        const QByteArray texto = salidaErrores.readAll();
+        std::fwrite(texto.constData(), 1, std::size_t(texto.size()), stderr);
+        for (const QByteArray& l : texto.split('\n'))
+            if (l.startsWith('['))  // "[title] text", as a box is written there
+                r.cajas << QString::fromLocal8Bit(l);
+    }
     r.salida = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     return r;
 }

@@ -4,6 +4,7 @@
 // NIFs, names with accents and Ñ, positive and negative bases), and the print module's
 // data file written from those rows with the shipped record layouts.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace escala {
@@ -33,6 +34,7 @@ struct Ejecucion {
     int salida = -1;
     double segundos = 0;
     long maxrssKb = 0;
+    QStringList cajas;  // the boxes the module showed (it writes them to standard error)
 };
 Ejecucion ejecutarModulo(const QString& parametros, const QString& carpeta, int segundos);
 

@@ -59,6 +59,7 @@ TEST(LimitesModulo, ParanConSuErrorGraveYNadaQueSellar)
 
         const escala::Ejecucion e = escala::ejecutarModulo(par, raiz, 900);
         EXPECT_GT(e.salida, 0);
+        EXPECT_EQ(e.cajas, QStringList()) << e.cajas.join(u'\n').toStdString();
         const QString errores = raiz + QStringLiteral("/ERRORES.TXT");
         const QStringList cod = codigos(errores);
         EXPECT_TRUE(cod.contains(QString::fromLatin1(c.codigo))) << cod.join(u',').toStdString();
