@@ -9,7 +9,6 @@
 
 #include "BFG_FIC.h"
 #include "ProcesadorFicheros.h"
-#include "clsFicheroTemporal.h"
 
 #include "runtime/Error.h"
 

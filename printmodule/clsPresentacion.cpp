@@ -6,7 +6,6 @@
 #include "PrincipalFicheros.h"
 #include "ValoresDatos.h"
 
-#include "clsFicheroTemporal.h"
 #include "BFG_FIC.h"
 #include "GesMI_Parametros.h"
 

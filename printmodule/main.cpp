@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("XWMODIMP"));
         rt::installQtServices();
-        rt::setLocaleFollowsLanguage(true);  // numbers, dates and Qt's dialogs in the program's language
+        rt::setLocaleFollowsLanguage(true);  // the numbers and dates it formats in the program's language
         rt::setApplicationTitle(QStringLiteral("Orbeldia"));
         // The parameter file's path as the command line carries it: the arguments joined by blanks.
         QStringList argumentos;

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Desinstalar"));
     rt::installQtServices();
-    rt::setLocaleFollowsLanguage(true);  // numbers, dates and Qt's dialogs in the program's language
+    rt::setLocaleFollowsLanguage(true);  // the numbers and dates it formats in the program's language
     rt::setApplicationTitle(QStringLiteral("Orbeldia"));
     return B_DESINSTALADOR::Main(B_DESINSTALADOR::entornoQt()) ? 0 : 1;
 }

@@ -5,6 +5,6 @@
 
 int main(int argc, char** argv)
 {
-    rt::setLocaleFollowsLanguage(true);  // numbers, dates and Qt's dialogs in the program's language
+    rt::setLocaleFollowsLanguage(true);  // the numbers and dates it formats in the program's language
     return ejecutarPrograma(argc, argv);
 }

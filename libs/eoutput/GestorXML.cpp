@@ -244,10 +244,10 @@ QStringList clsGestor_XML::sectionLines(const QString& name, const rt::Collectio
                 }
             }
             rt::trap(QStringLiteral("Formar linea XML"), [&] {
-                const bool empty = rt::trim(eout::xml::blankControls(value)).isEmpty();
                 // The filing service reads names, values and records as they stand, by
                 // position: nothing is escaped.
                 const QString text = eout::xml::blankControls(value);
+                const bool empty = rt::trim(text).isEmpty();
                 if (fieldForm) {
                     const QString open = QStringLiteral("CMP ID='") + e.strNombre
                         + QStringLiteral("' IMP='") + (e.booImprimible ? "S" : "N") + QStringLiteral("' PRC='")

@@ -1,9 +1,8 @@
 #include "Amount.h"
 #include "Error.h"
 
+#include <QLocale>
 #include <algorithm>
-#include <charconv>
-#include <string_view>
 #include <cmath>
 #include <limits>
 
@@ -49,15 +48,11 @@ Amount Amount::fromDouble(double value)
     // a ten-thousandth than the double's own value. Its shortest decimal names that decimal;
     // when it has four decimals at most, it is the amount.
     if (std::fabs(value) >= 549755813888.0) {
-        char text[64];
-        const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-        if (r.ec == std::errc()) {
-            const std::string_view decimal(text, std::size_t(r.ptr - text));
-            const auto point = decimal.find('.');
-            if (point == std::string_view::npos || decimal.size() - point - 1 <= 4)
-                if (const auto a = parse(QString::fromLatin1(decimal.data(), qsizetype(decimal.size()))))
-                    return *a;
-        }
+        const QString decimal = QString::number(value, 'f', QLocale::FloatingPointShortest);
+        const qsizetype point = decimal.indexOf(u'.');
+        if (point < 0 || decimal.size() - point - 1 <= 4)
+            if (const auto a = parse(decimal))
+                return *a;
     }
     // The double's own value times the scale, exactly, to the nearest whole, halves to even.
     int exponent = 0;
@@ -65,8 +60,7 @@ Amount Amount::fromDouble(double value)
     const auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
     exponent -= 53;
     const i128 scaled = i128(mantissa) * Scale;
-    if (exponent >= 0)
-        return fromRaw(checked(scaled << exponent));
+    // Below the overflow bound the value is under 2^50: the exponent is negative here.
     if (exponent < -120)
         return Amount();
     return fromRaw(checked(divHalfEven(scaled, i128(1) << -exponent)));

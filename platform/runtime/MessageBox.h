@@ -53,8 +53,9 @@ QString applicationTitle();
 // The language of the boxes' buttons: "E" Basque, any other code Castilian (the default).
 void setApplicationLanguage(const QString& code);
 QString applicationLanguage();
-// From the call on (a program's start-up), the default locale follows the language: Castilian
-// numbers, dates and Qt's dialogs in es_ES, Basque in eu_ES; set now and at every change.
+// From the call on (a program's start-up), the default locale follows the language: the
+// numbers and dates the program formats in es_ES for Castilian, eu_ES for Basque; set now and
+// at every change.
 void setLocaleFollowsLanguage(bool on);
 // The text of the button that gives the answer, in the language.
 QString boxButtonText(BoxAnswer answer, const QString& language);

@@ -30,7 +30,7 @@
 
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
-#include "testing/SameBytes.h"
+#include "BFG_FIC.h"
 #include "sqlite/JetSql.h"
 
 #include <QDir>
@@ -420,7 +420,7 @@ void BM_PresentacionFicheroDatos(benchmark::State& state)
         escala::informar(state, m[0], m[2]);
         escala::informarSuelo(state, m[0], m[1], m[2]);
         if (m[0].correcto && m[1].correcto) {
-            const bool igual = rt::testing::sameBytes(ficheroCamino(carpeta), ficheroSuelo(carpeta));
+            const bool igual = booCompararFicheros(ficheroCamino(carpeta), ficheroSuelo(carpeta));
             state.counters["path_floor_same_bytes"] = igual ? 1 : 0;
             if (!igual) {
                 escala::anotarFallo(QStringLiteral("el fichero de datos de la presentación y el del suelo difieren"));

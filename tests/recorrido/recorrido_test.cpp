@@ -426,32 +426,6 @@ private:
 class Recorrido : public ::testing::Test {
 protected:
     void sql(const QString& s) { ASSERT_TRUE(ctx.objBDEscritura->booEjecutarSQL(s, true, true)) << s.toStdString(); }
-    // Runs a menu command that opens a window of its own and waits on it: the window is
-    // grabbed once it shows and then closed, which ends the wait.
-    bool ventanaAparte(Mdi& mdi, const QString& nombre, const std::function<void()>& orden)
-    {
-        bool vista = false;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (vista)
-                return;
-            // Closing the window may delete it and others of the list: nothing of the list is
-            // looked at after the close.
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w == &mdi || !w->isVisible() || w->inherits("QMenu"))
-                    continue;
-                vista = true;
-                cuaderno.captura(*w, nombre + "_" + w->objectName(),
-                                 QStringLiteral("%1 (%2)").arg(w->windowTitle(), w->objectName()));
-                w->close();
-                break;
-            }
-        });
-        vigia.start(0);
-        orden();
-        vigia.stop();
-        return vista;
-    }
     // Runs a menu command that opens a window of kind W and waits on it: the step acts on the
     // window once it shows, and closes it, which ends the wait. False when none showed.
     template <class W>

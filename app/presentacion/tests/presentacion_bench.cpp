@@ -28,7 +28,7 @@
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "testing/BenchmarkBoxes.h"
-#include "testing/SameBytes.h"
+#include "BFG_FIC.h"
 #include "runtime/Text.h"
 #include "BFG_FOR.h"
 
@@ -141,7 +141,7 @@ void compararConSuelo(benchmark::State& state)
 {
     if (!QFile::exists(ficheroEntrega()) || !QFile::exists(ficheroSuelo()))
         return;
-    const bool igual = rt::testing::sameBytes(ficheroEntrega(), ficheroSuelo());
+    const bool igual = booCompararFicheros(ficheroEntrega(), ficheroSuelo());
     state.counters["igual"] = igual ? 1 : 0;
     if (!igual)
         state.SkipWithError("the hand-off's data file and the floor's differ");

@@ -84,8 +84,8 @@ TEST(CajasQt, ElIdiomaDeLasCajasEsCastellanoSalvoEuskera)
     rt::setApplicationLanguage(QStringLiteral("C"));
 }
 
-// Once a program asks for it, its default locale follows its language: the numbers it formats
-// and Qt's dialogs (their dates and file types) in the language of its texts.
+// Once a program asks for it, its default locale follows its language: the numbers and dates it
+// formats in the language of its texts.
 TEST(CajasQt, ElLocalePorDefectoSigueAlIdioma)
 {
     const QLocale antes;
