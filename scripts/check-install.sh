@@ -50,12 +50,12 @@ install_into() {
     fail "the installation's list of files is not what was installed (see $out/list.diff)"
   fi
 }
-# Waits (up to 30 s) for the removal tool, which runs on its own, to remove the list $1 (its
-# last file).
+# Waits (up to 30 s) for the removal tool, which runs on its own, to remove the list $1 and
+# write its last message into the log $2 (it removes the folders after the list).
 wait_removed() {
   local i
   for ((i = 0; i < 30; i++)); do
-    [ -e "$1" ] || return 0
+    [ ! -e "$1" ] && grep -q '^Desinstalación terminada' "$2" 2>/dev/null && return 0
     sleep 1
   done
   return 1
@@ -170,7 +170,7 @@ env -i "${san[@]}" PATH="$PATH" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
 # The data folder was empty: the first run must have put the working data there.
 test -f "$work/home/.local/share/tesva2003/TESVA_BDE.MDB" || fail "no data database written"
 # The removal tool runs on its own: every installed file goes, and the folders it created.
-wait_removed "$share/Desinstalar.log" || fail "the removal tool did not end (see $out/uninstall.log)"
+wait_removed "$share/Desinstalar.log" "$out/uninstall.log" || fail "the removal tool did not end (see $out/uninstall.log)"
 while IFS= read -r f; do
   [ -e "$f" ] && fail "still there after the uninstaller: $f"
 done < "$out/installed.txt"
@@ -189,7 +189,7 @@ datos="$home/.local/share/tesva2003-datos"
 for f in TESVA_BDE.MDB XW03RED.MDB; do
   test -f "$datos/$f" || fail "no data database $f written into $datos"
 done
-wait_removed "$home/.local/share/tesva2003/Desinstalar.log" ||
+wait_removed "$home/.local/share/tesva2003/Desinstalar.log" "$local_out/uninstall.log" ||
   fail "the removal tool did not end (see $local_out/uninstall.log)"
 for f in "$datos/TESVA_BDE.MDB" "$datos/XW03RED.MDB" "$home/.config/tesva2003/TESVA_2003.INI" "$cambiado"; do
   test -f "$f" || fail "the uninstaller removed $f"

@@ -75,7 +75,8 @@ while IFS="$tab" read -r tipo a b c || [ -n "$tipo" ]; do
       ;;
   esac
 done < "$log"
-if [ -n "$propia" ] && [ -f "$propia" ]; then
+# The list's own entry counts only when it names the list this tool was given.
+if [ -n "$propia" ] && [ -f "$propia" ] && [ "$propia" -ef "$log" ]; then
   rm -f -- "$propia"
   ficheros=$((ficheros + 1))
 fi

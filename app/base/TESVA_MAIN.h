@@ -79,6 +79,9 @@ public:
     bool booExistePresentador();
     void MostrarDatosPresentador(const QString& p_strIdioma);
     bool booExisteRetenedor(const QString& p_strNIF);
+    // Whether the query (the statement, then the value as a literal) gives a row; a question
+    // the database cannot answer counts as rows found.
+    bool booHayFilas(const QString& sql, const QString& valor, const QString& titulo);
     bool booObtenerColeccion(rt::Collection& p_colErrores, const QString& p_strObjeto, const QString& p_strIdioma,
                              rt::Collection& p_colFilas);
     bool booExistePerceptor(const QString& p_strNIF);
@@ -101,7 +104,6 @@ private:
                              Accion&& accion);
     // The walk of a kind, worked out again when the definitions changed.
     const std::vector<CampoEtiquetado>& CamposEtiquetados(const QString& p_strObjeto, const QString& titulo);
-    bool booHayFilas(const QString& sql, const QString& valor, const QString& titulo);
 
     // The tagged properties of each kind, read once per edition of the object definitions:
     // the data-file lines walk them for every record.

@@ -160,6 +160,7 @@ void clsGestorRed::Desconectar()
 
 bool clsGestorRed::booConectar(bool exclusivo)
 {
+    m_errConexion = {};
     if (!m_booRedHabilitada)
         return true;
     if (!booActivo()) {
@@ -174,7 +175,6 @@ bool clsGestorRed::booConectar(bool exclusivo)
         Desconectar();
         return false;
     }
-    m_errConexion = {};
     try {
         m_dtbRed = db::Database::open(strBD_RED, exclusivo, false);
     } catch (...) {

@@ -93,17 +93,6 @@ bool booRegistroEncontrado(TESVA_MAIN& ctx, const QString& idioma)
     return false;
 }
 
-bool booExisteFila(TESVA_MAIN& ctx, const QString& sql)
-{
-    const db::DatabaseRef d = ctx.objBDEscritura ? ctx.objBDEscritura->Dtb() : db::DatabaseRef();
-    bool hay = false;
-    rt::ignoreErrors([&] {
-        if (d)
-            hay = d->query(sql).next();
-    });
-    return hay;
-}
-
 bool booInsertarConPersona(TESVA_MAIN& ctx, rt::Collection& sentencias, rt::Collection& datos,
                            const QString& conexionPersona, int mensajeDuplicado, const QString& idioma,
                            bool actualizarPersona)

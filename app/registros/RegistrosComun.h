@@ -46,8 +46,6 @@ bool booEjecutar(TESVA_MAIN& ctx, const rt::Collection& sentencias, int n, bool 
 // that changed none found no record: another copy of the program deleted it meanwhile. Then
 // the user is told that the record was not found (PAN 39), and the caller writes nothing.
 bool booRegistroEncontrado(TESVA_MAIN& ctx, const QString& idioma);
-// Whether the query on the write database gives a row (false also when it fails).
-bool booExisteFila(TESVA_MAIN& ctx, const QString& sql);
 
 // A new record and its person row: statements 1 (person INSERT) and 2 (record INSERT) of
 // `sentencias` are run. A person row inserted here is deleted again when the record's INSERT

@@ -253,8 +253,8 @@ bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
 
 bool clsPerceptor::booExiste(std::int32_t p_lngCodPer)
 {
-    return booExisteFila(m_ctx, QStringLiteral("SELECT COD_PER FROM PERCEPTOR WHERE COD_PER = ") +
-                                    QString::number(p_lngCodPer));
+    return m_ctx.booHayFilas(QStringLiteral("SELECT COD_PER FROM PERCEPTOR WHERE COD_PER = "),
+                             QString::number(p_lngCodPer), QStringLiteral("Existe Perceptor"));
 }
 
 bool clsPerceptor::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString&)

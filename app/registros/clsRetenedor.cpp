@@ -64,8 +64,7 @@ bool clsRetenedor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
 
 bool clsRetenedor::booExiste(const QString& p_strNif)
 {
-    return booExisteFila(m_ctx, QStringLiteral("SELECT NIF FROM DECLARANTE WHERE NIF = ") +
-                                    literales::strTexto(rt::trim(p_strNif.toUpper())));
+    return m_ctx.booExisteRetenedor(rt::trim(p_strNif.toUpper()));
 }
 
 bool clsRetenedor::booELIMINAR(rt::Collection& p_Datos, const QString&)

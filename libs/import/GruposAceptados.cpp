@@ -29,16 +29,26 @@ void GruposAceptados::clear()
         r = {0, nullptr};
 }
 
+namespace {
+// The spool file, made in the temporary folder on first use; false when it cannot be.
+bool abrirSpool(std::unique_ptr<QTemporaryFile>& spool, const char* prefijo)
+{
+    if (spool)
+        return true;
+    spool = std::make_unique<QTemporaryFile>(rt::folders::temp() + QLatin1String(prefijo) +
+                                             QStringLiteral("-XXXXXX.tmp"));
+    if (spool->open())
+        return true;
+    spool.reset();
+    return false;
+}
+} // namespace
+
 bool GruposAceptados::anadir(const Grupo& g)
 {
     if (m_llenando.size() == std::size_t(kBloque)) {
-        if (!m_spoolIndice) {
-            m_spoolIndice = std::make_unique<QTemporaryFile>(rt::folders::temp() + QStringLiteral("indice-XXXXXX.tmp"));
-            if (!m_spoolIndice->open()) {
-                m_spoolIndice.reset();
-                return false;
-            }
-        }
+        if (!abrirSpool(m_spoolIndice, "indice"))
+            return false;
         const qint64 largo = qint64(sizeof(Grupo)) * kBloque;
         if (!m_spoolIndice->seek(qint64(m_cuenta / kBloque - 1) * largo) ||
             m_spoolIndice->write(reinterpret_cast<const char*>(m_llenando.data()), largo) != largo)
@@ -115,13 +125,8 @@ bool GruposAceptados::agregarRegistro(const QString& linea, const QString& tipo,
 {
     if (contains(clave))
         return false;
-    if (!m_spool) {
-        m_spool = std::make_unique<QTemporaryFile>(rt::folders::temp() + QStringLiteral("importacion-XXXXXX.tmp"));
-        if (!m_spool->open()) {
-            m_spool.reset();
-            return false;
-        }
-    }
+    if (!abrirSpool(m_spool, "importacion"))
+        return false;
     const QByteArray b = linea.toUtf8();
     if (!m_spool->seek(m_final) || m_spool->write(b) != b.size())
         return false;
@@ -136,11 +141,15 @@ bool GruposAceptados::agregarRegistro(const QString& linea, const QString& tipo,
     const int posicion = count();
     if (g.padre < 0)
         m_otrosPadres.insert(posicion, clavePadre);
+    const std::int32_t ultimaClave = m_ultimaClave;
     asignarClave(g, clave, posicion);
     if (!anadir(g)) {
+        // Nothing of the refused group stays: its line is written over by the next one.
         if (g.padre < 0)
             m_otrosPadres.remove(posicion);
         m_otrasClaves.remove(clave);
+        m_ultimaClave = ultimaClave;
+        m_final -= b.size();
         return false;
     }
     return true;

@@ -111,6 +111,35 @@ TEST(GruposAceptados, ManyRecordsComeBackInAnyOrder)
     EXPECT_EQ(QDir(rt::folders::temp()).entryList(QDir::Files).size(), 0);
 }
 
+// A record whose index cannot be written (the temporary folder gone) is refused and leaves
+// nothing: the record before it reads back its own line, and the next one stored takes its place.
+TEST(GruposAceptados, ARefusedRecordLeavesNothingOfItsLine)
+{
+    rt::testing::ScratchFolders carpetas;
+    GruposAceptados g;
+    g.setDivisor(dividir);
+    const auto agregar = [&](int i) {
+        return g.agregarRegistro(QStringLiteral("2 perceptor %1").arg(i), QStringLiteral("2"), QStringLiteral("PERCEPTOR"),
+                                 QStringLiteral("K_%1").arg(i), QString());
+    };
+    int i = 1;
+    ASSERT_TRUE(agregar(i));
+    rt::folders::setOverride(rt::folders::Kind::Temp, QStringLiteral("/proc/no-es-una-carpeta"));
+    while (agregar(++i))
+        ASSERT_LT(i, 20000);
+    const int refusado = i;
+    EXPECT_FALSE(g.contains(QStringLiteral("K_%1").arg(refusado)));
+    ASSERT_EQ(g.count(), refusado - 1);
+    const auto linea = [&](int n) {
+        return g.object<clsDatoImp>(QStringLiteral("K_%1").arg(n))->colMac()->item(QStringLiteral("LINEA")).toText();
+    };
+    EXPECT_EQ(linea(refusado - 1), QStringLiteral("2 perceptor %1").arg(refusado - 1));
+    rt::folders::setOverride(rt::folders::Kind::Temp, carpetas.file(QStringLiteral("tmp")));
+    ASSERT_TRUE(agregar(refusado + 1));
+    EXPECT_EQ(linea(refusado - 1), QStringLiteral("2 perceptor %1").arg(refusado - 1));
+    EXPECT_EQ(linea(refusado + 1), QStringLiteral("2 perceptor %1").arg(refusado + 1));
+}
+
 // Keys out of order or of another form are found too, and keep their own text.
 TEST(GruposAceptados, KeysOutOfOrderOrOfAnotherForm)
 {
