@@ -22,6 +22,10 @@ public:
     QString strListaCampo;
     QString strTipoRegistro;
     QString strMensajeRechazo;
+    // The fields of the entity's layout that name one of its records to the user (optional
+    // columns CAMPO_NIF and CAMPO_NOMBRE); "" when the rules give none.
+    QString strCampoNif;
+    QString strCampoNombre;
     rt::CollectionRef colFrases = rt::newCollection();
     rt::CollectionRef colEntidadesAsociadas = rt::newCollection();
     rt::CollectionRef colEntidadesDependientes = rt::newCollection();
