@@ -23,7 +23,8 @@ public:
     QString strTipoRegistro;
     QString strMensajeRechazo;
     // The fields of the entity's layout that name one of its records to the user (optional
-    // columns CAMPO_NIF and CAMPO_NOMBRE); "" when the rules give none.
+    // columns CAMPO_NIF and CAMPO_NOMBRE; of several, separated by ",", the first that is not
+    // blank); "" when the rules give none.
     QString strCampoNif;
     QString strCampoNombre;
     rt::CollectionRef colFrases = rt::newCollection();

@@ -456,12 +456,17 @@ NoImportado ProcesoImportacion::identificar(std::int64_t numero, const QString& 
         r.entidad = e->strDescricion;
         if (!m_fmt)
             return;
-        for (const CampoLinea& c : m_fmt->camposDe(t)) {
-            if (!e->strCampoNif.isEmpty() && c.nombre.compare(e->strCampoNif, Qt::CaseInsensitive) == 0)
-                r.nif = linea.mid(c.inicio, c.largo).trimmed();
-            else if (!e->strCampoNombre.isEmpty() && c.nombre.compare(e->strCampoNombre, Qt::CaseInsensitive) == 0)
-                r.nombre = linea.mid(c.inicio, c.largo).trimmed();
-        }
+        const std::vector<CampoLinea>& campos = m_fmt->camposDe(t);
+        auto valor = [&](const QString& nombres) {
+            for (const QString& n : nombres.split(u',', Qt::SkipEmptyParts))
+                for (const CampoLinea& c : campos)
+                    if (c.nombre.compare(n.trimmed(), Qt::CaseInsensitive) == 0)
+                        if (const QString v = linea.mid(c.inicio, c.largo).trimmed(); !v.isEmpty())
+                            return v;
+            return QString();
+        };
+        r.nif = valor(e->strCampoNif);
+        r.nombre = valor(e->strCampoNombre);
     });
     return r;
 }

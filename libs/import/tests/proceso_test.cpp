@@ -368,7 +368,8 @@ TEST(Proceso, EveryRecordNotStoredIsNamed)
     banco::Entorno e;
     e.importador->identificarTodo = true;  // as the program's host does
     e.importador->perceptoresTenidos << "87654321X";
-    const QString malo = banco::registro("2", {{"NIF_DECLARANTE", "A1234567B"}, {"NIF_PERCEPTOR", "11111111H"},
+    // A perceptor named through its legal representative, with a malformed amount.
+    const QString malo = banco::registro("2", {{"NIF_DECLARANTE", "A1234567B"}, {"NIF_REPRESENTANTE", "11111111H"},
                                                {"NOMBRE_PERCEPTOR", "CINCO"}, {"RDTOS_CAP_MOB", "0000000005X0A00"}});
     const QString tenido = perceptor("A1234567B", "87654321X", "PERCEPTOR DOS");
     e.procesar(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"), tenido, "BASURA", malo}));
