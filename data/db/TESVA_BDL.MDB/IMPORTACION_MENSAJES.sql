@@ -79,7 +79,7 @@ INSERT INTO IMPORTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
 ('M_NO_ADMITIDO', 'El programa no ha admitido el registro.', 'Programak ez du erregistroa onartu.'),
 ('M_LINEA', 'Línea', 'Lerroa'),
 ('M_LISTA_NO_IMPORTADOS', 'Registros no importados:', 'Inportatu gabeko erregistroak:'),
-('M_MAS_NO_IMPORTADOS', '... y %1 más (véase la relación de registros rechazados).', '... eta beste %1 (ikus baztertutako erregistroen zerrenda).'),
+('M_MAS_NO_IMPORTADOS', '... y %1 más.', '... eta beste %1.'),
 ('M_CAMPO_TIPO_REG', 'Tipo de registro', 'Erregistro mota'),
 ('M_CAMPO_MODELO', 'Modelo de declaración', 'Aitorpen eredua'),
 ('M_CAMPO_EJERCICIO', 'Ejercicio', 'Ekitaldia'),

@@ -187,6 +187,9 @@ TEST(Proceso, TheLogIsByteExactAndStopsAt500)
     EXPECT_EQ(log.count("* El registro"), 500);
     EXPECT_TRUE(log.contains("    500  XYZ\r\n"));
     EXPECT_FALSE(log.contains("    501  XYZ"));
+    // The last page keeps as many, and counts them all.
+    EXPECT_EQ(e.proceso->noImportados.size(), 500u);
+    EXPECT_EQ(e.proceso->lngRegistrosNoImportados, 502);
 }
 
 TEST(Proceso, CharacterSetsReachRecognitionAsTheHostLetter)
