@@ -9,6 +9,7 @@
 #include "Campo.h"
 #include "Formato.h"
 #include "FormatosPersonalizados.h"
+#include "FuncConversionYColecciones.h"
 #include "FuncionesBasicas.h"
 #include "ProcesadorFicheros.h"
 #include "Tabla.h"
@@ -19,7 +20,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <cmath>
 
 namespace importacion {
@@ -109,11 +109,7 @@ CampoLinea campoLinea(const ClsCampo& c, std::int32_t fila)
 
 QString strAgrupado(std::int64_t n)
 {
-    const QLocale l;
-    QString cifras = QString::number(n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n));
-    for (qsizetype i = cifras.size() - 3; i > 0; i -= 3)
-        cifras.insert(i, l.groupSeparator());
-    return n < 0 ? l.negativeSign() + cifras : cifras;
+    return strPonerSeparadoresMiles(QString::number(n), SignoMiles::Delante);
 }
 
 bool booCampoMostrable(const rt::Collection& p_colCampo)

@@ -50,7 +50,8 @@ struct NoImportado {
     QStringList razones;
 };
 
-// Thousands grouped by threes with the locale's separator ("2.017", "1.234.567").
+// Thousands grouped by threes with the thousands point of the program's screen texts, the
+// separator of both its languages ("2.017", "1.234.567"), whatever the process locale.
 QString strAgrupado(std::int64_t n);
 
 // Whether a field (one 13-item description of the file processor) shows in a grid.

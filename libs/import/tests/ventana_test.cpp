@@ -490,11 +490,13 @@ TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
     QLocale::setDefault(antes);
 }
 
-// Byte counts group their thousands in both languages, four digits too.
+// Byte counts group their thousands in both languages, four digits too, whatever the locale
+// the program was started under.
 TEST(VentanaImportar, ThousandsGroupedInBothLanguages)
 {
     const QLocale antes;
-    for (const QLocale& l : {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Basque, QLocale::Spain)}) {
+    for (const QLocale& l :
+         {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Basque, QLocale::Spain), QLocale::c()}) {
         QLocale::setDefault(l);
         const std::pair<std::int64_t, const char*> casos[] = {
             {0, "0"}, {999, "999"}, {2017, "2.017"}, {20017, "20.017"}, {1234567, "1.234.567"}};
