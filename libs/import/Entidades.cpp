@@ -30,6 +30,8 @@ bool clsEntidad::booCargar(const rt::Collection& p_Dato)
     paso([&] { strListaCampo = texto(p_Dato, QStringLiteral("LISTA_CAMPO")).trimmed().toUpper(); });
     paso([&] { strTipoRegistro = texto(p_Dato, QStringLiteral("TIPO_REGISTRO")).trimmed().toUpper(); });
     paso([&] { strMensajeRechazo = texto(p_Dato, QStringLiteral("RECHAZO") + suf); });
+    strCampoNif = strLeerCampo(p_Dato, QStringLiteral("CAMPO_NIF")).trimmed().toUpper();
+    strCampoNombre = strLeerCampo(p_Dato, QStringLiteral("CAMPO_NOMBRE")).trimmed().toUpper();
     colFrases->clear();
     for (int n = 1; n <= 4; ++n)
         paso([&] { colFrases->add(texto(p_Dato, QStringLiteral("FRASE%1").arg(n) + suf)); });

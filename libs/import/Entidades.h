@@ -22,6 +22,11 @@ public:
     QString strListaCampo;
     QString strTipoRegistro;
     QString strMensajeRechazo;
+    // The fields of the entity's layout that name one of its records to the user (optional
+    // columns CAMPO_NIF and CAMPO_NOMBRE; of several, separated by ",", the first that is not
+    // blank); "" when the rules give none.
+    QString strCampoNif;
+    QString strCampoNombre;
     rt::CollectionRef colFrases = rt::newCollection();
     rt::CollectionRef colEntidadesAsociadas = rt::newCollection();
     rt::CollectionRef colEntidadesDependientes = rt::newCollection();

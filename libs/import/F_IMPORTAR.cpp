@@ -20,9 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QThread>
@@ -71,9 +71,15 @@ F_IMPORTAR::F_IMPORTAR(clsGesImportacion& gestor, QWidget* parent)
     construirPaso1();
     construirPaso2();
     construirPaso3();
-    for (int k = 0; k < 4; ++k)
-        if (auto* f = qobject_cast<QFrame*>(m_pila->widget(k)))
-            f->setToolTip(strObtenerMensaje(QStringLiteral("M_PASO")) + QStringLiteral(" - ") + QString::number(k + 1));
+    // Each step's frame carries its caption at its top.
+    for (int k = 0; k < 4; ++k) {
+        m_lblPaso[k] = new QLabel(strObtenerMensaje(QStringLiteral("M_PASO")) + QStringLiteral(" - ") +
+                                  QString::number(k + 1));
+        m_lblPaso[k]->setObjectName(QStringLiteral("lblPaso_%1").arg(k));
+        m_lblPaso[k]->setStyleSheet(QStringLiteral("font-weight: bold"));
+        if (auto* v = qobject_cast<QBoxLayout*>(m_pila->widget(k)->layout()))
+            v->insertWidget(0, m_lblPaso[k]);
+    }
     LeerAnchosColumnas();
     MostrarPaso();
 
@@ -148,7 +154,7 @@ void F_IMPORTAR::construirPaso2()
             for (int k = 0; k < 4 && k < e->colFrases->count(); ++k)
                 m_lblFrase[k]->setText(e->colFrases->item(k + 1).toText());
     }
-    // The question about the held perceptors, shown only when a declarant is held.
+    // The question about the held perceptors, offered only when a declarant is held.
     m_eleccion = new QWidget;
     m_eleccion->setObjectName(QStringLiteral("eleccion"));
     auto* ve = new QVBoxLayout(m_eleccion);
@@ -189,13 +195,18 @@ void F_IMPORTAR::construirPaso3()
     m_lblResumen = new QLabel;
     m_lblResumen->setObjectName(QStringLiteral("lblResumen"));
     v->addWidget(m_lblResumen);
-    m_lblAvisos = new QLabel(QStringLiteral("<b>%1</b>").arg(strObtenerMensaje(QStringLiteral("M_AVISOS_IMPORTACION"))));
-    m_lblAvisos->setVisible(false);
-    v->addWidget(m_lblAvisos);
-    m_lstErrores = new QListWidget;
-    m_lstErrores->setObjectName(QStringLiteral("lstErrores"));
-    m_lstErrores->setVisible(false);
-    v->addWidget(m_lstErrores, 10);
+    // A list under its heading, both shown once the list holds a line.
+    auto lista = [&](QLabel*& titulo, QListWidget*& l, const char* clave, const char* nombre) {
+        titulo = new QLabel(QStringLiteral("<b>%1</b>").arg(strObtenerMensaje(QString::fromLatin1(clave))));
+        titulo->setVisible(false);
+        v->addWidget(titulo);
+        l = new QListWidget;
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setVisible(false);
+        v->addWidget(l, 10);
+    };
+    lista(m_lblAvisos, m_lstErrores, "M_AVISOS_IMPORTACION", "lstErrores");
+    lista(m_lblNoImportados, m_lstNoImportados, "M_LISTA_NO_IMPORTADOS", "lstNoImportados");
     v->addStretch(1);
     m_pila->addWidget(fra);
 }
@@ -226,14 +237,26 @@ void F_IMPORTAR::MostrarPaso()
     m_lblTama->clear();
     QFileInfo fi(m_txt->text());
     if (fi.isFile())
-        m_lblTama->setText(QLocale().toString(qlonglong(fi.size())) + QLatin1Char(' ') +
+        m_lblTama->setText(importacion::strAgrupado(fi.size()) + QLatin1Char(' ') +
                            strObtenerMensaje(QStringLiteral("M_BYTES")));
     const bool eleccion = m_proceso->booRetenedorExistente;
     for (int k = 0; k < 4; ++k)
         m_lblFrase[k]->setEnabled(eleccion);
     for (QRadioButton* o : m_opt)
         o->setEnabled(eleccion);
-    m_eleccion->setVisible(eleccion);
+}
+
+void F_IMPORTAR::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_centrada)
+        return;
+    m_centrada = true;
+    if (QScreen* pantalla = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(pantalla->availableGeometry().center());
+        move(r.topLeft());
+    }
 }
 
 void F_IMPORTAR::Pulsar(int indice)
@@ -302,13 +325,23 @@ void F_IMPORTAR::EntrarPaso(bool adelante)
         for (const importacion::FilaProceso& f : m_proceso->filas) {
             const QString& nombre = f.entidad->strNombre;
             resumen << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural,
-                                                         QLocale().toString(m_proceso->lngImportados(nombre)));
+                                                         importacion::strAgrupado(m_proceso->lngImportados(nombre)));
             if (const std::int32_t n = m_proceso->lngNoImportados(nombre); n > 0)
-                rechazados << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural, QLocale().toString(n));
+                rechazados << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural,
+                                                             importacion::strAgrupado(n));
         }
         if (!rechazados.isEmpty())
             resumen << strObtenerMensaje(QStringLiteral("M_NO_IMPORTADOS")) << rechazados;
         m_lblResumen->setText(resumen.join(u'\n'));
+        // Every record of the file that was not stored, by its line.
+        for (const importacion::NoImportado& r : m_proceso->noImportados)
+            m_lstNoImportados->addItem(m_proceso->strNoImportado(r));
+        if (const std::int64_t mas = m_proceso->lngRegistrosNoImportados - std::int64_t(m_proceso->noImportados.size());
+            mas > 0)
+            m_lstNoImportados->addItem(
+                strObtenerMensaje(QStringLiteral("M_MAS_NO_IMPORTADOS")).arg(importacion::strAgrupado(mas)));
+        m_lstNoImportados->setVisible(m_lstNoImportados->count() > 0);
+        m_lblNoImportados->setVisible(m_lstNoImportados->count() > 0);
         m_cmd[0]->setEnabled(false);
         m_cmd[1]->setEnabled(false);
     }

@@ -46,6 +46,10 @@ public:
     QComboBox* cboJuego() const { return m_cboJuego; }
     QRadioButton* opt(int i) const { return m_opt[std::size_t(i)]; }
     QListWidget* lstErrores() const { return m_lstErrores; }
+    // Step 3: every record of the file that was not stored, with its line and reason.
+    QListWidget* lstNoImportados() const { return m_lstNoImportados; }
+    // The caption of a step's frame ("Paso - 1").
+    QLabel* lblPaso(int k) const { return m_lblPaso[k]; }
     QTableWidget* grdFormatos() const { return m_grdFormatos; }
     QTableWidget* GrdEntidad(int r) const;
     QLabel* lblContador(int r, int columna) const;  // columns 0..3: processed .. rejected
@@ -69,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The first show centres the window on its screen.
+    void showEvent(QShowEvent* e) override;
     // A click on the caption of a choice of step 2 selects it.
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -144,5 +150,9 @@ private:
     QLabel* m_lblResumen = nullptr;
     QLabel* m_lblAvisos = nullptr;
     QListWidget* m_lstErrores = nullptr;
+    QLabel* m_lblNoImportados = nullptr;
+    QListWidget* m_lstNoImportados = nullptr;
+    QLabel* m_lblPaso[4] = {};
+    bool m_centrada = false;
 };
 

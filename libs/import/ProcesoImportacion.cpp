@@ -9,6 +9,7 @@
 #include "Campo.h"
 #include "Formato.h"
 #include "FormatosPersonalizados.h"
+#include "FuncConversionYColecciones.h"
 #include "FuncionesBasicas.h"
 #include "ProcesadorFicheros.h"
 #include "Tabla.h"
@@ -19,7 +20,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <cmath>
 
 namespace importacion {
@@ -35,21 +35,31 @@ QString mensaje(clsGesImportacion& g, const char* clave)
     return r;
 }
 
-QString agrupado(std::int64_t n)
+// The text of a message of the wizard's own reasons; its Castilian text when the rules at hand
+// lack it (rules made before it), so that reading a file never stops on a box.
+QString mensaje(const clsGesImportacion& g, const char* clave, const QString& castellano)
 {
-    return QLocale().toString(qlonglong(n));
+    QString r;
+    rt::ignoreErrors([&] {
+        const QString k = QString::fromLatin1(clave);
+        if (g.objGestorMensajes && g.objGestorMensajes->colMensajes->contains(k))
+            r = g.objGestorMensajes->strMensaje(k);
+    });
+    return r.isEmpty() ? castellano : r;
 }
 
 // What reading a line needs of one field of its layout.
 struct CampoLinea {
     enum Clase { Texto, Numero, ConSigno, Decimales };
     QString nombre;
+    QString titulo;        // as the layout grid names it, the name in brackets
     qsizetype inicio = 0;  // from 0
     qsizetype largo = 0;   // the whole slot, marks included
     qsizetype marca = 0;   // characters of the mark in front of the value
     qsizetype valor = 0;   // characters of the value
     Clase clase = Texto;
-    // A plain optional text: what a writer that strips trailing blanks may leave out.
+    // An optional field without marks: what a writer that strips trailing blanks may leave
+    // out (a number left out reads as zero, as a blank one does).
     bool prescindible = true;
 
     qsizetype fin() const { return inicio + largo; }
@@ -90,11 +100,17 @@ CampoLinea campoLinea(const ClsCampo& c, std::int32_t fila)
     case fileproc::Formateo::CentSigno: r.clase = CampoLinea::ConSigno; break;
     case fileproc::Formateo::Dec3: r.clase = CampoLinea::Decimales; break;
     }
-    r.prescindible = r.clase == CampoLinea::Texto && !c.booObligatorio() && !c.booDefineTipo() &&
-                     c.strPrefijoTipo().isEmpty() && c.strSufijoTipo().isEmpty();
+    r.titulo = c.strCampoDescripcion();
+    r.prescindible = !c.booObligatorio() && !c.booDefineTipo() && c.strPrefijoTipo().isEmpty() &&
+                     c.strSufijoTipo().isEmpty();
     return r;
 }
 } // namespace
+
+QString strAgrupado(std::int64_t n)
+{
+    return strPonerSeparadoresMiles(QString::number(n), SignoMiles::Delante);
+}
 
 bool booCampoMostrable(const rt::Collection& p_colCampo)
 {
@@ -111,6 +127,8 @@ struct ProcesoImportacion::Formato {
     std::shared_ptr<clsProcesadorFicheros> fp;
     std::shared_ptr<clsFPFichero> personalizado;
     QString fichero;
+    const clsGesImportacion* gestor = nullptr;  // names the fields in its language
+    QString plantillaNumerico;                  // the reason of a malformed number
 
     bool reconocer(const QString& linea, QStringList& razones, QString& tipo) const
     {
@@ -169,22 +187,38 @@ struct ProcesoImportacion::Formato {
                     auto c = v.as<clsFPCampo>();
                     CampoLinea r;
                     r.nombre = c->strNombre;
+                    r.titulo = c->strDescripcionCAS;
                     r.inicio = std::max<qsizetype>(0, c->lngPosicionInicial - 1);
                     r.largo = r.valor = std::max<qsizetype>(0, c->lnglongitud);
                     r.clase = c->strTipo == u"NUM" ? CampoLinea::Numero : CampoLinea::Texto;
-                    r.prescindible = r.clase == CampoLinea::Texto && !c->booObligatorio && !c->booClave;
+                    r.prescindible = !c->booObligatorio && !c->booClave;
                     lista.push_back(r);
                 }
+            }
+            // Each field as the layout grid shows it, its own name after it.
+            for (CampoLinea& c : lista) {
+                QString t = c.titulo.trimmed();
+                if (!t.isEmpty() && gestor)
+                    t = gestor->strTituloCampo(clave, c.nombre, c.titulo, bool(personalizado)).trimmed();
+                c.titulo = t.isEmpty() || t == c.nombre ? c.nombre : t + QStringLiteral(" (") + c.nombre + u')';
             }
         });
         return campos.emplace(clave, std::move(lista)).first->second;
     }
-    // Whether a line shorter than its layout only lacks fields that may be left out.
+    // Whether a line shorter than its layout only lacks fields that may be left out, and cuts
+    // no number: a number stands to the right of its field, so a line that ends inside it
+    // with anything but blanks there lost part of its value.
     bool booCorteAdmitido(const QString& linea, const QString& tipo)
     {
-        for (const CampoLinea& c : camposDe(tipo))
-            if (c.fin() > linea.size() && !c.prescindible)
+        for (const CampoLinea& c : camposDe(tipo)) {
+            if (c.fin() <= linea.size())
+                continue;
+            if (!c.prescindible)
                 return false;
+            if (c.clase != CampoLinea::Texto && c.inicio < linea.size() &&
+                !QStringView(linea).mid(c.inicio).trimmed().isEmpty())
+                return false;
+        }
         return true;
     }
     // A reason for each numeric field of the line that holds anything but its digits.
@@ -193,8 +227,7 @@ struct ProcesoImportacion::Formato {
         QStringList r;
         for (const CampoLinea& c : camposDe(tipo))
             if (!c.booContenidoValido(linea))
-                r << QStringLiteral("El campo %1 es numérico y contiene '%2'.")
-                         .arg(c.nombre, linea.mid(c.inicio, c.largo));
+                r << plantillaNumerico.arg(c.titulo, linea.mid(c.inicio, c.largo));
         return r;
     }
     // Length of a layout of the standard format; 0 when unknown.
@@ -285,6 +318,9 @@ void ProcesoImportacion::CargarEntidadesProceso()
 {
     // The layout source is needed by the grids before the file is read.
     m_fmt = std::make_shared<Formato>();
+    m_fmt->gestor = &m_gestor;
+    m_fmt->plantillaNumerico =
+        mensaje(m_gestor, "M_CAMPO_NO_NUMERICO", QStringLiteral("El campo %1 es numérico y contiene '%2'."));
     rt::trap(QStringLiteral("Cargar Datos Importar"), [&] {
         if (booFormatoPersonalizadoSeleccionado()) {
             m_fmt->personalizado = m_gestor.objFP;
@@ -366,12 +402,13 @@ void ProcesoImportacion::AgregarRegistroGrid(const QString& linea, const QString
 }
 
 void ProcesoImportacion::GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo,
-                                         QStringList& errores)
+                                         QStringList& errores, const QString& identidad)
 {
-    if (lngRechazadosOtros > kMaxLog) {
+    if (m_entradasLog >= kMaxLog) {
         errores.clear();
         return;
     }
+    ++m_entradasLog;
     rt::ignoreErrors([&] {
         QFile f(strFicheroLog);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -380,12 +417,79 @@ void ProcesoImportacion::GrabarRechazado(std::int64_t numero, const QString& lin
         const QString registrada =
             largo > 0 && linea.size() > largo ? linea.left(largo) + QLatin1String(kMarcaCortada) : linea;
         QString t = strJustificar(QString::number(numero), 31, 10, 7) + QStringLiteral("  ") + registrada +
-                    QStringLiteral("\r\n \r\n");
+                    QStringLiteral("\r\n");
+        // What the record is, under the line.
+        if (!identidad.isEmpty())
+            t += QString(9, u' ') + identidad + QStringLiteral("\r\n");
+        t += QStringLiteral(" \r\n");
         while (!errores.isEmpty())
             t += QStringLiteral("          * ") + errores.takeFirst() + QStringLiteral("\r\n");
         t += QStringLiteral(" \r\n");
         f.write(rt::toAnsi(t));
     });
+}
+
+NoImportado ProcesoImportacion::identificar(std::int64_t numero, const QString& tipo, const QString& linea)
+{
+    NoImportado r;
+    r.linea = numero;
+    const QString t = tipo.trimmed().toUpper();
+    if (t.isEmpty())
+        return r;
+    rt::ignoreErrors([&] {
+        // The entity that takes the layout: a ticked one first, as the processing does.
+        clsEntidadRef e;
+        for (const FilaProceso& f : filas)
+            if (f.entidad->strTipoRegistro == t) {
+                e = f.entidad;
+                break;
+            }
+        for (int i = 1; !e && i <= m_gestor.colEntidades->count(); ++i)
+            if (m_gestor.entidad(i)->strTipoRegistro == t)
+                e = m_gestor.entidad(i);
+        if (!e)
+            return;
+        r.entidad = e->strDescricion;
+        if (!m_fmt)
+            return;
+        const std::vector<CampoLinea>& campos = m_fmt->camposDe(t);
+        auto valor = [&](const QString& nombres) {
+            for (const QString& n : nombres.split(u',', Qt::SkipEmptyParts))
+                for (const CampoLinea& c : campos)
+                    if (c.nombre.compare(n.trimmed(), Qt::CaseInsensitive) == 0)
+                        if (const QString v = linea.mid(c.inicio, c.largo).trimmed(); !v.isEmpty())
+                            return v;
+            return QString();
+        };
+        r.nif = valor(e->strCampoNif);
+        r.nombre = valor(e->strCampoNombre);
+    });
+    return r;
+}
+
+void ProcesoImportacion::anotarNoImportado(NoImportado r)
+{
+    ++lngRegistrosNoImportados;
+    if (noImportados.size() < std::size_t(kMaxLog))
+        noImportados.push_back(std::move(r));
+}
+
+QString ProcesoImportacion::strIdentidad(const NoImportado& r)
+{
+    QStringList partes;
+    for (const QString* p : {&r.entidad, &r.nif, &r.nombre})
+        if (!p->isEmpty())
+            partes << *p;
+    return partes.join(QStringLiteral(" · "));
+}
+
+QString ProcesoImportacion::strNoImportado(const NoImportado& r) const
+{
+    QString t = mensaje(m_gestor, "M_LINEA", QStringLiteral("Línea")) + u' ' + QString::number(r.linea);
+    const QString identidad = strIdentidad(r);
+    if (!identidad.isEmpty())
+        t += QStringLiteral(" · ") + identidad;
+    return t + QStringLiteral(": ") + r.razones.join(u' ');
 }
 
 bool ProcesoImportacion::booAsociarDatos(rt::Collection& datos, const clsEntidad& entidad,
@@ -462,6 +566,7 @@ void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea,
             rt::throwError(rt::errDuplicateKey);
         if (!colDatos.agregarRegistro(linea, tipo, e.strNombre, clave, padre))
             rt::throwError(rt::errIO, QStringLiteral("No se pudo guardar el registro en la carpeta temporal."));
+        m_lineaGrupo.push_back(std::uint32_t(std::min<std::int64_t>(m_lineaActual, UINT32_MAX)));
     });
     AgregarRegistroGrid(linea, tipo, fila.rejilla);
     if (correcto) {
@@ -480,6 +585,9 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
     booHayErrores = false;
     booRetenedorExistente = false;
     colDatos.clear();
+    m_lineaGrupo.clear();
+    noImportados.clear();
+    lngRegistrosNoImportados = 0;
     booHayImportables = false;
     auto paso = [&](auto&& cuerpo) {
         if (!rt::trap(titulo, cuerpo))
@@ -502,6 +610,7 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
     std::int64_t tamano = 0, leidos = 0;
     if (!booFallo) {
         booBorrarFichero(strFicheroLog);
+        m_entradasLog = 0;
         paso([&] {
             QFileInfo fi(strFichero);
             if (!fi.isFile())
@@ -534,6 +643,7 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 if (colDatos.contains(clave))
                     rt::throwError(rt::errDuplicateKey);
                 colDatos.agregar(g);
+                m_lineaGrupo.push_back(0);
                 booRetenedorExistente = true;
             });
         }
@@ -563,6 +673,11 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
     LectorLineas lector(fichero);
     QByteArray bytes;
     std::int64_t numeroLinea = 0;
+    // The wizard's own reasons, in the manager's language.
+    const QString rechazarTodo = mensaje(m_gestor, "M_RECHAZAR_TODO", kRechazarTodo);
+    const QString noPertenece = mensaje(m_gestor, "M_NO_PERTENECE", kNoPertenece);
+    const QString medida =
+        mensaje(m_gestor, "M_LONGITUD_REGISTRO", QStringLiteral("El registro mide %1 caracteres y su formato %2."));
     while (!booFallo && avance) {
         if (avance->booCancelarPulsado)
             break;
@@ -571,10 +686,14 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
         if (!lector.siguiente(bytes, consumidos, cortada))
             break;
         ++numeroLinea;
+        m_lineaActual = numeroLinea;
+        // A DOS end-of-file mark closing the file is no data.
+        if (!cortada && lector.inicio() + consumidos >= tamano && bytes.endsWith('\x1A'))
+            bytes.chop(1);
         paso([&] {
             leidos = std::min(tamano, leidos + consumidos);
             avance->Incrementar(std::int32_t(std::min<std::int64_t>(consumidos, INT32_MAX)),
-                                agrupado(leidos) + QStringLiteral(" / ") + agrupado(tamano) +
+                                strAgrupado(leidos) + QStringLiteral(" / ") + strAgrupado(tamano) +
                                     QStringLiteral(" Bytes."));
             if (progreso)
                 progreso(leidos, tamano);
@@ -586,6 +705,9 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 leida.remove(0, 1);
             else if (booAscii && !utf8)
                 leida = FuncionesBasicas::strOemToAnsi(leida);
+            // A blank line holds no record: it is passed over, not refused.
+            if (!cortada && std::all_of(leida.cbegin(), leida.cend(), [](QChar c) { return c == u' ' || c == u'\t'; }))
+                return;
             QString linea = leida;
             booConvertir_Cadena_HOST(linea);
 
@@ -593,9 +715,12 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
             bool reconocido = false;
             QString tipo;
             if (imp && imp->booRechazarTodo()) {
-                razones << kRechazarTodo;
+                razones << rechazarTodo;
             } else {
                 reconocido = fmt.reconocer(linea, razones, tipo);
+                for (QString& r : razones)
+                    if (r == kNoPertenece || r + u'.' == kNoPertenece)
+                        r = noPertenece;
                 if (!reconocido && !cortada && imp &&
                     imp->booIdentificarRegistrosEspeciales(linea, tipo, booFormatoPersonalizado, fmt.fichero)) {
                     reconocido = true;
@@ -613,10 +738,12 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                                    (linea.size() < largo && !fmt.booCorteAdmitido(linea, tipo))))) {
                     reconocido = false;
                     razones.clear();
-                    razones << QStringLiteral("El registro mide %1 caracteres y su formato %2.")
-                                   .arg(cortada ? QStringLiteral("más de %1").arg(LectorLineas::kMaxLinea)
-                                                : QString::number(linea.size()),
-                                        largo > 0 ? QString::number(largo) : QStringLiteral("ninguno"));
+                    razones << medida.arg(
+                        cortada ? mensaje(m_gestor, "M_LONGITUD_MAS_DE", QStringLiteral("más de %1"))
+                                      .arg(LectorLineas::kMaxLinea)
+                                : QString::number(linea.size()),
+                        largo > 0 ? QString::number(largo)
+                                  : mensaje(m_gestor, "M_LONGITUD_NINGUNA", QStringLiteral("ninguno")));
                 } else if (largo > 0 && linea.size() < largo) {
                     linea = linea.leftJustified(largo, u' ');
                 }
@@ -636,11 +763,14 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 if (!tomado)
                     razones << mensaje(m_gestor, "M_FORMATO_NO_TRATABLE");
             } else if (razones.isEmpty()) {
-                razones << kNoPertenece;
+                razones << noPertenece;
             }
             if (!razones.isEmpty()) {
                 ++lngRechazadosOtros;
-                GrabarRechazado(numeroLinea, leida, fmt.longitudRegistrada(tipo), razones);
+                NoImportado r = identificar(numeroLinea, tipo, linea);
+                r.razones = razones;
+                GrabarRechazado(numeroLinea, leida, fmt.longitudRegistrada(tipo), razones, strIdentidad(r));
+                anotarNoImportado(std::move(r));
             }
             avanzarEventos();
         });
@@ -703,28 +833,55 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
             siguienteTratado = false;
             continue;
         }
-        bool importable = false;
-        if (!rt::trap(titulo, [&] {
-                if (!imp)
-                    rt::throwError(438, rt::errorDescription(438));
-                importable = booEntidadSeleccionada(grupo->strEntidad);
-                // A group the host answers with a text (a declarant held already, left as it
-                // was) is not counted as imported; one it answers False it did not store.
-                const bool guardado = imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente,
-                                                       siguienteTratado, modoReemplazo, importable, textos);
-                if (importable && !guardado)
-                    ++m_rechazados[grupo->strEntidad];
-                else if (importable && textos.isEmpty())
-                    ++m_importados[grupo->strEntidad];
-            })) {
+        bool importable = false, guardado = false;
+        QStringList avisos;
+        const bool sinFallo = rt::trap(titulo, [&] {
+            if (!imp)
+                rt::throwError(438, rt::errorDescription(438));
+            importable = booEntidadSeleccionada(grupo->strEntidad);
+            {
+                // The host tells why it cannot store a record in a box of its own: while it
+                // stores a group, its boxes are that group's, and go with it to the last page
+                // instead of stopping the run.
+                rt::ScopedRecordingBoxes cajas;
+                guardado = imp->booImportar(datos, grupo->strEntidad, siguientes, entidadSiguiente, siguienteTratado,
+                                            modoReemplazo, importable, textos);
+                avisos = cajas->texts();
+            }
+            // A group the host answers with a text (a declarant held already, left as it
+            // was) is not counted as imported; one it answers False it did not store.
+            if (importable && !guardado)
+                ++m_rechazados[grupo->strEntidad];
+            else if (importable && textos.isEmpty() && avisos.isEmpty())
+                ++m_importados[grupo->strEntidad];
+        });
+        if (!sinFallo) {
             error = true;
             if (importable)
                 ++m_rechazados[grupo->strEntidad];
         }
-        // The texts keep being listed after an error: they tell what happened to each group.
+        QStringList textosGrupo;
         for (const rt::Variant& t : textos)
+            textosGrupo << t.toText();
+        textosGrupo << avisos;
+        if (importable && (!guardado || !sinFallo)) {
+            // A record not stored is named with what the host said of it.
+            auto e = m_gestor.entidad(grupo->strEntidad);
+            NoImportado r = identificar(i - 1 < int(m_lineaGrupo.size()) ? m_lineaGrupo[std::size_t(i - 1)] : 0,
+                                        e ? e->strTipoRegistro : QString(), grupo->strLinea());
+            r.razones = textosGrupo.isEmpty()
+                            ? QStringList{mensaje(m_gestor, "M_NO_ADMITIDO",
+                                                  QStringLiteral("El programa no ha admitido el registro."))}
+                            : textosGrupo;
+            QStringList razones = r.razones;
+            GrabarRechazado(r.linea, grupo->strLinea(), 0, razones, strIdentidad(r));
+            anotarNoImportado(std::move(r));
+            continue;
+        }
+        // The texts keep being listed after an error: they tell what happened to each group.
+        for (const QString& t : textosGrupo)
             if (lstErrores.size() < kMaxTextos)
-                lstErrores << t.toText();
+                lstErrores << t;
     }
     (void)error;
     if (imp)

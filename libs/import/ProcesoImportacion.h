@@ -40,6 +40,20 @@ struct FilaProceso {
     Rejilla rejilla;
 };
 
+// A record of the data file that the import did not store: where it stands in the file, what
+// it is, and why.
+struct NoImportado {
+    std::int64_t linea = 0;  // its line in the file, from 1
+    QString entidad;         // the description of its entity; "" for a line of none
+    QString nif;
+    QString nombre;
+    QStringList razones;
+};
+
+// Thousands grouped by threes with the thousands point of the program's screen texts, the
+// separator of both its languages ("2.017", "1.234.567"), whatever the process locale.
+QString strAgrupado(std::int64_t n);
+
 // Whether a field (one 13-item description of the file processor) shows in a grid.
 bool booCampoMostrable(const rt::Collection& p_colCampo);
 
@@ -68,6 +82,14 @@ public:
     bool booHayErrores = false;
     bool booFallo = false;
     QString strFicheroLog;
+    // The records not stored, rejected by the processing or refused by the host at the import,
+    // in that order: the first kMaxLog of them, and how many there were.
+    std::vector<NoImportado> noImportados;
+    std::int64_t lngRegistrosNoImportados = 0;
+    // "Perceptor · 12345678Z · NAME": what the record is, as far as it says.
+    static QString strIdentidad(const NoImportado& r);
+    // "Línea 7 · Perceptor · 12345678Z · NAME: reason", in the manager's language.
+    QString strNoImportado(const NoImportado& r) const;
     // Set up the rows of the ticked entities, then read the file.
     void CargarEntidadesProceso();
     void ProcesarFichero(bool booFormatoPersonalizado);
@@ -94,7 +116,12 @@ public:
 
 private:
     struct Formato;
-    void GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo, QStringList& errores);
+    // `identidad`: what the record is (strIdentidad), "" when the line says nothing.
+    void GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo, QStringList& errores,
+                         const QString& identidad = {});
+    // The line's entity (by its layout) with the NIF and name its record carries.
+    NoImportado identificar(std::int64_t numero, const QString& tipo, const QString& linea);
+    void anotarNoImportado(NoImportado r);
     // `erroneos`: the faults of the record's numeric fields, which reject it.
     void TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo, Formato& fmt,
                         QStringList& razones, const QStringList& erroneos, std::int32_t& contador,
@@ -111,6 +138,10 @@ private:
     std::shared_ptr<Formato> m_fmt;
     std::map<QString, std::int32_t> m_importados;
     std::map<QString, std::int32_t> m_rechazados;
+    // The line of the file of each accepted group, by its position in colDatos (0: a list row).
+    std::vector<std::uint32_t> m_lineaGrupo;
+    std::int64_t m_lineaActual = 0;
+    std::int32_t m_entradasLog = 0;
 };
 
 } // namespace importacion

@@ -1053,6 +1053,49 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     for (const QString& t : cajas->texts())
         EXPECT_FALSE(t.contains("No se pudo encontrar el mensaje")) << t.toStdString();
     EXPECT_TRUE(mdi.isEnabled());
+    // The same file again, in each language, adding its perceptors to those it just stored:
+    // step 2 offers the choice (the declarant is held), and the last page names each perceptor
+    // the program refuses as held already, with no box in the middle of the run.
+    if (asistente) {
+        const QList<std::pair<QString, QString>> idiomas{{"E", "Badago datu hauek dituen hartzaile bat."},
+                                                         {"C", "Ya existe un perceptor con estos datos."}};
+        for (const auto& [idioma, duplicado] : idiomas) {
+            if (idioma == "E")
+                mdi.mnuIdEus_Click();
+            else
+                mdi.mnuIdCas_Click();
+            cajas->clear();
+            QStringList nombrados;
+            conVentana<F_IMPORTAR>([&] { mdi.MnuImportacion_Click(); }, [&](F_IMPORTAR& v) {
+                v.txtFichero()->setText(disquete);
+                v.chkDatos(0)->setChecked(true);
+                v.chkDatos(1)->setChecked(true);
+                v.Pulsar(1);
+                QCoreApplication::processEvents();
+                if (v.lngPaso() == 1)
+                    v.Pulsar(1);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(v.lngPaso(), 2) << idioma.toStdString();
+                EXPECT_TRUE(v.opt(0)->isEnabled()) << idioma.toStdString();
+                cuaderno.captura(v, "importacion_paso2_" + idioma,
+                                 "El asistente (" + idioma + "): añadir o sustituir los perceptores del declarante");
+                v.opt(0)->click();
+                v.Pulsar(1);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(v.lngPaso(), 3) << idioma.toStdString();
+                for (const importacion::NoImportado& r : v.proceso().noImportados)
+                    nombrados << v.proceso().strNoImportado(r);
+                cuaderno.captura(v, "importacion_duplicados_" + idioma,
+                                 "El asistente (" + idioma + ") en su última página: los perceptores rechazados");
+                v.close();
+            });
+            cuaderno.nota("Importar de nuevo (" + idioma + "): " + nombrados.join(" / "));
+            EXPECT_FALSE(nombrados.filter(duplicado).isEmpty()) << idioma.toStdString() << ": "
+                                                                << nombrados.join(" / ").toStdString();
+            EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+            EXPECT_TRUE(mdi.isEnabled());
+        }
+    }
     cuaderno.tablas("tablas_final", tablas());
 
     mdi.close();

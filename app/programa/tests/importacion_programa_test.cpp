@@ -139,6 +139,7 @@ struct Resultado {
     QString otros;               // every rejected line of the file
     bool opcionOfrecida = false; // the add/replace choice of step 2 was enabled
     QStringList textos;          // the list of step 3
+    QStringList noImportados;    // the records step 3 names as not stored
 };
 
 void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
@@ -176,6 +177,8 @@ void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
     r.paso = v.lngPaso();
     for (int i = 0; i < v.lstErrores()->count(); ++i)
         r.textos << v.lstErrores()->item(i)->text();
+    for (int i = 0; i < v.lstNoImportados()->count(); ++i)
+        r.noImportados << v.lstNoImportados()->item(i)->text();
 }
 
 // The import command of the main window, its wizard driven as soon as it shows and closed.
@@ -492,6 +495,50 @@ QStringList contenidoDelFichero(TESVA_MAIN& ctx)
 }
 
 } // namespace
+
+// A file as other programs write it: a perceptor line stripped of its trailing blanks through its
+// blank accrual year, a blank line, a perceptor twice and a DOS end mark. The stripped line is
+// stored as its padded form is, the blank line and the end mark are passed over, and the second
+// perceptor is named on the last page with the program's reason, in the user's language, with
+// no box in the middle of the run.
+TEST_F(ImportacionPrograma, AFileAsOtherProgramsWriteIt)
+{
+    const QString p1 = registro("2", {{"NIF_DECLARANTE", "A48000012"}, {"NIF_PERCEPTOR", "11111111H"},
+                                      {"NOMBRE_PERCEPTOR", "ALFA ALFA JON"}, {"PROVINCIA_COD", "48"},
+                                      {"MODALIDAD", "1"}, {"RDTOS_CAP_MOB", "000000000010000"},
+                                      {"BASE_RET_IC", "000000000010000"}, {"RET", "01500"},
+                                      {"RET_IC", "000000000001500"}, {"EJ_DEVENGO", ""}});
+    const QString p2 = registro("2", {{"NIF_DECLARANTE", "A48000012"}, {"NIF_PERCEPTOR", "22222222J"},
+                                      {"NOMBRE_PERCEPTOR", "BETA BETA MIREN"}, {"PROVINCIA_COD", "48"},
+                                      {"MODALIDAD", "1"}, {"EJ_DEVENGO", "2002"}});
+    const QString d = declarante("A48000012", "INDUSTRIAS UNO SA");
+    const QString perceptores = "SELECT NIF, RDTOS_CAP_MOB, RET, RET_IC, EJ_DEVENGO FROM PERCEPTOR ORDER BY NIF";
+    // The first perceptor as a full line: what the stripped one must give.
+    const Resultado completo = importar(*programa->mdi, Eleccion(fichero(lineas({d, p1}))));
+    ASSERT_EQ(completo.paso, 3) << texto(cajas->texts());
+    const QStringList esperado = consulta(programa->ctx, perceptores);
+    ASSERT_EQ(esperado.size(), 1);
+    for (const char* idioma : {"C", "E"}) {
+        empezar(dir.filePath(QString::fromLatin1(idioma)));
+        programa->mdi->setStrIdioma(QString::fromLatin1(idioma));
+        const QByteArray contenido = lineas({d, p1.left(161), "", p2, p2}) + "\x1A";
+        const Resultado r = importar(*programa->mdi, Eleccion(fichero(contenido)));
+        ASSERT_EQ(r.paso, 3) << idioma << texto(cajas->texts());
+        EXPECT_EQ(cajas->count(), 0u) << idioma << texto(cajas->texts());
+        EXPECT_EQ(r.otros, "0") << idioma;
+        EXPECT_EQ(r.contadores[1], "PERCEPTOR 3/3/0/0") << idioma;
+        const bool eus = *idioma == 'E';
+        EXPECT_EQ(r.noImportados,
+                  QStringList{eus ? "Lerroa 5 · Hartzailea · 22222222J · BETA BETA MIREN: Badago datu hauek dituen "
+                                    "hartzaile bat."
+                                  : "Línea 5 · Perceptor · 22222222J · BETA BETA MIREN: Ya existe un perceptor con "
+                                    "estos datos."})
+            << idioma << texto(r.noImportados);
+        const QStringList guardados = consulta(programa->ctx, perceptores);
+        ASSERT_EQ(guardados.size(), 2) << idioma << texto(guardados);
+        EXPECT_EQ(guardados[0], esperado[0]) << idioma;
+    }
+}
 
 // A declarant imported with the presenter's NIF shares the presenter's person row: its record
 // carries no address, so the address stays as the presenter's window stored it.

@@ -2,6 +2,7 @@
 
 #include "ModeloAvance.h"
 #include "runtime/Error.h"
+#include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
 #include <QDir>
@@ -156,8 +157,11 @@ bool ImportadorPrueba::booImportar(rt::Collection& datos, const QString& objeto,
         }
         almacenados << QStringLiteral("DECLARANTE:") + nif;
     } else if (objeto == QLatin1String("PERCEPTOR")) {
-        if (perceptoresTenidos.contains(campo(datos, objeto, 205)))
+        // Refused as the program's store refuses a perceptor it holds: with its own box.
+        if (perceptoresTenidos.contains(campo(datos, objeto, 205))) {
+            rt::showBox(QStringLiteral("Ya existe un perceptor con estos datos."), rt::BoxKind::Information, QString());
             return false;
+        }
         almacenados << QStringLiteral("PERCEPTOR:") + campo(datos, objeto, 205);
     } else {
         almacenados << objeto;

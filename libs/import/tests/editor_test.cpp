@@ -155,7 +155,8 @@ TEST(EditorCampo, ProcessingWithTheCustomFormat)
     p.proceso->ProcesarFichero(true);
     ASSERT_EQ(p.proceso->colDatos.count(), 2) << p.razones().join('|').toStdString();
     EXPECT_EQ(p.proceso->lngRechazadosOtros, 2);
-    EXPECT_EQ(p.razones().last(), QStringLiteral("El campo RDTOS_CAP_MOB es numérico y contiene '0000000005X0A00'."));
+    EXPECT_EQ(p.razones().last(), QStringLiteral("El campo Rendimientos del capital mobiliario (RDTOS_CAP_MOB) es "
+                                                 "numérico y contiene '0000000005X0A00'."));
     auto g = p.proceso->colDatos.object<clsDatoImp>(2);
     EXPECT_EQ(g->strClavePadre, "K_1");
     EXPECT_FALSE(g->colMac()->isEmpty());

@@ -187,6 +187,9 @@ TEST(Proceso, TheLogIsByteExactAndStopsAt500)
     EXPECT_EQ(log.count("* El registro"), 500);
     EXPECT_TRUE(log.contains("    500  XYZ\r\n"));
     EXPECT_FALSE(log.contains("    501  XYZ"));
+    // The last page keeps as many, and counts them all.
+    EXPECT_EQ(e.proceso->noImportados.size(), 500u);
+    EXPECT_EQ(e.proceso->lngRegistrosNoImportados, 502);
 }
 
 TEST(Proceso, CharacterSetsReachRecognitionAsTheHostLetter)
@@ -228,7 +231,13 @@ TEST(Proceso, BadInputTable)
         {"lf", lineas({d, p}, "\n"), 2, 0, ""},
         {"mixed", rt::toAnsi(d) + "\n" + rt::toAnsi(p) + "\r" + rt::toAnsi(p) + "\r\n", 3, 0, ""},
         {"no end", rt::toAnsi(d) + "\r\n" + rt::toAnsi(p), 2, 0, ""},
-        {"blank", lineas({d, "", p}), 2, 1, ""},
+        // Blank lines and a DOS end-of-file mark at the end hold no record: passed over.
+        {"blank", lineas({d, "", p}), 2, 0, ""},
+        {"blank lines", lineas({"", d, "   ", p, "\t"}), 2, 0, ""},
+        {"end mark", lineas({d, p}) + "\x1A", 2, 0, ""},
+        {"end mark on the last line", rt::toAnsi(d) + "\r\n" + rt::toAnsi(p) + "\x1A", 2, 0, ""},
+        {"end mark and line end", lineas({d, p, "\x1A"}), 2, 0, ""},
+        {"end mark before data", lineas({d, "\x1A", p}), 2, 1, ""},
         {"short", lineas({d, p.left(40)}), 1, 1, "40 caracteres y su formato 250"},  // claimed, then measured
         {"over-long", lineas({d, p + "SOBRA"}), 1, 1, "255 caracteres y su formato 250"},
         {"blank tail", lineas({d, p + "     "}), 2, 0, ""},
@@ -283,18 +292,31 @@ TEST(Proceso, FieldsOfImportLinesTable)
         const char* valor;
     } casos[] = {
         {"malformed amount", conCampos({{"RDTOS_CAP_MOB", "0000000005X0A00"}}), false,
-         "RDTOS_CAP_MOB es numérico y contiene '0000000005X0A00'", "", ""},
-        {"malformed percentage", conCampos({{"RET", "15,00"}}), false, "RET es numérico y contiene '15,00'", "", ""},
+         "El campo Rendimientos del capital mobiliario (RDTOS_CAP_MOB) es numérico y contiene '0000000005X0A00'.", "",
+         ""},
+        {"malformed percentage", conCampos({{"RET", "15,00"}}), false,
+         "Porcentaje de retención (RET) es numérico y contiene '15,00'", "", ""},
         {"blank in the digits", conCampos({{"BASE_RET_IC", "0000000001 000"}}), false, "BASE_RET_IC", "", ""},
-        {"blanks after the digits", conCampos({{"RET_IC", "1500"}}), false, "RET_IC es numérico y contiene '1500 ",
-         "", ""},
+        {"blanks after the digits", conCampos({{"RET_IC", "1500"}}), false,
+         "(RET_IC) es numérico y contiene '1500 ", "", ""},
         {"blank amount", conCampos({{"RDTOS_CAP_MOB", ""}}), true, "", "K_211", "               "},
         {"blanks before the digits", conCampos({{"RDTOS_CAP_MOB", "          12345"}}), true, "", "K_211",
          "          12345"},
         {"sign fields", conCampos({{"SIGNO_RDTOS", "N"}, {"SIGNO_BASE", " "}}), true, "", "K_210", "N"},
         {"trailing blanks stripped", p.left(165), true, "", "K_219", "0000"},
         {"part of the filler stripped", p.left(200), true, "", "K_219", "0000"},
+        // Trailing blanks stripped through optional numbers left blank: read as blanks (zero).
+        {"blank accrual year stripped", conCampos({{"EJ_DEVENGO", ""}}).left(161), true, "", "K_219", "    "},
+        {"blank amounts stripped", conCampos({{"RET", ""}, {"RET_IC", ""}, {"EJ_DEVENGO", ""}}).left(141), true, "",
+         "K_218", "               "},
+        {"cut in a blank amount", conCampos({{"RET", ""}, {"RET_IC", ""}, {"EJ_DEVENGO", ""}}).left(150), true, "",
+         "K_218", "               "},
+        // Cut through a number, or where a required field begins.
         {"numeric field cut", p.left(163), false, "El registro mide 163 caracteres y su formato 250.", "", ""},
+        {"amount cut in its digits", conCampos({{"RET_IC", "000000000001500"}, {"EJ_DEVENGO", ""}}).left(155), false,
+         "El registro mide 155 caracteres y su formato 250.", "", ""},
+        {"blank required number cut", conCampos({{"PROVINCIA_COD", ""}, {"MODALIDAD", ""}}).left(75), false,
+         "El registro mide 75 caracteres y su formato 250.", "", ""},
         {"amount cut", p.left(120), false, "El registro mide 120 caracteres y su formato 250.", "", ""},
         {"required text cut", p.left(60), false, "El registro mide 60 caracteres y su formato 250.", "", ""},
     };
@@ -334,10 +356,80 @@ TEST(Proceso, FieldsOfImportLinesTable)
                                                {"TEL_CONTACTO", "94-400000"}});
     e.procesar(lineas({d, p, otro, perceptor("B7654321C", "87654321X")}));
     EXPECT_EQ(e.proceso->colDatos.count(), 2);
-    EXPECT_EQ(e.razones(), QStringList({"El campo TEL_CONTACTO es numérico y contiene '94-400000'.",
+    EXPECT_EQ(e.razones(), QStringList({"El campo Teléfono de la persona de contacto (TEL_CONTACTO) es numérico y "
+                                        "contiene '94-400000'.",
                                         e.gestor->objGestorMensajes->strMensaje("M_ERROR_ASOCIAR")}));
     EXPECT_EQ(e.fila(0).rechazados, 1);
     EXPECT_EQ(e.fila(1).rechazados, 1);
+}
+
+// Every record of the file that is not stored is named by its line, its entity, its NIF and
+// name and its reason, in the log and for the last page: rejected on reading or refused by the
+// host on storing, whose box stays with the record instead of stopping the run.
+TEST(Proceso, EveryRecordNotStoredIsNamed)
+{
+    banco::Entorno e;
+    e.importador->identificarTodo = true;  // as the program's host does
+    e.importador->perceptoresTenidos << "87654321X";
+    // A perceptor named through its legal representative, with a malformed amount.
+    const QString malo = banco::registro("2", {{"NIF_DECLARANTE", "A1234567B"}, {"NIF_REPRESENTANTE", "11111111H"},
+                                               {"NOMBRE_PERCEPTOR", "CINCO"}, {"RDTOS_CAP_MOB", "0000000005X0A00"}});
+    const QString tenido = perceptor("A1234567B", "87654321X", "PERCEPTOR DOS");
+    e.procesar(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"), tenido, "BASURA", malo}));
+    QStringList textos;
+    rt::ScopedRecordingBoxes cajas;
+    e.proceso->RealizarImportacion(false, textos);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('|').toStdString();
+    EXPECT_TRUE(textos.isEmpty()) << textos.join('|').toStdString();
+    const QString noTratable = e.gestor->objGestorMensajes->strMensaje("M_FORMATO_NO_TRATABLE");
+    const QString numerico =
+        "El campo Rendimientos del capital mobiliario (RDTOS_CAP_MOB) es numérico y contiene '0000000005X0A00'.";
+    QStringList nombrados;
+    for (const importacion::NoImportado& r : e.proceso->noImportados)
+        nombrados << e.proceso->strNoImportado(r);
+    EXPECT_EQ(nombrados, QStringList({"Línea 4: " + noTratable, "Línea 5 · Perceptor · 11111111H · CINCO: " + numerico,
+                                      "Línea 3 · Perceptor · 87654321X · PERCEPTOR DOS: Ya existe un perceptor con "
+                                      "estos datos."}));
+    EXPECT_EQ(e.proceso->lngRegistrosNoImportados, 3);
+    EXPECT_EQ(e.proceso->lngNoImportados("PERCEPTOR"), 1);
+    EXPECT_EQ(e.proceso->lngImportados("PERCEPTOR"), 1);
+    // The log names them the same way, the refused one after the rejected ones.
+    const QString log = rt::fromAnsi(e.log());
+    EXPECT_TRUE(log.contains("      5  " + malo + "\r\n         Perceptor · 11111111H · CINCO\r\n \r\n          * " +
+                             numerico + "\r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith("      3  " + tenido + "\r\n         Perceptor · 87654321X · PERCEPTOR DOS\r\n \r\n"
+                             "          * Ya existe un perceptor con estos datos.\r\n \r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("      4  BASURA\r\n \r\n")) << log.toStdString();
+}
+
+// The reasons of the wizard in the manager's language, a field named as the layout grid names
+// it with its own name after it.
+TEST(Proceso, ReasonsInTheUsersLanguage)
+{
+    const QString d = declarante("A1234567B");
+    const QString p = perceptor("A1234567B", "12345678Z");
+    const QString malo = banco::registro("2", {{"NIF_DECLARANTE", "A1234567B"}, {"NIF_PERCEPTOR", "11111111H"},
+                                               {"NOMBRE_PERCEPTOR", "CINCO"}, {"RDTOS_CAP_MOB", "0000000005X0A00"}});
+    struct Caso {
+        const char* idioma;
+        QStringList lineas;
+        const char* razon;
+    } casos[] = {
+        {"E", {d, malo},
+         "Higigarrien kapitalaren etekinak (RDTOS_CAP_MOB) eremua zenbakizkoa da eta '0000000005X0A00' dauka."},
+        {"E", {d, p.left(120)}, "Erregistroak 120 karaktere ditu eta haren formatuak 250."},
+        {"E", {declarante(""), p}, "Ez da erregistro gehiago tratatzen, fitxategian akats larri bat dagoelako."},
+        {"C", {declarante(""), p}, "No se tratan más registros debido un error graves en el fichero."},
+    };
+    for (const Caso& c : casos) {
+        banco::Entorno e(QString::fromLatin1(c.idioma));
+        e.importador->identificarTodo = true;
+        e.procesar(lineas(c.lineas));
+        ASSERT_FALSE(e.razones().isEmpty()) << c.razon;
+        EXPECT_EQ(e.razones().last(), QString::fromUtf8(c.razon)) << c.idioma;
+    }
 }
 
 TEST(Proceso, CancelAfterKLinesKeepsExactlyThem)
@@ -425,7 +517,11 @@ TEST(Importar, TextsKeepBeingListedAfterAnError)
     rt::ScopedRecordingBoxes cajas;
     QStringList textos;
     e.proceso->RealizarImportacion(false, textos);
-    EXPECT_EQ(textos, QStringList({"texto 1.1", "texto 2.1", "texto 3.1"}));
+    // The group that failed was not stored: its text goes with it.
+    EXPECT_EQ(textos, QStringList({"texto 1.1", "texto 3.1"}));
+    ASSERT_EQ(e.proceso->noImportados.size(), 1u);
+    EXPECT_EQ(e.proceso->noImportados[0].linea, 2);
+    EXPECT_EQ(e.proceso->noImportados[0].razones, QStringList({"texto 2.1"}));
     ASSERT_EQ(cajas->count(), 1u);
     EXPECT_EQ(cajas->last().title, "Realizar Importación");
     EXPECT_EQ(e.importador->miembros().last(), "DespuesDeImportar ");

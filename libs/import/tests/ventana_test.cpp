@@ -22,7 +22,9 @@
 #include <QTableWidget>
 #include <QMouseEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QStyle>
+#include <functional>
 #include <gtest/gtest.h>
 
 using banco::declarante;
@@ -325,11 +327,11 @@ TEST(VentanaImportar, EachPageSaysWhatItAsksInTheUsersLanguage)
             EXPECT_EQ(cajas->count(), 0u) << idioma << " " << cajas->texts().join('|').toStdString();
         }
 
-        // A new declarant: nothing to ask about held perceptors.
+        // A new declarant: nothing to ask about held perceptors; the question stands disabled.
         v.Pulsar(1);
         ASSERT_EQ(v.lngPaso(), 2) << idioma;
-        EXPECT_FALSE(v.opt(0)->isVisible()) << idioma;
-        EXPECT_FALSE(v.lblFrase(0)->isVisible()) << idioma;
+        EXPECT_FALSE(v.opt(0)->isEnabled()) << idioma;
+        EXPECT_FALSE(v.lblFrase(0)->isEnabled()) << idioma;
         a.foto(QStringLiteral("asistente_paso2_") + idioma);
         {
             rt::ScopedRecordingBoxes cajas;
@@ -347,6 +349,75 @@ TEST(VentanaImportar, EachPageSaysWhatItAsksInTheUsersLanguage)
         EXPECT_FALSE(v.lstErrores()->isVisible()) << idioma;  // no text to list
         a.foto(QStringLiteral("asistente_paso3_") + idioma);
     }
+}
+
+// Step 2 and the window's frame as the wizard gives them, in both languages: the message when
+// neither add nor replace is chosen, the choice shown disabled when no declarant is held, each
+// step's caption on its frame, the window centred on its screen.
+TEST(VentanaImportar, StepTwoAndTheFramesTable)
+{
+    struct Hallazgo {
+        const char* nombre;
+        bool declaranteTenido;
+        // What differs from the wizard's design; "" when nothing.
+        std::function<QString(Asistente&, bool eus)> comprobar;
+    } hallazgos[] = {
+        {"neither add nor replace", true,
+         [](Asistente& a, bool eus) -> QString {
+             rt::ScopedRecordingBoxes cajas;
+             a.ventana->Pulsar(1);
+             const QString esperado =
+                 eus ? QStringLiteral("Adierazi fitxategiko hartzaileak programan dituzunei gehitu nahi dizkiezun ala "
+                                      "programakoak fitxategikoekin ordeztu nahi dituzun.")
+                     : QStringLiteral("Indique si desea añadir los perceptores del fichero a los que tiene en el "
+                                      "programa o sustituir éstos por los del fichero.");
+             if (a.ventana->lngPaso() != 2 || cajas->count() != 1 || cajas->last().text != esperado)
+                 return QStringLiteral("step %1, boxes: %2").arg(a.ventana->lngPaso()).arg(cajas->texts().join('|'));
+             return {};
+         }},
+        {"no declarant held", false,
+         [](Asistente& a, bool) -> QString {
+             F_IMPORTAR& v = *a.ventana;
+             for (QWidget* w : {static_cast<QWidget*>(v.opt(0)), static_cast<QWidget*>(v.opt(1)),
+                                static_cast<QWidget*>(v.lblFrase(1)), static_cast<QWidget*>(v.lblFrase(3))})
+                 if (!w->isVisible() || w->isEnabled())
+                     return w->objectName() + QStringLiteral(" visible %1 enabled %2").arg(w->isVisible()).arg(w->isEnabled());
+             rt::ScopedRecordingBoxes cajas;
+             v.Pulsar(1);
+             return v.lngPaso() == 3 && cajas->count() == 0 ? QString() : cajas->texts().join('|');
+         }},
+        {"step captions", true,
+         [](Asistente& a, bool eus) -> QString {
+             F_IMPORTAR& v = *a.ventana;
+             const QString caption = QStringLiteral("%1 - 3").arg(eus ? "Urratsa" : "Paso");
+             QLabel* l = v.lblPaso(2);
+             if (!l || !l->isVisible() || l->text() != caption)
+                 return l ? l->text() + QStringLiteral(" visible %1").arg(l->isVisible()) : QStringLiteral("none");
+             v.Pulsar(0);
+             return v.lblPaso(1)->isVisible() && !v.lblPaso(2)->isVisible() ? QString() : QStringLiteral("step 2's");
+         }},
+        {"centred", true,
+         [](Asistente& a, bool) -> QString {
+             const QPoint c = a.ventana->frameGeometry().center();
+             const QPoint pantalla = a.ventana->screen()->availableGeometry().center();
+             return (c - pantalla).manhattanLength() <= 2
+                        ? QString()
+                        : QStringLiteral("centre %1,%2 on a screen centred at %3,%4")
+                              .arg(c.x()).arg(c.y()).arg(pantalla.x()).arg(pantalla.y());
+         }},
+    };
+    for (const char* idioma : {"C", "E"})
+        for (const Hallazgo& h : hallazgos) {
+            Asistente a(QString::fromLatin1(idioma));
+            if (h.declaranteTenido)
+                a.importador->existentes << "A1234567B";
+            a.abrirConDeclarantesYPerceptores(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z")}));
+            a.ventana->Pulsar(1);
+            a.ventana->Pulsar(1);
+            ASSERT_EQ(a.ventana->lngPaso(), 2) << h.nombre;
+            const QString r = h.comprobar(a, *idioma == 'E');
+            EXPECT_TRUE(r.isEmpty()) << idioma << " " << h.nombre << ": " << r.toStdString();
+        }
 }
 
 // Adding the perceptors of a file over perceptors the program holds already: the program
@@ -386,8 +457,25 @@ TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
         v.Pulsar(1);
         ASSERT_EQ(v.lngPaso(), 2) << idioma;
         v.opt(0)->setChecked(true);  // add the perceptors of the file
-        v.Pulsar(1);
+        {
+            rt::ScopedRecordingBoxes cajas;  // the program's refusals stop the run with no box
+            v.Pulsar(1);
+            EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('|').toStdString();
+        }
         ASSERT_EQ(v.lngPaso(), 3) << idioma;
+        // Each refused perceptor named by its line, NIF and name, with the program's reason.
+        QStringList nombrados;
+        for (int i = 0; i < v.lstNoImportados()->count(); ++i)
+            nombrados << v.lstNoImportados()->item(i)->text();
+        QStringList refusados;
+        for (int i = 0; i < 3; ++i)
+            refusados << QStringLiteral("%1 %2 · %3 · %4Z · PERCEPTOR UNO: Ya existe un perceptor con estos datos.")
+                             .arg(*idioma == 'E' ? "Lerroa" : "Línea")
+                             .arg(i + 2)
+                             .arg(a.gestor->entidad(2)->strDescricion)
+                             .arg(10000000 + i);
+        EXPECT_EQ(nombrados, refusados) << idioma;
+        EXPECT_TRUE(v.lstNoImportados()->isVisible());
         const QString perceptores = a.gestor->entidad(2)->strDescripcionPlural;
         const QString resumen = v.lblResumen()->text();
         const QStringList lineasResumen = resumen.split(u'\n');
@@ -398,6 +486,29 @@ TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
         EXPECT_EQ(lineasResumen, esperado) << idioma << "\n" << resumen.toStdString();
         EXPECT_FALSE(a.msg("M_NO_IMPORTADOS").isEmpty());
         a.foto(QStringLiteral("asistente_rechazados_") + idioma);
+    }
+    QLocale::setDefault(antes);
+}
+
+// Byte counts group their thousands in both languages, four digits too, whatever the locale
+// the program was started under.
+TEST(VentanaImportar, ThousandsGroupedInBothLanguages)
+{
+    const QLocale antes;
+    for (const QLocale& l :
+         {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Basque, QLocale::Spain), QLocale::c()}) {
+        QLocale::setDefault(l);
+        const std::pair<std::int64_t, const char*> casos[] = {
+            {0, "0"}, {999, "999"}, {2017, "2.017"}, {20017, "20.017"}, {1234567, "1.234.567"}};
+        for (const auto& [n, texto] : casos)
+            EXPECT_EQ(importacion::strAgrupado(n), QString::fromLatin1(texto)) << l.name().toStdString() << " " << n;
+        Asistente a(l.language() == QLocale::Basque ? QStringLiteral("E") : QStringLiteral("C"));
+        a.abrirConDeclarantesYPerceptores(QByteArray(2017, ' '));
+        a.ventana->Pulsar(1);
+        ASSERT_EQ(a.ventana->lngPaso(), 1);
+        EXPECT_EQ(a.ventana->findChild<QLabel*>(QStringLiteral("lblTama"))->text(),
+                  QStringLiteral("2.017 ") + a.msg("M_BYTES"))
+            << l.name().toStdString();
     }
     QLocale::setDefault(antes);
 }
