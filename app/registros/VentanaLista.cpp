@@ -212,9 +212,9 @@ void VentanaLista::PartirRotulosLargos()
 
 void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)
 {
-    // The entry window stands over the main window, which waits for it.
+    // The entry window stands over the main window, which waits for it, with the frame it has.
     if (m_principal)
-        vista.setParent(m_principal->ventana(), Qt::Window);
+        vista.setParent(m_principal->ventana(), vista.windowFlags() | Qt::Window);
     vista.Cargar();
     vista.show();
     m_entrada = &vista;

@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -283,6 +284,49 @@ TEST_F(Listas, LaCargaDeLaListaSigueTrasUnPasoFallido)
         EXPECT_EQ(seleccionado(*v, c.perceptores ? "NIF" : "C010_NIF"), c.perceptores ? "12345678Z" : "B12345674")
             << caso;
     }
+}
+
+// The declarant and perceptor entry windows have no minimise or maximise button. They stand over
+// the main window, and their close box acts as Cancel.
+TEST_F(Listas, LasVentanasDeEntradaNoTienenCajaDeControl)
+{
+    declarante("B12345674", "ARANA SA");
+    VentanaLista* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    struct Caso {
+        const char* ventana;
+        bool perceptor;
+        int boton;
+    };
+    // The declarant list goes when the perceptors open: its cases come first.
+    for (const Caso& c : {Caso{"new declarant", false, 0}, Caso{"declarant", false, 1}, Caso{"new perceptor", true, 0}}) {
+        if (c.perceptor) {
+            l->Cmd_Click(6);
+            l = ventana<F_PERCEPTOR_LISTA>();
+            ASSERT_TRUE(l);
+        }
+        bool vista = false;
+        entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+            vista = true;
+            ASSERT_TRUE(v.windowHandle()) << c.ventana;
+            const Qt::WindowFlags marco = v.windowHandle()->flags();
+            EXPECT_EQ(marco & Qt::WindowType_Mask, Qt::Window) << c.ventana;
+            for (Qt::WindowType sin :
+                 {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowFullscreenButtonHint})
+                EXPECT_FALSE(marco.testFlag(sin)) << c.ventana << " " << std::hex << int(sin);
+            EXPECT_TRUE(marco.testFlag(Qt::WindowTitleHint)) << c.ventana;
+            EXPECT_TRUE(marco.testFlag(Qt::WindowCloseButtonHint)) << c.ventana;
+            EXPECT_EQ(v.parentWidget(), mdi.get()) << c.ventana;
+            v.close();
+            EXPECT_FALSE(m.booActivo) << c.ventana;
+            EXPECT_FALSE(m.booAceptar) << c.ventana;
+        };
+        l->Cmd_Click(c.boton);
+        EXPECT_TRUE(vista) << c.ventana;
+    }
+    entrada = nullptr;
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERCEPTOR"), "0");
 }
 
 TEST_F(Listas, OtraCopiaTieneElBloqueoOElAccesoCompartido)
