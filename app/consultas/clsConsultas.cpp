@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QWidget>
 
 using namespace consultas::motor;
 
@@ -222,7 +223,9 @@ bool clsConsultas::ComprobarCampos(ui::Form& p_Form)
 void clsConsultas::ConfigurarListView(ui::Form& p_Form, ui::ListView& p_objListView)
 {
     const QString titulo = QStringLiteral("Configurar List View");
-    Q_UNUSED(p_Form);
+    // A column without a width of its own is as wide as its caption in the window's font.
+    const auto* ventana = qobject_cast<const QWidget*>(p_Form.object());
+    const QFontMetrics medida(ventana ? ventana->font() : QApplication::font());
     rt::trap(titulo, [&] {
         ui::ListView::Options o;
         o.reportView = true;
@@ -257,7 +260,7 @@ void clsConsultas::ConfigurarListView(ui::Form& p_Form, ui::ListView& p_objListV
             if (lleno(f, salAnchuraPan))
                 c.widthTwips = entero(dato(f, salAnchuraPan));
             else
-                c.widthTwips = ui::twips::fromPixels(QFontMetrics(QApplication::font()).horizontalAdvance(c.caption.trimmed()));
+                c.widthTwips = ui::twips::fromPixels(medida.horizontalAdvance(c.caption.trimmed()));
             anterior = c.alignment;
             p_objListView.addColumn(c);
         });

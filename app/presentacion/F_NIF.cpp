@@ -21,7 +21,8 @@
 #include <QVBoxLayout>
 
 F_NIF::F_NIF(TESVA_MAIN& contexto, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       m_ctx(contexto)
 {
     setObjectName(QStringLiteral("F_NIF"));
@@ -58,6 +59,8 @@ F_NIF::F_NIF(TESVA_MAIN& contexto, QWidget* parent)
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(m_frame);
     todo->addLayout(botones);
+    // A dialog of fixed size, with no minimise or maximise button; its close box acts as Cancel.
+    todo->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(m_txt, m_cmd[0]);
     setTabOrder(m_cmd[0], m_cmd[1]);
 

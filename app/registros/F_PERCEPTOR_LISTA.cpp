@@ -43,27 +43,29 @@ rt::Collection& F_PERCEPTOR_LISTA::declarante() const
 
 void F_PERCEPTOR_LISTA::Form_Load()
 {
-    CargarLista(QStringLiteral("LST02_ITEM"));
-    const QString titulo = QStringLiteral("Carga Formulario");
-    const QString nif = declarante().item(QStringLiteral("NIF")).toText();
-    rt::trap(titulo, [&] {
-        m_lblDat->setText(u' ' + strMensaje(QStringLiteral("GRP"), 2) + QStringLiteral("  ") + nif +
+    CargarPantalla();
+    const auto nif = [&] { return declarante().item(QStringLiteral("NIF")).toText(); };
+    PasosDeCarga({[&] {
+        m_lblDat->setText(u' ' + strMensaje(QStringLiteral("GRP"), 2) + QStringLiteral("  ") + nif() +
                           QStringLiteral(" - ") + declarante().item(QStringLiteral("NOMBRE")).toText());
-    });
-    rt::trap(titulo, [&] {
-        lista().setStrSQLWhere(QStringLiteral("NIF_DEC = ") + literales::strTexto(nif));
-        lista().setObjFormulario(ui::FormPtr(static_cast<ui::Form*>(m_form.get()), [](ui::Form*) {}));
-        for (int i : {1, 2, 3})
-            lista().AddControlDependiente(QStringLiteral("CMD"), std::int16_t(i));
-        lista().setFicheroINI(TESVA_MAIN::strFicheroINI());
-        auto orden = rt::newCollection();
-        lista().booEstablecerOrden(QStringLiteral("NIF"), orden, QStringLiteral("ASC"));
-        lista().booEstablecerOrden(QStringLiteral("NOMBRE"), orden, QStringLiteral("ASC"));
-        auto totales = rt::newCollection();
-        totales->add(QStringLiteral("BASE_RET_IC"));
-        totales->add(QStringLiteral("RET_IC"));
-        lista().colTotalesImpresion = totales;
-        lista().CargarDatos();
+    }});
+    PrepararLista(QStringLiteral("LST02_ITEM"));
+    auto orden = rt::newCollection();
+    PasosDeCarga({
+        [&] { lista().setStrSQLWhere(QStringLiteral("NIF_DEC = ") + literales::strTexto(nif())); },
+        [&] { Dependientes({1, 2, 3}); },
+        [&] { lista().setFicheroINI(TESVA_MAIN::strFicheroINI()); },
+        [&] {
+            lista().booEstablecerOrden(QStringLiteral("NIF"), orden, QStringLiteral("ASC"));
+            lista().booEstablecerOrden(QStringLiteral("NOMBRE"), orden, QStringLiteral("ASC"));
+        },
+        [&] {
+            auto totales = rt::newCollection();
+            totales->add(QStringLiteral("BASE_RET_IC"));
+            totales->add(QStringLiteral("RET_IC"));
+            lista().colTotalesImpresion = totales;
+        },
+        [&] { lista().CargarDatos(); },
     });
 }
 

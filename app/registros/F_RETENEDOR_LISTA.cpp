@@ -41,15 +41,13 @@ F_RETENEDOR_LISTA::F_RETENEDOR_LISTA(TESVA_MAIN& contexto, IVentanaPrincipal* pr
 
 void F_RETENEDOR_LISTA::Form_Load()
 {
-    CargarLista(QStringLiteral("LST01_ITEM"));
-    const QString titulo = QStringLiteral("Carga Formulario");
-    rt::trap(titulo, [&] {
-        lista().setObjFormulario(ui::FormPtr(static_cast<ui::Form*>(m_form.get()), [](ui::Form*) {}));
-        for (int i : {1, 2, 5, 3, 6})
-            lista().AddControlDependiente(QStringLiteral("CMD"), std::int16_t(i));
-        lista().setFicheroINI(TESVA_MAIN::strFicheroINI());
-        lista().booEstablecerOrden(QStringLiteral("C020_NOMBRE"), nullptr, QStringLiteral("ASC"));
-        lista().CargarDatos();
+    CargarPantalla();
+    PrepararLista(QStringLiteral("LST01_ITEM"));
+    PasosDeCarga({
+        [&] { Dependientes({1, 2, 5, 3, 6}); },
+        [&] { lista().setFicheroINI(TESVA_MAIN::strFicheroINI()); },
+        [&] { lista().booEstablecerOrden(QStringLiteral("C020_NOMBRE"), nullptr, QStringLiteral("ASC")); },
+        [&] { lista().CargarDatos(); },
     });
     m_booPrimeraActivacion = true;
 }

@@ -22,17 +22,20 @@ clsMarcoEntrada::~clsMarcoEntrada() = default;
 void clsMarcoEntrada::Form_Load(ui::Form& formulario)
 {
     m_form = &formulario;
-    rt::trap(QStringLiteral("Carga de Pantalla"), [&] {
-        if (m_booHija)
-            booActivo = true;
-        auto& pantallas = *m_ctx.objGestorPantallas;
+    // Each step traps its own failure and the load goes on with the next one, so that a window
+    // whose captions could not be written still shows its record.
+    const QString titulo = QStringLiteral("Carga de Pantalla");
+    if (m_booHija)
+        booActivo = true;
+    auto& pantallas = *m_ctx.objGestorPantallas;
+    rt::trap(titulo, [&] {
         pantallas.Definiciones.object<clsDefinicionPantalla>(strNombre)->booInicializarPantalla(formulario, strIdioma, false);
-        pantallas.InicializarInterfaz(formulario, *m_ctx.objGestorObjetos, strNombre, strIdioma);
-        Preparar();
-        rt::trap(QStringLiteral("Calcular"), [&] { CalcularDatos(*Datos); });
-        MEM_PAN(*Datos);
-        DespuesDeCargar();
     });
+    rt::trap(titulo, [&] { pantallas.InicializarInterfaz(formulario, *m_ctx.objGestorObjetos, strNombre, strIdioma); });
+    rt::trap(titulo, [&] { Preparar(); });
+    rt::trap(QStringLiteral("Calcular"), [&] { CalcularDatos(*Datos); });
+    rt::trap(titulo, [&] { MEM_PAN(*Datos); });
+    rt::trap(titulo, [&] { DespuesDeCargar(); });
 }
 
 void clsMarcoEntrada::Form_Activate()

@@ -56,7 +56,12 @@ VentanaEntrada::VentanaEntrada(clsMarcoEntrada& marco, const QString& nombre, co
     : QDialog(parent), m_marco(marco)
 {
     setObjectName(nombre);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (tiraTitulo)
+        // A child entry window has no minimise or maximise button: Accept and Cancel close it,
+        // and so does the close box, which acts as Cancel.
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    else
+        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* principal = new QVBoxLayout(this);
     auto* marcoExterior = nuevo<QFrame>(this, QStringLiteral("fra"), 1);
     principal->addWidget(marcoExterior, 0, Qt::AlignCenter);

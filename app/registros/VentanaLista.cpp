@@ -158,20 +158,29 @@ void VentanaLista::Pulsar(int indice)
     Cmd_Click(indice);
 }
 
-void VentanaLista::CargarLista(const QString& definicion)
+void VentanaLista::PasosDeCarga(std::initializer_list<std::function<void()>> pasos)
 {
-    const QString titulo = QStringLiteral("Carga Formulario");
-    rt::trap(titulo, [&] {
+    for (const auto& paso : pasos)
+        rt::trap(QStringLiteral("Carga Formulario"), paso);
+}
+
+void VentanaLista::CargarPantalla()
+{
+    PasosDeCarga({[&] {
         m_ctx.objGestorPantallas->Definiciones.object<clsDefinicionPantalla>(m_strNombre)->booInicializarPantalla(
             *m_form, strIdioma, false);
-    });
+    }});
     PartirRotulosLargos();
-    rt::trap(titulo, [&] {
-        lista().setBDRead(m_ctx.objBDLectura->Dtb());
-        lista().setBDWrite(m_ctx.objBDEscritura->Dtb());
-        lista().setVisibleSel(false);
-        lista().setIdioma(strIdioma);
-        lista().ConfigurarLista(definicion);
+}
+
+void VentanaLista::PrepararLista(const QString& definicion)
+{
+    PasosDeCarga({
+        [&] { lista().setVisibleSel(false); },
+        [&] { lista().setBDRead(m_ctx.objBDLectura->Dtb()); },
+        [&] { lista().setBDWrite(m_ctx.objBDEscritura->Dtb()); },
+        [&] { lista().setIdioma(strIdioma); },
+        [&] { lista().ConfigurarLista(definicion); },
     });
     // The window is never laid out smaller than the list's design with the control's own parts
     // around it, so that a child window restored from maximised still shows a page of rows.
@@ -180,6 +189,13 @@ void VentanaLista::CargarLista(const QString& definicion)
             m_lista->setMinimumSize(ui::twips::toPixels(g->ancho + lista().Ancho() - lista().WidthLista()),
                                     ui::twips::toPixels(g->alto + lista().Alto() - lista().HeightLista()));
     });
+}
+
+void VentanaLista::Dependientes(std::initializer_list<int> botones)
+{
+    lista().setObjFormulario(ui::FormPtr(static_cast<ui::Form*>(m_form.get()), [](ui::Form*) {}));
+    for (int i : botones)
+        lista().AddControlDependiente(QStringLiteral("CMD"), std::int16_t(i));
 }
 
 // A caption far wider than the others goes onto two lines, so that the column of buttons
@@ -196,9 +212,9 @@ void VentanaLista::PartirRotulosLargos()
 
 void VentanaLista::EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista)
 {
-    // The entry window stands over the main window, which waits for it.
+    // The entry window stands over the main window, which waits for it, with the frame it has.
     if (m_principal)
-        vista.setParent(m_principal->ventana(), Qt::Window);
+        vista.setParent(m_principal->ventana(), vista.windowFlags() | Qt::Window);
     vista.Cargar();
     vista.show();
     m_entrada = &vista;

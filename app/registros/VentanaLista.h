@@ -77,8 +77,14 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-    // Loads the screen definition's captions and configures the list.
-    void CargarLista(const QString& definicion);
+    // Runs the steps of the load in order, each trapping its own failure, so that a step that
+    // fails leaves the steps after it to run.
+    void PasosDeCarga(std::initializer_list<std::function<void()>> pasos);
+    // The load's steps: the screen definition's captions; the list's databases, language and
+    // definition; the buttons that need a row (the list enables them only while it has rows).
+    void CargarPantalla();
+    void PrepararLista(const QString& definicion);
+    void Dependientes(std::initializer_list<int> botones);
     void PartirRotulosLargos();
     // Shows a child entry window and waits while it is active.
     void EsperarEntrada(clsMarcoEntrada& marco, VentanaEntrada& vista);

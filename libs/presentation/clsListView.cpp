@@ -23,6 +23,25 @@ QTreeWidget& control(const QPointer<QTreeWidget>& c)
         rt::throwError(rt::errObjectRequired);
     return *c;
 }
+
+// A header keeps the width it was given in twips beside the pixels the screen shows, so that
+// the width read back is the one given (1,234 twips, not the 1,230 of its pixels) for as long
+// as the column keeps the pixels that width gave it.
+constexpr int kAnchoTwips = Qt::UserRole + 1;
+
+void ponerAncho(QTreeWidget& lv, int columna, std::int32_t twips)
+{
+    lv.setColumnWidth(columna, ui::twips::toPixels(twips));
+    lv.headerItem()->setData(columna, kAnchoTwips, twips);
+}
+
+std::int32_t ancho(const QTreeWidget& lv, int columna)
+{
+    const int pixeles = lv.columnWidth(columna);
+    bool dado = false;
+    const int twips = lv.headerItem()->data(columna, kAnchoTwips).toInt(&dado);
+    return dado && ui::twips::toPixels(twips) == pixeles ? twips : ui::twips::fromPixels(pixeles);
+}
 } // namespace
 
 QString clsListView::strNuevaClaveColumna() { return QStringLiteral("K_") + QString::number(m_lngContadorColumnas++); }
@@ -78,7 +97,7 @@ bool clsListView::booAgregarColumna(const QString& p_strTitulo, std::int32_t p_l
             if (p_lngAlineacion != -1)
                 cab->setTextAlignment(n, alineacion(a));
             if (p_lngAncho != -1)
-                lv.setColumnWidth(n, ui::twips::toPixels(p_lngAncho));
+                ponerAncho(lv, n, p_lngAncho);
         });
     m_colColumnas.push_back({p_strTitulo, p_booVisible, clave});
     return ok;
@@ -118,7 +137,7 @@ void clsListView::AlineacionColumna(std::int32_t p_lngColumna, std::int32_t p_ln
 void clsListView::AnchoColumna(std::int32_t p_lngColumna, std::int32_t p_lngAncho)
 {
     rt::trap(QStringLiteral("Ancho Columna"), [&] {
-        control(m_objListView).setColumnWidth(p_lngColumna - 1, ui::twips::toPixels(p_lngAncho));
+        ponerAncho(control(m_objListView), p_lngColumna - 1, p_lngAncho);
     });
 }
 
@@ -174,7 +193,7 @@ void clsListView::GuardarConfiguracion(QString p_strFichero)
                            QString::number(lv.columnCount()));
         for (int i = 0; i < lv.columnCount(); ++i)
             EscribirINIFichero(p_strFichero, QStringLiteral("Columna") + QString::number(i + 1), QStringLiteral("Ancho"),
-                               QString::number(ui::twips::fromPixels(lv.columnWidth(i))));
+                               QString::number(ancho(lv, i)));
     });
 }
 
@@ -187,12 +206,14 @@ void clsListView::CargarConfiguracion(QString p_strFichero)
         if (!info.exists() || info.size() == 0)
             return;
         QTreeWidget& lv = control(m_objListView);
-        for (int i = 0; i < lv.columnCount(); ++i) {
-            const double ancho = rt::val(strLeerValorINI(p_strFichero, QStringLiteral("Columna") + QString::number(i + 1),
-                                                         QStringLiteral("Ancho"), QStringLiteral("0")));
-            if (ancho > 0)
-                lv.setColumnWidth(i, ui::twips::toPixels(int(ancho)));
-        }
+        for (int i = 0; i < lv.columnCount(); ++i)
+            rt::ignoreErrors([&] {
+                const double guardado = rt::val(strLeerValorINI(
+                    p_strFichero, QStringLiteral("Columna") + QString::number(i + 1), QStringLiteral("Ancho"), QStringLiteral("0")));
+                // A width beyond a whole number's range is an overflow: that column keeps its width.
+                if (guardado > 0)
+                    ponerAncho(lv, i, rt::clng(guardado));
+            });
     });
 }
 

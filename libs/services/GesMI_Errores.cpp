@@ -4,6 +4,7 @@
 #include "runtime/Error.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
 
 #include <QFile>
 #include <functional>
@@ -89,7 +90,8 @@ bool ClsGestorErrores::booEscribirFicheroErrores(QIODevice& f, const rt::Collect
     bool ok = true;
     rt::trap(QStringLiteral("Escribir Fichero Errores"), [&] {
         ok = false;
-        const std::int16_t n = std::int16_t(e.item(QStringLiteral("CORRELATIVO")).asLong());
+        // The sequence number is a 16-bit integer: one that does not fit is an overflow.
+        const std::int16_t n = rt::cint(e.item(QStringLiteral("CORRELATIVO")).toDouble());
         QString codigo = e.item(QStringLiteral("CODIGO")).asString();
         QString tipo = e.item(QStringLiteral("TIPO")).asString();
         const QString descripcion = e.item(QStringLiteral("DESCRIPCION")).asString();

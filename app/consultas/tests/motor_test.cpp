@@ -4,7 +4,13 @@
 
 #include "B_Utilidades_Comun.h"
 #include "DialogosLista.h"
+#include "forms/QtForm.h"
+#include "forms/Twips.h"
 #include "runtime/Folders.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
 
 using namespace consultas_test;
 
@@ -110,6 +116,40 @@ TEST_F(MotorTest, DefinicionesPropiasNumeranColumnasYComprueban)
     EXPECT_FALSE(m->booInicializar(*form, lista));
     EXPECT_EQ(cajas->texts(), (QStringList{"No existe el TextBox de índice 3", "No existe el TextBox de índice 5"}));
     EXPECT_EQ(cajas->titles(), (QStringList{"Comprobar Campos", "Comprobar Campos"}));
+}
+
+// A column without a width of its own is as wide as its caption in the window's font, which need
+// not be the program's; a width of its own stays as it is.
+TEST_F(MotorTest, ColumnaSinAnchuraMideSuTituloConLaFuenteDeLaVentana)
+{
+    auto sinAnchura = [](const char* campo, int orden) {
+        return QStringLiteral("INSERT INTO CONSULTA_CAMPOS_SALIDA (NOMBRE_PANTALLA, NOMBRE_BD, DES_CAS, DES_CAS_ABR, "
+                              "DES_EUS, DES_EUS_ABR, ALINEACION, LONGITUD, TIPO_DATO, ANCHURA_PAN, ANCHURA_IMP, "
+                              "TOTALIZAR, INVISIBLE, ORDEN) VALUES ('F_FUENTE', '%1', ' Título %1 ', '', '', '', 'I', 9, "
+                              "'TXT', NULL, 9, '', '', %2)")
+            .arg(QLatin1String(campo))
+            .arg(orden);
+    };
+    definir(*datos, {sinAnchura("NIF", 1), salida("F_FUENTE", "NOMBRE", 2), sinAnchura("RET", 3)});
+    QWidget ventana;
+    ventana.setObjectName(QStringLiteral("F_FUENTE"));
+    QFont fuente = QApplication::font();
+    fuente.setPointSizeF(fuente.pointSizeF() * 3);
+    ventana.setFont(fuente);
+    ui::QtForm formulario(&ventana);
+    auto m = motor(QStringLiteral("C"), false);
+    ASSERT_TRUE(m->booInicializar(formulario, lista)) << cajas->texts().join('\n').toStdString();
+    ASSERT_EQ(lista.columnCount(), 3);
+    const QFontMetrics medida(fuente);
+    struct Caso {
+        int columna;
+        int ancho;
+    };
+    for (const Caso& c : {Caso{0, ui::twips::fromPixels(medida.horizontalAdvance(QString::fromUtf8("Título NIF")))},
+                          Caso{1, 1000},
+                          Caso{2, ui::twips::fromPixels(medida.horizontalAdvance(QString::fromUtf8("Título RET")))}})
+        EXPECT_EQ(lista.column(c.columna).widthTwips, c.ancho) << c.columna;
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
 
 TEST_F(MotorTest, DefinicionesQueNoCasanConLaBaseDeDatos)

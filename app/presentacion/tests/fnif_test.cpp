@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -181,6 +182,37 @@ TEST_F(CambioNif, KeysOfTheBox)
     f.Cmd_Click(1);
     EXPECT_FALSE(f.booModificado);
     EXPECT_EQ(f.strNif, QString());
+}
+
+// The dialog has no minimise or maximise button: it keeps the size its contents give it, and its
+// frame holds its title and the close box, which acts as Cancel.
+TEST_F(CambioNif, FrameWithoutMinimiseOrMaximise)
+{
+    clsModNifPrivada dueño(ctx());
+    F_NIF& f = dueño.frmNif();
+    f.strNif = QStringLiteral("B48000011");
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.windowHandle());
+    const Qt::WindowFlags marco = f.windowHandle()->flags();
+    struct Case {
+        const char* name;
+        Qt::WindowType hint;
+        bool present;
+    };
+    for (const Case& c : {Case{"customised", Qt::CustomizeWindowHint, true}, Case{"title", Qt::WindowTitleHint, true},
+                          Case{"close", Qt::WindowCloseButtonHint, true},
+                          Case{"minimise", Qt::WindowMinimizeButtonHint, false},
+                          Case{"maximise", Qt::WindowMaximizeButtonHint, false},
+                          Case{"full screen", Qt::WindowFullscreenButtonHint, false}})
+        EXPECT_EQ(marco.testFlag(c.hint), c.present) << c.name;
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    f.txt(0)->setText(QStringLiteral("87654321X"));
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.booModificado);
+    EXPECT_EQ(f.strNif, QString());
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
 
 // Screenshots of the dialog in both languages, for a person to look at.

@@ -18,6 +18,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/Twips.h"
 #include "runtime/Amount.h"
+#include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -85,6 +87,8 @@ protected:
     {
         fabrica = std::make_shared<FabricaRegistros>(ctx());
         fabrica->alCrearLista = [this](VentanaLista& l) {
+            if (alCrear)
+                alCrear(l);
             l.mostrarEntrada = [this](clsMarcoEntrada& m, VentanaEntrada& v) {
                 if (entrada)
                     entrada(m, v);
@@ -194,6 +198,8 @@ protected:
     std::shared_ptr<FabricaRegistros> fabrica;
     std::unique_ptr<Mdi> mdi;
     std::function<void(clsMarcoEntrada&, VentanaEntrada&)> entrada;
+    // Runs on every list window created, before it loads.
+    std::function<void(VentanaLista&)> alCrear;
     std::vector<std::unique_ptr<QProcess>> procesos;
     QProcess* borradora = nullptr;
 };
@@ -228,6 +234,99 @@ TEST_F(Listas, NuevoRefrescaYSePosicionaSinBloqueoQueQuede)
     EXPECT_EQ(l->lista().strTituloImpresion, "Relación de declarantes");
     EXPECT_EQ(l->lista().TipoImpresion, 1);
     EXPECT_EQ(l->lista().intTamanoFuenteImpresion, 9);
+}
+
+// A step of a list's load that fails shows its box and the load goes on with the next step: the
+// list still gets its columns and rows, and the buttons that need a row are enabled.
+TEST_F(Listas, LaCargaDeLaListaSigueTrasUnPasoFallido)
+{
+    declarante("B12345674", "ARANA SA");
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    l->Cmd_Click(6);
+    auto* p = ventana<F_PERCEPTOR_LISTA>();
+    ASSERT_TRUE(p);
+    entrada = [](clsMarcoEntrada& m, VentanaEntrada& v) { teclearPerceptor(m, v, "12345678Z"); };
+    p->Cmd_Click(0);
+    ASSERT_EQ(p->lista().lngNumRegistros(), 1) << cajas->texts().join('\n').toStdString();
+    auto registro = rt::newCollection();
+    ASSERT_TRUE(clsRetenedor(ctx()).booBAS_MEM(*registro, "B12345674"));
+    struct Caso {
+        bool perceptores;
+        const char* propiedad;  // the list property whose setting fails
+    };
+    for (const Caso& c : {Caso{false, "BDRead"}, Caso{false, "BDWrite"}, Caso{true, "BDWrite"}, Caso{true, "strSQLWhere"}}) {
+        const std::string caso = std::string(c.perceptores ? "perceptors, " : "declarants, ") + c.propiedad;
+        mdi->area()->closeAllSubWindows();
+        QApplication::processEvents();
+        cajas->clear();
+        alCrear = [&](VentanaLista& v) {
+            v.lista().PropertyChanged = [&](const QString& nombre) {
+                if (nombre == QLatin1String(c.propiedad))
+                    rt::throwError(rt::errInvalidCall, QStringLiteral("falla ") + nombre);
+            };
+        };
+        VentanaLista* v = nullptr;
+        if (c.perceptores) {
+            auto perceptor = rt::newCollection();
+            ASSERT_TRUE(clsPerceptor(ctx()).booNUEVO(*perceptor));
+            mdi->ListaPerceptores(registro, perceptor);
+            v = ventana<F_PERCEPTOR_LISTA>();
+        } else {
+            v = abrirRetenedores();
+        }
+        alCrear = nullptr;
+        ASSERT_TRUE(v) << caso;
+        v->lista().PropertyChanged = nullptr;
+        EXPECT_EQ(cajas->titles(), QStringList{"Carga Formulario"}) << caso << ": " << cajas->texts().join('\n').toStdString();
+        EXPECT_EQ(v->lista().lngNumRegistros(), 1) << caso;
+        EXPECT_TRUE(v->boton(1)->isEnabled()) << caso;
+        EXPECT_EQ(seleccionado(*v, c.perceptores ? "NIF" : "C010_NIF"), c.perceptores ? "12345678Z" : "B12345674")
+            << caso;
+    }
+}
+
+// The declarant and perceptor entry windows have no minimise or maximise button. They stand over
+// the main window, and their close box acts as Cancel.
+TEST_F(Listas, LasVentanasDeEntradaNoTienenCajaDeControl)
+{
+    declarante("B12345674", "ARANA SA");
+    VentanaLista* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    struct Caso {
+        const char* ventana;
+        bool perceptor;
+        int boton;
+    };
+    // The declarant list goes when the perceptors open: its cases come first.
+    for (const Caso& c : {Caso{"new declarant", false, 0}, Caso{"declarant", false, 1}, Caso{"new perceptor", true, 0}}) {
+        if (c.perceptor) {
+            l->Cmd_Click(6);
+            l = ventana<F_PERCEPTOR_LISTA>();
+            ASSERT_TRUE(l);
+        }
+        bool vista = false;
+        entrada = [&](clsMarcoEntrada& m, VentanaEntrada& v) {
+            vista = true;
+            ASSERT_TRUE(v.windowHandle()) << c.ventana;
+            const Qt::WindowFlags marco = v.windowHandle()->flags();
+            EXPECT_EQ(marco & Qt::WindowType_Mask, Qt::Window) << c.ventana;
+            for (Qt::WindowType sin :
+                 {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowFullscreenButtonHint})
+                EXPECT_FALSE(marco.testFlag(sin)) << c.ventana << " " << std::hex << int(sin);
+            EXPECT_TRUE(marco.testFlag(Qt::WindowTitleHint)) << c.ventana;
+            EXPECT_TRUE(marco.testFlag(Qt::WindowCloseButtonHint)) << c.ventana;
+            EXPECT_EQ(v.parentWidget(), mdi.get()) << c.ventana;
+            v.close();
+            EXPECT_FALSE(m.booActivo) << c.ventana;
+            EXPECT_FALSE(m.booAceptar) << c.ventana;
+        };
+        l->Cmd_Click(c.boton);
+        EXPECT_TRUE(vista) << c.ventana;
+    }
+    entrada = nullptr;
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERCEPTOR"), "0");
 }
 
 TEST_F(Listas, OtraCopiaTieneElBloqueoOElAccesoCompartido)

@@ -12,6 +12,7 @@
 #include "clsgestorObjetos.h"
 #include "ctlTextBox.h"
 #include "runtime/Amount.h"
+#include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 
 #include "forms/FlexGrid.h"
@@ -195,6 +196,53 @@ TEST_F(Ventanas, RetenedorExistenteCancelarYErrorDeValidacion)
         EXPECT_FALSE(w.marco.booAceptar);
         EXPECT_TRUE(w.marco.booActivo);  // stays open with the input
         EXPECT_FALSE(w.marco.DatosGrabados);
+    }
+}
+
+namespace {
+// The declarant window, whose own preparation can be made to fail once it has done its work.
+struct RetenedorQueFalla : F_RETENEDOR {
+    using F_RETENEDOR::F_RETENEDOR;
+    bool booFallarPreparacion = false;
+    void Preparar() override
+    {
+        F_RETENEDOR::Preparar();
+        if (booFallarPreparacion)
+            rt::throwError(rt::errInvalidCall);
+    }
+};
+} // namespace
+
+// A step of the load that fails shows its box and the load goes on with the next step: the
+// window still gets its bindings and shows its record.
+TEST_F(Ventanas, LaCargaSigueTrasUnPasoFallido)
+{
+    auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
+    struct Caso {
+        const char* paso;
+        bool sinDefinicion, preparacionFallida;
+    };
+    for (const Caso& c : {Caso{"captions", true, false}, Caso{"preparation", false, true}}) {
+        cajas->clear();
+        auto& definiciones = ctx().objGestorPantallas->Definiciones;
+        const rt::Variant definicion = definiciones.item(QStringLiteral("F_RETENEDOR"));
+        if (c.sinDefinicion)
+            definiciones.remove(QStringLiteral("F_RETENEDOR"));
+        {
+            Abierta<RetenedorQueFalla> w(ctx(), [&](RetenedorQueFalla& m) {
+                m.Datos->add(d, "DECLARANTE");
+                m.booFallarPreparacion = c.preparacionFallida;
+            });
+            EXPECT_EQ(cajas->titles(), QStringList{"Carga de Pantalla"}) << c.paso;
+            EXPECT_TRUE(w.marco.booActivo) << c.paso;
+            EXPECT_EQ(w.vista->windowTitle() == "Datos del declarante", !c.sinDefinicion) << c.paso;
+            EXPECT_GT(w.caja(1)->lngMaxLength(), 0) << c.paso;
+            EXPECT_FALSE(w.caja(0)->isEnabledBox()) << c.paso;
+            EXPECT_EQ(w.texto(1), "ORBE SA") << c.paso;
+            w.pulsar("cmd", 1);
+        }
+        if (c.sinDefinicion)
+            definiciones.add(definicion, QStringLiteral("F_RETENEDOR"));
     }
 }
 

@@ -836,6 +836,63 @@ TEST(ListaVista, ColumnsRowsSelectionAndSorting)
     EXPECT_EQ(lv.ClavesVisibles().last(), "K_3");
 }
 
+// Column widths are kept in twips: a width given or restored is the width saved again, not the
+// twips of the pixels it shows, until the user resizes the column; a saved width out of range
+// leaves its column as it was and the other columns are still restored.
+TEST(ListaVista, ColumnWidthsAreKeptInTwips)
+{
+    rt::ScopedRecordingBoxes boxes;
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(clsListView&, QTreeWidget&, const QString& ini)> act;
+        QStringList saved;  // Ancho of Columna1..3 after saving
+    };
+    const Case cases[] = {
+        {"restored",
+         [](clsListView& lv, QTreeWidget&, const QString& ini) {
+             rt::ini::writeString(ini, "Columna1", "Ancho", "1234");
+             rt::ini::writeString(ini, "Columna3", "Ancho", "1234.6abc");
+             lv.CargarConfiguracion("");
+         },
+         {"1234", "1500", "1235"}},
+        {"set by the owner",
+         [](clsListView& lv, QTreeWidget&, const QString&) { lv.AnchoColumna(2, 1001); },
+         {"900", "1001", "600"}},
+        {"resized by the user",
+         [](clsListView& lv, QTreeWidget& c, const QString&) {
+             lv.AnchoColumna(1, 1234);
+             c.setColumnWidth(0, 90);
+         },
+         {"1350", "1500", "600"}},
+        {"out of range",
+         [](clsListView& lv, QTreeWidget&, const QString& ini) {
+             rt::ini::writeString(ini, "Columna1", "Ancho", "1e12");
+             rt::ini::writeString(ini, "Columna2", "Ancho", "2222");
+             lv.CargarConfiguracion("");
+         },
+         {"900", "2222", "600"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        QTreeWidget control;
+        control.setObjectName("lstPrueba");
+        clsListView lv;
+        lv.strFicheroConfiguracion = dir.filePath(QString("lista%1.ini").arg(++n));
+        lv.Conectar(&control, true, false);
+        ASSERT_TRUE(lv.booAgregarColumna("Uno", 900, -1, true));
+        ASSERT_TRUE(lv.booAgregarColumna("Dos", 1500, -1, true));
+        ASSERT_TRUE(lv.booAgregarColumna("Tres", 600, -1, true));
+        c.act(lv, control, lv.strFicheroConfiguracion);
+        lv.GuardarConfiguracion("");
+        QStringList saved;
+        for (int i = 1; i <= 3; ++i)
+            saved << rt::ini::readString(lv.strFicheroConfiguracion, QString("Columna%1").arg(i), "Ancho");
+        EXPECT_EQ(saved, c.saved) << c.name;
+    }
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
+}
+
 TEST(EstadoControles, FreezesAndGivesBackEveryControlByNameAndIndex)
 {
     QWidget w;

@@ -125,3 +125,55 @@ TEST(ErroresImpresion, GraveRunErrorsAndFailures)
     EXPECT_FALSE(g.booGrabarErrorEjGrave("x", "y"));
     EXPECT_EQ(boxes->last().title, "Grabar Error");
 }
+
+// The sequence number is read as a 16-bit integer: a number that does not fit fails the write with
+// the writer's box and leaves no record, never a record of zeros; a layout whose ERROR format has
+// no description field cannot split the description and writes nothing, saying so.
+TEST(ErroresImpresion, NumbersThatDoNotFitAndDescriptionsThatCannotBeSplit)
+{
+    QTemporaryDir d;
+    const QString sinDescripcion = d.filePath("F_LOG8.TXT");
+    rt::writeLines(sinDescripcion, {"ERROR|1|CORRELATIVO|NUM|5", "ERROR|2|S1|TXT|1", "ERROR|3|REFERENCIA|TXT|4",
+                                    "ERROR|4|S2|TXT|1", "ERROR|5|CODIGO|TXT|3", "ERROR|6|S3|TXT|1",
+                                    "ERROR|7|TIPO_ERROR|TXT|5", "ERROR|8|S4|TXT|1"});
+    struct Case {
+        const char* name;
+        rt::Variant correlativo;
+        QString layout;
+        bool ok;
+        QStringList titles;
+        QString correlativoEscrito;  // empty: no record
+    };
+    const Case cases[] = {
+        {"40000", std::int32_t(40000), kFLog, false, {"Escribir Fichero Errores"}, ""},
+        {"-32769", std::int32_t(-32769), kFLog, false, {"Escribir Fichero Errores"}, ""},
+        {"32767", std::int32_t(32767), kFLog, true, {}, "32767"},
+        {"text 7", QString("7"), kFLog, true, {}, "00007"},
+        {"no description field", std::int16_t(3), sinDescripcion, false,
+         {"Longitud Campo", QString::fromUtf8("Descomponer Descripción")}, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        rt::ScopedRecordingBoxes boxes;
+        ClsGestorErrores g;
+        g.strFicheroErrores = d.filePath(QString("e%1.txt").arg(++n));
+        ASSERT_TRUE(g.booInicializar(c.layout)) << c.name;
+        rt::Collection e;
+        e.add(c.correlativo, "CORRELATIVO");
+        e.add(QString("080"), "CODIGO");
+        e.add(QString("GRV"), "TIPO");
+        e.add(QString("El NIF no es correcto"), "DESCRIPCION");
+        e.add(QString("R1"), "REFERENCIA");
+        EXPECT_EQ(g.booGrabarError(e), c.ok) << c.name;
+        EXPECT_EQ(boxes->titles(), c.titles) << c.name << ": " << boxes->texts().join(" / ").toStdString();
+        const QStringList l = lines(g.strFicheroErrores);
+        if (c.correlativoEscrito.isEmpty()) {
+            EXPECT_TRUE(l.isEmpty()) << c.name << ": " << l.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(l.size(), 1) << c.name;
+        clsProcesadorFicheros lector;
+        ASSERT_TRUE(lector.booFormatos_Cargar(kFLog));
+        EXPECT_EQ(lector.strFTO_ExtraerCampo(l[0], "CORRELATIVO", "", 0), c.correlativoEscrito) << c.name;
+    }
+}
