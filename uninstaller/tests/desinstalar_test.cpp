@@ -137,6 +137,11 @@ TEST(Desinstalar, WindowAnswersSiOnlyForItsFirstButton)
     F_DESINST f;
     f.strTitulo = "TESVA 2003 - Modelo 188";
     f.show();
+    // The question says what removing does, whole in its place: the program goes, the user's
+    // data and settings stay.
+    EXPECT_EQ(f.lbl[0]->text(), QString::fromUtf8("Se quitará el programa instalado. Sus datos y su configuración se "
+                                                  "conservan. ¿Desea continuar?"));
+    EXPECT_LE(f.lbl[0]->heightForWidth(f.lbl[0]->width()), f.lbl[0]->height());
     QDir().mkpath("shots");
     f.grab().save("shots/F_DESINST.png");
 }
