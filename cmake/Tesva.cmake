@@ -4,13 +4,26 @@
 set(TESVA_PROGRAM_DIR ${CMAKE_BINARY_DIR}/share/tesva2003 CACHE INTERNAL "")
 set(TESVA_SOURCE_DATA_DIR ${CMAKE_SOURCE_DIR}/data CACHE INTERNAL "")
 
-# The first install rule of the tree (this file is read before any folder's rules): what the
-# uninstaller's list must know of the prefix before anything is installed (which folders exist).
+# The program folder of an installation, relative to its prefix: it holds programs (the print
+# module) beside the data they read, and it is never the user's data folder
+# ($XDG_DATA_HOME/tesva2003, ~/.local/share/tesva2003), even for an installation into ~/.local.
+# A fixed name, not the platform's library folder (lib/x86_64-linux-gnu under /usr): the
+# programs find it from their bin/ by this name alone.
+set(TESVA_INSTALL_PROGRAM_DIR lib/tesva2003 CACHE INTERNAL "")
+
+# What the two steps of the uninstaller's list (uninstaller/Lista.cmake) know of the layout.
 include(GNUInstallDirs)
-install(CODE "
-  set(TESVA_LISTA_PASO inicio)
+set(TESVA_LISTA_AJUSTES "
   set(TESVA_LISTA_BIN \"${CMAKE_INSTALL_BINDIR}\")
   set(TESVA_LISTA_DATOS \"${CMAKE_INSTALL_DATADIR}\")
+  set(TESVA_LISTA_PROGRAMA \"${TESVA_INSTALL_PROGRAM_DIR}\")
+")
+# The first install rule of the tree (this file is read before any folder's rules): what the
+# uninstaller's list must know of the prefix before anything is installed (which folders exist),
+# and the checks that stop an installation before anything is written.
+install(CODE "
+  set(TESVA_LISTA_PASO inicio)
+  ${TESVA_LISTA_AJUSTES}
   include(\"${CMAKE_SOURCE_DIR}/uninstaller/Lista.cmake\")
 ")
 

@@ -125,8 +125,8 @@ F_DESINST::F_DESINST(QWidget* parent) : QDialog(parent)
         QColor color;
         int x, y, ancho, alto;
     } etiquetas[3] = {
-        {"Al desinstalar la aplicación perderá todos los datos que tiene almacenados en ella, ¿Desea continuar?",
-         12, QColor(0xC0, 0, 0), 210, 1920, 3855, 1335},
+        {"Se quitará el programa instalado. Sus datos y su configuración se conservan. ¿Desea continuar?", 12,
+         QColor(0xC0, 0, 0), 210, 1920, 3855, 1335},
         {"Título de la aplicación", 13.5, QColor(0x40, 0x40, 0x40), 120, 780, 3975, 1005},
         {"Orbeldia", 13.5, QColor(0x40, 0x40, 0x40), 60, 90, 4125, 375},
     };

@@ -57,8 +57,8 @@ QString programOfExecutable(const QString& folder)
 {
     if (folder.isEmpty())
         return QString();
-    // A program on the PATH's bin/: the folder of the same prefix.
-    const QString installed = folder + QStringLiteral("/../share/" TESVA_APP_FOLDER);
+    // A program on the PATH's bin/: the program folder of the same prefix.
+    const QString installed = folder + QStringLiteral("/../" TESVA_INSTALLED_PROGRAM_DIR);
     if (QFileInfo(installed).isDir())
         return QDir::cleanPath(installed);
     // The print module, in ModImp/ of the program folder.

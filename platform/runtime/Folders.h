@@ -13,8 +13,9 @@
 // (program() excepted).
 // The data folder is never the program folder nor a folder inside it, nor an installation's
 // program folder: where the override, TESVA_DATA_DIR or $XDG_DATA_HOME/tesva2003 would be one
-// (an installation into ~/.local puts the program folder at ~/.local/share/tesva2003), the data
-// folder is "<program folder>-datos" beside that program folder.
+// (an installation into ~/.local made before the program folder moved to <prefix>/lib put it at
+// ~/.local/share/tesva2003), the data folder is "<program folder>-datos" beside that program
+// folder.
 #include <QString>
 
 namespace rt::folders {
@@ -22,14 +23,16 @@ namespace rt::folders {
 enum class Kind { Program, Data, Config, Windows, System, Temp };
 
 QString program();
-// The program folder of a program started from `folder`: <prefix>/share/tesva2003 for one in
-// <prefix>/bin, the parent for the print module in ModImp/ of the program folder; "" otherwise.
+// The program folder of a program started from `folder`: <prefix>/lib/tesva2003 for one in
+// <prefix>/bin, the parent for the print module in ModImp/ of the program folder; "" otherwise
+// (a build's bin/: program() then takes the build's own program folder).
 QString programOfExecutable(const QString& folder);
 QString data();
 // The data folder for a wanted one and a program folder: `wanted`, unless it is `programFolder`
 // or lies inside it, or is (or lies inside) the program folder of an installation (one that
-// holds Desinstalar.Ini: ~/.local/share/tesva2003 for a program run from a build beside an
-// installation into ~/.local); then "<name of that program folder>-datos" beside it.
+// holds Desinstalar.Ini: ~/.local/share/tesva2003 for a program beside an installation into
+// ~/.local made before the program folder moved to <prefix>/lib); then "<name of that program
+// folder>-datos" beside it.
 // Symbolic links and "." or ".." are followed in the comparison.
 QString dataBesideProgram(const QString& wanted, const QString& programFolder);
 QString config();

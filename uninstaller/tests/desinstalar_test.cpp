@@ -137,6 +137,11 @@ TEST(Desinstalar, WindowAnswersSiOnlyForItsFirstButton)
     F_DESINST f;
     f.strTitulo = "TESVA 2003 - Modelo 188";
     f.show();
+    // The question says what removing does, whole in its place: the program goes, the user's
+    // data and settings stay.
+    EXPECT_EQ(f.lbl[0]->text(), QString::fromUtf8("Se quitará el programa instalado. Sus datos y su configuración se "
+                                                  "conservan. ¿Desea continuar?"));
+    EXPECT_LE(f.lbl[0]->heightForWidth(f.lbl[0]->width()), f.lbl[0]->height());
     QDir().mkpath("shots");
     f.grab().save("shots/F_DESINST.png");
 }
@@ -147,7 +152,7 @@ namespace {
 struct Instalacion {
     rt::testing::ScratchFolders s;
     QString prefijo = s.file("prefijo");
-    QString programa = prefijo + "/share/tesva2003";
+    QString programa = prefijo + "/lib/tesva2003";
     QString lista = programa + "/Desinstalar.log";
     QStringList lineas;
     Instalacion() { QDir().mkpath(programa); }
@@ -200,9 +205,9 @@ TEST(Desinstalar, RemovalToolRemovesExactlyTheFilesOfItsList)
     EXPECT_EQ(i.quitar(), QString::fromUtf8("Desinstalación terminada: se han quitado 6 ficheros y 4 carpetas."));
     for (const QString& f : instalados)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(i.prefijo + "/share/tesva2003"));
+    EXPECT_FALSE(QFileInfo::exists(i.prefijo + "/lib/tesva2003"));
     EXPECT_FALSE(QFileInfo::exists(bin));
-    EXPECT_TRUE(QFileInfo(i.prefijo + "/share").isDir());  // not created by the installation
+    EXPECT_TRUE(QFileInfo(i.prefijo + "/lib").isDir());  // not created by the installation
 }
 
 // What the installation did not put there, or what changed since, stays and is named: a file

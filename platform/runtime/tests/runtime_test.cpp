@@ -592,12 +592,17 @@ TEST(Folders, ProgramFolderOfAnInstalledProgramAndOfThePrintModule)
     QTemporaryDir raiz;
     const QString prefijo = raiz.path();
     ASSERT_TRUE(QDir().mkpath(prefijo + "/bin"));
-    ASSERT_TRUE(QDir().mkpath(prefijo + "/share/tesva2003/ModImp"));
+    ASSERT_TRUE(QDir().mkpath(prefijo + "/lib/tesva2003/ModImp"));
     ASSERT_TRUE(QDir().mkpath(prefijo + "/otra/mas"));
-    const QString carpeta = QDir::cleanPath(prefijo + "/share/tesva2003");
+    // A bin/ beside a share/tesva2003 only (the data folder of a home, or the program folder of
+    // an installation made before the program folder moved to lib/) is no installation of ours.
+    ASSERT_TRUE(QDir().mkpath(prefijo + "/casa/bin"));
+    ASSERT_TRUE(QDir().mkpath(prefijo + "/casa/share/tesva2003/ModImp"));
+    const QString carpeta = QDir::cleanPath(prefijo + "/lib/tesva2003");
     const std::pair<QString, QString> casos[] = {
         {prefijo + "/bin", carpeta},              // TESVA_2003, Desinstalar
         {carpeta + "/ModImp", carpeta},           // XWMODIMP
+        {prefijo + "/casa/bin", QString()},
         {prefijo + "/otra/mas", QString()},
         {QString(), QString()},
     };
@@ -605,14 +610,13 @@ TEST(Folders, ProgramFolderOfAnInstalledProgramAndOfThePrintModule)
         EXPECT_EQ(rt::folders::programOfExecutable(programa), esperada) << programa.toStdString();
 }
 
-// An installation into ~/.local puts the program folder where the data folder would be
-// (~/.local/share/tesva2003): the data folder moves beside it, and only then.
+// The data folder is never the program folder nor inside it: where it would be, it moves beside.
 TEST(Folders, DataFolderIsNeverTheProgramFolderNorInsideIt)
 {
     QTemporaryDir raiz;
     const QString prefijo = raiz.path();
-    const QString programa = prefijo + "/share/tesva2003";
-    const QString aparte = prefijo + "/share/tesva2003-datos";
+    const QString programa = prefijo + "/lib/tesva2003";
+    const QString aparte = prefijo + "/lib/tesva2003-datos";
     ASSERT_TRUE(QDir().mkpath(programa + "/ModImp"));
     ASSERT_TRUE(QDir().mkpath(prefijo + "/bin"));
     ASSERT_TRUE(QFile::link(prefijo, prefijo + "/enlace"));
@@ -620,39 +624,65 @@ TEST(Folders, DataFolderIsNeverTheProgramFolderNorInsideIt)
         {programa, aparte},
         {programa + "/", aparte},
         {programa + "/ModImp/datos", aparte},
-        {prefijo + "/bin/../share/tesva2003", aparte},
-        {prefijo + "/enlace/share/tesva2003", aparte},
-        {prefijo + "/enlace/share/tesva2003/nueva/carpeta", aparte},
-        {prefijo + "/share/tesva2003-otra", prefijo + "/share/tesva2003-otra"},
-        {prefijo + "/share", prefijo + "/share"},
-        {prefijo + "/datos", prefijo + "/datos"},
+        {prefijo + "/bin/../lib/tesva2003", aparte},
+        {prefijo + "/enlace/lib/tesva2003", aparte},
+        {prefijo + "/enlace/lib/tesva2003/nueva/carpeta", aparte},
+        {prefijo + "/lib/tesva2003-otra", prefijo + "/lib/tesva2003-otra"},
+        {prefijo + "/lib", prefijo + "/lib"},
+        {prefijo + "/share/tesva2003", prefijo + "/share/tesva2003"},
     };
     for (const auto& [querida, esperada] : casos)
         EXPECT_EQ(rt::folders::dataBesideProgram(querida, programa), esperada) << querida.toStdString();
-    // Seen from a build (another program folder), the program folder of an installation holds
-    // its uninstaller's settings: the build's programs take the installation's data folder.
-    const QString compilado = prefijo + "/build/share/tesva2003";
-    EXPECT_EQ(rt::folders::dataBesideProgram(programa, compilado), programa);
-    rt::testing::writeRaw(programa + "/Desinstalar.Ini", "[Configuracion]\r\n");
-    EXPECT_EQ(rt::folders::dataBesideProgram(programa, compilado), aparte);
-    EXPECT_EQ(rt::folders::dataBesideProgram(programa + "/ModImp", compilado), aparte);
-    EXPECT_EQ(rt::folders::dataBesideProgram(prefijo + "/share", compilado), prefijo + "/share");
-    QFile::remove(programa + "/Desinstalar.Ini");
+}
 
-    // The three programs (TESVA_2003 and Desinstalar in bin/, XWMODIMP in ModImp/) find the same
-    // data folder, from $XDG_DATA_HOME as from TESVA_DATA_DIR; only data() creates it.
+// Where the three programs (TESVA_2003 and Desinstalar in bin/, XWMODIMP in ModImp/ of the
+// program folder) and a build's keep the user's data: $XDG_DATA_HOME/tesva2003 or
+// TESVA_DATA_DIR, one folder for all of them, also when the prefix is the one above
+// $XDG_DATA_HOME (an installation into ~/.local); beside, in tesva2003-datos, only where that
+// folder is an installation's program folder (an installation into ~/.local made before the
+// program folder moved to lib/, which holds its uninstaller's settings). Only data() creates it.
+TEST(Folders, OneDataFolderForTheInstalledProgramsAndABuildsBesideThem)
+{
+    QTemporaryDir raiz;
+    const QString prefijo = raiz.path();
+    const QString programa = prefijo + "/lib/tesva2003";
+    const QString datos = prefijo + "/share/tesva2003";
+    const QString compilado = prefijo + "/build/share/tesva2003";
+    ASSERT_TRUE(QDir().mkpath(programa + "/ModImp"));
+    ASSERT_TRUE(QDir().mkpath(prefijo + "/bin"));
+    ASSERT_TRUE(QDir().mkpath(compilado + "/ModImp"));
+    rt::testing::writeRaw(programa + "/Desinstalar.Ini", "[Configuracion]\r\n");
+    struct Caso {
+        const char* variable;
+        QString valor;
+        bool anterior;  // share/tesva2003 is the program folder of an earlier installation
+        QString esperada;
+    };
+    const Caso casos[] = {
+        {"XDG_DATA_HOME", prefijo + "/share", false, datos},
+        {"TESVA_DATA_DIR", datos, false, datos},
+        {"XDG_DATA_HOME", prefijo + "/share", true, datos + "-datos"},
+        {"TESVA_DATA_DIR", datos + "/sub", true, datos + "-datos"},
+        {"TESVA_DATA_DIR", programa, false, programa + "-datos"},
+    };
     const QByteArray xdg = qgetenv("XDG_DATA_HOME"), propia = qgetenv("TESVA_DATA_DIR");
-    for (const char* variable : {"XDG_DATA_HOME", "TESVA_DATA_DIR"}) {
+    for (const Caso& c : casos) {
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("TESVA_DATA_DIR");
-        qputenv(variable, QFile::encodeName(variable == std::string("XDG_DATA_HOME") ? prefijo + "/share" : programa));
-        for (const QString& inicio : {prefijo + "/bin", programa + "/ModImp"}) {
-            QDir(aparte).removeRecursively();
+        qputenv(c.variable, QFile::encodeName(c.valor));
+        QDir(datos).removeRecursively();
+        if (c.anterior) {
+            ASSERT_TRUE(QDir().mkpath(datos));
+            rt::testing::writeRaw(datos + "/Desinstalar.Ini", "[Configuracion]\r\n");
+        }
+        for (const QString& inicio : {prefijo + "/bin", programa + "/ModImp", compilado + "/ModImp"}) {
+            const std::string donde = std::string(c.variable) + "=" + c.valor.toStdString() + " from " + inicio.toStdString();
+            QDir(c.esperada).removeRecursively();
             folders::setOverride(folders::Kind::Program, folders::programOfExecutable(inicio));
-            EXPECT_EQ(folders::where(folders::Kind::Data), aparte) << variable << inicio.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(aparte));
-            EXPECT_EQ(folders::data(), aparte) << variable << inicio.toStdString();
-            EXPECT_TRUE(QFileInfo(aparte).isDir());
+            EXPECT_EQ(folders::where(folders::Kind::Data), c.esperada) << donde;
+            EXPECT_FALSE(QFileInfo::exists(c.esperada)) << donde;
+            EXPECT_EQ(folders::data(), c.esperada) << donde;
+            EXPECT_TRUE(QFileInfo(c.esperada).isDir()) << donde;
         }
     }
     folders::setOverride(folders::Kind::Program, QString());
