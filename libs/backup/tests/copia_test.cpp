@@ -106,18 +106,6 @@ struct Entorno {
         return QDir(carpetas.file("tmp")).entryList(QDir::Files | QDir::Hidden);
     }
 };
-
-// Bytes this process has handed to write() so far.
-qint64 escritos()
-{
-    QFile f("/proc/self/io");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("wchar:"))
-            return l.mid(6).trimmed().toLongLong();
-    return -1;
-}
 } // namespace
 
 TEST(CopiaSeguridad, HeaderIsByteExact)
@@ -519,10 +507,10 @@ TEST(CopiaSeguridad, ExpansionStopsPastTheStatedOriginalSize)
                                    {{"", "TESVA_BDE.mdb", QString::number(cuerpo.size()), tamorig}})
                                + cuerpo;
         writeRaw(e.carpetas.file("bomba.KDV"), kdv);
-        const qint64 antes = escritos();
+        const qint64 antes = rt::testing::bytesWritten();
         ASSERT_GE(antes, 0);
         EXPECT_FALSE(e.restaurar(e.carpetas.file("bomba.KDV"))) << tamorig;
-        EXPECT_LT(escritos() - antes, 8 << 20) << tamorig;
+        EXPECT_LT(rt::testing::bytesWritten() - antes, 8 << 20) << tamorig;
         EXPECT_EQ(readRaw(e.bd), original) << tamorig;
         QDir(e.datos + "/_bak").removeRecursively();
     }
