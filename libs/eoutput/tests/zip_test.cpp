@@ -301,8 +301,9 @@ TEST(Zip, PasswordsLinksAndTheHourglass)
         clsCompresorZip unpacker;
         unpacker.strPassword(c.clave);
         EXPECT_EQ(unpacker.booDescomprimir(ajeno, destino), c.escrita) << c.hallazgo;
-        if (c.escrita)
+        if (c.escrita) {
             EXPECT_EQ(readFile(destino + "/DATOS.TXT"), "datos reservados") << c.hallazgo;
+        }
         EXPECT_TRUE(QDir(fuera).isEmpty()) << c.hallazgo;
         EXPECT_FALSE(ui::hourglassShown()) << c.hallazgo;
         EXPECT_EQ(boxes->count(), 0u) << c.hallazgo;
