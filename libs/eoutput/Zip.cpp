@@ -317,7 +317,9 @@ int extract(const QString& archive, const QString& password, const QString& fold
         if (tooLarge) {
             result = TooLarge;
         } else if (!ok || out.error() != QFileDevice::NoError) {
-            QFile::remove(target);
+            // Only what this unpacking opened goes (never a file it could not open).
+            if (fd >= 0)
+                QFile::remove(target);
             written.removeAll(target);
             result = throughLink ? UnsafeName : WriteFailed;
         }
