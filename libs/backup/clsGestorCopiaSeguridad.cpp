@@ -506,7 +506,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
             }
             if (copia.isEmpty())
                 rt::throwError(rt::errFileExists);
-            if (!resueltaDentro(strRuta, copia))
+            if (!resueltaDentro(QDir::cleanPath(rt::trim(strRuta)), copia))
                 rt::throwError(rt::errPathFileAccess);
             if (!QFile::copy(destino, copia))
                 rt::throwError(rt::errPermissionDenied);
