@@ -109,10 +109,38 @@ bool conControles(const QString& texto)
 {
     return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
+
+// The longest digest block read after the stored files: one line of at most 64 + 2 + 30 + 1 + 15
+// characters and CR LF for each of the 32,767 files a backup can hold, and its first line.
+constexpr qint64 kMaximoCola = 32767 * 114 + 64;
+
+// True when `ruta` (below `base`) lies inside `base` once links are resolved: every part of it
+// that exists, a link among them, resolves to a path inside the base folder; the parts that do
+// not exist yet will be made inside the last one that does.
+bool resueltaDentro(const QString& base, const QString& ruta)
+{
+    const QString limpia = QDir::cleanPath(base);
+    const QString raiz = QFileInfo(limpia).canonicalFilePath();
+    if (raiz.isEmpty())
+        return !QFileInfo(limpia).isSymLink();  // nothing below a missing folder can be followed
+    const QString prefijo = raiz.endsWith(QLatin1Char('/')) ? raiz : raiz + QLatin1Char('/');
+    QString actual = limpia;
+    for (const QString& parte : QDir::cleanPath(ruta).mid(limpia.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        actual += QLatin1Char('/') + parte;
+        const QFileInfo info(actual);
+        if (!info.isSymLink() && !info.exists())
+            return true;
+        const QString real = info.canonicalFilePath();
+        if (real.isEmpty() || (real != raiz && !real.startsWith(prefijo)))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 const QString clsGestorCopiaSeguridad::kNombreResumen = QStringLiteral("RESUMEN.SHA256");
 const QString clsGestorCopiaSeguridad::kComentarioResumen = QStringLiteral("Comentario SHA-256");
+const QByteArray clsGestorCopiaSeguridad::kMarcaResumen = QByteArrayLiteral("SHA-256\r\n");
 
 bool clsGestorCopiaSeguridad::esResumen(const Cabecera& c)
 {
@@ -133,12 +161,7 @@ QString clsGestorCopiaSeguridad::texto(const char* cas, const char* eus) const
 
 bool clsGestorCopiaSeguridad::booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo)
 {
-    return rt::trap(QStringLiteral("Agregar fichero"), [&] {
-        // The digest entry's name is the backup's own.
-        if (esResumen({p_strSubRuta, p_strArchivo, {}, {}}))
-            rt::throwError(rt::errBadFileName);
-        colFicheros.push_back({p_strSubRuta, p_strArchivo});
-    });
+    return rt::trap(QStringLiteral("Agregar fichero"), [&] { colFicheros.push_back({p_strSubRuta, p_strArchivo}); });
 }
 
 QString clsGestorCopiaSeguridad::strNombreArchivoDefecto() const
@@ -157,7 +180,7 @@ QString clsGestorCopiaSeguridad::strAjustar(const QString& valor, int ancho)
 // The target of a file: the base folder, the sub-folder and the name, joined with one "/"
 // each; "\" of a header written on Windows reads as "/". Names are compared without regard
 // to case with what is on disk, but never changed. `dentro` tells whether it lies inside
-// the base folder (no parent-folder step, no absolute name).
+// the base folder (no parent-folder step, no absolute name, no link leading out).
 QString clsGestorCopiaSeguridad::rutaDestino(const QString& subrutina, const QString& nombre,
                                              bool* dentro) const
 {
@@ -177,6 +200,10 @@ QString clsGestorCopiaSeguridad::rutaDestino(const QString& subrutina, const QSt
         ruta = QDir(ruta).filePath(nombreEnCarpeta(ruta, p));
     const QString raiz = QDir::cleanPath(base);
     if (!ruta.startsWith(raiz == QLatin1String("/") ? raiz : raiz + QLatin1Char('/')))
+        ok = false;
+    // Nor through a link: the target, the folders above it and the folder of its safety copies
+    // resolve inside the base folder.
+    if (ok && (!resueltaDentro(raiz, ruta) || !resueltaDentro(raiz, strExtraerRuta(ruta) + QStringLiteral("_bak"))))
         ok = false;
     if (dentro)
         *dentro = ok;
@@ -223,8 +250,7 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString& cuerpo, const QStri
         QFile f(ruta);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             rt::throwError(rt::errPathFileAccess);
-        const QByteArray cabecera =
-            cabeceraFichero(strClave, reloj(), int(colCabeceras.size()), colCabeceras, kComentarioResumen);
+        const QByteArray cabecera = cabeceraFichero(strClave, reloj(), int(colFicheros.size()), colCabeceras);
         if (f.write(cabecera) != cabecera.size() || !f.flush())
             rt::throwError(rt::errDiskFull);
     });
@@ -234,6 +260,17 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString& cuerpo, const QStri
 bool clsGestorCopiaSeguridad::booConcatenarFicheros(const QString& ruta, const QString& cuerpo)
 {
     return rt::trap(QStringLiteral("Concatenar Ficheros"), [&] { anexar(ruta, cuerpo); });
+}
+
+// The digest block after the last stored file: its first line, then one line per stored file.
+bool clsGestorCopiaSeguridad::booAgregarResumen(const QString& ruta, const QByteArray& lineas)
+{
+    return rt::trap(QStringLiteral("Concatenar Ficheros"), [&] {
+        QFile f(ruta);
+        const QByteArray cola = kMarcaResumen + lineas;
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(cola) != cola.size() || !f.flush())
+            rt::throwError(rt::errDiskFull);
+    });
 }
 
 bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& ruta)
@@ -286,8 +323,10 @@ void clsGestorCopiaSeguridad::avisoDañada() const
 }
 
 // Every stored file is expanded first (into the base folder when restoring), checked against the
-// digest entry and, when restoring, by the caller's check; only then are the targets replaced,
-// so a damaged backup replaces nothing.
+// digest and, when restoring, by the caller's check; only then are the targets replaced, so a
+// damaged backup, or one holding a file that would land outside the base folder, replaces nothing.
+// The digest follows the last stored file (a backup of the earlier layout holds it as its
+// last member instead); a backup without one restores unchecked, told so right before.
 bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool comparando)
 {
     struct Expandido {
@@ -297,48 +336,43 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
     };
     std::vector<Expandido> expandidos;
     QByteArray resumen;
+    bool conResumen = false;
     bool ok = true;
+    const auto dañada = [&] {
+        if (!comparando)
+            avisoDañada();
+        ok = false;
+    };
     rt::trap(QStringLiteral("Recomponer ficheros"), [&] {
-        const auto resumenes = std::count_if(colCabeceras.begin(), colCabeceras.end(), &esResumen);
-        if (resumenes > 1 || (resumenes == 0 && m_booConResumen)) {
-            if (!comparando)
-                avisoDañada();
-            ok = false;
-            return;
-        }
-        if (resumenes == 0) {
-            // A backup made before its files carried a digest.
-            if (comparando) {
-                ok = false;
-                return;
-            }
-            aviso(texto("Esta copia de seguridad se hizo sin la comprobación de sus ficheros: no se puede "
-                        "comprobar que no esté dañada. Se recupera tal como está.",
-                        "Segurtasun kopia hau bere fitxategien egiaztapenik gabe egin zen: ezin da egiaztatu "
-                        "hondatuta ez dagoela. Dagoen bezala berreskuratzen da."),
-                  kTituloKdv);
-        }
+        // The earlier layout says in its comment that its last member is the digest.
+        const auto miembros = std::count_if(colCabeceras.begin(), colCabeceras.end(), &esResumen);
+        if (m_booConResumen && miembros != 1)
+            return dañada();
         QFile f(ruta);
         if (!f.open(QIODevice::ReadOnly))
             rt::throwError(rt::errFileNotFound);
-        bool primero = true;
+        // The body begins where bytes 1-10 say.
+        qint64 b = 0;
+        if (!numero(rt::fromAnsi(f.read(10)), b) || b < 0 || !f.seek(b))
+            rt::throwError(rt::errTypeMismatch);
         for (const Cabecera& c : colCabeceras) {
-            const bool deResumen = esResumen(c);
+            const bool deResumen = m_booConResumen && esResumen(c);
             bool dentro = deResumen;
             const QString destino = deResumen ? QString() : rutaDestino(c.subrutina, c.nombre, &dentro);
             if (!dentro) {
+                if (!comparando)
+                    aviso(texto("La copia de seguridad contiene un fichero que quedaría fuera de la carpeta de los "
+                                "datos (%1): no se ha recuperado ningún fichero",
+                                "Segurtasun kopiak datuen karpetatik kanpo geratuko litzatekeen fitxategi bat du "
+                                "(%1): ez da fitxategirik berreskuratu")
+                              .arg(nombreEnResumen(c.subrutina, c.nombre)),
+                          kTituloKdv);
                 ok = false;
                 return;
             }
             qint64 tam = 0;
             if (!numero(c.tamcomp, tam) || tam < 0 || tam > INT32_MAX)
                 rt::throwError(rt::errTypeMismatch);
-            if (primero) {
-                qint64 b = 0;
-                if (!numero(rt::fromAnsi(f.read(10)), b) || b < 0 || !f.seek(b))
-                    rt::throwError(rt::errTypeMismatch);
-                primero = false;
-            }
             if (tam > f.size() - f.pos())
                 rt::throwError(rt::errPastEndOfFile);
             const QByteArray datos = f.read(tam);
@@ -357,8 +391,8 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
             QFile::remove(tmp);
             if (!bien) {
                 if (deResumen)
-                    avisoDañada();
-                else if (!comparando)
+                    return dañada();
+                if (!comparando)
                     aviso(texto("No se ha podido descomprimir el fichero", "Fitxategia ezin izan da deskonprimatu"),
                           kTituloKdv);
                 ok = false;
@@ -369,13 +403,27 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
                 if (!r.open(QIODevice::ReadOnly))
                     rt::throwError(rt::errIO);
                 resumen = r.readAll();
+                conResumen = true;
             } else {
                 expandidos.push_back({destino, fichero, nombreEnResumen(c.subrutina, c.nombre)});
             }
         }
-        // The digest entry: one line per stored file, in the header's order: the digest, two
-        // blanks and the file's name.
-        if (resumenes == 1) {
+        if (!m_booConResumen) {
+            // Whatever follows the last stored file is the digest block, or nothing.
+            const qint64 resto = f.size() - f.pos();
+            if (resto > kMaximoCola)
+                return dañada();
+            if (resto > 0) {
+                const QByteArray cola = f.read(resto);
+                if (cola.size() != resto || !cola.startsWith(kMarcaResumen))
+                    return dañada();
+                resumen = cola.mid(kMarcaResumen.size());
+                conResumen = true;
+            }
+        }
+        // The digest: one line per stored file, in the header's order: the digest, two blanks
+        // and the file's name.
+        if (conResumen) {
             QList<QByteArray> lineas = resumen.split('\n');
             if (!lineas.isEmpty() && lineas.last().isEmpty())
                 lineas.removeLast();
@@ -388,12 +436,12 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
                           && rt::fromAnsi(l.mid(66)).compare(expandidos[k].nombre, Qt::CaseInsensitive) == 0
                           && l.left(64) == resumenDe(expandidos[k].fichero);
             }
-            if (!iguales) {
-                if (!comparando)
-                    avisoDañada();
-                ok = false;
-                return;
-            }
+            if (!iguales)
+                return dañada();
+        } else if (comparando) {
+            // The save's own backup always carries its digest.
+            ok = false;
+            return;
         }
         for (const Expandido& e : expandidos) {
             if (comparando) {
@@ -402,13 +450,17 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
                     return;
                 }
             } else if (comprobarRestaurado && !comprobarRestaurado(e.fichero)) {
-                avisoDañada();
-                ok = false;
-                return;
+                return dañada();
             }
         }
         if (comparando)
             return;
+        if (!conResumen)
+            aviso(texto("Esta copia de seguridad se hizo sin la comprobación de sus ficheros: no se puede "
+                        "comprobar que no esté dañada. Se recupera tal como está.",
+                        "Segurtasun kopia hau bere fitxategien egiaztapenik gabe egin zen: ezin da egiaztatu "
+                        "hondatuta ez dagoela. Dagoen bezala berreskuratzen da."),
+                  kTituloKdv);
         for (const Expandido& e : expandidos)
             if (!booDescomprimirFichero(e.destino, e.fichero)) {
                 ok = false;
@@ -449,11 +501,13 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, con
             QString copia;
             for (int n = 1; n <= INT16_MAX && copia.isEmpty(); ++n) {
                 const QString candidato = base + QString::number(n) + QStringLiteral(".BAK");
-                if (!QFileInfo::exists(candidato))
+                if (!QFileInfo::exists(candidato) && !QFileInfo(candidato).isSymLink())
                     copia = candidato;
             }
             if (copia.isEmpty())
                 rt::throwError(rt::errFileExists);
+            if (!resueltaDentro(QDir::cleanPath(rt::trim(strRuta)), copia))
+                rt::throwError(rt::errPathFileAccess);
             if (!QFile::copy(destino, copia))
                 rt::throwError(rt::errPermissionDenied);
         } else if (!QDir().mkpath(carpeta)) {
@@ -536,31 +590,11 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
             }
             resumen += resumenDe(destino) + "  " + rt::toAnsi(nombreEnResumen(r.subrutina, r.nombre)) + "\r\n";
         }
-        // The digest of every stored file, as one more entry.
-        {
-            const QString lista = temporal();
-            const QString comprimido = temporal();
-            QFile f(lista);
-            if (lista.isEmpty() || comprimido.isEmpty() || !f.open(QIODevice::WriteOnly)
-                || f.write(resumen) != resumen.size())
-                rt::throwError(rt::errDiskFull);
-            f.close();
-            if (!compresor.bPKWCompress(lista, comprimido)) {
-                aviso(texto("No se ha podido comprimir el fichero", "Fitxategia ezin izan da konprimatu"), kTituloKdv);
-                ok = false;
-                return;
-            }
-            if (!booRellenarCabeceras(QString(), kNombreResumen, QFileInfo(comprimido).size(), resumen.size())
-                || !booAgregarFicheroBinario(cuerpo, comprimido)) {
-                ok = false;
-                return;
-            }
-        }
         // Written beside the chosen file and put in its place once verified.
         const QString carpeta = strExtraerRuta(p_strFichero);
         if (!rt::trap(QStringLiteral("Crear fichero"),
                       [&] { trabajo = ficheroHermano(carpeta.isEmpty() ? QStringLiteral(".") : carpeta); })
-            || !booCrearFichero(cuerpo, trabajo)) {
+            || !booCrearFichero(cuerpo, trabajo) || !booAgregarResumen(trabajo, resumen)) {
             p_strFichero.clear();
             ok = false;
             return;

@@ -2,17 +2,19 @@
 // The backup manager: packs registered files into one backup file (".KDV": a fixed-width
 // text header, then the files compressed back to back) and restores them from one.
 //
-// Besides the registered files a save stores one more entry, RESUMEN.SHA256, with the SHA-256
-// of each of them, and says so in the header's comment. A save writes the backup beside the
-// chosen file and puts it in place only once it has been read back and every file expanded,
-// checked against its digest and compared with its original, so a failed save leaves an older
-// backup of that name as it was. A restore first expands every file into a work file in the
-// base folder, checks its size against the header, its digest and the caller's check; a
-// backup that fails any of them (or holds a name with control characters) is refused as
-// damaged and replaces nothing. Only then is each work file renamed over its target, after a
-// safety copy under "_bak"; a file whose safety copy cannot be made is left untouched. A
-// backup made before the digest entry existed restores unchecked, after a box that says so.
-// Every target lies inside the base folder `strRuta`.
+// After the last compressed file a save writes the SHA-256 of each stored file, where a reader
+// that takes the header's files one after the other never looks. A save writes the backup
+// beside the chosen file and puts it in place only once it has been read back and every file
+// expanded, checked against its digest and compared with its original, so a failed save leaves
+// an older backup of that name as it was. A restore first expands every file into a work file in
+// the base folder, checks its size against the header, its digest and the caller's check; a
+// backup that fails any of them (or holds a name with control characters) is refused as damaged
+// and replaces nothing, and so is one holding a file that would land outside the base folder,
+// by its name or through a link (told with the file's name). Only then is each work file renamed
+// over its target, after a safety copy under "_bak"; a file whose safety copy cannot be made is
+// left untouched. A backup without digest (made before it existed) restores unchecked, after a
+// box that says so; one of the earlier layout, whose digest is its last stored file
+// RESUMEN.SHA256, restores checked.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -87,8 +89,12 @@ public:
     static QByteArray cabeceraFichero(const QString& clave, const QDateTime& momento, int ficheros,
                                       const std::vector<Cabecera>& cabeceras,
                                       const QString& comentario = QStringLiteral("Comentario"));
-    // The entry that holds the digest (SHA-256) of every other stored file, one line each; a
-    // backup that has it says so in its comment. No database is called so.
+    // The digest block after the last stored file: this first line, then for each stored file
+    // its SHA-256 in lower-case hexadecimal digits, two blanks, its sub-folder and name as the
+    // header holds them (trimmed, joined with a backslash) and CR LF.
+    static const QByteArray kMarcaResumen;
+    // The earlier layout: the digest lines as one more stored file of this name, and this
+    // comment in the header.
     static const QString kNombreResumen;
     static const QString kComentarioResumen;
     static bool esResumen(const Cabecera& c);
@@ -104,6 +110,7 @@ private:
     bool booAgregarFicheroBinario(const QString& cuerpo, const QString& parte);
     bool booCrearFichero(const QString& cuerpo, const QString& ruta);
     bool booConcatenarFicheros(const QString& ruta, const QString& cuerpo);
+    bool booAgregarResumen(const QString& ruta, const QByteArray& lineas);
     bool booRecuperarCabeceras(const QString& ruta);
     bool booRecomponerFicheros(const QString& ruta, bool comparando);
     bool booExpandir(const QString& comprimido, const QString& destino, const QString& tamorig);
@@ -121,5 +128,6 @@ private:
     QStringList m_temporales;
     // Expanded files waiting beside their targets during a restore.
     QStringList m_trabajos;
+    // The backup read has the earlier layout.
     bool m_booConResumen = false;
 };

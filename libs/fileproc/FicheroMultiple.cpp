@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 constexpr qint64 kBloqueAgregar = 5000;
@@ -43,6 +44,27 @@ bool booSoloDigitos(const QByteArray& texto)
     if (!info.absoluteDir().exists())
         rt::throwError(rt::errPathNotFound);
     rt::throwError(rt::errPathFileAccess);
+}
+
+// An item of a header cannot hold "}" (it would end there), and each of its characters must
+// have its byte in the container's code page.
+void comprobarItem(const QString& texto, const QString& que)
+{
+    if (texto.contains(QLatin1Char('}')))
+        rt::throwError(rt::errInvalidCall,
+                       QStringLiteral("%1 '%2' contiene '}', que un contenedor no puede guardar.").arg(que, texto));
+    for (const QChar c : texto)
+        if (rt::ansiByte(c) < 0)
+            rt::throwError(rt::errInvalidCall,
+                           QStringLiteral("%1 '%2' contiene caracteres que un contenedor no puede guardar.").arg(que, texto));
+}
+
+// True when both paths name one file (the same one also through a link or another name).
+bool mismoFichero(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void abrir(QFile& fichero, QIODevice::OpenMode modo)
@@ -204,6 +226,9 @@ bool clsFicheroMultiple::booAgregarFichero(const QString& p_strRuta, const QStri
             rt::throwError(rt::errFileNotFound);
         const qint64 tamano = info.size();
         const QString nombre = strExtraerFichero(ruta);
+        const QString descripcion = rt::trim(p_strDescripcion);
+        comprobarItem(nombre, QStringLiteral("El nombre"));
+        comprobarItem(descripcion, QStringLiteral("La descripción"));
 
         QFile contenedor(m_strNombre);
         abrir(contenedor, QIODevice::ReadWrite | QIODevice::Unbuffered);
@@ -212,7 +237,7 @@ bool clsFicheroMultiple::booAgregarFichero(const QString& p_strRuta, const QStri
             rt::Collection lista;
             lista.add(QString::number(tamano));
             lista.add(nombre);
-            lista.add(rt::trim(p_strDescripcion));
+            lista.add(descripcion);
             const QByteArray cabecera = rt::toAnsi(B_FICHEROS_ESPECIALES::strComponerRegistro(lista));
             const QByteArray registro = QByteArray::number(cabecera.size() + 2).rightJustified(9, '0') + ' ' +
                                         cabecera + "\r\n";
@@ -291,6 +316,10 @@ bool clsFicheroMultiple::booExtraerFichero(std::int32_t& p_lngEntrada, QString& 
                                    .arg(nombre));
             }
             const QString destinoRuta = strComponerRuta(carpeta, nombre);
+            // Writing over the container itself would empty it before its entry is read.
+            if (mismoFichero(destinoRuta, m_strNombre))
+                rt::throwError(rt::errPermissionDenied,
+                               QStringLiteral("'%1' es el propio contenedor: no se extrae sobre él.").arg(destinoRuta));
             const qint64 posicion = entrada->item(kPosicion).asLong();
             const qint64 tamano = entrada->item(kTamano).asLong();
 

@@ -21,7 +21,8 @@ public:
     // Path of the open container ("" when none is open).
     QString strNombre() const { return m_strNombre; }
     // Appends a file with its description at the end of the open container and reloads the
-    // index. A failed append leaves the container as it was.
+    // index. A name or description holding "}" or a character outside Windows-1252 is refused.
+    // A failed append leaves the container as it was.
     bool booAgregarFichero(const QString& p_strRuta, const QString& p_strDescripcion);
     // Closes, then opens the container and loads its index. A damaged container is refused.
     bool booAbrir(const QString& p_strRuta);
@@ -30,7 +31,7 @@ public:
     void Cerrar();
     // Writes entry p_lngEntrada (0: every entry) into the folder (empty: the container's own
     // folder, handed back); a single entry may take a new name. Stored names are used only as
-    // plain file names inside the folder.
+    // plain file names inside the folder, and a target that is the container itself is refused.
     bool booExtraerFichero(std::int32_t& p_lngEntrada, QString& p_strCarpeta, QString& p_strNuevoNombre);
 
     QString strItemNombre(std::int32_t p_lngEntrada) const;

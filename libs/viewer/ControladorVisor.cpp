@@ -45,20 +45,15 @@ bool booLineaRegistro(const QString& linea)
     return rt::trim(rt::ucase(linea.left(7))) == QLatin1String("<SUBREG");
 }
 
-// An archive from outside is unpacked only when every entry name stays inside the folder
-// it is unpacked into: no absolute or drive name, no ".." step.
-bool booNombresSeguros(const QString& archivo, const QString& clave)
+// An entry of an archive from outside is unpacked only when its name stays inside the
+// folder it is unpacked into: no absolute or drive name, no ".." step.
+bool booNombreSeguro(const QString& n)
 {
-    QStringList nombres;
-    if (!eout::zip::entries(archivo, clave, nombres))
+    if (n.startsWith(u'/') || (n.size() > 1 && n.at(1) == u':'))
         return false;
-    for (const QString& n : std::as_const(nombres)) {
-        if (n.startsWith(u'/') || (n.size() > 1 && n.at(1) == u':'))
+    for (const QString& parte : n.split(u'/'))
+        if (parte == QLatin1String(".."))
             return false;
-        for (const QString& parte : n.split(u'/'))
-            if (parte == QLatin1String(".."))
-                return false;
-    }
     return true;
 }
 
@@ -270,33 +265,41 @@ void ControladorVisor::CargarArbol(const QString& p_strFichero)
     paso([&] {
         if (rt::ucase(rt::trim(strExtraerExtension(ruta))) != rt::ucase(rt::trim(strExtraerExtension(objVisor->strMascaraFicInternet))))
             return;
-        // Each archive is unpacked into a folder of its own below ZIP_TEMP, made here and
-        // removed whole at the next load and at close.
+        // Only the first entry is read, and only it is unpacked, into a folder of its own below
+        // ZIP_TEMP, made here and removed whole at the next load and at close. An entry over the
+        // bound is refused before anything is made.
+        const eout::zip::Limits limites{kTamanoMaximoExtraido, kTamanoMaximoExtraido, 0};
+        QStringList nombres;
+        const bool legible = eout::zip::entries(ruta, m_strPasswordZip, nombres) && !nombres.isEmpty()
+                             && booNombreSeguro(nombres.constFirst());
+        const int dentro = legible ? eout::zip::check(ruta, m_strPasswordZip, limites, 0) : -1;
         bool ok = false;
-        if (QDir().mkpath(m_strCarpetaZip)) {
+        bool grande = dentro == eout::zip::kTooLarge;
+        if (dentro == 0 && QDir().mkpath(m_strCarpetaZip)) {
             QTemporaryDir carpeta(m_strCarpetaZip + QStringLiteral("/KDVXXXXXX"));
             carpeta.setAutoRemove(false);
             if (carpeta.isValid()) {
                 m_strCarpetaExtraccion = carpeta.path();
                 clsCompresorZip zip;
                 zip.strPassword(m_strPasswordZip);
-                zip.lngTamanoMaximo(kTamanoMaximoExtraido);
-                if (booNombresSeguros(ruta, m_strPasswordZip) && zip.booDescomprimir(ruta, m_strCarpetaExtraccion) &&
-                    !zip.strArchivo(1).isEmpty()) {
+                zip.lngTamanoMaximo(limites.maxEntry);
+                zip.lngTotalMaximo(limites.maxTotal);
+                if (zip.booDescomprimirArchivo(ruta, m_strCarpetaExtraccion, 1) && !zip.strArchivo(1).isEmpty()) {
                     m_strFicheroExtraido = zip.strArchivo(1);
                     m_booFicheroInternet = true;
                     ok = true;
-                } else if (zip.booDemasiadoGrande()) {
-                    BorrarFicheroExtraido();
-                    rt::throwError(rt::errInvalidCall,
-                                   QStringLiteral("El archivo contiene un fichero de más de %1 bytes: no es un fichero "
-                                                  "de presentación y no se extrae.")
-                                       .arg(visor::strMiles(double(kTamanoMaximoExtraido))));
                 }
+                grande = zip.booDemasiadoGrande();
             }
         }
         if (!ok) {
             BorrarFicheroExtraido();
+            rt::ignoreErrors([&] { QDir().rmdir(m_strCarpetaZip); });
+            if (grande)
+                rt::throwError(rt::errInvalidCall,
+                               QStringLiteral("El archivo contiene un fichero de más de %1 bytes: no es un fichero "
+                                              "de presentación y no se extrae.")
+                                   .arg(visor::strMiles(double(kTamanoMaximoExtraido))));
             rt::throwError(rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound));
         }
     });

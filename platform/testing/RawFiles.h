@@ -24,4 +24,16 @@ inline QByteArray readRaw(const QString& path)
     return f.readAll();
 }
 
+// Bytes this process has handed to write() so far (-1 where the system does not tell).
+inline qint64 bytesWritten()
+{
+    QFile f("/proc/self/io");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("wchar:"))
+            return l.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 } // namespace rt::testing

@@ -7,6 +7,7 @@ namespace ui {
 
 namespace {
 bool g_shown = false;
+int g_showings = 0;
 
 bool widgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 } // namespace
@@ -17,6 +18,7 @@ void showHourglass()
         return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     g_shown = true;
+    ++g_showings;
 }
 
 void showNormalPointer()
@@ -28,6 +30,8 @@ void showNormalPointer()
 }
 
 bool hourglassShown() { return g_shown; }
+
+int hourglassShowings() { return g_showings; }
 
 HourglassScope::HourglassScope()
     : m_wasShown(g_shown)

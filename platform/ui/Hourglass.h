@@ -10,6 +10,9 @@ void showHourglass();
 // Brings the normal pointer back (nothing changes when the hourglass does not show).
 void showNormalPointer();
 bool hourglassShown();
+// How many times the hourglass has come up since the program started (read around a piece of
+// work to tell that it showed).
+int hourglassShowings();
 
 // Shows the hourglass for a scope and puts back the pointer that was showing before it.
 class HourglassScope {

@@ -265,8 +265,9 @@ TEST_F(ProgramaReal, AChangedStoredValueIsRefusedAndTheDataStay)
 {
     sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'PERCEPTOR UNO SA')");
     mdi->MnuHacerCopia_Click();
-    auto m = kdv_test::miembros(shelltest::contenido(ventanas->ruta));
-    ASSERT_EQ(m.size(), 2u);
+    const QByteArray guardada = shelltest::contenido(ventanas->ruta);
+    auto m = kdv_test::miembros(guardada);
+    ASSERT_EQ(m.size(), 1u);
     QByteArray bd = m[0].expandido();
     const qsizetype i = bd.indexOf("PERCEPTOR UNO SA");
     ASSERT_GE(i, 0);
@@ -283,7 +284,7 @@ TEST_F(ProgramaReal, AChangedStoredValueIsRefusedAndTheDataStay)
     }
     QFile f(carpetas.file("copias/cambiada.KDV"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kdv_test::montar(m, clsGestorCopiaSeguridad::kComentarioResumen));
+    f.write(kdv_test::montar(m, "Comentario", kdv_test::cola(guardada)));
     f.close();
     ventanas->ruta = f.fileName();
     sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ACTUAL')");

@@ -25,6 +25,19 @@ struct Miembro {
     }
 };
 
+// Where the stored files of a well-formed backup end.
+inline qsizetype finMiembros(const QByteArray& kdv)
+{
+    const int n = kdv.mid(112, 6).trimmed().toInt();
+    qsizetype fin = kdv.left(10).trimmed().toLongLong();
+    for (int i = 0; i < n; ++i)
+        fin += kdv.mid(120 + 65 * i + 45, 9).trimmed().toLongLong();
+    return fin;
+}
+
+// What follows the last stored file (the digest block).
+inline QByteArray cola(const QByteArray& kdv) { return kdv.mid(finMiembros(kdv)); }
+
 // The members of a well-formed backup, in file order.
 inline std::vector<Miembro> miembros(const QByteArray& kdv)
 {
@@ -44,8 +57,9 @@ inline std::vector<Miembro> miembros(const QByteArray& kdv)
     return m;
 }
 
-// A backup of these members under `clave`; `comentario` as the header's comment.
-inline QByteArray montar(const std::vector<Miembro>& m, const QString& comentario,
+// A backup of these members under `clave`, `comentario` as the header's comment and `despues`
+// after the last member.
+inline QByteArray montar(const std::vector<Miembro>& m, const QString& comentario, const QByteArray& despues = {},
                          const QString& clave = QStringLiteral("COP_188_2003"))
 {
     std::vector<clsGestorCopiaSeguridad::Cabecera> c;
@@ -56,7 +70,18 @@ inline QByteArray montar(const std::vector<Miembro>& m, const QString& comentari
     }
     return clsGestorCopiaSeguridad::cabeceraFichero(clave, QDateTime(QDate(2004, 2, 7), QTime(9, 5, 3)), int(c.size()),
                                                     c, comentario)
-           + cuerpo;
+           + cuerpo + despues;
+}
+
+// The members of the earlier layout: these, then the digest lines (the block after the last
+// stored file, without its first line) as one more member named RESUMEN.SHA256. Put together
+// with the comment kComentarioResumen.
+inline std::vector<Miembro> conResumen(std::vector<Miembro> m, const QByteArray& cola)
+{
+    Miembro r{{QString(30, ' '), clsGestorCopiaSeguridad::kNombreResumen.leftJustified(15), {}, {}}, {}};
+    r.cambiar(cola.mid(clsGestorCopiaSeguridad::kMarcaResumen.size()));
+    m.push_back(r);
+    return m;
 }
 
 } // namespace kdv_test

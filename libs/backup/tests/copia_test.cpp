@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -106,18 +107,6 @@ struct Entorno {
         return QDir(carpetas.file("tmp")).entryList(QDir::Files | QDir::Hidden);
     }
 };
-
-// Bytes this process has handed to write() so far.
-qint64 escritos()
-{
-    QFile f("/proc/self/io");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("wchar:"))
-            return l.mid(6).trimmed().toLongLong();
-    return -1;
-}
 } // namespace
 
 TEST(CopiaSeguridad, HeaderIsByteExact)
@@ -145,27 +134,22 @@ TEST(CopiaSeguridad, SaveWritesHeaderAndBodyThatExpandToTheFile)
     EXPECT_EQ(e.ventanas->archivo, "Copia Seguridad 188 2003");
     EXPECT_EQ(e.ventanas->carpeta, e.datos);
 
+    // The header as the layout gives it for one file: offset 185, the key, date and time, the
+    // comment, the count 1, and the file's line; the compressed file from offset 185 on.
     const QByteArray kdv = readRaw(copia);
-    // The database, then the digest entry; the comment tells that the backup has one.
-    EXPECT_EQ(kdv.left(10), "250       ");
-    EXPECT_EQ(kdv.mid(72, 40), QByteArray("Comentario SHA-256").leftJustified(40, ' '));
-    EXPECT_EQ(kdv.mid(112, 6), "2     ");
-    EXPECT_EQ(kdv.mid(120, 45), QByteArray(30, ' ') + "TESVA_BDE.mdb  ");
-    const qint64 tamcomp = kdv.mid(165, 9).trimmed().toLongLong();
-    EXPECT_EQ(kdv.mid(174, 9).trimmed().toLongLong(), 30000);
-    EXPECT_EQ(kdv.mid(185, 45), QByteArray(30, ' ') + "RESUMEN.SHA256 ");
-    const qint64 tamResumen = kdv.mid(230, 9).trimmed().toLongLong();
-    EXPECT_EQ(kdv.size(), 250 + tamcomp + tamResumen);
-    EXPECT_EQ(kdv.mid(183, 2), "\r\n");
-    // The body expands back to the saved file.
-    writeRaw(e.carpetas.file("cuerpo"), kdv.mid(250, tamcomp));
+    const QByteArray tamcomp = kdv.mid(165, 9).trimmed();
+    const QByteArray cabecera = QByteArray("185       ") + "COP_188_2003" + QByteArray(28, ' ') + "07/02/2004  "
+                                + "09:05:03  " + "Comentario" + QByteArray(30, ' ') + "1     " + "\r\n"
+                                + QByteArray(30, ' ') + "TESVA_BDE.mdb  " + tamcomp.leftJustified(9, ' ')
+                                + QByteArray("30000").leftJustified(9, ' ') + "\r\n";
+    EXPECT_EQ(kdv.left(185), cabecera);
+    writeRaw(e.carpetas.file("cuerpo"), kdv.mid(185, tamcomp.toLongLong()));
     ASSERT_TRUE(clsCompresorPkware().bPKWExtract(e.carpetas.file("cuerpo"), e.carpetas.file("vuelta")));
     EXPECT_EQ(readRaw(e.carpetas.file("vuelta")), readRaw(e.bd));
-    // The digest entry names the file with its SHA-256.
-    const auto m = kdv_test::miembros(kdv);
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[1].expandido(),
-              QCryptographicHash::hash(readRaw(e.bd), QCryptographicHash::Sha256).toHex() + "  TESVA_BDE.mdb\r\n");
+    // After it, and nowhere else, the digest of the file.
+    EXPECT_EQ(kdv.mid(185 + tamcomp.toLongLong()),
+              "SHA-256\r\n" + QCryptographicHash::hash(readRaw(e.bd), QCryptographicHash::Sha256).toHex()
+                  + "  TESVA_BDE.mdb\r\n");
     // Nothing left in the temporary folder or beside the backup.
     EXPECT_TRUE(e.temporales().isEmpty()) << e.temporales().join(",").toStdString();
     EXPECT_EQ(QDir(e.carpetas.file("copias")).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.KDV"});
@@ -187,12 +171,14 @@ TEST(CopiaSeguridad, HeaderLengthFollowsTheFileCount)
         bool cancelado = false;
         ASSERT_TRUE(g->booSalvar(fichero, cancelado)) << k;
         const QByteArray kdv = readRaw(copia);
-        // The registered files and the digest entry.
-        EXPECT_EQ(kdv.left(10).trimmed().toInt(), 120 + 65 * (k + 1));
-        EXPECT_EQ(kdv.mid(112, 6), QByteArray::number(k + 1).leftJustified(6, ' '));
+        // The registered files, and after them the digest of each.
+        EXPECT_EQ(kdv.left(10).trimmed().toInt(), 120 + 65 * k);
+        EXPECT_EQ(kdv.mid(112, 6), QByteArray::number(k).leftJustified(6, ' '));
         const auto m = kdv_test::miembros(kdv);
-        ASSERT_EQ(m.size(), std::size_t(k + 1));
-        EXPECT_EQ(m.back().expandido().count('\n'), k);
+        ASSERT_EQ(m.size(), std::size_t(k));
+        const QByteArray cola = kdv_test::cola(kdv);
+        EXPECT_TRUE(cola.startsWith("SHA-256\r\n")) << k;
+        EXPECT_EQ(cola.count('\n'), k + 1);
     }
     EXPECT_EQ(e.cajas->count(), 0u);
 }
@@ -228,7 +214,7 @@ TEST(CopiaSeguridad, CancelAndOverwriteQuestion)
     EXPECT_TRUE(g2->booSalvar(fichero, cancelado));
     EXPECT_FALSE(cancelado);
     EXPECT_EQ(e.cajas->last().text, "Fitxategi hau badago. Gainean idatzi nahi duzu?");
-    EXPECT_EQ(readRaw(copia).left(3), "250");
+    EXPECT_EQ(readRaw(copia).left(3), "185");
 }
 
 TEST(CopiaSeguridad, MissingFileFailsWithoutTouchingAnOlderBackup)
@@ -389,38 +375,147 @@ TEST(CopiaSeguridad, BadBackupsLoseNothing)
     EXPECT_TRUE(e.temporales().isEmpty());
 }
 
-TEST(CopiaSeguridad, NamesOutsideTheBaseFolderAreRefused)
+// A stored file that would land outside the base folder, by its name or through a link already
+// in the folder, is refused before anything is replaced, and the box names it; with or without
+// a digest no box tells of a restore that then does not happen. Nothing is written outside.
+TEST(CopiaSeguridad, FilesOutsideTheBaseFolderAreRefusedAndNamed)
 {
+    struct Caso {
+        const char* que;
+        QByteArray sub, nombre;
+        const char* enlace;  // made in the base folder, leading to the folder "fuera" (or a file in it)
+    };
+    const Caso casos[] = {
+        {"../ en el nombre", "", "../fuera.mdb", nullptr},
+        {"..\\ en el nombre", "", "..\\fuera.mdb", nullptr},
+        {"nombre absoluto", "", "/tmp/abs.mdb", nullptr},
+        {"vuelta atrás en el nombre", "", "a/../../x.mdb", nullptr},
+        {".. como subcarpeta", "..", "TESVA_BDE.mdb", nullptr},
+        {"subcarpeta que es un enlace", "enlace", "F.DAT", "enlace"},
+        {"subcarpeta bajo un enlace", "enlace/nueva", "F.DAT", "enlace"},
+        {"fichero que es un enlace", "", "ENLACE.MDB", "ENLACE.MDB"},
+        {"copias aparte tras un enlace", "", "TESVA_BDE.mdb", "_bak"},
+    };
+    for (const bool conResumen : {true, false}) {
+        for (const Caso& c : casos) {
+            Entorno e;
+            const QString copia = e.carpetas.file("copia.KDV");
+            ASSERT_TRUE(e.salvar(copia));
+            const QString fuera = e.carpetas.file("fuera");
+            QDir().mkpath(fuera);
+            writeRaw(fuera + "/x.mdb", "de fuera");
+            if (c.enlace)
+                ASSERT_TRUE(QFile::link(QString(c.enlace).endsWith(".MDB") ? fuera + "/x.mdb" : fuera,
+                                        e.datos + "/" + c.enlace));
+            writeRaw(e.bd, "datos actuales");
+            const QStringList antes = QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            auto m = kdv_test::miembros(readRaw(copia));
+            m[0].cabecera.subrutina = QString::fromLatin1(c.sub);
+            m[0].cabecera.nombre = QString::fromLatin1(c.nombre);
+            writeRaw(e.carpetas.file("mala.KDV"),
+                     kdv_test::montar(m, "Comentario", conResumen ? kdv_test::cola(readRaw(copia)) : QByteArray()));
+            e.cajas->clear();
+            const std::string caso = std::string(c.que) + (conResumen ? " (con resumen)" : " (sin resumen)");
+            EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV"))) << caso;
+            const QString nombre = c.sub.isEmpty() ? QString(c.nombre) : QString(c.sub) + "\\" + QString(c.nombre);
+            EXPECT_EQ(e.cajas->texts(),
+                      QStringList{QString::fromUtf8("La copia de seguridad contiene un fichero que quedaría fuera de la "
+                                                    "carpeta de los datos (%1): no se ha recuperado ningún fichero")
+                                      .arg(nombre)})
+                << caso;
+            EXPECT_EQ(readRaw(e.bd), "datos actuales") << caso;
+            EXPECT_EQ(QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes) << caso;
+            EXPECT_EQ(QDir(fuera).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"x.mdb"})
+                << caso;
+            EXPECT_EQ(readRaw(fuera + "/x.mdb"), "de fuera") << caso;
+            EXPECT_EQ(QDir(e.carpetas.path()).entryList({"*.mdb", "*.MDB", "F.DAT"}, QDir::Files), QStringList{}) << caso;
+            EXPECT_FALSE(QFileInfo::exists("/tmp/abs.mdb")) << caso;
+            EXPECT_TRUE(e.temporales().isEmpty()) << caso;
+        }
+    }
+    // In Basque.
     Entorno e;
     const QString copia = e.carpetas.file("copia.KDV");
     ASSERT_TRUE(e.salvar(copia));
-    const QByteArray buena = readRaw(copia);
-    const QByteArray nombres[] = {"../fuera.mdb", "..\\fuera.mdb", "/tmp/abs.mdb", "a/../../x.mdb"};
-    for (const QByteArray& n : nombres) {
-        QByteArray b = buena;
-        b.replace(150, 15, n.leftJustified(15, ' '));
-        writeRaw(e.carpetas.file("mala.KDV"), b);
-        EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV"))) << n.constData();
-    }
-    QByteArray sub = buena;
-    sub.replace(120, 30, QByteArray("..").leftJustified(30, ' '));
-    writeRaw(e.carpetas.file("mala.KDV"), sub);
-    EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV")));
-    EXPECT_FALSE(QFileInfo::exists(e.carpetas.file("fuera.mdb")));
-    EXPECT_FALSE(QFileInfo::exists(e.carpetas.file("TESVA_BDE.mdb")));
-    EXPECT_FALSE(QFileInfo::exists("/tmp/abs.mdb"));
-    // A header written on Windows with "\" in its sub-folder reads as "/".
+    auto m = kdv_test::miembros(readRaw(copia));
+    m[0].cabecera.nombre = "../fuera.mdb";
+    writeRaw(e.carpetas.file("mala.KDV"), kdv_test::montar(m, "Comentario"));
+    auto g = e.gestor("E");
+    e.ventanas->respuesta = {true, e.carpetas.file("mala.KDV")};
+    bool cancelado = false;
+    EXPECT_FALSE(g->booRestaurar(cancelado));
+    ASSERT_EQ(e.cajas->texts(), QStringList{"Segurtasun kopiak datuen karpetatik kanpo geratuko litzatekeen fitxategi "
+                                            "bat du (../fuera.mdb): ez da fitxategirik berreskuratu"});
+    EXPECT_EQ(e.cajas->last().title, "KDV");
+
+    // A header written on Windows with "\" in its sub-folder reads as "/"; a link inside the
+    // base folder that stays inside it is followed.
     QDir().mkpath(e.datos + "/sub");
     writeRaw(e.datos + "/sub/F.DAT", "en sub");
-    auto g = e.gestor();
+    g = e.gestor();
     g->booAgregarFichero("\\sub", "F.DAT");
     e.ventanas->respuesta = {true, e.carpetas.file("sub.KDV")};
     QString f;
-    bool c = false;
-    ASSERT_TRUE(g->booSalvar(f, c));
+    ASSERT_TRUE(g->booSalvar(f, cancelado));
     writeRaw(e.datos + "/sub/F.DAT", "cambiado");
     EXPECT_TRUE(e.restaurar(e.carpetas.file("sub.KDV")));
     EXPECT_EQ(readRaw(e.datos + "/sub/F.DAT"), "en sub");
+    ASSERT_TRUE(QFile::link(e.datos + "/sub", e.datos + "/dentro"));
+    m = kdv_test::miembros(readRaw(e.carpetas.file("sub.KDV")));
+    m[0].cabecera.subrutina = "dentro";
+    writeRaw(e.carpetas.file("dentro.KDV"), kdv_test::montar(m, "Comentario"));
+    writeRaw(e.datos + "/sub/F.DAT", "cambiado");
+    e.cajas->clear();
+    EXPECT_TRUE(e.restaurar(e.carpetas.file("dentro.KDV")));
+    EXPECT_EQ(readRaw(e.datos + "/sub/F.DAT"), "en sub");
+}
+
+// A reader that follows the layout to the letter (line 1 to its line end, the count from its
+// last six characters, as many file lines, the body from the offset of bytes 1-10, each file
+// TAMCOMP bytes long) finds the saved files and nothing else.
+TEST(CopiaSeguridad, AReaderOfTheLayoutFindsTheSavedFilesAndNothingElse)
+{
+    Entorno e;
+    QDir().mkpath(e.datos + "/sub");
+    writeRaw(e.datos + "/sub/F.DAT", datosDePrueba(7000, 2));
+    writeRaw(e.datos + "/OTRO.DAT", datosDePrueba(512, 3));
+    auto g = e.gestor();
+    g->booAgregarFichero("", "TESVA_BDE.mdb");
+    g->booAgregarFichero("sub", "F.DAT");
+    g->booAgregarFichero("", "OTRO.DAT");
+    e.ventanas->respuesta = {true, e.carpetas.file("tres.KDV")};
+    QString fichero;
+    bool cancelado = false;
+    ASSERT_TRUE(g->booSalvar(fichero, cancelado));
+
+    const QString leida = e.carpetas.file("leida");
+    QFile kdv(e.carpetas.file("tres.KDV"));
+    ASSERT_TRUE(kdv.open(QIODevice::ReadOnly));
+    QByteArray linea1 = kdv.readLine();
+    linea1.chop(2);
+    const int n = linea1.right(6).trimmed().toShort();
+    std::vector<std::pair<QString, qint64>> ficheros;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray l = kdv.readLine();
+        const QString sub = QString::fromLatin1(l.left(30)).trimmed();
+        const QString nombre = QString::fromLatin1(l.mid(30, 15)).trimmed();
+        ficheros.emplace_back(sub.isEmpty() ? nombre : sub + "/" + nombre, l.mid(45, 9).trimmed().toLongLong());
+    }
+    kdv.seek(0);
+    ASSERT_TRUE(kdv.seek(kdv.read(10).trimmed().toLongLong()));
+    for (const auto& [nombre, tamcomp] : ficheros) {
+        writeRaw(e.carpetas.file("parte"), kdv.read(tamcomp));
+        QDir().mkpath(QFileInfo(leida + "/" + nombre).path());
+        ASSERT_TRUE(clsCompresorPkware().bPKWExtract(e.carpetas.file("parte"), leida + "/" + nombre)) << nombre.toStdString();
+    }
+    QStringList halladas;
+    QDirIterator it(leida, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        halladas << it.next().mid(leida.size() + 1);
+    halladas.sort();
+    EXPECT_EQ(halladas, (QStringList{"OTRO.DAT", "TESVA_BDE.mdb", "sub/F.DAT"}));
+    for (const QString& h : halladas)
+        EXPECT_EQ(readRaw(leida + "/" + h), readRaw(e.datos + "/" + h)) << h.toStdString();
 }
 
 TEST(VentanasCopia, SaveWindowRules)
@@ -519,10 +614,10 @@ TEST(CopiaSeguridad, ExpansionStopsPastTheStatedOriginalSize)
                                    {{"", "TESVA_BDE.mdb", QString::number(cuerpo.size()), tamorig}})
                                + cuerpo;
         writeRaw(e.carpetas.file("bomba.KDV"), kdv);
-        const qint64 antes = escritos();
+        const qint64 antes = rt::testing::bytesWritten();
         ASSERT_GE(antes, 0);
         EXPECT_FALSE(e.restaurar(e.carpetas.file("bomba.KDV"))) << tamorig;
-        EXPECT_LT(escritos() - antes, 8 << 20) << tamorig;
+        EXPECT_LT(rt::testing::bytesWritten() - antes, 8 << 20) << tamorig;
         EXPECT_EQ(readRaw(e.bd), original) << tamorig;
         QDir(e.datos + "/_bak").removeRecursively();
     }
@@ -591,30 +686,45 @@ TEST(CopiaSeguridad, ARestoredFileThatFailsTheCheckReplacesNothing)
 
 // One changed byte inside a stored value that still expands to a file of the stated size (as a
 // flipped bit of the body can give): the digest differs and the backup is refused before
-// anything is replaced. So is a changed digest, and a digest entry whose name was damaged.
+// anything is replaced. So is a changed or damaged digest, in the layout of today (after the
+// last stored file) and in the earlier one (a stored file of its own).
 TEST(CopiaSeguridad, AChangedStoredValueIsRefusedAndReplacesNothing)
 {
     for (const char* idioma : {"C", "E"}) {
         Entorno e;
         const auto buena = e.guardada();
-        ASSERT_EQ(buena.size(), 2u);
+        ASSERT_EQ(buena.size(), 1u);
+        const QByteArray cola = kdv_test::cola(readRaw(e.carpetas.file("copia.KDV")));
         writeRaw(e.bd, "datos actuales");
 
         auto valor = buena;
         QByteArray datos = valor[0].expandido();
         datos[12345] = char(datos[12345] ^ 0x20);
         valor[0].cambiar(datos);
-        auto resumen = buena;
-        QByteArray lista = resumen[1].expandido();
+        QByteArray otroResumen = cola;
+        otroResumen[12] = otroResumen[12] == '0' ? '1' : '0';
+        QByteArray otroNombre = cola;
+        otroNombre.replace("TESVA_BDE", "TESVA_BDX");
+        auto anteriorResumen = kdv_test::conResumen(buena, cola);
+        QByteArray lista = anteriorResumen[1].expandido();
         lista[3] = lista[3] == '0' ? '1' : '0';
-        resumen[1].cambiar(lista);
-        auto nombre = buena;
-        nombre[1].cabecera.nombre = "RESUMEN.SHA25v ";
+        anteriorResumen[1].cambiar(lista);
+        auto anteriorNombre = kdv_test::conResumen(buena, cola);
+        anteriorNombre[1].cabecera.nombre = "RESUMEN.SHA25v ";
+        const auto anterior = kdv_test::conResumen(buena, cola);
+        const QString kAnterior = clsGestorCopiaSeguridad::kComentarioResumen;
         const std::pair<const char*, QByteArray> casos[] = {
-            {"valor cambiado", kdv_test::montar(valor, "Comentario SHA-256")},
-            {"resumen cambiado", kdv_test::montar(resumen, "Comentario SHA-256")},
-            {"nombre del resumen dañado", kdv_test::montar(nombre, "Comentario SHA-256")},
-            {"dos resúmenes", kdv_test::montar({buena[0], buena[1], buena[1]}, "Comentario SHA-256")},
+            {"valor cambiado", kdv_test::montar(valor, "Comentario", cola)},
+            {"resumen cambiado", kdv_test::montar(buena, "Comentario", otroResumen)},
+            {"resumen de otro nombre", kdv_test::montar(buena, "Comentario", otroNombre)},
+            {"resumen cortado", kdv_test::montar(buena, "Comentario", cola.left(cola.size() - 20))},
+            {"resumen sin su primera línea", kdv_test::montar(buena, "Comentario", cola.mid(9))},
+            {"algo tras el resumen", kdv_test::montar(buena, "Comentario", cola + "x")},
+            {"dos resúmenes", kdv_test::montar(buena, "Comentario", cola + cola.mid(9))},
+            {"anterior: valor cambiado", kdv_test::montar(kdv_test::conResumen(valor, cola), kAnterior)},
+            {"anterior: resumen cambiado", kdv_test::montar(anteriorResumen, kAnterior)},
+            {"anterior: nombre del resumen dañado", kdv_test::montar(anteriorNombre, kAnterior)},
+            {"anterior: dos resúmenes", kdv_test::montar({anterior[0], anterior[1], anterior[1]}, kAnterior)},
         };
         for (const auto& [caso, bytes] : casos) {
             writeRaw(e.carpetas.file("mala.KDV"), bytes);
@@ -633,11 +743,17 @@ TEST(CopiaSeguridad, AChangedStoredValueIsRefusedAndReplacesNothing)
                                              : "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu")
                 << caso;
         }
-        // The backup as it was saved restores.
-        e.cajas->clear();
-        EXPECT_TRUE(e.restaurar(e.carpetas.file("copia.KDV")));
-        EXPECT_EQ(readRaw(e.bd), datosDePrueba(30000));
-        EXPECT_EQ(e.cajas->count(), 0u);
+        // The backup as it was saved restores, and so does the same in the earlier layout
+        // (the backups written before the digest moved after the stored files), both checked.
+        for (const QByteArray& bien : {readRaw(e.carpetas.file("copia.KDV")), kdv_test::montar(anterior, kAnterior)}) {
+            writeRaw(e.carpetas.file("bien.KDV"), bien);
+            writeRaw(e.bd, "datos actuales");
+            e.cajas->clear();
+            EXPECT_TRUE(e.restaurar(e.carpetas.file("bien.KDV")));
+            EXPECT_EQ(readRaw(e.bd), datosDePrueba(30000));
+            EXPECT_EQ(e.cajas->count(), 0u) << e.cajas->texts().join(" / ").toStdString();
+            EXPECT_EQ(QDir(e.datos).entryList(QDir::Files | QDir::Hidden), QStringList{"TESVA_BDE.mdb"});
+        }
         EXPECT_TRUE(e.temporales().isEmpty());
     }
 }

@@ -1,6 +1,8 @@
 #include "TestFiles.h"
 #include "Zip.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+#include "ui/Hourglass.h"
 #include "testing/TestFolders.h"
 
 #include <QDir>
@@ -180,28 +182,130 @@ void stateSize(const QString& path, quint32 size)
 
 } // namespace
 
-// An entry larger than the limit is refused, whether its size says so or its data unpack past
-// it; what the unpacking wrote is removed, and an archive within the limit unpacks whole.
-TEST(Zip, EntriesLargerThanTheLimitAreRefusedAndNothingStays)
+// An unpacking over its bounds (one entry, all entries together, their number) is refused:
+// by the sizes the archive states before any folder is made, and when the data unpack past
+// them (sizes stated falsely) with every file and folder it made removed. One entry of an
+// archive larger than the bounds unpacks alone.
+TEST(Zip, UnpackingsOverTheirBoundsLeaveNothing)
 {
     rt::testing::ScratchFolders folders;
-    const QByteArray grande(5000, 'A');
+    const QByteArray seiscientos(600, 'A');
     struct Caso {
         const char* nombre;
+        std::vector<QByteArray> datos;
         quint32 declarado;  // 0: as written
-        bool refusado;
-    } casos[] = {{"within", 0, false}, {"stated", 0, true}, {"false size", 400, true}};
+        eout::zip::Limits limites;
+        int solo;           // 0: every entry, else that one (from 1)
+        int escritos;       // -1: refused
+    };
+    const Caso casos[] = {
+        {"within", {"ok", QByteArray(900, 'A')}, 0, {1000, 0, 0}, 0, 2},
+        {"entry stated", {"ok", QByteArray(5000, 'A')}, 0, {1000, 0, 0}, 0, -1},
+        {"entry false size", {"ok", QByteArray(5000, 'A')}, 400, {1000, 0, 0}, 0, -1},
+        {"total stated", {seiscientos, seiscientos, seiscientos}, 0, {0, 1500, 0}, 0, -1},
+        {"total false size", {seiscientos, seiscientos, seiscientos}, 400, {0, 1500, 0}, 0, -1},
+        {"entries", {"a", "b", "c"}, 0, {0, 0, 2}, 0, -1},
+        {"one entry of a larger archive", {seiscientos, seiscientos, seiscientos}, 0, {700, 700, 1}, 2, 1},
+    };
     for (const Caso& c : casos) {
         const QString archive = folders.file(QString::fromLatin1(c.nombre) + ".zip");
-        const bool dentro = !c.refusado;
-        craft(archive, {{"primero.txt", "ok"}, {"grande.txt", dentro ? QByteArray(900, 'A') : grande}});
+        std::vector<std::pair<QByteArray, QByteArray>> entradas;
+        for (const QByteArray& d : c.datos)
+            entradas.emplace_back("e" + QByteArray::number(int(entradas.size())) + ".txt", d);
+        craft(archive, entradas);
         if (c.declarado)
             stateSize(archive, c.declarado);
-        const QString target = folders.file(QString::fromLatin1(c.nombre));
+        const QString base = folders.file(QString::fromLatin1(c.nombre));
         clsCompresorZip zip;
-        zip.lngTamanoMaximo(1000);
-        EXPECT_EQ(zip.booDescomprimir(archive, target), !c.refusado) << c.nombre;
-        EXPECT_EQ(zip.booDemasiadoGrande(), c.refusado) << c.nombre;
-        EXPECT_EQ(allFiles(target).size(), c.refusado ? 0 : 2) << c.nombre;
+        zip.lngTamanoMaximo(c.limites.maxEntry);
+        zip.lngTotalMaximo(c.limites.maxTotal);
+        zip.lngArchivosMaximo(c.limites.maxEntries);
+        const bool ok = c.solo ? zip.booDescomprimirArchivo(archive, base + "/dentro", c.solo)
+                               : zip.booDescomprimir(archive, base + "/dentro");
+        EXPECT_EQ(ok, c.escritos >= 0) << c.nombre;
+        EXPECT_EQ(zip.booDemasiadoGrande(), c.escritos < 0) << c.nombre;
+        if (c.escritos < 0) {
+            EXPECT_FALSE(QFileInfo::exists(base)) << c.nombre;
+            EXPECT_EQ(zip.strArchivo(1), "") << c.nombre;
+        } else {
+            EXPECT_EQ(allFiles(base).size(), c.escritos) << c.nombre;
+            EXPECT_EQ(zip.colFiles().size(), c.escritos) << c.nombre;
+            EXPECT_EQ(readFile(zip.strArchivo(1)), c.datos.at(std::max(c.solo, 1) - 1)) << c.nombre;
+        }
+    }
+}
+
+// Findings on packing and unpacking: a password outside ASCII unpacks what it packed, as
+// Windows-1252 bytes both ways (one that page cannot hold packs nothing); a link already in the
+// target folder never lets the unpacking make folders outside it; the hourglass shows during
+// every pack and unpack and is gone after.
+TEST(Zip, PasswordsLinksAndTheHourglass)
+{
+    struct Caso {
+        const char* hallazgo;
+        QString clave;
+        QByteArray entrada;  // name of the entry in an archive made elsewhere
+        bool empaqueta;
+        bool escrita;
+    };
+    const Caso casos[] = {
+        {"clave ASCII", "clave", "DATOS.TXT", true, true},
+        {"clave con eñe", QString::fromUtf8("año"), "DATOS.TXT", true, true},
+        {"clave con euro", QString::fromUtf8("contraseña€"), "DATOS.TXT", true, true},
+        {"clave fuera de la página", QString::fromUtf8("Łódź"), "DATOS.TXT", false, false},
+        {"enlace en la carpeta", "", "enlace/nueva/DATOS.TXT", true, false},
+        {"enlace con clave", QString::fromUtf8("año"), "enlace/DATOS.TXT", true, false},
+    };
+    for (const Caso& c : casos) {
+        rt::testing::ScratchFolders folders;
+        rt::ScopedRecordingBoxes boxes;
+        const QString fichero = folders.file("DATOS.TXT");
+        ASSERT_TRUE(writeFile(fichero, "datos reservados"));
+        const QString destino = folders.file("destino");
+        const QString fuera = folders.file("fuera");
+        QDir().mkpath(destino);
+        QDir().mkpath(fuera);
+        ASSERT_TRUE(QFile::link(fuera, destino + "/enlace"));
+
+        // Packed and unpacked here.
+        const int antes = ui::hourglassShowings();
+        clsCompresorZip packer;
+        packer.strPassword(c.clave);
+        packer.AddFile(fichero);
+        EXPECT_EQ(packer.booComprimir(folders.file("p.zip")), c.empaqueta) << c.hallazgo;
+        EXPECT_EQ(ui::hourglassShowings(), antes + 1) << c.hallazgo;
+        EXPECT_FALSE(ui::hourglassShown()) << c.hallazgo;
+        if (c.empaqueta) {
+            clsCompresorZip unpacker;
+            unpacker.strPassword(c.clave);
+            ASSERT_TRUE(unpacker.booDescomprimir(folders.file("p.zip"), folders.file("vuelta"))) << c.hallazgo;
+            EXPECT_EQ(readFile(unpacker.strArchivo(1)), "datos reservados") << c.hallazgo;
+            EXPECT_EQ(ui::hourglassShowings(), antes + 2) << c.hallazgo;
+            EXPECT_FALSE(ui::hourglassShown()) << c.hallazgo;
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(folders.file("p.zip"))) << c.hallazgo;
+        }
+
+        // An archive made elsewhere, its password given as Windows-1252 bytes.
+        const QString ajeno = folders.file("ajeno.zip");
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(ajeno).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        static const char datos[] = "datos reservados";
+        const zip_int64_t i =
+            zip_file_add(z, c.entrada.constData(), zip_source_buffer(z, datos, sizeof datos - 1, 0), ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0);
+        if (!c.clave.isEmpty())
+            ASSERT_EQ(zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_AES_256, rt::toAnsi(c.clave).constData()), 0);
+        ASSERT_EQ(zip_close(z), 0);
+        clsCompresorZip unpacker;
+        unpacker.strPassword(c.clave);
+        EXPECT_EQ(unpacker.booDescomprimir(ajeno, destino), c.escrita) << c.hallazgo;
+        if (c.escrita) {
+            EXPECT_EQ(readFile(destino + "/DATOS.TXT"), "datos reservados") << c.hallazgo;
+        }
+        EXPECT_TRUE(QDir(fuera).isEmpty()) << c.hallazgo;
+        EXPECT_FALSE(ui::hourglassShown()) << c.hallazgo;
+        EXPECT_EQ(boxes->count(), 0u) << c.hallazgo;
     }
 }

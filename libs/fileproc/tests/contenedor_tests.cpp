@@ -282,3 +282,74 @@ TEST(FicheroMultiple, FailedAppendLeavesTheContainerAsItWas)
     EXPECT_EQ(g.lngItemNumero(), 2);
     EXPECT_EQ(g.strItemDescripcion(2), "tres");
 }
+
+// What a container cannot hold or would destroy: a target that is the container itself (by its
+// name, a new name or a link to it) is refused before it is opened, and a name or description
+// holding "}" or a character outside the container's code page is refused before anything is
+// appended; the container stays byte for byte as it was.
+TEST(FicheroMultiple, RefusesWhatItCannotStoreAndNeverExtractsOverItself)
+{
+    struct Caso {
+        const char* hallazgo;
+        const char* contenedor;
+        QString fichero, descripcion;
+        bool agregado;
+        std::int32_t entrada;  // -1: nothing extracted
+        QString nuevo;
+        const char* enlace;    // a link to the container beside it
+        bool extraido;
+    };
+    const Caso casos[] = {
+        {"contiene un fichero de su nombre", "DATOS.BIN", "DATOS.BIN", "", true, 0, "", nullptr, false},
+        {"nombre nuevo el del contenedor", "C.BIN", "A.TXT", "", true, 1, "C.BIN", nullptr, false},
+        {"nombre nuevo un enlace al contenedor", "C.BIN", "A.TXT", "", true, 1, "L.BIN", "L.BIN", false},
+        {"nombre con llave", "C.BIN", "a}b.txt", "", false, -1, "", nullptr, false},
+        {"descripción con llave", "C.BIN", "A.TXT", "x}y", false, -1, "", nullptr, false},
+        {"nombre fuera de la página", "C.BIN", QString::fromUtf8("Łukasz.txt"), "", false, -1, "", nullptr, false},
+        {"descripción fuera de la página", "C.BIN", "A.TXT", QString::fromUtf8("Łódź"), false, -1, "", nullptr, false},
+        {"nombre y descripción de la página", "C.BIN", QString::fromUtf8("año€.txt"), QString::fromUtf8("descripción ñ€"),
+         true, 0, "", nullptr, true},
+    };
+    for (const Caso& c : casos) {
+        rt::testing::ScratchFolders scratch;
+        rt::ScopedRecordingBoxes boxes;
+        QDir().mkpath(scratch.file("caja"));
+        QDir().mkpath(scratch.file("sub"));
+        const QString contenedor = scratch.file("caja/") + c.contenedor;
+        escribir(scratch.file("caja/PRIMERO"), "primero");
+        escribir(scratch.file("sub/") + c.fichero, "contenido");
+        clsFicheroMultiple f;
+        ASSERT_TRUE(f.booCrear(contenedor));
+        ASSERT_TRUE(f.booAgregarFichero(scratch.file("caja/PRIMERO"), "uno"));
+        QFile::remove(scratch.file("caja/PRIMERO"));
+        const QByteArray antes = leer(contenedor);
+
+        EXPECT_EQ(f.booAgregarFichero(scratch.file("sub/") + c.fichero, c.descripcion), c.agregado) << c.hallazgo;
+        if (!c.agregado) {
+            EXPECT_EQ(leer(contenedor), antes) << c.hallazgo;
+            ASSERT_EQ(boxes->count(), 1u) << c.hallazgo;
+            EXPECT_EQ(boxes->last().title, "Agregar Archivo: '" + scratch.file("sub/") + c.fichero + "'.") << c.hallazgo;
+            EXPECT_EQ(f.lngItemNumero(), 1) << c.hallazgo;
+            continue;
+        }
+        clsFicheroMultiple g;
+        ASSERT_TRUE(g.booAbrir(contenedor)) << c.hallazgo;
+        EXPECT_EQ(g.strItemNombre(2), c.fichero) << c.hallazgo;
+        EXPECT_EQ(g.strItemDescripcion(2), c.descripcion) << c.hallazgo;
+        if (c.enlace)
+            ASSERT_TRUE(QFile::link(contenedor, scratch.file("caja/") + c.enlace));
+        const QByteArray completo = leer(contenedor);
+        std::int32_t entrada = c.entrada;
+        QString carpeta;
+        QString nuevo = c.nuevo;
+        EXPECT_EQ(f.booExtraerFichero(entrada, carpeta, nuevo), c.extraido) << c.hallazgo;
+        EXPECT_EQ(leer(contenedor), completo) << c.hallazgo;
+        if (c.extraido) {
+            EXPECT_EQ(leer(scratch.file("caja/") + c.fichero), "contenido") << c.hallazgo;
+            EXPECT_EQ(boxes->count(), 0u) << c.hallazgo;
+        } else {
+            ASSERT_EQ(boxes->count(), 1u) << c.hallazgo;
+            EXPECT_TRUE(boxes->last().text.contains("es el propio contenedor")) << c.hallazgo;
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "LectorLineas.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
+#include "testing/RawFiles.h"
 
 #include <QDirIterator>
 #include <zip.h>
@@ -567,4 +568,50 @@ TEST(VisorVentana, AnArchiveEntryOverTheLimitIsRefused)
     EXPECT_TRUE(v.cajas->last().text.contains("100.000.000")) << v.cajas->last().text.toStdString();
     QDirIterator quedan(rt::folders::join(rt::folders::data(), "ZIP_TEMP"), QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(quedan.hasNext()) << quedan.next().toStdString();
+}
+
+// An Internet file of 40 entries, each 99,000,000 zero bytes deflated (a few megabytes in all):
+// the viewer unpacks the first entry alone, the one it reads, and nothing of it stays once the
+// window closes.
+TEST(VisorVentana, AnArchiveOfManyLargeEntriesUnpacksOnlyTheOneItReads)
+{
+    Ventana v;
+    constexpr qint64 kEntrada = 99'000'000;
+    const QString ruta = v.fichero("muchas.188");
+    {
+        // One entry deflated once; its compressed bytes copied as they are into all 40.
+        const QString una = v.fichero("una.zip");
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(una).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_TRUE(z);
+        const QByteArray ceros(kEntrada, '\0');
+        zip_source_t* s = zip_source_buffer(z, ceros.constData(), zip_uint64_t(ceros.size()), 0);
+        const zip_int64_t i = zip_file_add(z, "KDV00.XML", s, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0);
+        ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 9), 0);
+        ASSERT_EQ(zip_close(z), 0);
+        zip_t* origen = zip_open(QFile::encodeName(una).constData(), ZIP_RDONLY, &err);
+        zip_t* destino = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_TRUE(origen && destino);
+        for (int k = 0; k < 40; ++k) {
+            zip_source_t* copia = zip_source_zip(destino, origen, 0, ZIP_FL_COMPRESSED, 0, 0);
+            ASSERT_TRUE(copia);
+            ASSERT_GE(zip_file_add(destino, QString("KDV%1.XML").arg(k, 2, 10, QChar('0')).toLatin1().constData(), copia,
+                                   ZIP_FL_ENC_UTF_8),
+                      0);
+        }
+        ASSERT_EQ(zip_close(destino), 0);
+        zip_discard(origen);
+        ASSERT_LT(QFileInfo(ruta).size(), 8 << 20);
+    }
+    const qint64 antes = rt::testing::bytesWritten();
+    ASSERT_GE(antes, 0);
+    v.cargar(ruta);
+    const qint64 escritos = rt::testing::bytesWritten() - antes;
+    EXPECT_GE(escritos, kEntrada);
+    EXPECT_LT(escritos, kEntrada + (4 << 20));
+    // The entry is no filing file: one box, as for any file of one long line.
+    EXPECT_EQ(v.cajas->titles(), QStringList{"Cargar Arbol"});
+    EXPECT_TRUE(v.c->Form_Unload());
+    EXPECT_FALSE(QFileInfo::exists(rt::folders::join(rt::folders::data(), "ZIP_TEMP")));
 }
