@@ -1,8 +1,13 @@
 #include "FileCopy.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -12,7 +17,7 @@ bool copyReplacing(const QString& from, const QString& to)
     if (!source.open(QIODevice::ReadOnly))
         return false;
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
+    if (!openHeld(target))
         return false;
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 16);
@@ -64,6 +69,56 @@ unsigned replacementMode(const QString& target)
 bool giveReplacementMode(const QString& work, const QString& target)
 {
     return ::chmod(QFile::encodeName(work).constData(), mode_t(replacementMode(target))) == 0;
+}
+
+void holdWorkFile(int fd)
+{
+    if (fd >= 0)
+        ::flock(fd, LOCK_SH | LOCK_NB);
+}
+
+bool openHeld(QSaveFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    holdWorkFile(file.handle());
+    return true;
+}
+
+bool isWorkFileName(const QString& name, const QString& targetName)
+{
+    constexpr int kLetras = 6;
+    if (name.size() != targetName.size() + 1 + kLetras || !name.startsWith(targetName) ||
+        name[targetName.size()] != u'.')
+        return false;
+    for (qsizetype i = targetName.size() + 1; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+void removeStrayWorkFiles(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return;
+    const QDir folder = info.absoluteDir();
+    for (const QString& c : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isWorkFileName(c, name))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(c));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Only a plain file that no living writer holds.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 } // namespace rt

@@ -22,4 +22,16 @@ bool giveReplacementMode(const QString& work, const QString& target);
 // Commits a save file with the bits replacementMode() gives for its file.
 bool commitReplacing(QSaveFile& file);
 
+// A work file of a write renamed over its target is named "<target>.XXXXXX" (six letters or
+// digits, as the save files and the volume writer draw them). Its writer holds it (a shared
+// advisory lock) while the file lives; a writer that was stopped holds nothing.
+void holdWorkFile(int fd);
+// Opens a save file and holds its work file; false when it cannot be opened.
+bool openHeld(QSaveFile& file);
+// True for a name of that form beside `targetName`.
+bool isWorkFileName(const QString& name, const QString& targetName);
+// Removes the work files beside `target` (a path) that no writer holds: those left by a write
+// stopped before its rename. Any other file is kept.
+void removeStrayWorkFiles(const QString& target);
+
 } // namespace rt

@@ -245,12 +245,24 @@ Result sweep(const Options& o)
             points << o.limit + (res.calls - o.limit) * i / o.samples;
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
+    // The next start over what a kill left, when the sweep names one.
+    auto nextStart = [&](const QString& where) {
+        if (o.nextChild.isEmpty())
+            return;
+        Options next = o;
+        next.gtestFilter = o.nextChild;
+        const Run r = runChild(next, -1);
+        if (r.killed || r.exitCode != 0)
+            res.faults << where + ": the next start failed: " + r.output.right(2000);
+    };
     for (long n : points) {
         o.prepare();
         const Run r = runChild(o, n);
         if (r.killed)
             ++res.killed;
-        check(before, after, snapshot(o.folder, o.litter, o.normalise), "kill at call " + QString::number(n), res);
+        const QString where = "kill at call " + QString::number(n);
+        nextStart(where);
+        check(before, after, snapshot(o.folder, o.litter, o.normalise), where, res);
     }
 
     std::mt19937 random(o.seed);
@@ -261,7 +273,9 @@ Result sweep(const Options& o)
         const Run r = runChild(o, -1, us);
         if (r.killed)
             ++res.killed;
-        check(before, after, snapshot(o.folder, o.litter, o.normalise), "kill after " + QString::number(us) + " us", res);
+        const QString where = "kill after " + QString::number(us) + " us";
+        nextStart(where);
+        check(before, after, snapshot(o.folder, o.litter, o.normalise), where, res);
     }
     return res;
 }

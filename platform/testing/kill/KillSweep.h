@@ -5,9 +5,12 @@
 // sample) and at seeded random moments, then checks the folder: every database opens,
 // passes its integrity check and holds the tables of the state before or after, and every
 // other file equals its before or after version byte for byte.
+#include <gtest/gtest.h>
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 
 namespace rt::testing::killsafety {
@@ -43,6 +46,9 @@ struct Options {
     // as patterns of their relative paths: left out of every comparison.
     QStringList litter;
     Normalise normalise;
+    // When set, the child test run (neither armed nor killed) after each killed run before the
+    // folder is checked: the program's next start over what the kill left.
+    QString nextChild;
 };
 
 struct Result {
@@ -57,6 +63,20 @@ struct Result {
 
 Result sweep(const Options& options);
 QString describe(const Result& r);
+
+// The checks of a sweep that must have killed runs, some of them before the write took
+// effect, and found no fault; with `noTemporaries`, no work file either (after the next start
+// the options name). The result is printed.
+inline void expectSound(const Result& r, bool noTemporaries = false)
+{
+    EXPECT_GT(r.calls, 0);
+    EXPECT_GT(r.killed, 0);
+    EXPECT_GT(r.asBefore, 0);
+    if (noTemporaries)
+        EXPECT_EQ(r.temporaries, 0) << describe(r).toStdString();
+    EXPECT_TRUE(r.faults.isEmpty()) << describe(r).toStdString();
+    std::printf("%s\n", qPrintable(describe(r)));
+}
 
 } // namespace rt::testing::killsafety
 
