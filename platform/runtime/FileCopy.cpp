@@ -85,31 +85,42 @@ bool openHeld(QSaveFile& file)
     return true;
 }
 
-bool isWorkFileName(const QString& name, const QString& targetName)
+namespace {
+// The name without its last work-file ending (".XXXXXX", six letters or digits), or a null
+// string when it has none.
+QString withoutWorkEnding(const QString& name)
 {
     constexpr int kLetras = 6;
-    if (name.size() != targetName.size() + 1 + kLetras || !name.startsWith(targetName) ||
-        name[targetName.size()] != u'.')
-        return false;
-    for (qsizetype i = targetName.size() + 1; i < name.size(); ++i) {
+    const qsizetype dot = name.size() - kLetras - 1;
+    if (dot <= 0 || name[dot] != u'.')
+        return {};
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
         const char16_t c = name[i].unicode();
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
-            return false;
+            return {};
     }
-    return true;
+    return name.left(dot);
 }
+} // namespace
 
 void removeStrayWorkFiles(const QString& target)
 {
     const QFileInfo info(target);
     const QString name = info.fileName();
-    if (name.isEmpty())
-        return;
-    const QDir folder = info.absoluteDir();
-    for (const QString& c : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isWorkFileName(c, name))
+    if (!name.isEmpty())
+        removeStrayWorkFiles(info.absolutePath(), [&](const QString& t) { return t == name; });
+}
+
+void removeStrayWorkFiles(const QString& folder, const std::function<bool(const QString& targetName)>& ours)
+{
+    const QDir dir(folder);
+    for (const QString& c : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        bool stray = false;
+        for (QString t = withoutWorkEnding(c); !t.isNull() && !stray; t = withoutWorkEnding(t))
+            stray = ours(t);
+        if (!stray)
             continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(c));
+        const QByteArray path = QFile::encodeName(dir.filePath(c));
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;

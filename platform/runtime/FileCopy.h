@@ -3,6 +3,7 @@
 // folder renamed over the target, so that a run stopped half-way leaves the older copy
 // whole, never none nor half of one.
 #include <QString>
+#include <functional>
 
 class QSaveFile;
 
@@ -28,10 +29,11 @@ bool commitReplacing(QSaveFile& file);
 void holdWorkFile(int fd);
 // Opens a save file and holds its work file; false when it cannot be opened.
 bool openHeld(QSaveFile& file);
-// True for a name of that form beside `targetName`.
-bool isWorkFileName(const QString& name, const QString& targetName);
 // Removes the work files beside `target` (a path) that no writer holds: those left by a write
 // stopped before its rename. Any other file is kept.
 void removeStrayWorkFiles(const QString& target);
+// The same in `folder` for every target name that `ours` accepts; a work file of a work file
+// ("<target>.XXXXXX.XXXXXX") counts as one of its target.
+void removeStrayWorkFiles(const QString& folder, const std::function<bool(const QString& targetName)>& ours);
 
 } // namespace rt

@@ -243,10 +243,17 @@ Result sweep(const Options& o)
     if (res.calls > o.limit)
         for (int i = 1; i <= o.samples; ++i)
             points << o.limit + (res.calls - o.limit) * i / o.samples;
+    for (long n = std::max<long>(1, res.calls - o.tail + 1); o.tail > 0 && n <= res.calls; ++n)
+        points << n;
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     // The next start over what a kill left, when the sweep names one.
     auto nextStart = [&](const QString& where) {
+        if (o.afterKill) {
+            const QString fault = o.afterKill();
+            if (!fault.isEmpty())
+                res.faults << where + ": " + fault;
+        }
         if (o.nextChild.isEmpty())
             return;
         Options next = o;

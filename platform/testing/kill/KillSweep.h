@@ -40,6 +40,7 @@ struct Options {
     std::function<void()> prepare;       // brings the folder to its before state
     int limit = 30;                      // kill at every counted call up to this one
     int samples = 10;                    // then at this many calls spread over the rest
+    int tail = 0;                        // and at each of the last this many calls
     int randomRuns = 6;                  // and at this many random moments
     unsigned seed = 2003;
     // Files the write leaves on purpose beside the state (safety copies, hidden work files),
@@ -49,6 +50,9 @@ struct Options {
     // When set, the child test run (neither armed nor killed) after each killed run before the
     // folder is checked: the program's next start over what the kill left.
     QString nextChild;
+    // When set, run in the sweep's own process after each killed run, before the next start:
+    // a check of its own of what the kill left (a fault's text, or "" when it is sound).
+    std::function<QString()> afterKill;
 };
 
 struct Result {
