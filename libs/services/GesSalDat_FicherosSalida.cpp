@@ -371,13 +371,16 @@ int clsFicherosSalida::ponerVolumenes(const QString& p_strCarpeta, std::vector<V
         return ::unlink(QFile::encodeName(ruta).constData()) == 0 || errno == ENOENT ? 0 : errorDe(errno);
     };
     // The earlier run's first volume goes first: from then on no set there looks whole until
-    // the new one is, whose first volume comes last.
+    // the new one is, whose first volume comes last. A run of one volume replaces its name in
+    // one rename, the earlier volume of that name staying until then.
     const QDir carpeta(p_strCarpeta);
+    const QString unico = p_Volumenes.size() == 1 ? QFileInfo(p_Volumenes.front().destino).fileName() : QString();
     for (const QString& primero : {strFicheroSalida, strFicheroSalida + QStringLiteral(".001")})
-        if (const int e = quitar(carpeta.filePath(primero)))
-            return e;
+        if (primero != unico)
+            if (const int e = quitar(carpeta.filePath(primero)))
+                return e;
     for (const QString& n : carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (booEsVolumen(n))
+        if (booEsVolumen(n) && n != unico)
             if (const int e = quitar(carpeta.filePath(n)))
                 return e;
     for (std::size_t k = 0; k < p_Volumenes.size(); ++k) {

@@ -141,14 +141,18 @@ Run runChild(const Options& o, long killAt, int killAfterUs = -1)
 }
 
 // A temporary file of a write that renames it into place: "<name>.<random>" beside a file
-// of either state. The kill left the file itself whole; the temporary is only litter.
+// of either state, or a temporary of such a temporary. The kill left the file itself whole;
+// the temporary is only litter.
 bool isTemporaryOf(const QString& name, const Snapshot& before, const Snapshot& after)
 {
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0)
-        return false;
-    const QString target = name.left(dot);
-    return before.contains(target) || after.contains(target);
+    for (QString n = name;;) {
+        const qsizetype dot = n.lastIndexOf('.');
+        if (dot <= 0)
+            return false;
+        n = n.left(dot);
+        if (before.contains(n) || after.contains(n))
+            return true;
+    }
 }
 
 void check(const Snapshot& before, const Snapshot& after, const Snapshot& now, const QString& where, Result& res)
