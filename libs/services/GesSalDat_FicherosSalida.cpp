@@ -373,14 +373,18 @@ int clsFicherosSalida::ponerVolumenes(const QString& p_strCarpeta, std::vector<V
     // The earlier run's first volume goes first: from then on no set there looks whole until
     // the new one is, whose first volume comes last. A run of one volume replaces its name in
     // one rename, the earlier volume of that name staying until then.
+    // (A retry after a failure part-way keeps the volumes already in place.)
     const QDir carpeta(p_strCarpeta);
-    const QString unico = p_Volumenes.size() == 1 ? QFileInfo(p_Volumenes.front().destino).fileName() : QString();
+    QStringList propios;
+    for (const VolumenEscrito& v : p_Volumenes)
+        if (v.puesto || p_Volumenes.size() == 1)
+            propios << QFileInfo(v.destino).fileName();
     for (const QString& primero : {strFicheroSalida, strFicheroSalida + QStringLiteral(".001")})
-        if (primero != unico)
+        if (!propios.contains(primero))
             if (const int e = quitar(carpeta.filePath(primero)))
                 return e;
     for (const QString& n : carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (booEsVolumen(n) && n != unico)
+        if (booEsVolumen(n) && !propios.contains(n))
             if (const int e = quitar(carpeta.filePath(n)))
                 return e;
     for (std::size_t k = 0; k < p_Volumenes.size(); ++k) {

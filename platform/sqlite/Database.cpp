@@ -4,7 +4,6 @@
 #include "runtime/Error.h"
 
 #include <cstring>
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cmath>
@@ -311,17 +310,11 @@ std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bo
     if (path.isEmpty() || !info.exists() || info.isDir())
         rt::throwError(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
     // An empty file is no database: the engine would take it for a new one and write it (a
-    // database whose pages are all still in its write-ahead log is one). Nor is a file without
-    // the engine's header, refused before the engine makes its work files beside it.
-    if (info.size() == 0) {
-        if (QFileInfo(path + QStringLiteral("-wal")).size() == 0)
-            unrecognised(path);
-    } else {
-        static const QByteArray kCabecera("SQLite format 3", 16);
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && (info.size() < 100 || f.read(kCabecera.size()) != kCabecera))
-            unrecognised(path);
-    }
+    // database whose pages are all still in its write-ahead log is one). The file is not opened
+    // here: closing a descriptor of a file would drop the engine's locks on it held by other
+    // connections of this process.
+    if (info.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() == 0)
+        unrecognised(path);
     std::shared_ptr<Database> d(new Database);
     d->m_path = path;
     d->m_exclusive = exclusive;
