@@ -24,8 +24,13 @@ QString strLeerValorINI(const QString& fichero, const QString& seccion, const QS
 
 void EscribirValorINI(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor)
 {
+    EscribirValorINI(fichero, {{seccion, clave, valor}});
+}
+
+void EscribirValorINI(const QString& fichero, const std::vector<rt::ini::Assignment>& valores)
+{
     try {
-        rt::ini::writeString(fichero, seccion, clave, valor);
+        rt::ini::writeStrings(fichero, valores);
     } catch (...) {
         rt::showBox(rt::currentError().description, rt::BoxKind::None, QString());
     }

@@ -15,9 +15,9 @@ namespace {
 const QString kTituloINI = QStringLiteral("Leer INI");
 
 // A write that did not reach the file is an error, not a silent loss.
-void escribir(const QString& ruta, const QString& seccion, const QString& clave, const QString& valor)
+void escribir(const QString& ruta, const std::vector<rt::ini::Assignment>& valores)
 {
-    if (!rt::ini::writeString(ruta, seccion, clave, valor))
+    if (!rt::ini::writeStrings(ruta, valores))
         rt::throwError(rt::errPathFileAccess);
 }
 } // namespace
@@ -74,13 +74,23 @@ QString LeerINI(const QString& carpeta, const QString& fichero, const QString& s
 void EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion,
                  const QString& clave, const QString& valor)
 {
-    rt::trap(kTituloINI, [&] { escribir(ComponerRutaFichero(carpeta, fichero), seccion, clave, valor); });
+    EscribirINI(carpeta, fichero, {{seccion, clave, valor}});
 }
 
 void EscribirINIFichero(const QString& fichero, const QString& seccion, const QString& clave,
                         const QString& valor)
 {
-    rt::trap(kTituloINI, [&] { escribir(fichero, seccion, clave, valor); });
+    EscribirINIFichero(fichero, {{seccion, clave, valor}});
+}
+
+void EscribirINI(const QString& carpeta, const QString& fichero, const std::vector<rt::ini::Assignment>& valores)
+{
+    rt::trap(kTituloINI, [&] { escribir(ComponerRutaFichero(carpeta, fichero), valores); });
+}
+
+void EscribirINIFichero(const QString& fichero, const std::vector<rt::ini::Assignment>& valores)
+{
+    rt::trap(kTituloINI, [&] { escribir(fichero, valores); });
 }
 
 void EnviarTecla_Tab(std::int16_t& codigoTecla)

@@ -2,8 +2,11 @@
 // Common utilities of the programs: INI access relative to a folder, writing into an INI file
 // named by its full path, the Enter-as-Tab helper of the entry windows and the program
 // version in a window's title.
+#include "runtime/Ini.h"
+
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QProcess;
 
@@ -31,6 +34,10 @@ void EscribirINI(const QString& carpeta, const QString& fichero, const QString& 
 // Writes a value into the INI file named by its full path.
 void EscribirINIFichero(const QString& fichero, const QString& seccion, const QString& clave,
                         const QString& valor);
+// Several values that belong together, written in order as one replacement of the file: all
+// of them or none (one box when the file cannot be written).
+void EscribirINI(const QString& carpeta, const QString& fichero, const std::vector<rt::ini::Assignment>& valores);
+void EscribirINIFichero(const QString& fichero, const std::vector<rt::ini::Assignment>& valores);
 // Folder and file name joined with "/": the folder "($WINDIR)" stands for the Windows folder,
 // an empty folder for the current folder.
 QString ComponerRutaFichero(const QString& carpeta, const QString& fichero);

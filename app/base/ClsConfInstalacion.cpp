@@ -116,9 +116,9 @@ bool ClsConfInstalacion::booCompletarInstalacion()
     if (!red && !booInstalarArchivosRed(rt::folders::data(), false))
         ok = false;
     if (!rt::trap(titulo, [&] {
-            EscribirINIFichero(StrFicheroINI, kSeccion, QStringLiteral("TipoInstalacion"),
-                               red ? QStringLiteral("RED") : QStringLiteral("LOCAL"));
-            EscribirINIFichero(StrFicheroINI, kSeccion, QStringLiteral("CarpetaRed"), red ? carpeta : QString());
+            EscribirINIFichero(StrFicheroINI,
+                               {{kSeccion, QStringLiteral("TipoInstalacion"), red ? QStringLiteral("RED") : QStringLiteral("LOCAL")},
+                                {kSeccion, QStringLiteral("CarpetaRed"), red ? carpeta : QString()}});
             if (objRecuperador)
                 objRecuperador(strCarpetaTrabajo());
         }))

@@ -292,7 +292,9 @@ void clsConsultas::LeerOrden()
     const QString seccion = QStringLiteral("Consultas_") + m_strNombreVentana;
     const QString carpeta = strCarpetaINI();
     const QString cero = QStringLiteral("0");
-    const int n = entero(LeerINI(carpeta, StrFicheroINI, seccion, QStringLiteral("NumeroCampos"), cero));
+    // The count comes from a file the user may edit: no more entries than fields to order by.
+    const int n = std::min(entero(LeerINI(carpeta, StrFicheroINI, seccion, QStringLiteral("NumeroCampos"), cero)),
+                           m_colCamposOrdenables.count());
     for (int i = 1; i <= n; ++i) {
         auto e = rt::newCollection();
         e->add(LeerINI(carpeta, StrFicheroINI, seccion, QStringLiteral("Campo_") + QString::number(i), cero), kCampo);
@@ -304,16 +306,15 @@ void clsConsultas::LeerOrden()
 
 void clsConsultas::EscribirOrden(const QString& p_strSeccion)
 {
-    const QString carpeta = strCarpetaINI();
-    EscribirINI(carpeta, StrFicheroINI, p_strSeccion, QStringLiteral("NumeroCampos"),
-                QString::number(m_colOrden.count()));
+    // The count and its entries in one replacement of the file: all of them or none.
+    std::vector<rt::ini::Assignment> valores{
+        {p_strSeccion, QStringLiteral("NumeroCampos"), QString::number(m_colOrden.count())}};
     for (int i = 1; i <= m_colOrden.count(); ++i) {
         const rt::Collection& e = *fila(m_colOrden, i);
-        EscribirINI(carpeta, StrFicheroINI, p_strSeccion, QStringLiteral("Campo_") + QString::number(i),
-                    e.item(kCampo).toText());
-        EscribirINI(carpeta, StrFicheroINI, p_strSeccion, QStringLiteral("Orden_") + QString::number(i),
-                    e.item(kTipoOrden).toText());
+        valores.push_back({p_strSeccion, QStringLiteral("Campo_") + QString::number(i), e.item(kCampo).toText()});
+        valores.push_back({p_strSeccion, QStringLiteral("Orden_") + QString::number(i), e.item(kTipoOrden).toText()});
     }
+    EscribirINI(strCarpetaINI(), StrFicheroINI, valores);
 }
 
 void clsConsultas::OrdenarPor(ui::Form& p_Form, ui::ListView& p_objListView, std::int32_t p_lngCodMen)

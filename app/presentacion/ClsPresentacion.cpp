@@ -549,7 +549,7 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                 // Every declarant of the run stamped, or none.
                 registros::Transaccion sellado(m_ctx);
                 const QDateTime momento = reloj ? reloj() : QDateTime::currentDateTime();
-                bool escritos = true;
+                bool escritos = sellado.booIniciada();
                 for (int i = 1; escritos && i <= p_Datos.count(); ++i)
                     escritos = intercambio::booActualizarTabla(m_ctx.objBDEscritura->Dtb(),
                                                                *p_Datos.object<rt::Collection>(i), p_strTipo, momento);

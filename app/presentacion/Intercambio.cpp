@@ -33,15 +33,15 @@ void EscribirParametros(const QString& p_strFichero, const Parametros& p)
 {
     const QString copiasInt = p.booInternet ? QStringLiteral("0") : QString::number(p.intCopiasInteresado);
     const QString copiasAdm = p.booInternet ? QStringLiteral("0") : QString::number(p.intCopiasAdministracion);
-    EscribirINIFichero(p_strFichero, kSeccion, QStringLiteral("FICHERODATOS"), p.strFicheroDatos);
-    EscribirINIFichero(p_strFichero, kSeccion, QStringLiteral("FICHEROERRORES"), p.strFicheroErrores);
-    EscribirINIFichero(p_strFichero, kSeccion, QStringLiteral("FICHEROINTERNET"),
-                       p.booInternet ? p.strFicheroInternet : QString());
-    EscribirINIFichero(p_strFichero, kSeccion, QStringLiteral("COPIASINTERESADO"), copiasInt);
-    EscribirINIFichero(p_strFichero, kSeccion, QStringLiteral("COPIASADMINISTRACION"), copiasAdm);
-    EscribirINIFichero(p_strFichero, kSeccion, QStringLiteral("IMPRESORA"), p.strImpresora);
-    EscribirINIFichero(p_strFichero, kSeccion, QStringLiteral("KDV"), QStringLiteral("S"));
-    EscribirINIFichero(p_strFichero, kSeccion, QStringLiteral("IDIOMA"), p.strIdioma);
+    EscribirINIFichero(p_strFichero,
+                       {{kSeccion, QStringLiteral("FICHERODATOS"), p.strFicheroDatos},
+                        {kSeccion, QStringLiteral("FICHEROERRORES"), p.strFicheroErrores},
+                        {kSeccion, QStringLiteral("FICHEROINTERNET"), p.booInternet ? p.strFicheroInternet : QString()},
+                        {kSeccion, QStringLiteral("COPIASINTERESADO"), copiasInt},
+                        {kSeccion, QStringLiteral("COPIASADMINISTRACION"), copiasAdm},
+                        {kSeccion, QStringLiteral("IMPRESORA"), p.strImpresora},
+                        {kSeccion, QStringLiteral("KDV"), QStringLiteral("S")},
+                        {kSeccion, QStringLiteral("IDIOMA"), p.strIdioma}});
 }
 
 QString strProgramaModulo()

@@ -207,10 +207,10 @@ bool Arranque::booIniciarRed()
         return false;
     m_ctx.objGestorRed->strBD_RED = m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDRed);
     if (!m_ctx.objGestorRed->booConectarAccesoCompartido()) {
-        // A network database that is not there is told as such, naming the file, as the data
-        // database's opening does.
+        // A network database that is not there, or is no database, is told as such, naming
+        // the file, as the data database's opening does.
         const rt::CaughtError& e = m_ctx.objGestorRed->errConexion();
-        if (e.number == db::errFileNotFound)
+        if (e.number == db::errFileNotFound || e.number == db::errUnrecognizedFormat)
             rt::showBox(e.description, rt::BoxKind::Exclamation, QStringLiteral("Base de Datos"));
         else
             rt::showBox(QStringLiteral("El programa está bloqueado por otro usuario."), rt::BoxKind::Information,

@@ -143,10 +143,15 @@ Transaccion::Transaccion(db::DatabaseRef base) : m_base(std::move(base))
 {
     if (!m_base || !m_base->handle() || !sqlite3_get_autocommit(m_base->handle()))
         return;
-    rt::ignoreErrors([&] {
+    try {
         m_base->beginTrans();
         m_propia = true;
-    });
+    } catch (...) {
+        // Another copy's write held the database past the wait: told as a failed write is.
+        m_fallida = true;
+        rt::showBox(rt::currentError().description, rt::BoxKind::Information,
+                    QStringLiteral("Error de grabación en Base de Datos "));
+    }
 }
 
 Transaccion::Transaccion(TESVA_MAIN& ctx) : Transaccion(ctx.objBDEscritura ? ctx.objBDEscritura->Dtb() : db::DatabaseRef())
@@ -160,6 +165,8 @@ Transaccion::~Transaccion()
 
 bool Transaccion::terminar(bool ok)
 {
+    if (m_fallida)
+        return false;
     if (!m_propia)
         return ok;
     m_propia = false;

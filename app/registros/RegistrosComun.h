@@ -62,7 +62,9 @@ bool booValorConsulta(TESVA_MAIN& ctx, const QString& sql, QString& valor);
 
 // The statements of one store or delete as one transaction of the database: a run stopped
 // part-way leaves none of them. Inside a transaction the caller opened, that transaction
-// decides alone. Without `terminar` the destructor rolls back.
+// decides alone. Without `terminar` the destructor rolls back. The transaction takes the
+// database's write lock as it begins, waiting for another copy's write; when it cannot be
+// had the failure is shown and `booIniciada` is false: the store must write nothing.
 class Transaccion {
 public:
     explicit Transaccion(db::DatabaseRef base);
@@ -70,12 +72,15 @@ public:
     ~Transaccion();
     Transaccion(const Transaccion&) = delete;
     Transaccion& operator=(const Transaccion&) = delete;
-    // Commits when `ok`, else rolls back; the answer is false when the commit failed.
+    bool booIniciada() const { return !m_fallida; }
+    // Commits when `ok`, else rolls back; the answer is false when the commit failed (or the
+    // transaction never began).
     bool terminar(bool ok);
 
 private:
     db::DatabaseRef m_base;
     bool m_propia = false;
+    bool m_fallida = false;
 };
 
 // The data-file lines of the given record types, built from the filing-file forms of the

@@ -44,6 +44,8 @@ bool clsDeclaracion::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const Q
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
+    if (!transaccion.booIniciada())
+        return false;
     rt::trap(QStringLiteral("(Declaración) MEM->BAS"), [&] {
         rt::Collection sql;
         if (!p_booAlta && !booGenerar(m_ctx, Sentencia::Update, kConexion, p_Datos, sql))
@@ -58,6 +60,8 @@ bool clsDeclaracion::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Rete
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
+    if (!transaccion.booIniciada())
+        return false;
     rt::trap(QStringLiteral("(Declaración) ELIMINAR"), [&] {
         // The summary's columns are the declarant row's: deleting it would take the
         // declarant, so its columns go back to a fresh summary's values instead.

@@ -225,6 +225,8 @@ bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
+    if (!transaccion.booIniciada())
+        return false;
     rt::trap(QStringLiteral("(Perceptor) MEM->BAS"), [&] {
         if (!booAsignarCodigos(p_Datos, p_booAlta))
             return;
@@ -261,6 +263,8 @@ bool clsPerceptor::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retene
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
+    if (!transaccion.booIniciada())
+        return false;
     rt::trap(QStringLiteral("(Perceptor) ELIMINAR"), [&] {
         rt::Collection datos = conjunto({{kPerceptor, &p_Datos}, {kDeclarante, &p_Retenedor}});
         rt::Collection sql;

@@ -41,6 +41,8 @@ bool clsPresentador::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const Q
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
+    if (!transaccion.booIniciada())
+        return false;
     rt::trap(QStringLiteral("(Presentador) MEM->BAS"), [&] {
         rt::Collection sql;
         const bool persona =
@@ -71,6 +73,8 @@ bool clsPresentador::booELIMINAR(rt::Collection& p_Datos, const QString&)
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
+    if (!transaccion.booIniciada())
+        return false;
     rt::trap(QStringLiteral("(Presentador) ELIMINAR"), [&] {
         // The single presenter row stays, emptied, so that a later store finds it again; the
         // person row goes only when nobody else uses the NIF.

@@ -48,6 +48,8 @@ bool clsRetenedor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QSt
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
+    if (!transaccion.booIniciada())
+        return false;
     rt::trap(QStringLiteral("(Retenedor) MEM->BAS"), [&] {
         rt::Collection sql;
         const Sentencia tipo = p_booAlta ? Sentencia::Insert : Sentencia::Update;
@@ -71,6 +73,8 @@ bool clsRetenedor::booELIMINAR(rt::Collection& p_Datos, const QString&)
 {
     bool ok = false;
     Transaccion transaccion(m_ctx);
+    if (!transaccion.booIniciada())
+        return false;
     rt::trap(QStringLiteral("(Retenedor) ELIMINAR"), [&] {
         rt::Collection datos = conjunto({{kDeclarante, &p_Datos}});
         rt::Collection sql;

@@ -427,6 +427,10 @@ bool clsProcesadorFicheros::booBorrarFormato(const QString& formato)
 
 bool clsProcesadorFicheros::booModificarFormato(const QString& viejo, const QString& nuevo)
 {
+    // A blank code is refused as an empty one is when a format is added: saved, the format's
+    // line would have no code, and the format and its fields would not load again.
+    if (rt::trim(nuevo).isEmpty())
+        return false;
     bool ok = rt::trap(QStringLiteral("Modificar Formato"), [&] {
         const int pos = m_colFormatos.indexOf(viejo);
         if (pos == 0)

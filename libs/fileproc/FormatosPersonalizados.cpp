@@ -1,8 +1,6 @@
 #include "FormatosPersonalizados.h"
 
 #include "BFG_FINI.h"
-
-#include "BFG_FINI.h"
 #include "DescripcionFormatos.h"
 #include "ProcesadorFicheros.h"
 #include "runtime/Error.h"
@@ -59,24 +57,35 @@ std::int32_t clsFPCampo::lngPosicionFinal() const
     return (fin > INT32_MAX || fin < INT32_MIN) ? 0 : std::int32_t(fin);
 }
 
+void clsFPCampo::AgregarValoresINI(std::vector<rt::ini::Assignment>& p_valores, const QString& p_strClaveFormato,
+                                   std::int32_t p_lngNumero) const
+{
+    const QString s = strClaveCampoINI(p_strClaveFormato, p_lngNumero);
+    auto poner = [&](const char* clave, const QString& valor) {
+        p_valores.push_back({s, QString::fromLatin1(clave), valor});
+    };
+    poner("NOMBRE", strNombre);
+    poner("OBLIGATORIO", sn(booObligatorio));
+    poner("CLAVE", sn(booClave));
+    poner("DES_CAS", strDescripcionCAS);
+    poner("DES_EUS", strDescripcionEUS);
+    poner("TIPO", strTipo);
+    poner("P_INICIAL", QString::number(lngPosicionInicial));
+    poner("LONGITUD", QString::number(lnglongitud));
+    poner("LMAX", QString::number(lngLongitudMaxima));
+    poner("VDEF", strValorDefecto);
+    poner("IMPORTABLE", sn(booImportable));
+    poner("MODIFICABLE", sn(booModificable));
+    poner("TAG", strTag);
+    poner("CONTADOR", QString::number(lngContador));
+}
+
 bool clsFPCampo::booGuardar(const QString& p_strFichero, const QString& p_strClaveFormato, std::int32_t p_lngNumero)
 {
     return rt::trap(QStringLiteral("Guardar campo de formato personalizado"), [&] {
-        const QString s = strClaveCampoINI(p_strClaveFormato, p_lngNumero);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("NOMBRE"), strNombre);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("OBLIGATORIO"), sn(booObligatorio));
-        EscribirValorINI(p_strFichero, s, QStringLiteral("CLAVE"), sn(booClave));
-        EscribirValorINI(p_strFichero, s, QStringLiteral("DES_CAS"), strDescripcionCAS);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("DES_EUS"), strDescripcionEUS);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("TIPO"), strTipo);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("P_INICIAL"), QString::number(lngPosicionInicial));
-        EscribirValorINI(p_strFichero, s, QStringLiteral("LONGITUD"), QString::number(lnglongitud));
-        EscribirValorINI(p_strFichero, s, QStringLiteral("LMAX"), QString::number(lngLongitudMaxima));
-        EscribirValorINI(p_strFichero, s, QStringLiteral("VDEF"), strValorDefecto);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("IMPORTABLE"), sn(booImportable));
-        EscribirValorINI(p_strFichero, s, QStringLiteral("MODIFICABLE"), sn(booModificable));
-        EscribirValorINI(p_strFichero, s, QStringLiteral("TAG"), strTag);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("CONTADOR"), QString::number(lngContador));
+        std::vector<rt::ini::Assignment> valores;
+        AgregarValoresINI(valores, p_strClaveFormato, p_lngNumero);
+        EscribirValorINI(p_strFichero, valores);
     });
 }
 
@@ -241,24 +250,25 @@ QString clsFPFormato::strClaveFormatoINI() const
     return QStringLiteral("Formato") + dosCifras(lngNumero);
 }
 
+void clsFPFormato::AgregarValoresINI(std::vector<rt::ini::Assignment>& p_valores, std::int32_t p_lngNumero)
+{
+    lngNumero = p_lngNumero;
+    const QString s = strClaveFormatoINI();
+    p_valores.push_back({s, QStringLiteral("NOMBRE"), strNombre});
+    p_valores.push_back({s, QStringLiteral("DES_CAS"), strDescripcionCAS});
+    p_valores.push_back({s, QStringLiteral("DES_EUS"), strDescripcionEUS});
+    p_valores.push_back({s, QStringLiteral("NUM_CAMPOS"), QString::number(colCampos->count())});
+    for (int i = 1; i <= colCampos->count(); ++i)
+        colCampos->object<clsFPCampo>(i)->AgregarValoresINI(p_valores, s, i);
+}
+
 bool clsFPFormato::booGuardar(const QString& p_strFichero, std::int32_t p_lngNumero)
 {
-    const QString titulo = QStringLiteral("Guardar Formato Personalizado");
-    bool ok = true;
-    paso(titulo, ok, [&] {
-        lngNumero = p_lngNumero;
-        const QString s = strClaveFormatoINI();
-        EscribirValorINI(p_strFichero, s, QStringLiteral("NOMBRE"), strNombre);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("DES_CAS"), strDescripcionCAS);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("DES_EUS"), strDescripcionEUS);
-        EscribirValorINI(p_strFichero, s, QStringLiteral("NUM_CAMPOS"), QString::number(colCampos->count()));
-        for (int i = 1; i <= colCampos->count(); ++i)
-            paso(titulo, ok, [&] {
-                if (!colCampos->object<clsFPCampo>(i)->booGuardar(p_strFichero, s, i))
-                    ok = false;
-            });
+    return rt::trap(QStringLiteral("Guardar Formato Personalizado"), [&] {
+        std::vector<rt::ini::Assignment> valores;
+        AgregarValoresINI(valores, p_lngNumero);
+        EscribirValorINI(p_strFichero, valores);
     });
-    return ok;
 }
 
 bool clsFPFormato::booGuardarCampo(const QString& p_strFichero, clsFPCampo& p_objCampo)
@@ -475,16 +485,16 @@ bool clsFPFichero::booGuardar(const QString& p_strFichero)
 {
     const QString titulo = QStringLiteral("Guardar Formato");
     bool ok = true;
+    // The whole file in one replacement: a run stopped half-way leaves it as it was.
     paso(titulo, ok, [&] {
         const QString general = QStringLiteral("General");
-        EscribirValorINI(p_strFichero, general, QStringLiteral("DES_CAS"), strDescripcionCAS);
-        EscribirValorINI(p_strFichero, general, QStringLiteral("DES_EUS"), strDescripcionEUS);
-        EscribirValorINI(p_strFichero, general, QStringLiteral("NUM_FORMATOS"), QString::number(colFormatos->count()));
+        std::vector<rt::ini::Assignment> valores = {
+            {general, QStringLiteral("DES_CAS"), strDescripcionCAS},
+            {general, QStringLiteral("DES_EUS"), strDescripcionEUS},
+            {general, QStringLiteral("NUM_FORMATOS"), QString::number(colFormatos->count())}};
         for (int i = 1; i <= colFormatos->count(); ++i)
-            paso(titulo, ok, [&] {
-                if (!colFormatos->object<clsFPFormato>(i)->booGuardar(p_strFichero, i))
-                    ok = false;
-            });
+            colFormatos->object<clsFPFormato>(i)->AgregarValoresINI(valores, i);
+        EscribirValorINI(p_strFichero, valores);
     });
     return ok;
 }

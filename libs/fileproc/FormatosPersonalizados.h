@@ -3,6 +3,7 @@
 // that are kept in an INI file. clsFPCampo is one field, clsFPFormato one format, and
 // clsFPFichero the whole file with its record-level operations.
 #include "runtime/Collection.h"
+#include "runtime/Ini.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,8 +29,12 @@ public:
     std::int32_t lngContador = 0;
     std::int32_t lngNumero = 0;
 
-    // Writes the field's section (format section + "_Campo" + number, "00" pattern).
+    // Writes the field's section (format section + "_Campo" + number, "00" pattern) as one
+    // replacement of the file: the whole field or none of it.
     bool booGuardar(const QString& p_strFichero, const QString& p_strClaveFormato, std::int32_t p_lngNumero);
+    // The values of the field's section, appended to `p_valores`.
+    void AgregarValoresINI(std::vector<rt::ini::Assignment>& p_valores, const QString& p_strClaveFormato,
+                           std::int32_t p_lngNumero) const;
     // Reads the field's section; the default value is normalised for key comparison.
     bool booCargar(const QString& p_strFichero, const QString& p_strClaveFormatoINI, std::int32_t p_lngNumero);
     // The field's characters of the record, blanks kept ("" when the field lies outside it).
@@ -62,7 +67,10 @@ public:
 
     // "Formato" and the number with at least two digits.
     QString strClaveFormatoINI() const;
+    // Writes the format's section and those of its fields as one replacement of the file.
     bool booGuardar(const QString& p_strFichero, std::int32_t p_lngNumero);
+    // Numbers the format and appends the values of its section and of its fields' sections.
+    void AgregarValoresINI(std::vector<rt::ini::Assignment>& p_valores, std::int32_t p_lngNumero);
     bool booGuardarCampo(const QString& p_strFichero, clsFPCampo& p_objCampo);
     bool booCargar(const QString& p_strFichero, std::int32_t p_lngNumero);
     void ObtenerValores(const QString& p_strRegistro, rt::Collection& p_colValores,

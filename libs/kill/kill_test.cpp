@@ -1,18 +1,23 @@
 #include "BFG_FINI.h"
 #include "B_Utilidades_Comun.h"
 #include "ClsConversionBD.h"
+#include "F_IMPRESORA.h"
+#include "FormatosPersonalizados.h"
 #include "KillSweep.h"
 #include "clsInstalacion.h"
 #include "runtime/Folders.h"
 #include "PrincipalFicheros.h"
 #include "clsGestorConexSQL.h"
 #include "clsGestorCopiaSeguridad.h"
+#include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "clsgestorObjetos.h"
 #include "sqlite/Database.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -35,9 +40,11 @@ void clearFolder(const QString& folder)
     QDir().mkpath(folder);
 }
 
-// Sweeps the child test `child` over a scratch folder that `prepare` fills before each run.
+// Sweeps the child test `child` over a scratch folder that `prepare` fills before each run;
+// with `nextChild`, that child runs after each kill as the next start, and no work file may
+// be left after it.
 void expectClean(const char* child, const std::function<void(const QString&)>& prepare,
-                 const QStringList& litter = {})
+                 const QStringList& litter = {}, const QString& nextChild = {})
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("w");
@@ -46,12 +53,8 @@ void expectClean(const char* child, const std::function<void(const QString&)>& p
     o.folder = folder;
     o.prepare = [&] { clearFolder(folder); prepare(folder); };
     o.litter = litter;
-    const ks::Result r = ks::sweep(o);
-    EXPECT_GT(r.calls, 0);
-    EXPECT_GT(r.killed, 0);
-    EXPECT_GT(r.asBefore, 0);
-    EXPECT_TRUE(r.faults.isEmpty()) << ks::describe(r).toStdString();
-    std::printf("%s\n", qPrintable(ks::describe(r)));
+    o.nextChild = nextChild;
+    ks::expectSound(ks::sweep(o), !nextChild.isEmpty());
 }
 
 // INI writes.
@@ -78,6 +81,83 @@ void iniBefore(const QString& folder) { writeFile(folder + "/TESVA.INI", kIni); 
 TEST(KillSweep, IniValueWrite) { expectClean("Ini", iniBefore); }
 
 TEST(KillSweep, IniWriteInAFolder) { expectClean("IniCarpeta", iniBefore); }
+
+// Saves of several INI keys that belong together: each kill leaves every file as it was
+// before or after the save, and the next start (its first use of the files) leaves no work
+// file of the save.
+void childSiguiente(const QString& folder)
+{
+    for (const QString& f : QDir(folder).entryList({"*.INI"}, QDir::Files))
+        rt::ini::sections(folder + "/" + f);
+}
+KILL_CHILD(Siguiente)
+
+void expectWhole(const char* child, const std::function<void(const QString&)>& prepare)
+{
+    expectClean(child, prepare, {}, "KillChild.Siguiente");
+}
+
+// An import format's field changed as its window saves it.
+const QByteArray kFormatos =
+    "[General]\r\nDES_CAS=Formatos\r\nDES_EUS=Formatuak\r\nNUM_FORMATOS=1\r\n"
+    "[Formato01]\r\nNOMBRE=PERC\r\nDES_CAS=Perceptores\r\nDES_EUS=Hartzaileak\r\nNUM_CAMPOS=2\r\n"
+    "[Formato01_Campo01]\r\nNOMBRE=TIPO\r\nOBLIGATORIO=S\r\nCLAVE=S\r\nDES_CAS=Tipo\r\nDES_EUS=Mota\r\n"
+    "TIPO=TXT\r\nP_INICIAL=1\r\nLONGITUD=1\r\nLMAX=1\r\nVDEF=2\r\nIMPORTABLE=S\r\nMODIFICABLE=N\r\nTAG=\r\n"
+    "CONTADOR=0\r\n"
+    "[Formato01_Campo02]\r\nNOMBRE=NIF\r\nOBLIGATORIO=S\r\nCLAVE=N\r\nDES_CAS=NIF\r\nDES_EUS=IFZ\r\n"
+    "TIPO=TXT\r\nP_INICIAL=2\r\nLONGITUD=9\r\nLMAX=9\r\nVDEF=\r\nIMPORTABLE=S\r\nMODIFICABLE=S\r\nTAG=\r\n"
+    "CONTADOR=0\r\n";
+
+void childCampoFormato(const QString& folder)
+{
+    clsFPFichero fichero;
+    ASSERT_TRUE(fichero.booCargar(folder + "/FP.INI"));
+    auto campo = fichero.colFormatos->object<clsFPFormato>("PERC")->colCampos->object<clsFPCampo>("NIF");
+    campo->strDescripcionCAS = "NIF del perceptor";
+    campo->strDescripcionEUS = "Hartzailearen IFZ";
+    campo->lngPosicionInicial = 400;
+    campo->lnglongitud = 5;
+    campo->lngLongitudMaxima = 5;
+    campo->booObligatorio = false;
+    campo->strValorDefecto = "X";
+    ks::arm();
+    EXPECT_TRUE(fichero.booGuardarCampo("PERC", "NIF"));
+    ks::disarm();
+}
+KILL_CHILD(CampoFormato)
+
+TEST(KillSweep, AFormatsFieldIsSavedWhole)
+{
+    expectWhole("CampoFormato", [](const QString& folder) { writeFile(folder + "/FP.INI", kFormatos); });
+}
+
+// The print options window's Aceptar.
+void childOpcionesImpresion(const QString& folder)
+{
+    rt::folders::setOverride(rt::folders::Kind::Windows, folder);
+    F_IMPRESORA f;
+    f.impresoras = [] { return QStringList{"Oficina", "Planta 2"}; };
+    f.impresoraPredeterminada = [] { return QString("Oficina"); };
+    f.show();
+    f.Txt(0)->setText("Donostia");
+    f.Txt(1)->setText("3");
+    f.Txt(2)->setText("2");
+    f.Txt(3)->setText("20/01/2004");
+    f.cboImpresoras()->setCurrentIndex(1);
+    ks::arm();
+    f.Aceptar();
+    ks::disarm();
+    EXPECT_TRUE(f.booAceptarPulsado);
+}
+KILL_CHILD(OpcionesImpresion)
+
+TEST(KillSweep, ThePrintOptionsAreSavedWhole)
+{
+    expectWhole("OpcionesImpresion", [](const QString& folder) {
+        writeFile(folder + "/KDV.INI", "[OPCIONES IMPRESION]\r\nLocalidad=BILBO\r\nInteresado=1\r\n"
+                                       "Administracion=1\r\nImpresora=Oficina\r\n[Otra]\r\nk=v\r\n");
+    });
+}
 
 // The data layer's writes: a generated INSERT, UPDATE and DELETE of a record mapping in one
 // transaction.

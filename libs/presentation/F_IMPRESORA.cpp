@@ -292,12 +292,12 @@ void F_IMPRESORA::CargarOpciones()
 
 void F_IMPRESORA::GuardarOpciones()
 {
-    const QString carpeta = utilidades_comun::kWINDIR;
-    EscribirINI(carpeta, kFichero, kSeccion, QStringLiteral("Localidad"), strValorParametro(QStringLiteral("LOC")));
-    EscribirINI(carpeta, kFichero, kSeccion, QStringLiteral("Interesado"), strValorParametro(QStringLiteral("INT")));
-    EscribirINI(carpeta, kFichero, kSeccion, QStringLiteral("Administracion"),
-                strValorParametro(QStringLiteral("ADM")));
-    EscribirINI(carpeta, kFichero, kSeccion, QStringLiteral("Impresora"), strValorParametro(QStringLiteral("IMP")));
+    // The four options in one replacement of the file: all of them or none.
+    EscribirINI(utilidades_comun::kWINDIR, kFichero,
+                {{kSeccion, QStringLiteral("Localidad"), strValorParametro(QStringLiteral("LOC"))},
+                 {kSeccion, QStringLiteral("Interesado"), strValorParametro(QStringLiteral("INT"))},
+                 {kSeccion, QStringLiteral("Administracion"), strValorParametro(QStringLiteral("ADM"))},
+                 {kSeccion, QStringLiteral("Impresora"), strValorParametro(QStringLiteral("IMP"))}});
 }
 
 void F_IMPRESORA::RecogerOpciones()

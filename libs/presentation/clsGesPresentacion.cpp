@@ -194,19 +194,19 @@ void clsGesPresentacion::GuardarConfiguracionPersonal()
     rt::trap(QStringLiteral("Guardar Configuracion Personal"), [&] {
         const QString s = kSeccionGestion + strNombre;
         const int n = colCampos->count();
-        EscribirINIFichero(strFicConfiguracion, s, QStringLiteral("Numero Campos"), numero(n));
+        std::vector<rt::ini::Assignment> valores{{s, QStringLiteral("Numero Campos"), numero(n)}};
         for (int i = 1; i <= n; ++i) {
             const auto campo = Campo(i);
             const QString seccion = strNombre + QStringLiteral(" - Campo ") + numero(i);
-            EscribirINIFichero(strFicConfiguracion, seccion, QStringLiteral("Nombre"), campo->strNombre);
-            EscribirINIFichero(strFicConfiguracion, seccion, QStringLiteral("Valor Seleccion"),
-                               campo->strValorSeleccion);
+            valores.push_back({seccion, QStringLiteral("Nombre"), campo->strNombre});
+            valores.push_back({seccion, QStringLiteral("Valor Seleccion"), campo->strValorSeleccion});
         }
         const int m = colOrden->count();
-        EscribirINIFichero(strFicConfiguracion, s, QStringLiteral("Numero Campos Ordenacion"), numero(m));
+        valores.push_back({s, QStringLiteral("Numero Campos Ordenacion"), numero(m)});
         for (int i = 1; i <= m; ++i)
-            EscribirINIFichero(strFicConfiguracion, s, QStringLiteral("Campo Ordenacion ") + numero(i),
-                               colOrden->object<clsCampoConsulta>(i)->strNombre);
+            valores.push_back({s, QStringLiteral("Campo Ordenacion ") + numero(i),
+                               colOrden->object<clsCampoConsulta>(i)->strNombre});
+        EscribirINIFichero(strFicConfiguracion, valores);
     });
 }
 

@@ -189,11 +189,12 @@ void clsListView::GuardarConfiguracion(QString p_strFichero)
         if (p_strFichero.isEmpty())
             p_strFichero = strFicheroConfiguracion;
         QTreeWidget& lv = control(m_objListView);
-        EscribirINIFichero(p_strFichero, QStringLiteral("Configuracion"), QStringLiteral("Columnas"),
-                           QString::number(lv.columnCount()));
+        std::vector<rt::ini::Assignment> valores{
+            {QStringLiteral("Configuracion"), QStringLiteral("Columnas"), QString::number(lv.columnCount())}};
         for (int i = 0; i < lv.columnCount(); ++i)
-            EscribirINIFichero(p_strFichero, QStringLiteral("Columna") + QString::number(i + 1), QStringLiteral("Ancho"),
-                               QString::number(ancho(lv, i)));
+            valores.push_back({QStringLiteral("Columna") + QString::number(i + 1), QStringLiteral("Ancho"),
+                               QString::number(ancho(lv, i))});
+        EscribirINIFichero(p_strFichero, valores);
     });
 }
 

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <cerrno>
 #include <cstring>
@@ -311,6 +312,7 @@ int clsFicherosSalida::copiarVolumen(const QString& p_strOrigen, const QString& 
         ::unlink(trabajo.constData());
         return errorDe(e);
     };
+    rt::holdWorkFile(fd);
     if (::fchmod(fd, mode_t(rt::replacementMode(p_strDestino))) != 0)
         return fallo(errno);
     // The volume goes over a piece at a time.
@@ -346,6 +348,59 @@ int clsFicherosSalida::copiarVolumen(const QString& p_strOrigen, const QString& 
         const int e = errno;
         ::unlink(trabajo.constData());
         return errorDe(e);
+    }
+    return 0;
+}
+
+bool clsFicherosSalida::booEsVolumen(const QString& p_strNombre) const
+{
+    if (p_strNombre == strFicheroSalida)
+        return true;
+    if (p_strNombre.size() != strFicheroSalida.size() + 4 || !p_strNombre.startsWith(strFicheroSalida) ||
+        p_strNombre[strFicheroSalida.size()] != u'.')
+        return false;
+    for (qsizetype i = strFicheroSalida.size() + 1; i < p_strNombre.size(); ++i)
+        if (p_strNombre[i] < u'0' || p_strNombre[i] > u'9')
+            return false;
+    return true;
+}
+
+int clsFicherosSalida::ponerVolumenes(const QString& p_strCarpeta, std::vector<VolumenEscrito>& p_Volumenes) const
+{
+    auto quitar = [](const QString& ruta) {
+        return ::unlink(QFile::encodeName(ruta).constData()) == 0 || errno == ENOENT ? 0 : errorDe(errno);
+    };
+    // The earlier run's first volume goes first: from then on no set there looks whole until
+    // the new one is, whose first volume comes last. A run of one volume replaces its name in
+    // one rename, the earlier volume of that name staying until then.
+    // (A retry after a failure part-way keeps the volumes already in place.)
+    const QDir carpeta(p_strCarpeta);
+    QStringList propios;
+    for (const VolumenEscrito& v : p_Volumenes)
+        if (v.puesto || p_Volumenes.size() == 1)
+            propios << QFileInfo(v.destino).fileName();
+    for (const QString& primero : {strFicheroSalida, strFicheroSalida + QStringLiteral(".001")})
+        if (!propios.contains(primero))
+            if (const int e = quitar(carpeta.filePath(primero)))
+                return e;
+    for (const QString& n : carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (booEsVolumen(n) && !propios.contains(n))
+            if (const int e = quitar(carpeta.filePath(n)))
+                return e;
+    for (std::size_t k = 0; k < p_Volumenes.size(); ++k) {
+        VolumenEscrito& v = p_Volumenes[(k + 1) % p_Volumenes.size()];
+        if (v.puesto)
+            continue;
+        const QByteArray trabajo = QFile::encodeName(v.trabajo);
+        if (::chmod(trabajo.constData(), mode_t(v.modo)) != 0 ||
+            ::rename(trabajo.constData(), QFile::encodeName(v.destino).constData()) != 0)
+            return errorDe(errno);
+        v.puesto = true;
+    }
+    const int dir = ::open(QFile::encodeName(p_strCarpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return 0;
 }
@@ -425,6 +480,27 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
         return false;
     }
 
+    // Each volume is written whole as a work file beside the drive's earlier volumes
+    // ("<volume>.XXXXXX"); once all are, they take the earlier ones' place together, so that the
+    // folder ends with exactly the volumes of this run and a run stopped half-way never leaves a
+    // set that looks whole but mixes two runs. Work files that a stopped run left go first.
+    const QString carpetaDestino = QFileInfo(destino).absolutePath();
+    rt::removeStrayWorkFiles(carpetaDestino, [this](const QString& n) { return booEsVolumen(n); });
+    static const QString kLetras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString marca;
+    for (int i = 0; i < 6; ++i)
+        marca += kLetras[int(QRandomGenerator::global()->bounded(kLetras.size()))];
+    std::vector<VolumenEscrito> escritos;
+    auto soltar = [&] {
+        for (VolumenEscrito& v : escritos) {
+            if (!v.puesto)
+                QFile::remove(v.trabajo);
+            if (v.fd >= 0)
+                ::close(v.fd);
+        }
+        escritos.clear();
+    };
+
     // The lines of the volume being filled are kept until it is written whole to the
     // temporary file, so that a retried write starts the volume again. They are kept as the
     // filing file's bytes: read as Windows-1252 text and written back they are the same
@@ -450,7 +526,16 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
             conservar = true;
             return false;
         }
-        return paso(p_strUnidad, true, [&] { return copiarVolumen(temporal, destino); });
+        VolumenEscrito v;
+        v.trabajo = destino + u'.' + marca;
+        v.destino = destino;
+        v.modo = rt::replacementMode(destino);
+        if (!paso(p_strUnidad, true, [&] { return copiarVolumen(temporal, v.trabajo); }))
+            return false;
+        v.fd = ::open(QFile::encodeName(v.trabajo).constData(), O_RDONLY | O_CLOEXEC);
+        rt::holdWorkFile(v.fd);
+        escritos.push_back(v);
+        return true;
     };
 
     const bool disquete = p_strUnidad == u"A:" || p_strUnidad == u"B:";
@@ -483,6 +568,10 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
     entrada.close();
     if (!fallo && c >= kLongitudRegistro && !copiar())
         fallo = true;
+    if (!fallo && !escritos.empty() &&
+        !paso(p_strUnidad, true, [&] { return ponerVolumenes(carpetaDestino, escritos); }))
+        fallo = true;
+    soltar();
     if (!conservar)
         QFile::remove(strFicheroDisco);
     quitarTemporal();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QFile;
@@ -77,7 +78,19 @@ protected:
     virtual int abrirFicheroDisco(QFile& p_Fichero);
 
 private:
+    // A volume of the run written whole beside the drive's earlier volumes, and where it goes.
+    struct VolumenEscrito {
+        QString trabajo, destino;
+        unsigned modo = 0;   // the bits of the volume it replaces, or a new file's
+        int fd = -1;         // holds the work file while the run lives
+        bool puesto = false;
+    };
     bool booGenerarFicheros(const QString& p_strUnidad, std::int16_t p_intDiscos, qint64 p_lngTamano);
+    // True for a volume name of the output file: the bare name or name.NNN.
+    bool booEsVolumen(const QString& p_strNombre) const;
+    // The run's volumes take the place of the earlier ones in the drive's folder; 0 or the
+    // runtime error number of the failure.
+    int ponerVolumenes(const QString& p_strCarpeta, std::vector<VolumenEscrito>& p_Volumenes) const;
     bool booPedirDisco(const QString& p_strUnidad);
     static bool booExisteFichero(const QString& p_strRuta);
     QString strDestino(const QString& p_strUnidad, int p_intVolumen, qint64 p_lngTamano) const;

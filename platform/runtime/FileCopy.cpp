@@ -1,8 +1,13 @@
 #include "FileCopy.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -12,7 +17,7 @@ bool copyReplacing(const QString& from, const QString& to)
     if (!source.open(QIODevice::ReadOnly))
         return false;
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
+    if (!openHeld(target))
         return false;
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 16);
@@ -64,6 +69,67 @@ unsigned replacementMode(const QString& target)
 bool giveReplacementMode(const QString& work, const QString& target)
 {
     return ::chmod(QFile::encodeName(work).constData(), mode_t(replacementMode(target))) == 0;
+}
+
+void holdWorkFile(int fd)
+{
+    if (fd >= 0)
+        ::flock(fd, LOCK_SH | LOCK_NB);
+}
+
+bool openHeld(QSaveFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    holdWorkFile(file.handle());
+    return true;
+}
+
+namespace {
+// The name without its last work-file ending (".XXXXXX", six letters or digits), or a null
+// string when it has none.
+QString withoutWorkEnding(const QString& name)
+{
+    constexpr int kLetras = 6;
+    const qsizetype dot = name.size() - kLetras - 1;
+    if (dot <= 0 || name[dot] != u'.')
+        return {};
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return {};
+    }
+    return name.left(dot);
+}
+} // namespace
+
+void removeStrayWorkFiles(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    if (!name.isEmpty())
+        removeStrayWorkFiles(info.absolutePath(), [&](const QString& t) { return t == name; });
+}
+
+void removeStrayWorkFiles(const QString& folder, const std::function<bool(const QString& targetName)>& ours)
+{
+    const QDir dir(folder);
+    for (const QString& c : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        bool stray = false;
+        for (QString t = withoutWorkEnding(c); !t.isNull() && !stray; t = withoutWorkEnding(t))
+            stray = ours(t);
+        if (!stray)
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(c));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Only a plain file that no living writer holds.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 } // namespace rt

@@ -3,6 +3,7 @@
 // folder renamed over the target, so that a run stopped half-way leaves the older copy
 // whole, never none nor half of one.
 #include <QString>
+#include <functional>
 
 class QSaveFile;
 
@@ -21,5 +22,18 @@ unsigned replacementMode(const QString& target);
 bool giveReplacementMode(const QString& work, const QString& target);
 // Commits a save file with the bits replacementMode() gives for its file.
 bool commitReplacing(QSaveFile& file);
+
+// A work file of a write renamed over its target is named "<target>.XXXXXX" (six letters or
+// digits, as the save files and the volume writer draw them). Its writer holds it (a shared
+// advisory lock) while the file lives; a writer that was stopped holds nothing.
+void holdWorkFile(int fd);
+// Opens a save file and holds its work file; false when it cannot be opened.
+bool openHeld(QSaveFile& file);
+// Removes the work files beside `target` (a path) that no writer holds: those left by a write
+// stopped before its rename. Any other file is kept.
+void removeStrayWorkFiles(const QString& target);
+// The same in `folder` for every target name that `ours` accepts; a work file of a work file
+// ("<target>.XXXXXX.XXXXXX") counts as one of its target.
+void removeStrayWorkFiles(const QString& folder, const std::function<bool(const QString& targetName)>& ours);
 
 } // namespace rt

@@ -3,7 +3,9 @@
 #include "Text.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <vector>
 
 namespace rt::ini {
@@ -13,6 +15,14 @@ namespace {
 struct Line {
     QString text;
     QByteArray ending;  // "\r\n", "\n", "\r" or "" for the last line
+    QByteArray bytes;   // the line as read, while its text is unchanged (what decoding it
+                        // lost, such as bytes that are not UTF-8, stays in the file)
+    bool read = false;
+};
+
+struct Lines {
+    std::vector<Line> lines;
+    bool utf8 = false;  // read behind the UTF-8 mark
 };
 
 // A file whose text Windows-1252 cannot hold is kept in UTF-8 behind this mark.
@@ -26,53 +36,76 @@ bool fitsAnsi(const QString& s)
     return true;
 }
 
-std::vector<Line> load(const QString& path, bool* exists = nullptr)
+// The first use of a file in a run removes the work files that a write of it stopped before
+// its rename left beside it.
+void tidyOnce(const QString& path)
 {
-    std::vector<Line> lines;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (exists) *exists = false;
-        return lines;
+    static QMutex mutex;
+    static QSet<QString> tidied;
+    {
+        QMutexLocker lock(&mutex);
+        if (tidied.contains(path))
+            return;
+        tidied.insert(path);
     }
-    if (exists) *exists = true;
+    rt::removeStrayWorkFiles(path);
+}
+
+Lines load(const QString& path)
+{
+    Lines result;
+    tidyOnce(path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return result;
     const QByteArray all = f.readAll();
     const bool utf8 = all.startsWith(kMarcaUtf8);
-    auto decode = [utf8](const QByteArray& b) { return utf8 ? QString::fromUtf8(b) : fromAnsi(b); };
+    result.utf8 = utf8;
+    auto& lines = result.lines;
+    auto line = [utf8](QByteArray b, QByteArray ending) {
+        Line l{utf8 ? QString::fromUtf8(b) : fromAnsi(b), std::move(ending), std::move(b), true};
+        return l;
+    };
     qsizetype start = utf8 ? kMarcaUtf8.size() : 0;
     const qsizetype n = all.size();
     for (qsizetype i = start; i < n; ++i) {
         const char c = all[i];
         if (c == '\r' || c == '\n') {
-            Line l{decode(all.mid(start, i - start)), {}};
+            QByteArray ending;
             if (c == '\r' && i + 1 < n && all[i + 1] == '\n') {
-                l.ending = "\r\n";
+                ending = "\r\n";
+                lines.push_back(line(all.mid(start, i - start), std::move(ending)));
                 ++i;
             } else {
-                l.ending = QByteArray(1, c);
+                lines.push_back(line(all.mid(start, i - start), QByteArray(1, c)));
             }
-            lines.push_back(std::move(l));
             start = i + 1;
         }
     }
     if (start < n)
-        lines.push_back({decode(all.mid(start)), {}});
-    return lines;
+        lines.push_back(line(all.mid(start), {}));
+    return result;
 }
 
 // Windows-1252 while every line fits it; otherwise UTF-8 behind its mark, so that no
-// character (of a path, say) is lost.
-bool save(const QString& path, const std::vector<Line>& lines)
+// character (of a path, say) is lost. A line left as read in a file that keeps its encoding
+// keeps its bytes.
+bool save(const QString& path, const Lines& file)
 {
     bool ansi = true;
-    for (const Line& l : lines)
+    for (const Line& l : file.lines)
         ansi = ansi && fitsAnsi(l.text);
+    const bool sameEncoding = ansi != file.utf8;
     QByteArray out = ansi ? QByteArray() : kMarcaUtf8;
-    for (const Line& l : lines) {
-        out += ansi ? toAnsi(l.text) : l.text.toUtf8();
+    for (const Line& l : file.lines) {
+        if (l.read && sameEncoding)
+            out += l.bytes;
+        else
+            out += ansi ? toAnsi(l.text) : l.text.toUtf8();
         out += l.ending;
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!rt::openHeld(f))
         return false;
     if (f.write(out) != out.size())
         return false;
@@ -173,7 +206,7 @@ int getString(const QString& section, const QString& key, const QString& default
     out.clear();
     if (bufferSize <= 0)
         return 0;
-    const auto lines = load(path);
+    const auto lines = load(path).lines;
     std::size_t h = 0, e = 0;
     QString value;
     bool found = false;
@@ -208,7 +241,7 @@ QString readString(const QString& path, const QString& section, const QString& k
 QStringList keys(const QString& path, const QString& section)
 {
     QStringList result;
-    const auto lines = load(path);
+    const auto lines = load(path).lines;
     std::size_t h = 0, e = 0;
     if (!findSection(lines, section, h, e))
         return result;
@@ -223,7 +256,7 @@ QStringList keys(const QString& path, const QString& section)
 QStringList sections(const QString& path)
 {
     QStringList result;
-    for (const Line& l : load(path)) {
+    for (const Line& l : load(path).lines) {
         const QString h = headerName(l.text);
         if (!h.isNull())
             result << h;
@@ -234,7 +267,7 @@ QStringList sections(const QString& path)
 QStringList sectionLines(const QString& path, const QString& section)
 {
     QStringList result;
-    const auto lines = load(path);
+    const auto lines = load(path).lines;
     std::size_t h = 0, e = 0;
     if (!findSection(lines, section, h, e))
         return result;
@@ -264,8 +297,8 @@ void assign(std::vector<Line>& lines, const QString& section, const QString& key
     if (!findSection(lines, sec, h, e)) {
         if (!lines.empty())
             endLine(lines.size() - 1);
-        lines.push_back({u'[' + sec + u']', "\r\n"});
-        lines.push_back({entry, "\r\n"});
+        lines.push_back({u'[' + sec + u']', "\r\n", {}, false});
+        lines.push_back({entry, "\r\n", {}, false});
         return;
     }
     std::size_t lastEntry = h;
@@ -274,37 +307,39 @@ void assign(std::vector<Line>& lines, const QString& section, const QString& key
         if (parseEntry(lines[i].text, en)) {
             if (same(en.key, k)) {
                 lines[i].text = en.key + u'=' + value;
+                lines[i].read = false;
                 return;
             }
             lastEntry = i;
         }
     }
     endLine(lastEntry);
-    lines.insert(lines.begin() + std::ptrdiff_t(lastEntry + 1), Line{entry, "\r\n"});
+    lines.insert(lines.begin() + std::ptrdiff_t(lastEntry + 1), Line{entry, "\r\n", {}, false});
 }
 
 } // namespace
 
 bool writeString(const QString& path, const QString& section, const QString& key, const QString& value)
 {
-    auto lines = load(path);
-    assign(lines, section, key, value);
-    return save(path, lines);
+    auto file = load(path);
+    assign(file.lines, section, key, value);
+    return save(path, file);
 }
 
 bool writeStrings(const QString& path, const std::vector<Assignment>& values)
 {
     if (values.empty())
         return true;
-    auto lines = load(path);
+    auto file = load(path);
     for (const Assignment& a : values)
-        assign(lines, a.section, a.key, a.value);
-    return save(path, lines);
+        assign(file.lines, a.section, a.key, a.value);
+    return save(path, file);
 }
 
 bool removeKey(const QString& path, const QString& section, const QString& key)
 {
-    auto lines = load(path);
+    auto file = load(path);
+    auto& lines = file.lines;
     std::size_t h = 0, e = 0;
     if (!findSection(lines, section, h, e))
         return true;
@@ -312,7 +347,7 @@ bool removeKey(const QString& path, const QString& section, const QString& key)
         Entry en;
         if (parseEntry(lines[i].text, en) && same(en.key, blankTrim(key))) {
             lines.erase(lines.begin() + std::ptrdiff_t(i));
-            return save(path, lines);
+            return save(path, file);
         }
     }
     return true;
@@ -320,12 +355,13 @@ bool removeKey(const QString& path, const QString& section, const QString& key)
 
 bool removeSection(const QString& path, const QString& section)
 {
-    auto lines = load(path);
+    auto file = load(path);
+    auto& lines = file.lines;
     std::size_t h = 0, e = 0;
     if (!findSection(lines, section, h, e))
         return true;
     lines.erase(lines.begin() + std::ptrdiff_t(h), lines.begin() + std::ptrdiff_t(e));
-    return save(path, lines);
+    return save(path, file);
 }
 
 } // namespace rt::ini

@@ -3,9 +3,12 @@
 // Section and key names compare without regard to case; blanks around names and values
 // are dropped; a value in matching quotes comes back without them; a missing file, section
 // or key gives the default; a value is cut to the caller's buffer size less one.
-// Writes create the file, section or key and keep every other line, comment and line end.
-// Files are Windows-1252 on disk while their text fits it; a file holding any character that
+// Writes create the file, section or key and keep every other line, comment and line end
+// (each byte of a line they do not change, while the file keeps its encoding). Files are
+// Windows-1252 on disk while their text fits it; a file holding any character that
 // Windows-1252 lacks is written in UTF-8 behind a byte-order mark, and read back so.
+// A write replaces the file whole through a work file beside it; the first use of a file in a
+// run removes the work files of its writes that a stopped run left there.
 #include <QString>
 #include <QStringList>
 #include <vector>

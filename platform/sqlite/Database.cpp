@@ -296,11 +296,25 @@ const rt::Variant& Recordset::value(const QString& name) const
 
 // ---------------------------------------------------------------- Database
 
+namespace {
+[[noreturn]] void unrecognised(const QString& path)
+{
+    rt::throwError(errUnrecognizedFormat, standardText(errUnrecognizedFormat) +
+                                              QStringLiteral(" (El archivo '%1' no es una base de datos.)").arg(path));
+}
+} // namespace
+
 std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bool readOnly)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         rt::throwError(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+    // An empty file is no database: the engine would take it for a new one and write it (a
+    // database whose pages are all still in its write-ahead log is one). The file is not opened
+    // here: closing a descriptor of a file would drop the engine's locks on it held by other
+    // connections of this process.
+    if (info.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() == 0)
+        unrecognised(path);
     std::shared_ptr<Database> d(new Database);
     d->m_path = path;
     d->m_exclusive = exclusive;
@@ -316,9 +330,17 @@ std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bo
     sqlite3_extended_result_codes(d->m_db, 1);
     sqlite3_busy_timeout(d->m_db, kBusyTimeoutMs);
     jet::registerOn(d->m_db);
-    // The first statements read the file's header: a file that is no database fails here.
-    d->runTranslated(QStringLiteral("PRAGMA foreign_keys = ON"));
-    d->query(QStringLiteral("SELECT count(*) FROM sqlite_master")).next();
+    // The first statements read the file's header: a file that is no database fails here,
+    // before anything is written to it, and is named.
+    try {
+        d->runTranslated(QStringLiteral("PRAGMA foreign_keys = ON"));
+        d->query(QStringLiteral("SELECT count(*) FROM sqlite_master")).next();
+    } catch (...) {
+        if (rt::currentError().number != errUnrecognizedFormat)
+            throw;
+        d->close();
+        unrecognised(path);
+    }
     if (!readOnly)
         d->query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
     return d;
@@ -690,7 +712,10 @@ RecordsetRef Database::openRecordset(const QString& sql, const std::vector<rt::V
 void Database::beginTrans()
 {
     requireOpen();
-    runTranslated(QStringLiteral("BEGIN"));
+    // A transaction of a writable connection takes the write lock as it begins: a save that
+    // reads before it writes then waits for another copy's write (up to the busy timeout)
+    // instead of failing at its first write because that copy committed in between.
+    runTranslated(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Database::commitTrans()

@@ -120,7 +120,8 @@ class Database : public rt::Object {
 public:
     // Opens an existing file. Raises 3024 for a missing file, 3045 when the sharing asked for
     // cannot be had (a shared open of a file held exclusively, an exclusive open of a file in
-    // use), 3343 for a file that is not a database.
+    // use), 3343 for a file that is not a database (an empty file among them), which is left
+    // as it was.
     static std::shared_ptr<Database> open(const QString& path, bool exclusive, bool readOnly);
     // Creates a new empty database file (raises 3045 if it exists) and opens it exclusive
     // and writable, for building databases.
@@ -155,7 +156,9 @@ public:
     Cursor query(const QString& sql, const std::vector<rt::Variant>& values);
     RecordsetRef openRecordset(const QString& sql, const std::vector<rt::Variant>& values);
 
-    // Transactions of the connection.
+    // Transactions of the connection. A writable connection's transaction takes the file's
+    // write lock when it begins, waiting up to the busy timeout for another connection's
+    // write; it raises 3260 (nothing begun) when the lock cannot be had.
     void beginTrans();
     void commitTrans();
     void rollback();

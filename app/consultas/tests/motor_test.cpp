@@ -438,3 +438,47 @@ TEST_F(MotorTest, OrdenarPorGuardaLaSeccionYRecargaSoloAlAceptar)
     m.OrdenarPor(*form, lista, -1);
     EXPECT_TRUE(establecido);
 }
+
+// A saved order whose count was edited by hand (or damaged) is read for no more entries than
+// there are fields to order by, and written back as many, in one replacement of the file.
+TEST_F(MotorTest, UnOrdenGuardadoDesmesuradoSeLeeHastaLosCamposOrdenables)
+{
+    const QString ini = QStringLiteral("TESVA_2003.INI"), sec = QStringLiteral("Consultas_F_CONSULTAS");
+    EntornoConsultas e = datos->entorno();
+    int ordenRecibido = -1;
+    e.crearDialogoOrdenar = [&]() -> std::unique_ptr<IDialogoOrdenar> {
+        auto d = std::make_unique<DialogoGuion>();
+        d->guion = [&](IDialogoOrdenar& dl) {
+            ordenRecibido = dl.Orden ? dl.Orden->count() : 0;
+            dl.booAceptar = false;  // Esc
+        };
+        return d;
+    };
+    for (const char* numero : {"100000", "999999999"}) {
+        EscribirINI(rt::folders::config(), ini,
+                    {{sec, QStringLiteral("NumeroCampos"), QString::fromLatin1(numero)},
+                     {sec, QStringLiteral("Campo_1"), QStringLiteral("NOMBRE")},
+                     {sec, QStringLiteral("Orden_1"), QStringLiteral("DESC")},
+                     {sec, QStringLiteral("Campo_9"), QStringLiteral("NIF")},
+                     {sec, QStringLiteral("Orden_9"), QStringLiteral("ASC")}});
+        clsConsultas m(e);
+        m.strConsultaDatos = QStringLiteral("LST04_CAS");
+        m.StrFicheroINI = ini;
+        m.DtbEscritura = db::Database::open(datos->bde, false, true);
+        ASSERT_TRUE(m.booInicializar(*form, lista));
+        ASSERT_EQ(m.colCamposOrdenables().count(), 7);
+        EXPECT_EQ(m.colOrden().count(), 7) << numero;
+        escribir(*form, 0, kNif);
+        QString sql;
+        EXPECT_TRUE(m.GenerarConsulta(*form, sql));
+        EXPECT_TRUE(sql.endsWith(QStringLiteral("ORDER BY [NOMBRE] DESC"))) << sql.toStdString();
+        m.OrdenarPor(*form, lista, -1);
+        EXPECT_EQ(ordenRecibido, 7);
+        auto leer = [&](const QString& clave) { return LeerINI(rt::folders::config(), ini, sec, clave, "-"); };
+        EXPECT_EQ(leer(QStringLiteral("NumeroCampos")), QStringLiteral("7"));
+        EXPECT_EQ(leer(QStringLiteral("Campo_1")), QStringLiteral("NOMBRE"));
+        EXPECT_EQ(leer(QStringLiteral("Orden_7")), QStringLiteral("0"));
+        EXPECT_EQ(leer(QStringLiteral("Campo_9")), QStringLiteral("NIF"));  // beyond the count: untouched
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}

@@ -188,6 +188,47 @@ TEST_F(Inicio, SinBaseDeRedDespuesDeLaPrimeraEjecucionLaNombra)
     EXPECT_EQ(a.progresos(), kProgresos.mid(0, 1));
 }
 
+
+// A data or network database that is empty or no database is refused at start-up as a file of
+// unrecognised format, named, and left byte for byte as it was: neither is made anew, and the
+// network one is not taken for a lock of another copy.
+TEST(InicioConBaseDanada, SeRechazaNombrandolaYNoSeToca)
+{
+    struct Caso {
+        const char* fichero;
+        QByteArray contenido;
+    };
+    const Caso casos[] = {
+        {"TESVA_BDE.MDB", QByteArray()},
+        {"TESVA_BDE.MDB", "no es una base de datos\r\n"},
+        {"XW03RED.MDB", QByteArray()},
+        {"XW03RED.MDB", "no es una base de datos\r\n"},
+    };
+    for (const Caso& c : casos) {
+        Entorno entorno;
+        SoloLocal dialogos;
+        TESVA_MAIN ctx;
+        rt::ScopedRecordingBoxes cajas;
+        entorno.instalarLocal();
+        const QString ruta = entorno.datos() + "/" + c.fichero;
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.contenido);
+        }
+        ArranqueSinVentana a(ctx, dialogos);
+        EXPECT_FALSE(a.Main());
+        ASSERT_EQ(cajas->count(), 2u) << cajas->texts().join("\n").toStdString();
+        const QString texto = cajas->shown()[0].text;
+        EXPECT_TRUE(texto.startsWith("Formato de base de datos no reconocido")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(ruta)) << texto.toStdString();
+        EXPECT_EQ(cajas->last().text, kFinal);
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray despues = f.readAll();
+        EXPECT_TRUE(despues == c.contenido) << c.fichero << " now holds " << despues.size() << " bytes";
+    }
+}
 // An installation that cannot be completed.
 class SinRespuesta : public IDialogosInstalacion {
 public:

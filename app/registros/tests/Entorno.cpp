@@ -80,6 +80,19 @@ rt::Amount importe(const char* texto)
     return *rt::Amount::parse(QString::fromUtf8(texto));
 }
 
+QProcessEnvironment entornoDeOtraCopia()
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("TESVA_PROGRAM_DIR", rt::folders::program());
+    env.insert("TESVA_DATA_DIR", rt::folders::data());
+    env.insert("TESVA_CONFIG_DIR", rt::folders::config());
+    env.insert("TESVA_WINDOWS_DIR", rt::folders::windows());
+    env.insert("TESVA_SYSTEM_DIR", rt::folders::system());
+    env.insert("TMPDIR", rt::folders::temp());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 QString valor(TESVA_MAIN& ctx, const QString& sql)
 {
     rt::Collection filas;

@@ -7,6 +7,7 @@
 #include "TESVA_MAIN.h"
 #include "testing/TestFolders.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <memory>
 
@@ -54,5 +55,7 @@ rt::CollectionRef objeto(TESVA_MAIN& ctx, const char* tipo,
 rt::Amount importe(const char* texto);
 // The first column of the first row of a query on the write database ("" without rows).
 QString valor(TESVA_MAIN& ctx, const QString& sql);
+// The environment of another copy of the program over this run's folders.
+QProcessEnvironment entornoDeOtraCopia();
 
 } // namespace regtest

@@ -163,15 +163,7 @@ protected:
     void copiaQueBorra()
     {
         auto p = std::make_unique<QProcess>();
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("TESVA_PROGRAM_DIR", rt::folders::program());
-        env.insert("TESVA_DATA_DIR", rt::folders::data());
-        env.insert("TESVA_CONFIG_DIR", rt::folders::config());
-        env.insert("TESVA_WINDOWS_DIR", rt::folders::windows());
-        env.insert("TESVA_SYSTEM_DIR", rt::folders::system());
-        env.insert("TMPDIR", rt::folders::temp());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(entornoDeOtraCopia());
         p->start(QStringLiteral(REGISTROS_RED_COPIA), QStringList());
         ASSERT_TRUE(p->waitForReadyRead(20000)) << p->readAllStandardError().toStdString();
         ASSERT_EQ(p->readLine().trimmed(), "listo") << p->readAllStandardError().toStdString();

@@ -2,6 +2,7 @@
 // duplicate and compensation rules, delete, validation and calculation.
 #include "Entorno.h"
 
+#include "B_Utilidades_Comun.h"
 #include "RegistrosComun.h"
 #include "clsDeclaracion.h"
 #include "clsInterfazAlmacDAO36.h"
@@ -10,9 +11,13 @@
 #include "clsRetenedor.h"
 #include "clsgestorObjetos.h"
 #include "runtime/Amount.h"
+#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -195,6 +200,23 @@ TEST_F(Registros, ResumenSeGuardaPorUpdateConSumaExacta)
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }
 
+
+// A save that meets another connection's write held past the wait is told as a write that was
+// locked and writes nothing.
+TEST_F(Registros, UnaGrabacionQueNoConsigueElBloqueoLoDiceYNoEscribeNada)
+{
+    auto d = declarante("B12345674");
+    auto otra = db::Database::open(programa.bde(), false, false);
+    otra->beginTrans();
+    otra->execute("UPDATE PERSONAS SET NOMBRE = 'OTRA COPIA' WHERE NIF = 'B12345674'");
+    cajas->clear();
+    EXPECT_FALSE(grabarPerceptor(d, perceptor({{"NIF", QStringLiteral("12345678Z")}, {"NOMBRE", QStringLiteral("ZUBIRI")}})));
+    ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
+    EXPECT_TRUE(cajas->last().text.startsWith("No se pudo actualizar; bloqueado por otro usuario.")) << cajas->last().text.toStdString();
+    otra->rollback();
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERCEPTOR"), "0");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = '12345678Z'"), "0");
+}
 TEST_F(Registros, PerceptoresDeUnDeclarante)
 {
     auto d = declarante("B48'00011");  // a quote in the NIF still finds them
@@ -415,3 +437,51 @@ TEST_F(Registros, PresentadorSeActualizaNuncaSeInserta)
 }
 
 } // namespace
+
+// Two desks of a network installation storing perceptors at the same time into the one data
+// database: every save of both succeeds, each waiting for the other's write.
+TEST(DosPuestos, DosCopiasGuardanPerceptoresALaVez)
+{
+    Programa programa;
+    rt::ScopedRecordingBoxes cajas;
+    const QString red = programa.carpetas.file("red");
+    QDir().mkpath(red);
+    for (const char* f : {"TESVA_BDE.MDB", "XW03RED.MDB"})
+        ASSERT_TRUE(QFile::copy(rt::folders::data() + "/" + f, red + "/" + f));
+    EscribirINIFichero(rt::folders::join(rt::folders::config(), QStringLiteral("TESVA_2003.INI")),
+                       {{"Instalacion", "TipoInstalacion", "RED"}, {"Instalacion", "CarpetaRed", red}});
+    ASSERT_TRUE(programa.iniciar());
+    auto d = objeto(programa.ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B12345674")}, {"NOMBRE", QStringLiteral("ORBE SA")}});
+    rt::Collection datos;
+    datos.add(d, QStringLiteral("DECLARANTE"));
+    ASSERT_TRUE(clsRetenedor(programa.ctx()).booMEM_BAS(datos, true, "C"));
+    programa.terminar();
+
+    constexpr int kPorPuesto = 1500;
+    std::vector<std::unique_ptr<QProcess>> puestos;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(entornoDeOtraCopia());
+        p->start(QStringLiteral(REGISTROS_RED_COPIA), QStringList());
+        ASSERT_TRUE(p->waitForReadyRead(20000)) << p->readAllStandardError().toStdString();
+        ASSERT_EQ(p->readLine().trimmed(), "listo") << p->readAllStandardError().toStdString();
+        puestos.push_back(std::move(p));
+    }
+    // Both desks get their order before either answers.
+    for (int i = 0; i < 2; ++i) {
+        puestos[i]->write(QStringLiteral("guardar-perceptores B12345674 %1 %2\n").arg(1 + i * 100000).arg(kPorPuesto).toUtf8());
+        ASSERT_TRUE(puestos[i]->waitForBytesWritten(10000));
+    }
+    for (auto& p : puestos) {
+        ASSERT_TRUE(p->waitForReadyRead(300000)) << p->readAllStandardError().toStdString();
+        EXPECT_EQ(p->readLine().trimmed(), "ok");
+        p->closeWriteChannel();
+        ASSERT_TRUE(p->waitForFinished(30000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    auto bde = db::Database::open(red + "/TESVA_BDE.MDB", false, true);
+    auto rs = bde->openRecordset(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT COD_PER) FROM PERCEPTOR"));
+    EXPECT_EQ(rs->row(0)[0].toText(), QString::number(2 * kPorPuesto));
+    EXPECT_EQ(rs->row(0)[1].toText(), QString::number(2 * kPorPuesto));
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}

@@ -335,6 +335,13 @@ TEST(EdicionFormatos, RenameAndRemoveFormatsKeepTheirOrder)
         EXPECT_EQ(boxes->titles(), (QStringList{"Modificar Formato", "Error del Formato"}));
         EXPECT_EQ(boxes->last().text, QString("El Formato ") + nuevo + " definido existe");
     }
+    // A blank code is refused, as adding a format refuses an empty one, and changes nothing.
+    boxes->clear();
+    for (const char* blanco : {"", "   "})
+        EXPECT_FALSE(p.booModificarFormato("1", blanco));
+    EXPECT_EQ(boxes->count(), 0u);
+    p.ColeccionFormato(nombres);
+    EXPECT_EQ(textos(nombres), (QStringList{"0", "1", "2"}));
     EXPECT_TRUE(p.booModificarFormato("1", " x "));
     p.ColeccionFormato(nombres);
     EXPECT_EQ(textos(nombres), (QStringList{"0", "X", "2"}));

@@ -450,3 +450,42 @@ TEST(FicherosSalida, VolumeKeepsTheReplacedModeANewOneTakesTheUmasks)
     EXPECT_EQ(rt::testing::modeOf(volumen), 0640);
     EXPECT_EQ(Fixture::lines(volumen), 3);
 }
+
+// After a run the drive's folder holds exactly the volumes of that run: the earlier run's larger
+// set (the bare name and name.NNN) goes, and so do the work files a stopped run left; other
+// files stay.
+TEST(FicherosSalida, ARunLeavesExactlyItsOwnVolumes)
+{
+    Fixture fx;
+    rt::ScopedRecordingBoxes boxes;
+    const QDir disco(fx.drive());
+    auto escribir = [&](const QString& nombre, const QByteArray& bytes) {
+        QFile f(disco.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    for (const char* n : {"SE2003", "SE2003.001", "SE2003.002", "SE2003.003", "SE2003.004"})
+        escribir(n, "volumen de la vez anterior\r\n");
+    for (const char* n : {"SE2003.001.Ab12Cd", "SE2003.Xy12Zw", "SE2003.002.Ab12Cd.Qw12Er"})
+        escribir(n, "resto de una vez parada");
+    for (const char* n : {"SE2003.bak", "OTRO.001", "SE2003.0001"})
+        escribir(n, "ajeno");
+    clsFicherosSalida s;
+    fx.prepare(s, fx.filing(12000));
+    std::int16_t discos = 0;
+    ASSERT_TRUE(s.booMostrar(discos, fx.drive()));
+    EXPECT_EQ(discos, 3);
+    EXPECT_EQ(disco.entryList(QDir::Files, QDir::Name),
+              (QStringList{"OTRO.001", "SE2003.0001", "SE2003.001", "SE2003.002", "SE2003.003", "SE2003.bak"}));
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.001"), 5600);
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.002"), 5600);
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.003"), 800);
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join('\n').toStdString();
+
+    // A run of one volume after it: the bare name alone.
+    clsFicherosSalida t;
+    fx.prepare(t, fx.filing(10));
+    ASSERT_TRUE(t.booMostrar(discos, fx.drive()));
+    EXPECT_EQ(disco.entryList({"SE2003*"}, QDir::Files, QDir::Name), (QStringList{"SE2003", "SE2003.0001", "SE2003.bak"}));
+    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 10);
+}

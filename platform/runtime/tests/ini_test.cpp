@@ -1,3 +1,4 @@
+#include "runtime/FileCopy.h"
 #include "runtime/Ini.h"
 #include "runtime/Text.h"
 #include "testing/RawFiles.h"
@@ -122,4 +123,51 @@ TEST(Ini, EveryCharacterOfAPathComesBack)
                                                            QString::fromUtf8("\r\nIDIOMA=ñ\r\n")).toUtf8());
     ASSERT_TRUE(ini::writeStrings(p, {{"Parametros", "FICHERODATOS", "/tmp/a"}, {"Parametros", "FICHEROINTERNET", ""}}));
     EXPECT_EQ(readRaw(p), QByteArray("[Parametros]\r\nFICHERODATOS=/tmp/a\r\nFICHEROINTERNET=\r\nIDIOMA=\xF1\r\n"));
+}
+
+// A write keeps the bytes of every line it does not change: in a UTF-8 file, bytes that are
+// not UTF-8 stay as they were, not turned into U+FFFD; so they do in a Windows-1252 file.
+TEST(Ini, AWriteKeepsTheBytesOfEveryOtherLine)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("mezcla.ini");
+    const QByteArray marca = "\xEF\xBB\xBF";
+    struct Caso {
+        QByteArray antes, despues;
+    };
+    const Caso casos[] = {
+        {marca + "[A]\r\nruta=/home/\xC5\x81ukasz\r\nroto=\xFF\xFE caf\xE9\r\nk=1\r\n",
+         marca + "[A]\r\nruta=/home/\xC5\x81ukasz\r\nroto=\xFF\xFE caf\xE9\r\nk=2\r\n"},
+        {marca + "[A]\r\nroto=\xC3\r\nk=1\r\n", marca + "[A]\r\nroto=\xC3\r\nk=2\r\n"},
+        {"[A]\r\nv=\x81\x8D\x9D\xE9\r\nk=1\r\n", "[A]\r\nv=\x81\x8D\x9D\xE9\r\nk=2\r\n"},
+    };
+    for (const Caso& c : casos) {
+        writeRaw(p, c.antes);
+        ASSERT_TRUE(ini::writeString(p, "A", "k", "2"));
+        EXPECT_EQ(readRaw(p), c.despues) << c.antes.toHex().toStdString();
+    }
+}
+
+// Work files of writes that a stopped run left beside an INI file ("<name>.XXXXXX") go at the
+// file's first use; a work file that a writer still holds, and every other file, stay.
+TEST(Ini, TheFirstUseRemovesWorkFilesThatNoWriterHolds)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("FP.INI");
+    writeRaw(p, "[A]\r\nk=1\r\n");
+    const QStringList restos = {"FP.INI.Ab12Cd", "FP.INI.000000"};
+    const QStringList ajenos = {"FP.INI.bak", "FP.INI.Ab12C", "FP.INI.Ab12Cde", "FP.INI.Ab-2Cd", "OTRO.INI.Ab12Cd",
+                                "fp.ini.Ab12Cd"};
+    for (const QString& n : restos + ajenos)
+        writeRaw(dir.filePath(n), "resto");
+    writeRaw(dir.filePath("FP.INI.vivo00"), "en curso");
+    QFile vivo(dir.filePath("FP.INI.vivo00"));
+    ASSERT_TRUE(vivo.open(QIODevice::ReadOnly));
+    rt::holdWorkFile(vivo.handle());
+    EXPECT_EQ(ini::readString(p, "A", "k"), "1");
+    for (const QString& n : restos)
+        EXPECT_FALSE(QFile::exists(dir.filePath(n))) << n.toStdString();
+    for (const QString& n : ajenos + QStringList{"FP.INI.vivo00"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(n))) << n.toStdString();
+    vivo.close();
 }

@@ -2,6 +2,7 @@
 #include "sqlite/JetSql.h"
 #include "runtime/Error.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -309,6 +310,75 @@ TEST(Database, SharingBetweenConnectionsAndProcesses)
     EXPECT_EQ(errorOf([&] { Database::open(path, false, false); }), 0);
 }
 
+
+// A file that is no database (empty, text, cut short) is refused as unrecognised, naming the
+// file, and left byte for byte as it was, whether opened to read or to write. (One cut short
+// behind a whole header may get the engine's empty work files beside it.)
+TEST(Database, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
+{
+    Scratch s;
+    QFile real(s.make("real.mdb", "CREATE TABLE T (A INTEGER PRIMARY KEY)"));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray cabecera = real.read(50);
+    const QByteArray contenidos[] = {QByteArray(), QByteArray("[DECLARANTE]\r\nNIF=1\r\n"), cabecera};
+    for (const QByteArray& contenido : contenidos) {
+        for (const bool soloLectura : {false, true}) {
+            const QString path = s.file("no.mdb");
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(contenido);
+            f.close();
+            try {
+                Database::open(path, false, soloLectura);
+                ADD_FAILURE() << "opened " << contenido.toStdString();
+            } catch (...) {
+                const rt::CaughtError e = rt::currentError();
+                EXPECT_EQ(e.number, db::errUnrecognizedFormat) << contenido.toStdString();
+                EXPECT_TRUE(e.description.startsWith("Formato de base de datos no reconocido")) << e.description.toStdString();
+                EXPECT_TRUE(e.description.contains(path)) << e.description.toStdString();
+            }
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), contenido);
+            f.close();
+            EXPECT_FALSE(QFile::exists(path + "-journal"));
+        }
+    }
+}
+
+// A transaction that reads before it writes, begun while another process writes, waits for
+// that write and then works on what it committed.
+TEST(Database, ATransactionWaitsForAnotherProcesssWrite)
+{
+    Scratch s;
+    const QString path = s.make("t.mdb", "CREATE TABLE T (A INTEGER PRIMARY KEY); INSERT INTO T VALUES (1)");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        auto x = Database::open(path, false, false);
+        x->beginTrans();
+        x->execute("INSERT INTO T VALUES (2)");
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        usleep(300000);
+        x->commitTrans();
+        x->close();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    auto d = Database::open(path, false, false);
+    EXPECT_EQ(errorOf([&] {
+                  d->beginTrans();
+                  const QString siguiente = QString::number(column(*d, "SELECT max(A) FROM T").front().toInt() + 1);
+                  d->execute("INSERT INTO T VALUES (" + siguiente + ")");
+                  d->commitTrans();
+              }),
+              0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(column(*d, "SELECT A FROM T ORDER BY A"), (QStringList{"1", "2", "3"}));
+}
 TEST(Database, AReaderAndAWriterWorkAtOnce)
 {
     Scratch s;

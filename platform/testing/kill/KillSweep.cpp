@@ -141,14 +141,18 @@ Run runChild(const Options& o, long killAt, int killAfterUs = -1)
 }
 
 // A temporary file of a write that renames it into place: "<name>.<random>" beside a file
-// of either state. The kill left the file itself whole; the temporary is only litter.
+// of either state, or a temporary of such a temporary. The kill left the file itself whole;
+// the temporary is only litter.
 bool isTemporaryOf(const QString& name, const Snapshot& before, const Snapshot& after)
 {
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0)
-        return false;
-    const QString target = name.left(dot);
-    return before.contains(target) || after.contains(target);
+    for (QString n = name;;) {
+        const qsizetype dot = n.lastIndexOf('.');
+        if (dot <= 0)
+            return false;
+        n = n.left(dot);
+        if (before.contains(n) || after.contains(n))
+            return true;
+    }
 }
 
 void check(const Snapshot& before, const Snapshot& after, const Snapshot& now, const QString& where, Result& res)
@@ -243,14 +247,33 @@ Result sweep(const Options& o)
     if (res.calls > o.limit)
         for (int i = 1; i <= o.samples; ++i)
             points << o.limit + (res.calls - o.limit) * i / o.samples;
+    for (long n = std::max<long>(1, res.calls - o.tail + 1); o.tail > 0 && n <= res.calls; ++n)
+        points << n;
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
+    // The next start over what a kill left, when the sweep names one.
+    auto nextStart = [&](const QString& where) {
+        if (o.afterKill) {
+            const QString fault = o.afterKill();
+            if (!fault.isEmpty())
+                res.faults << where + ": " + fault;
+        }
+        if (o.nextChild.isEmpty())
+            return;
+        Options next = o;
+        next.gtestFilter = o.nextChild;
+        const Run r = runChild(next, -1);
+        if (r.killed || r.exitCode != 0)
+            res.faults << where + ": the next start failed: " + r.output.right(2000);
+    };
     for (long n : points) {
         o.prepare();
         const Run r = runChild(o, n);
         if (r.killed)
             ++res.killed;
-        check(before, after, snapshot(o.folder, o.litter, o.normalise), "kill at call " + QString::number(n), res);
+        const QString where = "kill at call " + QString::number(n);
+        nextStart(where);
+        check(before, after, snapshot(o.folder, o.litter, o.normalise), where, res);
     }
 
     std::mt19937 random(o.seed);
@@ -261,7 +284,9 @@ Result sweep(const Options& o)
         const Run r = runChild(o, -1, us);
         if (r.killed)
             ++res.killed;
-        check(before, after, snapshot(o.folder, o.litter, o.normalise), "kill after " + QString::number(us) + " us", res);
+        const QString where = "kill after " + QString::number(us) + " us";
+        nextStart(where);
+        check(before, after, snapshot(o.folder, o.litter, o.normalise), where, res);
     }
     return res;
 }

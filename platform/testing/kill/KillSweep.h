@@ -5,9 +5,12 @@
 // sample) and at seeded random moments, then checks the folder: every database opens,
 // passes its integrity check and holds the tables of the state before or after, and every
 // other file equals its before or after version byte for byte.
+#include <gtest/gtest.h>
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 
 namespace rt::testing::killsafety {
@@ -37,12 +40,19 @@ struct Options {
     std::function<void()> prepare;       // brings the folder to its before state
     int limit = 30;                      // kill at every counted call up to this one
     int samples = 10;                    // then at this many calls spread over the rest
+    int tail = 0;                        // and at each of the last this many calls
     int randomRuns = 6;                  // and at this many random moments
     unsigned seed = 2003;
     // Files the write leaves on purpose beside the state (safety copies, hidden work files),
     // as patterns of their relative paths: left out of every comparison.
     QStringList litter;
     Normalise normalise;
+    // When set, the child test run (neither armed nor killed) after each killed run before the
+    // folder is checked: the program's next start over what the kill left.
+    QString nextChild;
+    // When set, run in the sweep's own process after each killed run, before the next start:
+    // a check of its own of what the kill left (a fault's text, or "" when it is sound).
+    std::function<QString()> afterKill;
 };
 
 struct Result {
@@ -57,6 +67,20 @@ struct Result {
 
 Result sweep(const Options& options);
 QString describe(const Result& r);
+
+// The checks of a sweep that must have killed runs, some of them before the write took
+// effect, and found no fault; with `noTemporaries`, no work file either (after the next start
+// the options name). The result is printed.
+inline void expectSound(const Result& r, bool noTemporaries = false)
+{
+    EXPECT_GT(r.calls, 0);
+    EXPECT_GT(r.killed, 0);
+    EXPECT_GT(r.asBefore, 0);
+    if (noTemporaries)
+        EXPECT_EQ(r.temporaries, 0) << describe(r).toStdString();
+    EXPECT_TRUE(r.faults.isEmpty()) << describe(r).toStdString();
+    std::printf("%s\n", qPrintable(describe(r)));
+}
 
 } // namespace rt::testing::killsafety
 
