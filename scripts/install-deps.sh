@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config
       qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libzip-dev zlib1g-dev libstorm-dev libzxing-dev
+      libzip-dev zlib1g-dev libstorm-dev libzxing-dev libcups2-dev
       fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb
       clang libclang-rt-14-dev
       python3  # the include floors check
