@@ -28,7 +28,7 @@ public:
         const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
         // No printer at all is "not found"; any other failure means the scheduler is not there.
         if (n == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-            l.error = reason::systemGone(QString::fromUtf8(cupsServer()));
+            l.error = reason::systemGone();
         for (int i = 0; i < n; ++i) {
             if (dests[i].instance)
                 continue;  // an instance is a set of options of a printer listed by its own name
@@ -78,7 +78,7 @@ public:
             return reason::notAllowed();
         case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
         case IPP_STATUS_ERROR_INTERNAL:
-            return reason::systemGone(QString::fromUtf8(cupsServer()));
+            return reason::systemGone();
         default:
             return QString::fromUtf8(cupsLastErrorString());
         }
@@ -125,12 +125,15 @@ std::optional<QMarginsF> FakePrintSystem::margins(const QString& printer)
 
 QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, const QString& jobName)
 {
+    ++attempts;
     if (!gone.isEmpty())
         return gone;
     if (!names.contains(printer))
         return reason::notInstalled();
     if (const auto r = refusing.find(printer); r != refusing.end())
         return r->second;
+    if (jobs.size() >= takeOnly)
+        return reason::notAccepting();
     Job j{printer, jobName, {}};
     if (!keep.isEmpty()) {
         j.file = keep + QStringLiteral("/job-%1.pdf").arg(jobs.size() + 1);
@@ -158,10 +161,7 @@ QString notFound(const QString& printer)
 {
     return texto("no se encuentra la impresora '%1'", "ez da '%1' inprimagailua aurkitu").arg(printer);
 }
-QString systemGone(const QString& why)
-{
-    return texto("el sistema de impresión (%1) no responde", "inprimatze-sistemak (%1) ez du erantzuten").arg(why);
-}
+QString systemGone() { return texto("el sistema de impresión no responde", "inprimatze-sistemak ez du erantzuten"); }
 QString notAccepting() { return texto("la impresora no admite trabajos", "inprimagailuak ez du lanik onartzen"); }
 QString notAllowed() { return texto("no tiene permiso para imprimir en ella", "ez duzu bertan inprimatzeko baimenik"); }
 } // namespace reason

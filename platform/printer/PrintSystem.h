@@ -59,6 +59,9 @@ public:
     std::map<QString, QMarginsF> printerMargins;
     // Printers whose queue refuses documents, with the reason given.
     std::map<QString, QString> refusing;
+    // How many documents the queues take before they refuse the next ones (not accepting jobs).
+    std::size_t takeOnly = std::size_t(-1);
+    int attempts = 0;  // documents handed to submit()
     QString keep;
     std::vector<Job> jobs;
     int listings = 0;  // how many times the list of printers was asked for
@@ -81,7 +84,7 @@ namespace reason {
 QString noPrinters();
 QString noDefault();
 QString notInstalled();
-QString systemGone(const QString& why);
+QString systemGone();
 QString notAccepting();
 QString notAllowed();
 // "no se encuentra la impresora '…'", for a printer named where it is looked for.

@@ -10,10 +10,10 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
@@ -168,12 +168,12 @@ public:
     int textWidth(const QString& text) const override
     {
         usable();
-        return toTwips(QFontMetricsF(qtFont(m_font), m_printer.get()).horizontalAdvance(text));
+        return toTwips(QFontMetricsF(qtFont(m_font), dispositivo()).horizontalAdvance(text));
     }
     int lineHeight() const override
     {
         usable();
-        return toTwips(QFontMetricsF(qtFont(m_font), m_printer.get()).height());
+        return toTwips(QFontMetricsF(qtFont(m_font), dispositivo()).height());
     }
 
     void printLine(const QString& text) override
@@ -223,7 +223,8 @@ public:
     {
         begin();
         pintarPagina();
-        if (!m_printer->newPage())
+        m_pdf->setPageLayout(m_pagina);
+        if (!m_pdf->newPage())
             fallo(destination(), euskera() ? QStringLiteral("ezin izan da orri berria hasi")
                                            : QStringLiteral("no se pudo empezar una página nueva"));
         ++m_page;
@@ -236,6 +237,7 @@ public:
         if (dibujado) {
             pintarPagina();
             m_painter.end();
+            cerrarDocumento();
         }
         m_page = 0;
         m_x = m_y = 0;
@@ -249,10 +251,9 @@ public:
     {
         usable();
         m_pasos.clear();
-        if (m_painter.isActive()) {
-            m_printer->abort();
+        if (m_painter.isActive())
             m_painter.end();
-        }
+        cerrarDocumento();
         m_page = 0;
         m_x = m_y = 0;
         m_jobName.clear();
@@ -263,6 +264,7 @@ public:
         if (m_painter.isActive()) {
             rt::ignoreErrors([&] { pintarPagina(); });
             m_painter.end();
+            cerrarDocumento();
             rt::ignoreErrors([&] { entregar(); });
         }
         if (m_kind == Kind::System && !m_work.isEmpty())
@@ -295,7 +297,7 @@ private:
     void usable() const { const_cast<PaintedPrinter*>(this)->asentar(); }
     void asentar()
     {
-        if (m_printer)
+        if (m_medidor)
             return;
         const PrinterList lista = printSystem().printers();
         if (!lista.error.isEmpty())
@@ -320,27 +322,32 @@ private:
     }
     void crearDispositivo()
     {
-        // A PDF device from the start: no printer of the system is asked for its defaults.
-        m_printer = std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution);
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(m_kind == Kind::System ? QString() : m_target);
+        // Text is measured on a PDF device of the document's resolution until the document
+        // begins (no printer of the system is asked anything).
+        m_medidor = std::make_unique<QPdfWriter>(&m_bufferMedidor);
+        m_medidor->setResolution(kResolucion);
         ponerPagina();
     }
-    // A4 in the orientation; a system printer's margins are those it cannot print on.
+    // A4 in the orientation, inside the margins the printer cannot print on (at least those of
+    // a PDF file).
     void ponerPagina()
     {
-        if (m_kind == Kind::System)
-            m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                                 m_orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                                         : QPageLayout::Portrait,
-                                                 margenesPagina(m_margenesImpresora, m_orientation), QPageLayout::Point));
-        else {
-            m_printer->setPageSize(QPageSize(QPageSize::A4));
-            m_printer->setPageOrientation(m_orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                                  : QPageLayout::Portrait);
-        }
+        m_pagina = QPageLayout(QPageSize(QPageSize::A4),
+                               m_orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                               margenesPagina(m_margenesImpresora, m_orientation), QPageLayout::Point);
+        if (m_medidor)
+            m_medidor->setPageLayout(m_pagina);
     }
-    QRectF area() const { return QRectF(m_printer->pageLayout().paintRectPixels(m_printer->resolution())); }
+    QPaintDevice* dispositivo() const
+    {
+        return m_pdf ? static_cast<QPaintDevice*>(m_pdf.get()) : static_cast<QPaintDevice*>(m_medidor.get());
+    }
+    QRectF area() const { return QRectF(m_pagina.paintRectPixels(kResolucion)); }
+    void cerrarDocumento()
+    {
+        m_pdf.reset();
+        m_fichero.close();
+    }
 
     void begin()
     {
@@ -364,10 +371,17 @@ private:
         work.close();
         if (m_kind != Kind::System)
             rt::giveReplacementMode(m_work, m_final);
-        m_printer->setOutputFileName(m_work);
         m_documento = m_jobName.isEmpty() ? rt::applicationTitle() : m_jobName;
-        m_printer->setDocName(m_documento);
-        if (!m_painter.begin(m_printer.get())) {
+        m_fichero.setFileName(m_work);
+        if (m_fichero.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_pdf = std::make_unique<QPdfWriter>(&m_fichero);
+            m_pdf->setResolution(kResolucion);
+            m_pdf->setPageLayout(m_pagina);
+            m_pdf->setTitle(m_documento);
+            m_pdf->setCreator(rt::applicationTitle());
+        }
+        if (!m_pdf || !m_painter.begin(m_pdf.get())) {
+            cerrarDocumento();
             QFile::remove(m_work);
             m_work.clear();
             if (m_kind == Kind::System)
@@ -400,7 +414,7 @@ private:
             qsizetype j = p.texto.size();
             while (p.texto.at(j - 1).isSpace())
                 --j;
-            const QFontMetricsF fm(p.fuente, m_printer.get());
+            const QFontMetricsF fm(p.fuente, dispositivo());
             const double izquierda = p.a.x() + fm.horizontalAdvance(p.texto.left(i));
             return QRectF(izquierda, p.a.y(), p.a.x() + fm.horizontalAdvance(p.texto.left(j)) - izquierda, fm.height());
         }
@@ -437,7 +451,7 @@ private:
             case Paso::Texto: {
                 m_painter.setFont(p.fuente);
                 m_painter.setPen(Qt::black);
-                const QFontMetricsF fm(p.fuente, m_printer.get());
+                const QFontMetricsF fm(p.fuente, dispositivo());
                 m_painter.drawText(QPointF(p.a.x(), p.a.y() + fm.ascent()), p.texto);
                 break;
             }
@@ -492,7 +506,7 @@ private:
     {
         if (m_kind != Kind::System)
             return;
-        m_printer.reset();
+        m_medidor.reset();
         m_cola.clear();
     }
     // The first name of the series: the target, then the first of the target with "-2",
@@ -512,7 +526,8 @@ private:
                 return name;
         }
     }
-    double dpi() const { return m_printer->resolution(); }
+    static constexpr int kResolucion = 1200;
+    double dpi() const { return kResolucion; }
     int toPx(int twips) const { return int(std::lround(twips * dpi() / 1440.0)); }
     int toTwips(double px) const { return int(std::lround(px * 1440.0 / dpi())); }
 
@@ -526,7 +541,12 @@ private:
     QString m_cola;
     QMarginsF m_margenesImpresora;
     QString m_jobName, m_documento;
-    std::unique_ptr<QPrinter> m_printer;
+    QPageLayout m_pagina;
+    QBuffer m_bufferMedidor;
+    std::unique_ptr<QPdfWriter> m_medidor;
+    // The document being painted, into its work file.
+    QFile m_fichero;
+    std::unique_ptr<QPdfWriter> m_pdf;
     QPainter m_painter;
     std::vector<Paso> m_pasos;
     Orientation m_orientation = Orientation::Portrait;

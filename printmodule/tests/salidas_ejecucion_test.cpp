@@ -99,14 +99,20 @@ int leerSimbolos(const Entorno& e, QByteArray& p_Explotado)
 } // namespace
 
 // The run ends with 790; the diskette file is the presentation's lines with the rewritten
-// fields; the administration exemplar, the label and the taxpayer copy are three documents.
+// fields; the administration exemplar, the label and the taxpayer copy are three documents,
+// each named once in the error file.
 TEST(Ejecucion, LaDeclaracionDeEjemploTerminaConSusSalidas)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
     ASSERT_TRUE(e.ejecutar());
     EXPECT_TRUE(e.booCompletada);
-    EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "790 MEN"}));
+    EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "795 MEN", "795 MEN", "795 MEN", "790 MEN"}));
+    const QStringList lineas = e.lineasErrores();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(lineas.value(i).mid(30).trimmed(), QStringLiteral("Impreso guardado en el fichero: ") +
+                                                         (i == 1 ? QStringLiteral("forms.pdf")
+                                                                 : QStringLiteral("forms-%1.pdf").arg(i)));
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
 
     // A single diskette is named without a volume number.

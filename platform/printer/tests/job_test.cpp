@@ -50,8 +50,8 @@ TEST(Job, GoesToThePrinterOfTheMomentOrAsksWhere)
         {{}, "", "", {"pdf"}, rt::BoxAnswer::Yes, "pdf", {"pdf"},
          "No se puede imprimir: no hay ninguna impresora instalada." + kPregunta},
         {{}, "", "", {}, rt::BoxAnswer::No, "", {}, "No se puede imprimir: no hay ninguna impresora instalada." + kPregunta},
-        {{"A"}, "A", "el sistema de impresión (cups.sock) no responde", {}, rt::BoxAnswer::Yes, "", {"pdf"},
-         "No se puede imprimir: el sistema de impresión (cups.sock) no responde." + kPregunta},
+        {{"A"}, "A", "el sistema de impresión no responde", {}, rt::BoxAnswer::Yes, "", {"pdf"},
+         "No se puede imprimir: el sistema de impresión no responde." + kPregunta},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.answers.join(",").toStdString() + " / " + c.printedOn.toStdString());

@@ -132,6 +132,10 @@ TEST(Printer, SystemPrinterWithoutPrintersFails)
 
 TEST(Printer, CurrentPrinterGoesByItsInstalledName)
 {
+    auto sistema = std::make_shared<FakePrintSystem>();
+    sistema->names = {"Sala", "Predeterminada"};
+    sistema->defaultName = "Predeterminada";
+    ScopedPrintSystem instalado(sistema);
     auto a = std::make_shared<RecordingPrinter>();
     const PrinterPtr before = installedPrinter();
     {
@@ -140,7 +144,7 @@ TEST(Printer, CurrentPrinterGoesByItsInstalledName)
         selectPrinter(QStringLiteral(" OFICINA"));  // already the program's printer: kept
         EXPECT_EQ(&printer(), &*rec);
         installPrinter(a);
-        EXPECT_EQ(currentPrinterName(), printSystem().printers().defaultName);
+        EXPECT_EQ(currentPrinterName(), "Predeterminada");
         selectPrinter(QStringLiteral("Sala"));
         EXPECT_EQ(currentPrinterName(), u"Sala");
         EXPECT_NE(installedPrinter(), a);
@@ -229,8 +233,8 @@ TEST(Printer, SystemPrinterThatCannotPrintSaysWhichAndWhy)
         {{}, "", "", "", "", "C", "No se puede imprimir: no hay ninguna impresora instalada."},
         {{"OFICINA"}, "", "", "", "", "C", "No se puede imprimir: no hay ninguna impresora predeterminada."},
         {{"Sala"}, "Sala", "OFICINA", "", "", "C", "No se puede imprimir en la impresora 'OFICINA': no está instalada."},
-        {{"OFICINA"}, "OFICINA", "OFICINA", "el sistema de impresión (/run/cups/cups.sock) no responde", "", "C",
-         "No se puede imprimir en la impresora 'OFICINA': el sistema de impresión (/run/cups/cups.sock) no responde."},
+        {{"OFICINA"}, "OFICINA", "OFICINA", "el sistema de impresión no responde", "", "C",
+         "No se puede imprimir en la impresora 'OFICINA': el sistema de impresión no responde."},
         {{"OFICINA"}, "OFICINA", "", "", "la impresora no admite trabajos", "C",
          "No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos."},
         {{"OFICINA"}, "", "OFICINA", "", "inprimagailuak ez du lanik onartzen", "E",
