@@ -130,8 +130,12 @@ Job::Job(const QString& title, const QString& printerName, const QString& pdfNam
         return;
     }
     const bool programa = printerName.trimmed().isEmpty();
-    PrinterPtr candidata = !programa ? systemPrinter(printerName) : m_previous ? m_previous : systemPrinter();
-    const QString nombre = !programa ? printerName : m_previous ? m_previousName : QString();
+    // The program's printer serves a printer chosen by its name (names compare trimmed, without
+    // regard to case).
+    const bool instalada = m_previous && (programa || m_previousName.trimmed().compare(printerName.trimmed(),
+                                                                                        Qt::CaseInsensitive) == 0);
+    PrinterPtr candidata = instalada ? m_previous : systemPrinter(printerName);
+    const QString nombre = instalada ? m_previousName : printerName;
     if (rt::ignoreErrors([&] { candidata->prepare(); })) {
         usar(candidata, nombre);
         return;
@@ -167,7 +171,7 @@ Job::Job(const QString& title, const QString& printerName, const QString& pdfNam
 
 Job::~Job()
 {
-    if (m_printer && !m_finished)
+    if (m_printer && !m_finished && m_printer->page() > 0)
         rt::ignoreErrors([&] { m_printer->killDoc(); });
     if (m_printer)
         installPrinter(m_previous, m_previousName);
@@ -176,7 +180,7 @@ Job::~Job()
 void Job::usar(PrinterPtr p, const QString& nombre)
 {
     m_printer = std::move(p);
-    m_printer->setJobName(m_title);
+    m_printer->setJobName(m_title.trimmed());
     installPrinter(m_printer, nombre);
 }
 

@@ -77,8 +77,9 @@ QString askPdfFile(const QString& title, const QString& name);
 class Job {
 public:
     // `title` names the document and the dialogs; `printerName` is the printer chosen for this
-    // print-out (pdfEntry(): a PDF file; empty: the program's printer); `pdfName` the file name
-    // first proposed for a PDF file; `boxTitle` titles the boxes of the job.
+    // print-out (pdfEntry(): a PDF file; empty, or the name the program's printer was installed
+    // under: the program's printer); `pdfName` the file name first proposed for a PDF file;
+    // `boxTitle` titles the boxes of the job.
     Job(const QString& title, const QString& printerName, const QString& pdfName, const QString& boxTitle);
     ~Job();
     Job(const Job&) = delete;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace prn {
@@ -48,6 +49,10 @@ public:
         QString file;  // the kept copy; empty when nothing is kept
     };
 
+    explicit FakePrintSystem(QStringList names = {}, QString defaultName = {})
+        : names(std::move(names)), defaultName(std::move(defaultName))
+    {
+    }
     PrinterList printers() override;
     std::optional<QMarginsF> margins(const QString& printer) override;
     QString submit(const QString& printer, const QString& pdfFile, const QString& jobName) override;

@@ -249,7 +249,6 @@ public:
     }
     void killDoc() override
     {
-        usable();
         m_pasos.clear();
         if (m_painter.isActive())
             m_painter.end();
@@ -650,7 +649,7 @@ void selectPrinter(const QString& deviceName)
 void RecordingPrinter::check() const
 {
     if (m_broken)
-        fallo(m_destination, reason::notInstalled());
+        fallo(m_destination, m_destination.isEmpty() ? reason::noPrinters() : reason::notInstalled());
 }
 
 void RecordingPrinter::begin()

@@ -10,6 +10,7 @@
 
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
+#include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
@@ -223,6 +224,26 @@ TEST(VentanaSeleccion, PrintsTheWholeListAndKeepsColumnWidths)
     }
     prn::setInstalledPrinterNames(std::nullopt);
     EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
+}
+
+// The list on a printer whose queue refuses it: one box naming the printer; the job carries the
+// list's title.
+TEST(VentanaSeleccion, AListThePrinterRefusesGivesOneBox)
+{
+    rt::ScopedRecordingBoxes boxes;
+    auto sistema = std::make_shared<prn::FakePrintSystem>(QStringList{"OFICINA"}, "OFICINA");
+    prn::ScopedPrintSystem instalado(sistema);
+    prn::PrinterPtr anterior = prn::installedPrinter();
+    prn::installPrinter(nullptr);
+    Seleccion s;
+    s.v->ImprimirLista();
+    ASSERT_EQ(sistema->jobs.size(), 1u);
+    EXPECT_EQ(sistema->jobs[0].name, "Declaraciones");
+    sistema->refusing["OFICINA"] = prn::reason::notAccepting();
+    s.v->ImprimirLista();
+    EXPECT_EQ(boxes->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos."});
+    EXPECT_EQ(boxes->titles(), QStringList{"Imprimir Lista"});
+    prn::installPrinter(anterior);
 }
 
 TEST(VentanaOrden, MovesFieldsBetweenTheLists)
