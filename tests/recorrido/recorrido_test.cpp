@@ -477,10 +477,13 @@ protected:
             v.close();
         }
     }
-    // A presentation's outputs: the PDF file chosen through the options window's PDF entry, and
-    // drive A:, whose folder is the default one under the home (not there yet: the program
-    // makes it).
-    QString impresora() const { return carpetas.file(QStringLiteral("impresos/forms.pdf")); }
+    // A presentation's outputs: the PDF file chosen through the options window's PDF entry (the
+    // printed forms' run "forms.pdf", the Internet run's sheet "hoja.pdf"), and drive A:, whose
+    // folder is the default one under the home (not there yet: the program makes it).
+    QString impresora(bool impresos = true) const
+    {
+        return carpetas.file(impresos ? QStringLiteral("impresos/forms.pdf") : QStringLiteral("impresos/hoja.pdf"));
+    }
     QString unidad() const { return carpetas.file(QStringLiteral("home/Disquetes/A")); }
     void prepararPresentacion(ClsPresentacion& p)
     {
@@ -492,13 +495,14 @@ protected:
     void opciones(clsGesPresentacion& g)
     {
         F_IMPRESORA& o = g.frmImpresora();
-        const QString pdf = impresora();
-        // The save dialog of the PDF entry, answered with the journey's file.
-        o.elegirFicheroPdf = [this, pdf](const QString&) {
+        // The save dialog of the PDF entry, offered at every run from the file chosen last, and
+        // answered with the run's file.
+        o.elegirFicheroPdf = [this, &o](const QString& propuesta) {
+            propuestasPdf << propuesta;
             ++dialogosPdf;
-            return pdf;
+            return impresora(o.booImpresion);
         };
-        QTimer::singleShot(0, &o, [this, &o, pdf] {
+        QTimer::singleShot(0, &o, [this, &o] {
             if (o.booImpresion) {
                 o.Txt(0)->setText(QStringLiteral("BILBO"));
                 o.Txt(1)->setText(QStringLiteral("1"));
@@ -506,13 +510,13 @@ protected:
                 o.Txt(3)->setText(QStringLiteral("15/01/2004"));
             }
             // The PDF entry: the one selected on a machine without printers (its file asked for
-            // on Aceptar the first time, remembered after), else chosen as a user chooses it.
+            // on Aceptar), else chosen as a user chooses it.
             QComboBox* lista = o.cboImpresoras();
             if (lista->currentIndex() != o.indicePdf()) {
                 lista->setCurrentIndex(o.indicePdf());
                 emit lista->activated(o.indicePdf());
             }
-            EXPECT_TRUE(lista->currentText() == u"PDF" || lista->currentText() == u"PDF: forms.pdf")
+            EXPECT_TRUE(lista->currentText() == u"PDF (archivo)" || lista->currentText() == u"PDF (archivo): forms.pdf")
                 << lista->currentText().toStdString();            cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
                              QStringLiteral("Opciones de la presentación"));
             o.Cmd(0)->click();
@@ -566,6 +570,7 @@ protected:
     std::map<QString, QByteArray> registroPDF;
     std::map<QString, QString> corridaDe;
     int dialogosPdf = 0;
+    QStringList propuestasPdf;
     QString disquete;
     QString ficheroInternet;
     int arboles = 0;
@@ -816,6 +821,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         s->cmdSelAll()->click();
         s->cmd(1)->click();
         cuaderno.nota("Impresos y disquete: " + cajas->texts().join(" / "));
+        // The run's PDF files named once, in its one box.
+        EXPECT_EQ(cajas->texts(), QStringList{"Los impresos se han guardado en estos ficheros de la carpeta " +
+                                              carpetas.file("impresos") + ":\n\nforms.pdf\nforms-2.pdf\nforms-3.pdf"});
         guardarIntercambio("impresos");
         disquete = cuaderno.fichero(unidad() + "/SE2003", "disquete_SE2003", "El fichero del disquete (~/Disquetes/A)");
         cuaderno.captura(*s, "F_SELECCION_tras_impresos", "Tras presentar los impresos y el disquete");
@@ -823,6 +831,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         s->cmdSelAll()->click();
         s->cmd(2)->click();
         cuaderno.nota("Internet: " + cajas->texts().join(" / "));
+        EXPECT_EQ(cajas->texts(), QStringList{"Los impresos se han guardado en estos ficheros de la carpeta " +
+                                              carpetas.file("impresos") + ":\n\nhoja.pdf"});
         guardarIntercambio("internet");
         const QStringList internet = QDir(rt::folders::data() + "/Internet").entryList({"*.188"}, QDir::Files);
         EXPECT_EQ(internet.size(), 1) << internet.join(", ").toStdString();
@@ -860,7 +870,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     ASSERT_EQ(vistas.size(), 2) << vistas.join(" / ").toStdString();
     EXPECT_EQ(vistas.value(0), QStringLiteral("Unidad de salida"));
     EXPECT_TRUE(vistas.value(1).startsWith(QStringLiteral("Aten"))) << vistas.value(1).toStdString();
-    EXPECT_EQ(dialogosPdf, 1);
+    // The save dialog at each run, from the file chosen last.
+    EXPECT_EQ(dialogosPdf, 2);
+    EXPECT_EQ(propuestasPdf, (QStringList{carpetas.file("home/Modelo188.pdf"), impresora()}));
     EXPECT_TRUE(korventaVista);
     EXPECT_TRUE(seleccionVista) << cajas->texts().join(" / ").toStdString();
     EXPECT_EQ(arboles, 0);

@@ -79,6 +79,7 @@ CupsPrivado::CupsPrivado() : m_dir(QStringLiteral("/tmp/tesva-cups-XXXXXX"))
         ficheros += "User lp\nGroup lp\nSystemGroup root\n";
     const QByteArray planificador = "LogLevel info\nListen " + QFile::encodeName(m_socket) +
                                     "\nBrowsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
+                                    "PreserveJobFiles Yes\n"
                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
                                     "</Policy>\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
     if (!escribir(d + QStringLiteral("/root/cups-files.conf"), ficheros) ||
@@ -174,6 +175,15 @@ bool CupsPrivado::waitForOutput(const QString& name, int ms) const
         QThread::msleep(100);
     }
     return false;
+}
+
+QStringList CupsPrivado::documents() const
+{
+    QStringList l;
+    const QDir cola(m_dir.path() + QStringLiteral("/spool"));
+    for (const QString& f : cola.entryList({QStringLiteral("d*-001")}, QDir::Files, QDir::Name))
+        l << cola.filePath(f);
+    return l;
 }
 
 QStringList CupsPrivado::jobNames() const

@@ -37,8 +37,10 @@ public:
     bool waitForOutput(const QString& name, int ms = 20000) const;
     // Runs one of the CUPS commands (lpadmin, cupsreject, cupsaccept...) against this scheduler.
     bool run(const QString& command, const QStringList& arguments) const;
-    // The names of the jobs the scheduler has had (done or not), in order.
+    // The names of the jobs the scheduler has had (done or not), in order, and the documents they
+    // were given (kept in its spool), in the same order.
     QStringList jobNames() const;
+    QStringList documents() const;
     // Stops the scheduler (the print system is gone) and starts it again.
     void stop();
     bool start();
