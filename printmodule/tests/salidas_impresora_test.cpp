@@ -4,6 +4,9 @@
 // 800, is not completed, shows no box and hands nothing more to the printer. The Internet sheet
 // the printer does not take leaves the Internet run done, with a warning that names it.
 #include "Salidas.h"
+#include "Simbolos.h"
+
+#include "PdfTexto.h"
 
 #include "printer/PrintSystem.h"
 #include "printer/Printer.h"
@@ -105,4 +108,36 @@ TEST(Impresora, LaHojaInternetQueNoLlegaEsUnAviso)
     EXPECT_EQ(texto(e, "835"), "No se ha podido imprimir la hoja informativa: 'OFICINA' (la impresora no admite trabajos)");
     EXPECT_TRUE(QFile::exists(e.ficheroInternet()));
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
+}
+
+// On printers that cannot print near the edges the forms are moved in, and scaled down as far
+// as they must be: their text stays inside what the printer prints and the administration
+// exemplar's barcodes still read back the run's records.
+TEST(Impresora, LosCodigosDeBarrasSeLeenDentroDeLosMargenes)
+{
+    for (double margen : {18.0, 36.0, 54.0}) {
+        SCOPED_TRACE(margen);
+        auto sistema = std::make_shared<prn::FakePrintSystem>(QStringList{"OFICINA"}, "OFICINA");
+        sistema->printerMargins["OFICINA"] = QMarginsF(margen, margen, margen, margen);
+        QTemporaryDir trabajos;
+        sistema->keep = trabajos.path();
+        prn::ScopedPrintSystem instalado(sistema);
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        e.escribirParametros({{"IMPRESORA", "OFICINA"}});
+        EXPECT_TRUE(e.ejecutar());
+        prn::installPrinter(nullptr);
+        ASSERT_EQ(sistema->jobs.size(), 3u);
+        for (const auto& t : sistema->jobs)
+            for (const auto& p : cupstest::leerPdf(t.file)) {
+                const QRectF caja = p.cajaTexto();
+                EXPECT_GE(caja.left(), margen);
+                EXPECT_GE(caja.top(), margen);
+                EXPECT_LE(caja.right(), 595 - margen);
+                EXPECT_LE(caja.bottom(), 842 - margen);
+            }
+        QByteArray explotado;
+        EXPECT_GE(leerSimbolos(sistema->jobs[0].file, 2, e.carpetas.path(), explotado), 1);
+        EXPECT_EQ(explotado, e.leer(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
+    }
 }

@@ -39,6 +39,10 @@
 #include "VentanasInstalacion.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "ctlTextBox.h"
+#include "CupsPrivado.h"
+#include "PdfTexto.h"
+#include "printer/Job.h"
+#include "printer/Printer.h"
 
 #include "runtime/Folders.h"
 #include "runtime/Ini.h"
@@ -69,6 +73,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTextStream>
@@ -773,6 +778,38 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     }
     EXPECT_EQ(valor("SELECT COUNT(*) || '|' || SUM(COD_REP) || '|' || GROUP_CONCAT(MODALIDAD, '') FROM PERCEPTOR"),
               "3|1|112");
+    // The perceptor list printed on a machine without a printer (a print system of its own, with
+    // no printer, where cupsd is installed): one box says why and offers the PDF file, and the file
+    // the user chooses gets the list.
+    {
+        cupstest::CupsPrivado sinImpresoras;
+        if (!sinImpresoras.available() && !prn::installedPrinterNames().isEmpty()) {
+            cuaderno.nota("Lista impresa sin impresora: no se prueba (hay impresoras y no hay cupsd)");
+        } else {
+            prn::ScopedDialogs dialogos;
+            const QString pdf = carpetas.file("home/Perceptores.pdf");
+            dialogos->answers = {pdf};
+            cajas->clear();
+            cajas->push(rt::BoxAnswer::Yes);
+            perceptores->listaWidget()->cmdImprimirLista()->click();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join(" / ").toStdString();
+            EXPECT_TRUE(cajas->last().text.startsWith("No se puede imprimir: ")) << cajas->last().text.toStdString();
+            EXPECT_TRUE(cajas->last().text.endsWith(" ¿Desea guardar el listado en un fichero PDF?"));
+            cuaderno.nota("Lista de perceptores sin impresora: " + cajas->last().text);
+            ASSERT_EQ(dialogos->asked.size(), 1u);
+            EXPECT_EQ(dialogos->asked[0].proposal, carpetas.file("home/Listado.pdf"));
+            const auto paginasLista = cupstest::leerPdf(pdf);
+            ASSERT_EQ(paginasLista.size(), 1u);
+            const QString leido = paginasLista[0].textos().join(u' ');
+            for (const char* nombre : {"IBAÑEZ", "GOÑI", "PEREZ", "87654321X"})
+                EXPECT_TRUE(leido.contains(QString::fromUtf8(nombre))) << nombre << ": " << leido.toStdString();
+            EXPECT_EQ(cuaderno.paginas(cuaderno.fichero(pdf, "Perceptores.pdf", "La lista de perceptores en PDF"),
+                                       "Perceptores", "La lista de perceptores impresa en PDF"),
+                      1);
+            cajas->clear();
+        }
+    }
     perceptores->boton(4)->click();
     QCoreApplication::processEvents();
 
