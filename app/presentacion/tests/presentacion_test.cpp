@@ -432,6 +432,11 @@ TEST_F(Completa, WhatTheModuleLeavesBehindCanStopTheStamp)
     // says why; without a file the exit code's box says it.
     const Caso casos[] = {
         {"grave record", linea("AVI") + linea("GRV"), "", false, false, true, 0},
+        {"forms the printer did not take",
+         linea("MEN", "780") +
+             linea("GRV", "825", "No se han podido imprimir los impresos: 'OFICINA' (la impresora no admite trabajos)") +
+             linea("MEN", "800"),
+         "1", false, false, true, 0},
         {"non-zero exit", linea("GRV") + linea("MEN"), "1", false, false, true, 0},
         {"non-zero exit without an error file", QByteArray(), "1", false, false, false, 1},
         {"killed", QByteArray(), "", true, false, false, -1},
