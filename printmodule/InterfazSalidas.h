@@ -17,6 +17,9 @@ public:
     virtual bool booSeleccionarUnidad(clsPresentacion& p_Presentacion, bool& p_booAceptado) = 0;
     // Prints the forms and labels; p_booExistePresentador when presenter records were read.
     virtual bool booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booExistePresentador) = 0;
+    // After booObtenerSalidas: which printer did not take a document and why; empty when each
+    // one went (or the printing failed otherwise).
+    virtual QString strImpresosNoEntregados() const { return {}; }
     // Writes the Internet filing file and prints its sheet.
     virtual bool booObtenerInternet(clsPresentacion& p_Presentacion, rt::Collection& p_colErrores) = 0;
     // The barcode record of a saved line of type p_strTipo ("1" or "2"); false when it

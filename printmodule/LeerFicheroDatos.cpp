@@ -7,6 +7,7 @@
 #include "clsPresentacion.h"
 #include "clsReferencia.h"
 
+#include "ClsProcesadorImpresion.h"
 #include "FuncionesBasicas.h"
 #include "GesMI_Errores.h"
 #include "GesMI_Parametros.h"
@@ -18,6 +19,7 @@
 #include "runtime/Text.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -311,8 +313,10 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
     });
 
     // ---- E. Outputs and final message --------------------------------------------------------
-    // A refused Internet file has its one grave message (090, 920 or 930) and no other.
+    // A refused Internet file has its one grave message (090, 920 or 930) and no other; so have
+    // forms the printer did not take (825, naming the printer and why).
     bool ficheroInternetRechazado = false;
+    bool impresosNoEntregados = false;
     paso([&] {
         if (leerCancelado()) {
             noCompletada(QString());
@@ -341,15 +345,24 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                     Coleccionar(QStringLiteral("820"), QStringLiteral("AVI"), 0, QString(), errores, QString());
                 } else if (!error && !presentacion->booObtenerSalidas(presentadorLeido)) {
                     error = true;
+                    const QString fallo = presentacion->strImpresosNoEntregados();
+                    if (!fallo.isEmpty()) {
+                        impresosNoEntregados = true;
+                        Coleccionar(QStringLiteral("825"), QStringLiteral("GRV"), numero(), referencia, errores, fallo);
+                    }
                 }
             }
+            // The PDF files the documents went to, each named once.
+            for (const QString& f : m_ProcesadorImpresion->colFicherosImpresos())
+                Coleccionar(QStringLiteral("795"), QStringLiteral("MEN"), numero(), referencia, errores,
+                            QFileInfo(f).fileName());
         }
         if (!error) {
             Coleccionar(QStringLiteral("790"), QStringLiteral("MEN"), numero(), referencia, errores,
                         QStringLiteral("Ref. ") + referencia);
             m_booCompletada = true;
         } else {
-            if (!ficheroInternetRechazado)
+            if (!ficheroInternetRechazado && !impresosNoEntregados)
                 noCompletada(referencia);
             Coleccionar(QStringLiteral("800"), QStringLiteral("MEN"), numero(), referencia, errores,
                         QStringLiteral("Ref. ") + referencia);

@@ -95,8 +95,31 @@ bool clsSalidas::booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booEx
         return n;
     };
     auto ponerACero = [&] { paso([&] { p.objGestorProgreso->setCurProgreso(rt::Amount()); }); };
-    auto finalizar = [&] { paso([&] { p.objProcesadorImpresion->FinalizarDocumento(); }); };
-    auto inicializar = [&] { paso([&] { p.objProcesadorImpresion->booInicializarImpresora(); }); };
+    // Every exemplar must reach the printer: once one could not (the printer not settled, or
+    // its document refused) the run has failed, and nothing more is printed.
+    bool entregados = true;
+    m_strImpresosNoEntregados.clear();
+    auto siguen = [&] {
+        if (entregados && !p.objProcesadorImpresion->strFalloImpresora().isEmpty()) {
+            entregados = false;
+            ok = false;
+            m_strImpresosNoEntregados = p.objProcesadorImpresion->strFalloImpresora();
+        }
+        return entregados;
+    };
+    auto finalizar = [&] {
+        paso([&] { p.objProcesadorImpresion->FinalizarDocumento(); });
+        return siguen();
+    };
+    auto inicializar = [&] {
+        bool preparada = false;
+        paso([&] { preparada = p.objProcesadorImpresion->booInicializarImpresora(); });
+        if (siguen() && !preparada) {
+            entregados = false;
+            ok = false;
+        }
+        return entregados;
+    };
 
     ponerACero();
     ActualizarVentanaProgreso(QStringLiteral("860"), 0, QString(), QString());
@@ -110,7 +133,9 @@ bool clsSalidas::booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booEx
     QString referencia;
     paso([&] { referencia = p.strReferencia(); });
 
-    if (administracion == 1) {
+    // The printer of this moment for the first exemplar too (the one settled at start-up may be
+    // gone by now).
+    if (administracion == 1 && inicializar()) {
         const std::int32_t incremento = lngIncremento(unidades);
         if (p_booExistePresentador) {
             ActualizarVentanaProgreso(QStringLiteral("870"), incremento, QStringLiteral("080"), referencia);
@@ -119,20 +144,23 @@ bool clsSalidas::booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booEx
         }
         if (!booImprimirDeclaraciones(true, incremento))
             ok = false;
-        finalizar();
-        ponerACero();
-        ActualizarVentanaProgreso(QStringLiteral("890"), 0, QString(), QString());
-        inicializar();
-        if (!booImprimirEtiquetas(p_booExistePresentador))
-            ok = false;
-        finalizar();
+        if (finalizar()) {
+            ponerACero();
+            ActualizarVentanaProgreso(QStringLiteral("890"), 0, QString(), QString());
+            if (inicializar()) {
+                if (!booImprimirEtiquetas(p_booExistePresentador))
+                    ok = false;
+                finalizar();
+            }
+        }
     }
+    if (!entregados)
+        return ok;
 
     ponerACero();
     ActualizarVentanaProgreso(QStringLiteral("880"), 0, QString(), QString());
     const std::int32_t incremento = interesado >= 1 ? lngIncremento(unidades * interesado) : 0;
-    for (int copia = 1; copia <= interesado; ++copia) {
-        inicializar();
+    for (int copia = 1; copia <= interesado && inicializar(); ++copia) {
         if (p_booExistePresentador) {
             ActualizarVentanaProgreso(QStringLiteral("880"), incremento, QStringLiteral("080"), referencia);
             if (!booImprimirPresentador(false))
@@ -140,7 +168,8 @@ bool clsSalidas::booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booEx
         }
         if (!booImprimirDeclaraciones(false, incremento))
             ok = false;
-        finalizar();
+        if (!finalizar())
+            break;
     }
     return ok;
 }

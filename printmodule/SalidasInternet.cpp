@@ -22,6 +22,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,14 @@ bool clsSalidas::booObtenerInternet(clsPresentacion& p_Presentacion, rt::Collect
             ok = false;
         if (ok && !booImprimirHojaInternet())
             ok = false;
+        // The sheet only informs: the filing file is the presentation, so a sheet the printer did
+        // not take leaves the run's outcome alone and is told as a warning.
+        const QString fallo = std::exchange(m_strFalloHoja, QString());
+        if (!fallo.isEmpty())
+            Principal::ColeccionarError(p_Presentacion.clsGestorMensajes(), p_Presentacion.clsGestorParametros(),
+                                        p_Presentacion.clsGestorErrores(), QStringLiteral("835"), QStringLiteral("AVI"),
+                                        p_Presentacion.intNumeroDeclaracion(), p_Presentacion.strReferencia(),
+                                        p_colErrores, fallo);
     }) || (ok = false);
     rt::ignoreErrors([&] { p_Presentacion.colInternet.clear(); });
     return ok;
@@ -291,6 +300,7 @@ bool clsSalidas::booGenerarFicheroInternet(rt::Collection& p_colErrores)
 bool clsSalidas::booImprimirHojaInternet()
 {
     bool ok = true;
+    m_strFalloHoja.clear();
     rt::trap(QStringLiteral("Imprimir Hoja Internet"), [&] {
         clsPresentacion& p = presentacion();
         const clsgestorObjetos& g = p.clsGestorObjetos();
@@ -320,10 +330,15 @@ bool clsSalidas::booImprimirHojaInternet()
         asignar("XML_FIC_TAM", strMiles(info.size()));
         rt::Collection valores;
         g.booObtenerMAC_IMP(ValoresDatos::objeto(internet, kInternet), kInternet, valores, false);
+        // The printer of this moment, settled before the sheet: one that cannot take it prints
+        // nothing (and nothing goes to another printer).
         if (!p.objGestorProgreso->booCancelado()) {
-            if (!booImprimir(valores, QStringLiteral("18805"), QStringLiteral("Modelo 188 - Hoja Internet")))
-                ok = false;
-            p.objProcesadorImpresion->FinalizarDocumento();
+            if (p.objProcesadorImpresion->booInicializarImpresora()) {
+                if (!booImprimir(valores, QStringLiteral("18805"), QStringLiteral("Modelo 188 - Hoja Internet")))
+                    ok = false;
+                p.objProcesadorImpresion->FinalizarDocumento();
+            }
+            m_strFalloHoja = p.objProcesadorImpresion->strFalloImpresora();
         }
     }) || (ok = false);
     return ok;

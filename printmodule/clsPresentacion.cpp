@@ -201,6 +201,11 @@ bool clsPresentacion::booObtenerSalidas(bool p_booExistePresentador)
     return objSalidas && objSalidas->booObtenerSalidas(*this, p_booExistePresentador);
 }
 
+QString clsPresentacion::strImpresosNoEntregados() const
+{
+    return objSalidas ? objSalidas->strImpresosNoEntregados() : QString();
+}
+
 bool clsPresentacion::booObtenerInternet(rt::Collection& p_colErrores)
 {
     return objSalidas && objSalidas->booObtenerInternet(*this, p_colErrores);

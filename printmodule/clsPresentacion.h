@@ -213,6 +213,8 @@ public:
     // The outputs, through objSalidas.
     bool booSeleccionarUnidad(bool& p_booAceptado);
     bool booObtenerSalidas(bool p_booExistePresentador);
+    // Which printer did not take a printed form and why (InterfazSalidas).
+    QString strImpresosNoEntregados() const;
     bool booObtenerInternet(rt::Collection& p_colErrores);
     // True when the run's outputs read the declarations' barcode records: the diskette
     // output (F_INTERNET, as read, empty) with an administration copy (COP_ADM, trimmed, a

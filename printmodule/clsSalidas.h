@@ -26,6 +26,7 @@ public:
     // ---- InterfazSalidas -------------------------------------------------------------------
     bool booSeleccionarUnidad(clsPresentacion& p_Presentacion, bool& p_booAceptado) override;
     bool booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booExistePresentador) override;
+    QString strImpresosNoEntregados() const override { return m_strImpresosNoEntregados; }
     bool booObtenerInternet(clsPresentacion& p_Presentacion, rt::Collection& p_colErrores) override;
     bool booCalcularRegistroPDF(clsDeclaracion& p_Declaracion, const QString& p_strRegistro, const QString& p_strTipo,
                                 QString& p_strRegistroPDF) override;
@@ -85,4 +86,8 @@ private:
 
     QString m_strCarpetaDatos;
     clsPresentacion* m_Presentacion = nullptr;
+    // Which printer did not take a printed form, or the Internet sheet, and why; empty when it
+    // did (or was not tried).
+    QString m_strImpresosNoEntregados;
+    QString m_strFalloHoja;
 };

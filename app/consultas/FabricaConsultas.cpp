@@ -7,9 +7,6 @@
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 
-#include <QApplication>
-#include <QFileDialog>
-
 namespace {
 // The program's progress window for a load.
 class ProgresoMensajes : public IProgresoConsultas {
@@ -44,10 +41,6 @@ ContextoConsultas FabricaConsultas::contexto(TESVA_MAIN& ctx)
         return std::make_unique<F_ORDENAR_CONSULTA>(pantallas);
     };
     c.entorno.strCarpetaINI = rt::folders::config();
-    c.entorno.elegirFicheroPdf = [](const QString& propuesta) {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("PDF"), propuesta,
-                                            QStringLiteral("PDF (*.pdf)"));
-    };
     c.objGestorPantallas = ctx.objGestorPantallas;
     return c;
 }

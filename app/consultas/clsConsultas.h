@@ -59,9 +59,6 @@ struct EntornoConsultas {
     // Today's date and the time for the printed list (the clock when empty).
     std::function<QDate()> hoy;
     std::function<QTime()> ahora;
-    // The PDF file the list goes to when no printer is available, asked for in a save dialog
-    // starting from `propuesta`; "" when cancelled. Without it no PDF file is offered.
-    std::function<QString(const QString& propuesta)> elegirFicheroPdf;
 };
 
 class clsConsultas {

@@ -8,6 +8,7 @@
 
 #include "forms/Control.h"
 #include "forms/ListView.h"
+#include "printer/Job.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
@@ -186,30 +187,14 @@ bool clsConsultas::booImprimirListView(ui::Form& p_Form, ui::ListView& p_objList
     const QString titulo = QStringLiteral("booImprimirListView");
     ui::HourglassScope reloj;
     bool ok = true;
-    // No printer available: one box says so and, where the window can ask for a file, offers
-    // the list as a PDF file instead.
-    prn::PrinterPtr fichero;
-    if (!rt::ignoreErrors([] { (void)prn::printer().pageHeight(); })) {
-        const QString caption = ui::toText(p_Form.get(QStringLiteral("Caption")));
-        const bool euskera = strIdioma == u"E";
-        const QString aviso = euskera ? QStringLiteral("Ez dago inprimagailurik erabilgarri.")
-                                      : QStringLiteral("No hay ninguna impresora disponible.");
-        if (!m_entorno.elegirFicheroPdf) {
-            rt::showBox(aviso, rt::BoxKind::Exclamation, caption);
-            return false;
-        }
-        const QString pregunta = euskera ? QStringLiteral(" Zerrenda PDF fitxategi batean gorde nahi duzu?")
-                                         : QStringLiteral(" ¿Desea guardar el listado en un fichero PDF?");
-        if (rt::showBox(aviso + pregunta, rt::BoxKind::Question, caption, rt::BoxButtons::YesNo) != rt::BoxAnswer::Yes)
-            return false;
-        QString pdf = m_entorno.elegirFicheroPdf(rt::folders::join(QDir::homePath(), QStringLiteral("Consulta.pdf")));
-        if (pdf.isEmpty())
-            return false;
-        if (!pdf.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            pdf += QStringLiteral(".pdf");
-        fichero = prn::pdfPrinter(pdf);
-    }
-    prn::Printer& impresora = fichero ? *fichero : prn::printer();
+    // The printer of this moment, or the one the user picks, or a PDF file (where there is no
+    // printer to use, one box says why and offers it); nowhere to print: nothing printed.
+    const QString caption = ui::toText(p_Form.get(QStringLiteral("Caption")));
+    prn::Job trabajo(strTituloImpreso.trimmed().isEmpty() ? strTituloModelo : strTituloImpreso, QString(),
+                     QStringLiteral("Consulta.pdf"), caption);
+    if (!trabajo)
+        return false;
+    prn::Printer& impresora = trabajo.printer();
     rt::trap(QStringLiteral("InicializarImpresora"), [&] {
         impresora.setOrientation(booApaisado ? prn::Orientation::Landscape : prn::Orientation::Portrait);
         prn::Font f;

@@ -1,10 +1,12 @@
 // The print command and the printed list: a title block, a header line, one numbered line per
-// record and, on request, a line of column totals, in a fixed-pitch font on the program's printer.
+// record and, on request, a line of column totals, in a fixed-pitch font, as one print-out named
+// after the list's title (prn::Job: the printer of the moment, or where the user says).
 #include "ctrlLista.h"
 
 #include "BFG_IMP.h"
 #include "BFG_STR.h"
 #include "FuncConversionYColecciones.h"
+#include "printer/Job.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
@@ -32,6 +34,11 @@ void ctrlLista::ImprimirLista(const QString& strTitulo, const QString& strSubTit
             rt::showBox(rt::currentError().description, rt::BoxKind::Information, QStringLiteral("Cargar Grid"));
         }
     };
+    // The printer of this moment, or the one the user picks, or a PDF file; nothing to print on:
+    // nothing printed (the user was asked, or said why).
+    prn::Job trabajo(strTitulo, QString(), QStringLiteral("Listado.pdf"), QStringLiteral("Cargar Grid"));
+    if (!trabajo)
+        return;
     m_ocupado = true;
     disposicion();
     intento([&] { prn::printer().setOrientation(booApaisado ? prn::Orientation::Landscape : prn::Orientation::Portrait); });
@@ -156,7 +163,8 @@ void ctrlLista::ImprimirLista(const QString& strTitulo, const QString& strSubTit
             ImprimirCadena(true, regla, tamano);
         });
     }
-    intento([&] { prn::printer().endDoc(); });
+    // A document the print system did not take: one box, naming the printer and why.
+    trabajo.finish();
     m_ocupado = false;
     disposicion();
 }

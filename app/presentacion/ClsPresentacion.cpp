@@ -23,7 +23,9 @@
 #include "runtime/Text.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -563,6 +565,18 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
             });
     }
 
+    // The PDF files the documents went to, named once where the user can find them.
+    if (!fallo && impresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        rt::ignoreErrors([&] {
+            const QStringList ficheros = intercambio::colFicherosImpresos(ficErrores, intercambio::strFormatoErrores());
+            if (ficheros.isEmpty())
+                return;
+            const QString carpeta = QDir::toNativeSeparators(QFileInfo(impresora).absolutePath());
+            const QString texto = m_strIdioma == u"E" ? QStringLiteral("Inprimakiak fitxategi hauetan gorde dira, %1 karpetan:")
+                                                      : QStringLiteral("Los impresos se han guardado en estos ficheros de la carpeta %1:");
+            rt::showBox(texto.arg(carpeta) + QStringLiteral("\n\n") + ficheros.join(u'\n'), rt::BoxKind::Information,
+                        QStringLiteral("Orbeldia"));
+        });
     // 16. Always: the three files into the user's data folder.
     intercambio::MoverFicherosIntercambio(ficDatos, ficErrores, ficParametros);
     // 17.

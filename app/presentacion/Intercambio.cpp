@@ -115,6 +115,28 @@ bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFi
     return grave || !p_strMotivo.isEmpty();
 }
 
+QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato)
+{
+    QStringList ficheros;
+    rt::ignoreErrors([&] {
+        clsProcesadorFicheros procesador;
+        QFile fichero(p_strFicheroErrores);
+        if (!procesador.booFormatos_Cargar(p_strFicheroFormato) || !fichero.open(QIODevice::ReadOnly))
+            return;
+        rt::LineReader lector(fichero);
+        QString linea;
+        while (lector.next(linea)) {
+            if (rt::trim(procesador.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0)) != u"795")
+                continue;
+            const QString texto = procesador.strFTO_ExtraerCampo(linea, QStringLiteral("DESCRIPCION_ERROR"), QString(), 0);
+            const qsizetype dos = texto.indexOf(QStringLiteral(": "));
+            if (dos >= 0 && !rt::trim(texto.mid(dos + 2)).isEmpty())
+                ficheros << rt::trim(texto.mid(dos + 2));
+        }
+    });
+    return ficheros;
+}
+
 bool booActualizarTabla(const db::DatabaseRef& p_Dtb, const rt::Collection& p_Fila, const QString& p_strDestino,
                         const QDateTime& p_datMomento)
 {

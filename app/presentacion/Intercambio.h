@@ -48,6 +48,10 @@ QString strFormatoErrores();
 // read): then p_strMotivo says why; it stays "" for a grave record.
 bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato, QString& p_strMotivo);
 
+// The names of the PDF files the run wrote its documents to (the error file's records 795, the
+// name after the message's text), in order; none when it cannot be read.
+QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato);
+
 // Stamps the declarant of the selection row (items "NIF" and "EJERCICIO") with the date and
 // time of the moment (now when it is null) and the destination, with bound values. False
 // when the statement failed (no box then) or on a run-time failure.

@@ -10,6 +10,7 @@
 #include "forms/Events.h"
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
+#include "printer/Job.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/Text.h"
@@ -131,6 +132,8 @@ void F_ARBOL_ERRORES::Form_Load()
     GuardarDisposicion();
 }
 
+// The printers installed, the current one selected, and the PDF file last: there is always
+// somewhere to print.
 void F_ARBOL_ERRORES::CargarComboImpresoras()
 {
     rt::ignoreErrors([&] {
@@ -141,20 +144,24 @@ void F_ARBOL_ERRORES::CargarComboImpresoras()
                 m_cboImpresoras->setCurrentIndex(m_cboImpresoras->count() - 1);
         }
     });
+    m_cboImpresoras->addItem(prn::pdfEntry());
     m_cmdImprimir->setEnabled(m_cboImpresoras->count() > 0);
 }
 
-void F_ARBOL_ERRORES::SeleccionarImpresora()
+// The printer chosen, by the name it goes by among the installed ones (the last of that name),
+// or the PDF entry.
+QString F_ARBOL_ERRORES::strImpresoraElegida() const
 {
-    if (m_cboImpresoras->currentIndex() < 0)
-        return;
+    if (m_cboImpresoras->currentIndex() < 0 || prn::isPdfEntry(m_cboImpresoras->currentText()))
+        return m_cboImpresoras->currentIndex() < 0 ? QString() : prn::pdfEntry();
     const QString elegida = rt::ucase(rt::trim(m_cboImpresoras->currentText()));
-    QString encontrada;
-    for (const QString& nombre : prn::installedPrinterNames())
-        if (rt::ucase(rt::trim(nombre)) == elegida)
-            encontrada = nombre;  // the last of that name
-    if (!encontrada.isNull())
-        prn::selectPrinter(encontrada);
+    QString encontrada = m_cboImpresoras->currentText();
+    rt::ignoreErrors([&] {
+        for (const QString& nombre : prn::installedPrinterNames())
+            if (rt::ucase(rt::trim(nombre)) == elegida)
+                encontrada = nombre;
+    });
+    return encontrada;
 }
 
 void F_ARBOL_ERRORES::AgregarNodo(QTreeWidgetItem* nodo, QTreeWidgetItem* padre, int imagen)
@@ -286,12 +293,14 @@ std::vector<listado_errores::Nodo> F_ARBOL_ERRORES::NodosListado() const
 
 void F_ARBOL_ERRORES::cmdImprimir_Click()
 {
-    ui::showHourglass();
-    if (m_cboImpresoras->count() == 0) {
-        ui::showNormalPointer();
+    if (m_cboImpresoras->count() == 0)
         return;
-    }
-    rt::ignoreErrors([&] { SeleccionarImpresora(); });
+    // One print-out named after the window, on the printer chosen (or the PDF file); a document
+    // the print system did not take is told in one box.
+    prn::Job trabajo(windowTitle(), strImpresoraElegida(), QStringLiteral("Errores.pdf"), windowTitle());
+    if (!trabajo)
+        return;
+    ui::showHourglass();
     rt::ignoreErrors([&] { prn::printer().setOrientation(prn::Orientation::Portrait); });
     const QStringList lineas = listado_errores::Lineas(NodosListado());
     const QDateTime ahora = reloj();
@@ -304,6 +313,6 @@ void F_ARBOL_ERRORES::cmdImprimir_Click()
         for (const QString& linea : paginas[p])
             ImprimirCadena(false, linea, lngTamaLetraListado);
     }
-    rt::ignoreErrors([] { prn::printer().endDoc(); });
     ui::showNormalPointer();
+    trabajo.finish();
 }

@@ -65,7 +65,7 @@ protected:
 private:
     void Form_Load();
     void CargarComboImpresoras();
-    void SeleccionarImpresora();
+    QString strImpresoraElegida() const;
     void CargarArbol();
     void GuardarDisposicion();
     void AgregarNodo(QTreeWidgetItem* nodo, QTreeWidgetItem* padre, int imagen);

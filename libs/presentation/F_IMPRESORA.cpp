@@ -4,6 +4,7 @@
 #include "B_Utilidades_Comun.h"
 #include "clsValFecha.h"
 #include "forms/Twips.h"
+#include "printer/Job.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -65,9 +65,7 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
         m_colOpciones.add(QString::fromLatin1(kIniciales[i]), QString::fromLatin1(kClaves[i]));
     impresoras = [] { return prn::installedPrinterNames(); };
     impresoraPredeterminada = [] { return prn::currentPrinterName(); };
-    elegirFicheroPdf = [this](const QString& propuesta) {
-        return QFileDialog::getSaveFileName(this, windowTitle(), propuesta, QStringLiteral("PDF (*.pdf)"));
-    };
+    elegirFicheroPdf = [this](const QString& propuesta) { return prn::dialogs().pdfFile(windowTitle(), propuesta); };
 
     for (int i = 0; i < 4; ++i) {
         m_fra[i] = new QGroupBox(this);
@@ -107,12 +105,6 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
     m_cboImpresoras = new QComboBox(this);
     m_cboImpresoras->setObjectName(QStringLiteral("cboImpresoras"));
     m_cboImpresoras->setGeometry(px(120), px(1695), px(2175), px(285));
-    // Choosing the PDF entry asks for its file; cancelled, the entry chosen before comes back.
-    connect(m_cboImpresoras, &QComboBox::activated, this, [this](int i) {
-        if (i == indicePdf() && !booElegirFicheroPdf() && m_intImpresoraAnterior >= 0)
-            m_cboImpresoras->setCurrentIndex(m_intImpresoraAnterior);
-        m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
-    });
     auto* recorte = new CajaRecortada;
     recorte->setParent(m_cboImpresoras);
     m_cboImpresoras->setStyle(recorte);
@@ -197,6 +189,7 @@ void F_IMPRESORA::showEvent(QShowEvent* e)
 void F_IMPRESORA::Form_Load()
 {
     const QString titulo = QStringLiteral("Form_Load");
+    m_booImpresoraAvisada = false;
     auto paso = [&](auto&& cuerpo) { rt::trap(titulo, cuerpo); };
     paso([&] {
         m_cmd[0]->setText(t("&Aceptar", "&Onartu"));
@@ -269,7 +262,6 @@ void F_IMPRESORA::Form_Load()
         m_cboImpresoras->addItem(textoPdf());
         // Only the default printer is chosen for the user; without one, the PDF entry is.
         m_cboImpresoras->setCurrentIndex(elegida >= 0 ? elegida : indicePdf());
-        m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
         m_cmd[0]->setEnabled(m_cboImpresoras->count() > 0);
         m_cboImpresoras->view()->setMinimumWidth(m_cboImpresoras->view()->sizeHintForColumn(0) + 8);
     });
@@ -330,15 +322,21 @@ void F_IMPRESORA::MostrarOpciones()
     if (!impresora.isEmpty()) {
         int i = m_cboImpresoras->findText(impresora, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (i == indicePdf())
-            i = -1;  // a printer called "PDF" is not on this machine
+            i = -1;
         if (i < 0 && impresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
             PonerFicheroPdf(impresora);
             i = indicePdf();
         }
-        if (i >= 0)
+        if (i >= 0) {
             m_cboImpresoras->setCurrentIndex(i);
+        } else if (!m_booImpresoraAvisada) {
+            // The printer remembered is not on this machine now: said once, before the printer
+            // of the moment (or the PDF file) takes its place.
+            m_booImpresoraAvisada = true;
+            rt::showBox(t("No se encuentra la impresora '%1'.", "Ez da '%1' inprimagailua aurkitu.").arg(impresora),
+                        rt::BoxKind::Exclamation, windowTitle());
+        }
     }
-    m_intImpresoraAnterior = m_cboImpresoras->currentIndex();
 }
 
 int F_IMPRESORA::indicePdf() const
@@ -346,7 +344,9 @@ int F_IMPRESORA::indicePdf() const
     return m_cboImpresoras->count() - 1;
 }
 
-// The PDF entry names its file: "PDF: <file name>", the whole path as its tip.
+QString F_IMPRESORA::textoPdf() const { return t("PDF (archivo)", "PDF (fitxategia)"); }
+
+// The PDF entry names its file: "PDF (archivo): <file name>", the whole path as its tip.
 void F_IMPRESORA::PonerFicheroPdf(const QString& p_strFichero)
 {
     const int i = indicePdf();
@@ -414,9 +414,9 @@ bool F_IMPRESORA::booValidarOpciones()
 void F_IMPRESORA::Aceptar()
 {
     booAceptarPulsado = false;
-    // The PDF entry without its file yet: the file is asked for first.
-    if (m_cboImpresoras->currentIndex() == indicePdf() && m_cboImpresoras->itemData(indicePdf()).toString().isEmpty() &&
-        !booElegirFicheroPdf())
+    // The PDF entry: its file is asked for at each Aceptar, starting at the one chosen last, as a
+    // print-to-file dialog does.
+    if (m_cboImpresoras->currentIndex() == indicePdf() && !booElegirFicheroPdf())
         return;
     RecogerOpciones();
     if (!booValidarOpciones())

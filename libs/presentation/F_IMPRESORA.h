@@ -5,10 +5,12 @@
 // printer of the information sheet. Place, copies and printer are remembered in KDV.INI
 // ([OPCIONES IMPRESION]) in the Windows folder.
 //
-// Besides the system's printers the printer list always ends with the "PDF" entry: the
-// documents go to a PDF file chosen in a save dialog, and IMP is then that file's path (ending
-// in ".pdf"), remembered like a printer's name. With no printer at all the PDF entry is the one
-// selected.
+// Besides the system's printers the printer list always ends with the "PDF (archivo)" entry
+// ("PDF (fitxategia)" in Basque), told apart from a printer called "PDF": the documents go to a
+// PDF file chosen in a save dialog at each Aceptar (starting at the one chosen last), and IMP is
+// then that file's path (ending in ".pdf"), remembered like a printer's name. With no default
+// printer the PDF entry is the one selected; a printer remembered that is not installed now is
+// named in a box before the list's own choice stands.
 //
 // The caller sets strIdioma, booImpresion and strValorParametro("FIN"), shows the window
 // (clsGesPresentacion::MostrarFormularioImpresion), then reads booAceptarPulsado and the
@@ -55,8 +57,8 @@ public:
     std::function<QString()> impresoraPredeterminada;
     // The PDF file asked for in a save dialog, starting from `propuesta`; "" when cancelled.
     std::function<QString(const QString& propuesta)> elegirFicheroPdf;
-    // The text of the PDF entry of the printer list.
-    static QString textoPdf() { return QStringLiteral("PDF"); }
+    // The text of the PDF entry of the printer list, in the window's language.
+    QString textoPdf() const;
     int indicePdf() const;
 
     // Controls, for the caller's tests.
@@ -102,5 +104,5 @@ private:
     QLabel* m_lbl[6];
     QLabel* m_lblInternet;
     bool m_cargado = false;
-    int m_intImpresoraAnterior = -1;
+    bool m_booImpresoraAvisada = false;
 };

@@ -9,6 +9,7 @@
 
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
+#include "printer/Job.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
@@ -402,7 +403,11 @@ void F_SELECCION::ImprimirLista()
         });
         cabecera += cinco;
         const QString raya(cabecera.size(), u'-');
-        if (prn::installedPrinterNames().isEmpty() && !prn::installedPrinter())
+        // One print-out named after the list's title: the printer of the moment, or where the
+        // user says; a document the print system did not take is told in one box.
+        const QString titulo = g.strMensaje(QStringLiteral("M_IMPRESO_TITULO"));
+        prn::Job trabajo(titulo, QString(), QStringLiteral("Declaraciones.pdf"), QStringLiteral("Imprimir Lista"));
+        if (!trabajo)
             return;
         ui::HourglassScope reloj;
         prn::Printer& p = prn::printer();
@@ -412,7 +417,7 @@ void F_SELECCION::ImprimirLista()
         p.setFont(f);
         p.setOrientation(prn::Orientation::Landscape);
         p.printLine(raya);
-        p.printLine(cinco + g.strMensaje(QStringLiteral("M_IMPRESO_TITULO")));
+        p.printLine(cinco + titulo);
         p.printLine(raya);
         p.printLine(cabecera);
         p.printLine(raya);
@@ -434,6 +439,6 @@ void F_SELECCION::ImprimirLista()
         p.printLine(cinco + g.strMensaje(QStringLiteral("M_IMPRESO_NUMERO")) + QStringLiteral(": ") +
                     QString::number(g.colDeclaraciones->count()));
         p.printLine(raya);
-        p.endDoc();
+        trabajo.finish();
     });
 }

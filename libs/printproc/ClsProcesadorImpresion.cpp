@@ -4,6 +4,7 @@
 
 #include "ProcesadorFicheros.h"
 #include "printer/Printer.h"
+#include "printer/PrintSystem.h"
 #include "runtime/Error.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
@@ -101,10 +102,18 @@ void NuevaPagina()
     });
 }
 
-void FinalizarDocumento()
+bool FinalizarDocumento()
 {
     g_saltoPendiente = false;
-    rt::ignoreErrors([] { prn::printer().endDoc(); });
+    bool entregado = true;
+    rt::ignoreErrors([&] {
+        try {
+            prn::printer().endDoc();
+        } catch (const rt::RuntimeError& e) {
+            entregado = e.number() != prn::errPrinter;
+        }
+    });
+    return entregado;
 }
 
 QString strAlinearDerecha(const QString& t, std::int16_t w)
@@ -590,37 +599,68 @@ bool ClsProcesadorImpresion::booSeleccionarImpresora()
 {
     // A name that is no installed printer's and ends in ".pdf" is the path of PDF files (one
     // per document); an installed printer of that name is a printer all the same.
-    const QStringList nombres = prn::installedPrinterNames();
+    const prn::PrinterList lista = prn::printSystem().printers();
+    const QStringList& nombres = lista.names;
     const bool esImpresora = std::any_of(nombres.begin(), nombres.end(), [&](const QString& n) {
         return rt::trim(n).compare(rt::trim(m_strImpresora), Qt::CaseInsensitive) == 0;
     });
     if (!esImpresora && m_strImpresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        if (prn::currentPrinterName() != m_strImpresora)
-            prn::installPrinter(prn::pdfSeriesPrinter(m_strImpresora), m_strImpresora);
+        // One series of files for the processor's documents.
+        if (!m_Pdf || prn::currentPrinterName() != m_strImpresora) {
+            m_Pdf = prn::pdfSeriesPrinter(m_strImpresora);
+            prn::installPrinter(m_Pdf, m_strImpresora);
+        }
         return true;
     }
+    // The print system gone or without printers, or the printer named not among them: the
+    // documents cannot go where the run was told, and it says so (never on another printer).
+    if (!lista.error.isEmpty())
+        return booFalloImpresora({m_strImpresora, lista.error});
     if (nombres.isEmpty())
-        return false;
+        return booFalloImpresora({m_strImpresora, prn::reason::noPrinters()});
     if (m_strImpresora.isEmpty())
         return true;
     for (const QString& n : nombres)
         if (rt::trim(n).toUpper() == rt::trim(m_strImpresora).toUpper()) {
-            prn::installPrinter(prn::systemPrinter(n));
-            break;
+            if (prn::currentPrinterName() != n || !prn::installedPrinter())
+                prn::installPrinter(prn::systemPrinter(n), n);
+            return true;
         }
-    return true;
+    return booFalloImpresora({m_strImpresora, prn::reason::notInstalled()});
+}
+
+bool ClsProcesadorImpresion::booFalloImpresora(const prn::Failure& p_Fallo)
+{
+    if (m_strFalloImpresora.isEmpty())
+        m_strFalloImpresora = p_Fallo.printer.isEmpty() ? p_Fallo.why
+                                                        : u'\'' + p_Fallo.printer + QStringLiteral("' (") + p_Fallo.why + u')';
+    return false;
 }
 
 bool ClsProcesadorImpresion::booInicializarImpresora()
 {
+    m_strFalloImpresora.clear();
     bool ok = false;
     if (!rt::trap(QStringLiteral("Error Impresora"), [&] { ok = booSeleccionarImpresora(); }) || !ok)
         return false;
+    // Where the next document goes, settled now: a printer that cannot take it fails here.
+    try {
+        prn::printer().prepare();
+    } catch (const rt::RuntimeError& e) {
+        if (e.number() != prn::errPrinter)
+            throw;
+        return booFalloImpresora(prn::lastFailure());
+    }
     B_Impresion::PrepararImpresora();
     rt::trap(QStringLiteral("Inicializar Impresora"), [&] {
         prn::printer().setOrientation(m_lngOrientacion == 2 ? prn::Orientation::Landscape : prn::Orientation::Portrait);
     });
     return true;
+}
+
+QStringList ClsProcesadorImpresion::colFicherosImpresos() const
+{
+    return m_Pdf ? m_Pdf->filesWritten() : QStringList();
 }
 
 clsPagina* ClsProcesadorImpresion::buscarParaImprimir(const QString& p_strPagina, const QString& p_strTitulo) const
@@ -682,5 +722,7 @@ void ClsProcesadorImpresion::ImprimirDePrueba(const QString& p_strPagina)
 
 void ClsProcesadorImpresion::FinalizarDocumento()
 {
-    B_Impresion::FinalizarDocumento();
+    // A document the printer did not take is no box: it is kept for the caller to tell.
+    if (!B_Impresion::FinalizarDocumento())
+        booFalloImpresora(prn::lastFailure());
 }

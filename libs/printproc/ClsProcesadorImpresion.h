@@ -1,7 +1,10 @@
 #pragma once
 // The print processor: page definitions of the printed forms (DEF_IMP.TXT), each a background
 // bitmap with print fields drawn over it at positions in twips, and their printing on the
-// program's printer.
+// program's printer. A printer named that is not installed, a print system that is gone and a
+// document the printer does not take fail the printer's preparation or the end of the document,
+// and are kept (strFalloImpresora) for the caller to tell; nothing goes to another printer.
+#include "printer/Printer.h"
 #include "runtime/Collection.h"
 
 #include <QImage>
@@ -76,7 +79,9 @@ void PrepararImpresora();
 // Ends the page. The sheet is ejected when something is drawn after it, so that ending the
 // document right after a page break gives no empty sheet.
 void NuevaPagina();
-void FinalizarDocumento();
+// Ends the document; false when the printer did not take it (a printer's failure, kept by
+// prn::lastFailure()). Other errors are ignored.
+bool FinalizarDocumento();
 QString strAlinearDerecha(const QString& p_strTexto, std::int16_t p_intLongitud);
 QString strCentrar(const QString& p_strTexto, std::int16_t p_intLongitud);
 QString strAlinearIzquierda(const QString& p_strTexto, std::int16_t p_intLongitud);
@@ -103,6 +108,13 @@ public:
     void MAC_ImprimirListado(const rt::Collection& p_Datos, rt::Collection& p_DatosLista, const QString& p_strPagina,
                              std::int32_t p_lngMax, const QString& p_strTitulo);
     void FinalizarDocumento();
+    // Which printer could not take the document being printed and why ("'OFICINA' (la impresora
+    // no admite trabajos)"; the reason alone where no printer could be settled): the preparation
+    // failed, or FinalizarDocumento was refused. Empty while every document went; cleared by
+    // each booInicializarImpresora.
+    QString strFalloImpresora() const { return m_strFalloImpresora; }
+    // The PDF files this processor's documents were written to, in order (printing to PDF files).
+    QStringList colFicherosImpresos() const;
 
     void setStrImpresora(const QString& v) { m_strImpresora = v.trimmed(); }
     QString strImpresora() const { return m_strImpresora; }
@@ -127,6 +139,7 @@ public:
 
 private:
     bool booSeleccionarImpresora();
+    bool booFalloImpresora(const prn::Failure& p_Fallo);
     // Looks a page up for a print; the two boxes of a missing page under `titulo`.
     clsPagina* buscarParaImprimir(const QString& p_strPagina, const QString& p_strTitulo) const;
 
@@ -138,4 +151,6 @@ private:
     QString m_strTipoLetra = QStringLiteral("COURIER NEW");
     double m_dblTamanoLetra = 8;
     QString m_strRutaArchivo;
+    QString m_strFalloImpresora;
+    prn::PrinterPtr m_Pdf;  // the PDF files of the processor's documents, when printing to them
 };

@@ -1,6 +1,7 @@
 #include "F_MOSTRAR.h"
 
 #include "forms/Twips.h"
+#include "printer/Job.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/LineIO.h"
@@ -94,11 +95,9 @@ void F_MOSTRAR::Form_Load()
             if (nombre == actual)
                 m_cbo->setCurrentIndex(m_cbo->count() - 1);
         }
-        if (m_cbo->count() == 0) {
-            m_cbo->setEnabled(false);
-            m_cmd->setEnabled(false);
-        }
     });
+    // The PDF file last: there is always somewhere to print.
+    m_cbo->addItem(prn::pdfEntry());
     rt::trap(kFormLoad, [&] { CargarFichero(); });
     rt::trap(kFormLoad, [&] {
         if (m_estilo == 2) {
@@ -129,13 +128,15 @@ void F_MOSTRAR::CargarFichero()
 
 void F_MOSTRAR::cmd_Click()
 {
-    ui::HourglassScope reloj;
     if (colMensajes.isEmpty())
         return;
-    rt::ignoreErrors([&] {
-        if (m_cbo->currentIndex() >= 0)
-            prn::selectPrinter(m_cbo->currentText());
-    });
+    // One print-out named after the window, on the printer chosen (or the PDF file); a document
+    // the print system did not take is told in one box.
+    prn::Job trabajo(strTitulo, m_cbo->currentIndex() >= 0 ? m_cbo->currentText() : QString(),
+                     QStringLiteral("Mensajes.pdf"), strTitulo);
+    if (!trabajo)
+        return;
+    ui::HourglassScope reloj;
     rt::ignoreErrors([&] {
         prn::Printer& p = prn::printer();
         prn::Font f;
@@ -144,6 +145,6 @@ void F_MOSTRAR::cmd_Click()
         p.setFont(f);
         for (const QString& linea : colMensajes)
             p.printLine(linea);
-        p.endDoc();
     });
+    trabajo.finish();
 }

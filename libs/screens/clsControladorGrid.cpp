@@ -9,6 +9,7 @@
 #include "clsgestorObjetos.h"
 
 #include "forms/Events.h"
+#include "printer/Job.h"
 #include "printer/Printer.h"
 
 #include "runtime/Error.h"
@@ -365,6 +366,10 @@ void clsControladorGrid::ImprimirFlexGrid(const QString& p_strTitulo, const QStr
                                           rt::Collection& p_colTotales, bool p_booHorizontal, std::int32_t p_lngTama)
 {
     auto paso = [&](const std::function<void()>& f) { rt::trap(kCargarGrid, f); };
+    // One print-out named after the title: the printer of the moment, or where the user says.
+    prn::Job trabajo(p_strTitulo, QString(), QStringLiteral("Listado.pdf"), kCargarGrid);
+    if (!trabajo)
+        return;
     const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (cursor)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -469,7 +474,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString& p_strTitulo, const QStr
         ImprimirCadena(true, QStringLiteral("     ") + linea, p_lngTama);
         ImprimirCadena(true, guiones, p_lngTama);
     });
-    paso([&] { impresora.endDoc(); });
+    trabajo.finish();
     if (cursor)
         QApplication::restoreOverrideCursor();
 }

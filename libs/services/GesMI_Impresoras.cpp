@@ -1,6 +1,6 @@
 #include "GesMI_Impresoras.h"
 
-#include <QPrinterInfo>
+#include "printer/PrintSystem.h"
 
 namespace GesMI {
 
@@ -11,12 +11,12 @@ std::function<QString()> g_predeterminada;
 
 QStringList Impresoras::nombres()
 {
-    return g_nombres ? g_nombres() : QPrinterInfo::availablePrinterNames();
+    return g_nombres ? g_nombres() : prn::printSystem().printers().names;
 }
 
 QString Impresoras::predeterminada()
 {
-    return g_predeterminada ? g_predeterminada() : QPrinterInfo::defaultPrinterName();
+    return g_predeterminada ? g_predeterminada() : prn::printSystem().printers().defaultName;
 }
 
 void Impresoras::fijar(std::function<QStringList()> nombres, std::function<QString()> predeterminada)

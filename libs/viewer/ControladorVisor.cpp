@@ -11,6 +11,7 @@
 #include "Zip.h"
 #include "ModeloVisor.h"
 #include "forms/Events.h"
+#include "printer/Job.h"
 #include "printer/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
@@ -429,11 +430,16 @@ void ControladorVisor::Imprimir()
 {
     if (Arbol.count() == 0)
         return;
-    prn::Printer& impresora = prn::printer();
-    impresora.setOrientation(prn::Orientation::Landscape);
     QFile fichero(strFicheroLectura());
     if (!fichero.open(QIODevice::ReadOnly))
         rt::throwError(rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound));
+    // One print-out named after the file shown: the printer of the moment, or where the user says.
+    prn::Job trabajo(QFileInfo(lblFichero).fileName(), QString(), QStringLiteral("Visor.pdf"),
+                     QStringLiteral("Click Boton"));
+    if (!trabajo)
+        return;
+    prn::Printer& impresora = prn::printer();
+    impresora.setOrientation(prn::Orientation::Landscape);
     visor::ComponedorImpresion componedor(objVisor->lngTamaño, objVisor->strFormatoDesconocido);
     rt::trap(QStringLiteral("Click Boton"), [&] {
         LectorLineas lector(fichero);
@@ -467,5 +473,5 @@ void ControladorVisor::Imprimir()
         }
     });
     fichero.close();
-    rt::ignoreErrors([&] { impresora.endDoc(); });
+    trabajo.finish();
 }

@@ -1,17 +1,21 @@
 #include "Printer.h"
 
+#include "PrintSystem.h"
 #include "runtime/Error.h"
 #include "runtime/FileCopy.h"
 #include "runtime/MessageBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QBuffer>
+#include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -19,9 +23,22 @@
 namespace prn {
 namespace {
 
-[[noreturn]] void printerError(const QString& what)
+bool euskera() { return rt::applicationLanguage() == u"E"; }
+
+Failure& ultimoFallo()
 {
-    rt::throwError(errPrinter, QStringLiteral("Error de impresora: %1").arg(what));
+    static Failure f;
+    return f;
+}
+
+// A failure of the printer (or of the file) `quien`, and why.
+[[noreturn]] void fallo(const QString& quien, const QString& porque, bool fichero = false)
+{
+    ultimoFallo() = {quien, porque};
+    rt::throwError(errPrinter, fichero ? (euskera() ? QStringLiteral("Ezin da '%1' fitxategia idatzi.")
+                                                    : QStringLiteral("No se puede escribir el fichero '%1'."))
+                                             .arg(quien)
+                                       : failureText(ultimoFallo()));
 }
 
 // The printers' faces stand in through metric-compatible free faces.
@@ -47,37 +64,92 @@ QFont qtFont(const Font& f)
     return q;
 }
 
-// A printer that paints pages through Qt Print Support, for the system's printers and PDF.
+// The part of an image that is not white (nor transparent), in its pixels; empty when none.
+QRect tinta(const QImage& origen)
+{
+    const QImage img = origen.format() == QImage::Format_ARGB32 || origen.format() == QImage::Format_RGB32
+                           ? origen
+                           : origen.convertToFormat(QImage::Format_ARGB32);
+    const bool alfa = img.hasAlphaChannel();
+    auto entintado = [&](QRgb c) { return (!alfa || qAlpha(c) > 8) && (qRed(c) < 250 || qGreen(c) < 250 || qBlue(c) < 250); };
+    int arriba = -1, abajo = -1;
+    for (int y = 0; y < img.height() && arriba < 0; ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (entintado(fila[x])) {
+                arriba = y;
+                break;
+            }
+    }
+    if (arriba < 0)
+        return {};
+    for (int y = img.height() - 1; y >= arriba && abajo < 0; --y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (entintado(fila[x])) {
+                abajo = y;
+                break;
+            }
+    }
+    int izquierda = img.width(), derecha = -1;
+    for (int y = arriba; y <= abajo; ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < izquierda; ++x)
+            if (entintado(fila[x])) {
+                izquierda = x;
+                break;
+            }
+        for (int x = img.width() - 1; x > derecha; --x)
+            if (entintado(fila[x])) {
+                derecha = x;
+                break;
+            }
+    }
+    return QRect(QPoint(izquierda, arriba), QPoint(derecha, abajo));
+}
+
+// The margins no page content goes into, in points: what the printer cannot print on, and at
+// least the ten points a PDF file keeps, so that the pages of a printer that prints to the edge
+// are those of the PDF file.
+constexpr double kMargenMinimo = 10.0;
+
+QMarginsF margenesPagina(const QMarginsF& impresora, Orientation o)
+{
+    QMarginsF m = impresora;
+    if (o == Orientation::Landscape) {
+        // The sheet turns one way or the other: each side keeps the wider of the two it can take.
+        const double lados = std::max(m.top(), m.bottom()), cabeza = std::max(m.left(), m.right());
+        m = QMarginsF(lados, cabeza, lados, cabeza);
+    }
+    return QMarginsF(std::max(kMargenMinimo, m.left()), std::max(kMargenMinimo, m.top()),
+                     std::max(kMargenMinimo, m.right()), std::max(kMargenMinimo, m.bottom()));
+}
+
+// A printer that paints pages through Qt Print Support into a PDF document: the document
+// itself for a PDF file, a work file handed to the print system's queue for a system printer.
+// The drawing of a page is kept until the page ends and then painted, moved and scaled into
+// the printable area as far as it must be.
 class PaintedPrinter : public Printer {
 public:
-    PaintedPrinter(bool pdf, const QString& target, bool series = false) : m_pdf(pdf), m_series(series), m_target(target)
+    enum class Kind { System, Pdf, PdfSeries };
+
+    PaintedPrinter(Kind kind, const QString& target) : m_kind(kind), m_target(target)
     {
-        if (pdf) {
-            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            m_printer->setOutputFormat(QPrinter::PdfFormat);
-            m_printer->setOutputFileName(target);
-            m_printer->setPageSize(QPageSize(QPageSize::A4));
-            return;
-        }
-        const QPrinterInfo info = target.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(target);
-        if (info.isNull())
-            return;  // no printer: every operation fails
-        m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (kind != Kind::System)
+            crearDispositivo();  // a PDF file: its page is known from the start
     }
 
     void setOrientation(Orientation o) override
     {
         usable();
         m_orientation = o;
-        m_printer->setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        ponerPagina();
     }
     Orientation orientation() const override { return m_orientation; }
     void setFont(const Font& f) override
     {
         usable();
         m_font = f;
-        if (m_painter.isActive())
-            m_painter.setFont(qtFont(f));
     }
     Font font() const override { return m_font; }
     QString fontName() const override
@@ -87,8 +159,8 @@ public:
         // A face served by its stand-in counts as the face asked for.
         return used.compare(standIn(m_font.name), Qt::CaseInsensitive) == 0 ? m_font.name : used;
     }
-    int pageWidth() const override { usable(); return toTwips(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width()); }
-    int pageHeight() const override { usable(); return toTwips(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height()); }
+    int pageWidth() const override { usable(); return toTwips(area().width()); }
+    int pageHeight() const override { usable(); return toTwips(area().height()); }
     int currentX() const override { return m_x; }
     int currentY() const override { return m_y; }
     void setCurrentX(int x) override { m_x = x; }
@@ -96,12 +168,12 @@ public:
     int textWidth(const QString& text) const override
     {
         usable();
-        return toTwips(QFontMetricsF(qtFont(m_font), m_printer.get()).horizontalAdvance(text));
+        return toTwips(QFontMetricsF(qtFont(m_font), dispositivo()).horizontalAdvance(text));
     }
     int lineHeight() const override
     {
         usable();
-        return toTwips(QFontMetricsF(qtFont(m_font), m_printer.get()).height());
+        return toTwips(QFontMetricsF(qtFont(m_font), dispositivo()).height());
     }
 
     void printLine(const QString& text) override
@@ -122,146 +194,364 @@ public:
     void drawLine(int x1, int y1, int x2, int y2, int widthTwips) override
     {
         begin();
-        m_painter.setPen(QPen(Qt::black, std::max(1, toPx(widthTwips))));
-        m_painter.drawLine(toPx(x1), toPx(y1), toPx(x2), toPx(y2));
+        Paso p;
+        p.tipo = Paso::Linea;
+        p.a = QPointF(toPx(x1), toPx(y1));
+        p.b = QPointF(toPx(x2), toPx(y2));
+        p.pluma = std::max(1, toPx(widthTwips));
+        m_pasos.push_back(std::move(p));
     }
     void drawRect(const QRect& r, int widthTwips) override
     {
         begin();
-        m_painter.setPen(QPen(Qt::black, std::max(1, toPx(widthTwips))));
-        m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRect(QRect(toPx(r.x()), toPx(r.y()), toPx(r.width()), toPx(r.height())));
+        Paso p;
+        p.tipo = Paso::Rectangulo;
+        p.rect = QRectF(toPx(r.x()), toPx(r.y()), toPx(r.width()), toPx(r.height()));
+        p.pluma = std::max(1, toPx(widthTwips));
+        m_pasos.push_back(std::move(p));
     }
     void drawImage(const QRect& r, const QImage& image) override
     {
         begin();
-        m_painter.drawImage(QRect(toPx(r.x()), toPx(r.y()), toPx(r.width()), toPx(r.height())), image);
+        Paso p;
+        p.tipo = Paso::Imagen;
+        p.rect = QRectF(toPx(r.x()), toPx(r.y()), toPx(r.width()), toPx(r.height()));
+        p.imagen = image;
+        m_pasos.push_back(std::move(p));
     }
     void newPage() override
     {
         begin();
-        if (!m_printer->newPage())
-            printerError(QStringLiteral("no se pudo empezar una página nueva"));
+        pintarPagina();
+        m_pdf->setPageLayout(m_pagina);
+        if (!m_pdf->newPage())
+            fallo(destination(), euskera() ? QStringLiteral("ezin izan da orri berria hasi")
+                                           : QStringLiteral("no se pudo empezar una página nueva"));
         ++m_page;
         m_x = m_y = 0;
     }
     void endDoc() override
     {
         usable();
-        if (m_painter.isActive()) {
+        const bool dibujado = m_painter.isActive();
+        if (dibujado) {
+            pintarPagina();
             m_painter.end();
-            colocar();
+            cerrarDocumento();
         }
         m_page = 0;
         m_x = m_y = 0;
+        m_jobName.clear();
+        if (dibujado)
+            entregar();
+        else
+            descartarTrabajo();
     }
     void killDoc() override
     {
-        usable();
-        if (m_painter.isActive()) {
-            m_printer->abort();
+        m_pasos.clear();
+        if (m_painter.isActive())
             m_painter.end();
-        }
-        if (!m_work.isEmpty())
-            QFile::remove(m_work);
-        m_work.clear();
+        cerrarDocumento();
         m_page = 0;
         m_x = m_y = 0;
+        m_jobName.clear();
+        descartarTrabajo();
     }
     ~PaintedPrinter() override
     {
         if (m_painter.isActive()) {
+            rt::ignoreErrors([&] { pintarPagina(); });
             m_painter.end();
-            rt::ignoreErrors([&] { colocar(); });
+            cerrarDocumento();
+            rt::ignoreErrors([&] { entregar(); });
         }
+        if (m_kind == Kind::System && !m_work.isEmpty())
+            QFile::remove(m_work);
     }
     int page() const override { return m_page; }
+    void prepare() override { usable(); }
+    void setJobName(const QString& name) override { m_jobName = name; }
+    QString destination() const override
+    {
+        if (m_kind != Kind::System)
+            return m_final.isEmpty() ? m_target : m_final;
+        return m_cola.isEmpty() ? m_target : m_cola;
+    }
+    QStringList filesWritten() const override { return m_escritos; }
 
 private:
-    void usable() const
+    // One drawing of the page being built, in device pixels.
+    struct Paso {
+        enum Tipo { Texto, Linea, Rectangulo, Imagen } tipo = Texto;
+        QFont fuente;
+        QPointF a, b;
+        QRectF rect;
+        QString texto;
+        QImage imagen;
+        int pluma = 1;
+    };
+
+    // A system printer settles its printer and paper for the document now; a PDF file is ready.
+    void usable() const { const_cast<PaintedPrinter*>(this)->asentar(); }
+    void asentar()
     {
-        if (!m_printer)
-            printerError(m_target.isEmpty() ? QStringLiteral("no hay ninguna impresora instalada")
-                                            : QStringLiteral("no se encuentra la impresora '%1'").arg(m_target));
+        if (m_medidor)
+            return;
+        const PrinterList lista = printSystem().printers();
+        if (!lista.error.isEmpty())
+            fallo(m_target, lista.error);
+        QString cola;
+        if (m_target.trimmed().isEmpty()) {
+            cola = lista.defaultName;
+            if (cola.isEmpty())
+                fallo(QString(), lista.names.isEmpty() ? reason::noPrinters() : reason::noDefault());
+        } else {
+            for (const QString& n : lista.names)
+                if (n.trimmed().compare(m_target.trimmed(), Qt::CaseInsensitive) == 0) {
+                    cola = n;
+                    break;
+                }
+            if (cola.isEmpty())
+                fallo(m_target, reason::notInstalled());
+        }
+        m_margenesImpresora = printSystem().margins(cola).value_or(QMarginsF());
+        m_cola = cola;
+        crearDispositivo();
     }
+    void crearDispositivo()
+    {
+        // Text is measured on a PDF device of the document's resolution until the document
+        // begins (no printer of the system is asked anything).
+        m_medidor = std::make_unique<QPdfWriter>(&m_bufferMedidor);
+        m_medidor->setResolution(kResolucion);
+        ponerPagina();
+    }
+    // A4 in the orientation, inside the margins the printer cannot print on (at least those of
+    // a PDF file).
+    void ponerPagina()
+    {
+        m_pagina = QPageLayout(QPageSize(QPageSize::A4),
+                               m_orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                               margenesPagina(m_margenesImpresora, m_orientation), QPageLayout::Point);
+        if (m_medidor)
+            m_medidor->setPageLayout(m_pagina);
+    }
+    QPaintDevice* dispositivo() const
+    {
+        return m_pdf ? static_cast<QPaintDevice*>(m_pdf.get()) : static_cast<QPaintDevice*>(m_medidor.get());
+    }
+    QRectF area() const { return QRectF(m_pagina.paintRectPixels(kResolucion)); }
+    void cerrarDocumento()
+    {
+        m_pdf.reset();
+        m_fichero.close();
+    }
+
     void begin()
     {
         usable();
         if (m_painter.isActive())
             return;
-        if (m_pdf) {
-            // The document is painted into a work file of its folder and renamed into place
-            // when it ends: a run stopped half-way leaves no half-written file.
-            m_final = m_series ? nextFileName() : m_target;
-            QTemporaryFile work(m_final + QStringLiteral(".XXXXXX"));
-            work.setAutoRemove(false);
-            if (!work.open())
-                printerError(QStringLiteral("no se pudo escribir '%1'").arg(m_final));
-            m_work = work.fileName();
-            work.close();
-            rt::giveReplacementMode(m_work, m_final);
-            m_printer->setOutputFileName(m_work);
+        // The document is painted into a work file and, for a PDF file, renamed into place when
+        // it ends: a run stopped half-way leaves no half-written file.
+        m_final = m_kind == Kind::PdfSeries ? nextFileName() : m_target;
+        const QString plantilla = m_kind == Kind::System ? QDir::tempPath() + QStringLiteral("/tesva-XXXXXX.pdf")
+                                                         : m_final + QStringLiteral(".XXXXXX");
+        QTemporaryFile work(plantilla);
+        work.setAutoRemove(false);
+        if (!work.open()) {
+            if (m_kind == Kind::System)
+                fallo(m_cola, euskera() ? QStringLiteral("ezin izan da lan-fitxategia sortu")
+                                        : QStringLiteral("no se pudo crear el fichero de trabajo"));
+            fallo(m_final, {}, true);
         }
-        m_printer->setDocName(rt::applicationTitle());
-        if (!m_painter.begin(m_printer.get()))
-            printerError(m_pdf ? QStringLiteral("no se pudo escribir '%1'").arg(m_target) : QStringLiteral("no se pudo empezar el documento"));
+        m_work = work.fileName();
+        work.close();
+        if (m_kind != Kind::System)
+            rt::giveReplacementMode(m_work, m_final);
+        m_documento = m_jobName.isEmpty() ? rt::applicationTitle() : m_jobName;
+        m_fichero.setFileName(m_work);
+        if (m_fichero.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_pdf = std::make_unique<QPdfWriter>(&m_fichero);
+            m_pdf->setResolution(kResolucion);
+            m_pdf->setPageLayout(m_pagina);
+            m_pdf->setTitle(m_documento);
+            m_pdf->setCreator(rt::applicationTitle());
+        }
+        if (!m_pdf || !m_painter.begin(m_pdf.get())) {
+            cerrarDocumento();
+            QFile::remove(m_work);
+            m_work.clear();
+            if (m_kind == Kind::System)
+                fallo(m_cola, euskera() ? QStringLiteral("ezin izan da dokumentua hasi")
+                                        : QStringLiteral("no se pudo empezar el documento"));
+            fallo(m_final, {}, true);
+        }
         m_painter.setBackgroundMode(Qt::TransparentMode);
-        m_painter.setFont(qtFont(m_font));
         m_page = 1;
     }
     void drawAt(int x, int y, const QString& text)
     {
-        m_painter.setFont(qtFont(m_font));
-        m_painter.setPen(Qt::black);
-        const QFontMetricsF fm(m_painter.font(), m_printer.get());
-        m_painter.drawText(QPointF(toPx(x), toPx(y) + fm.ascent()), text);
+        Paso p;
+        p.tipo = Paso::Texto;
+        p.fuente = qtFont(m_font);
+        p.a = QPointF(toPx(x), toPx(y));
+        p.texto = text;
+        m_pasos.push_back(std::move(p));
     }
-    // The first name of the series that names no file yet: the target, then the target
-    // with "-2", "-3"... before its extension.
+
+    // The inked part of one drawing, in device pixels.
+    QRectF tintaDe(const Paso& p) const
+    {
+        switch (p.tipo) {
+        case Paso::Texto: {
+            const qsizetype i = std::find_if(p.texto.begin(), p.texto.end(), [](QChar c) { return !c.isSpace(); }) -
+                                p.texto.begin();
+            if (i == p.texto.size())
+                return {};
+            qsizetype j = p.texto.size();
+            while (p.texto.at(j - 1).isSpace())
+                --j;
+            const QFontMetricsF fm(p.fuente, dispositivo());
+            const double izquierda = p.a.x() + fm.horizontalAdvance(p.texto.left(i));
+            return QRectF(izquierda, p.a.y(), p.a.x() + fm.horizontalAdvance(p.texto.left(j)) - izquierda, fm.height());
+        }
+        case Paso::Linea: {
+            const double m = p.pluma / 2.0;
+            return QRectF(p.a, p.b).normalized().adjusted(-m, -m, m, m);
+        }
+        case Paso::Rectangulo: {
+            const double m = p.pluma / 2.0;
+            return p.rect.normalized().adjusted(-m, -m, m, m);
+        }
+        case Paso::Imagen: {
+            const QRect t = tinta(p.imagen);
+            if (t.isEmpty() || p.imagen.isNull())
+                return {};
+            const double sx = p.rect.width() / p.imagen.width(), sy = p.rect.height() / p.imagen.height();
+            return QRectF(p.rect.x() + t.x() * sx, p.rect.y() + t.y() * sy, t.width() * sx, t.height() * sy);
+        }
+        }
+        return {};
+    }
+    // The page's drawings, moved and scaled as far as they must be to lie inside the area.
+    void pintarPagina()
+    {
+        if (m_pasos.empty())
+            return;
+        QRectF caja;
+        for (const Paso& p : m_pasos)
+            caja |= tintaDe(p);
+        m_painter.save();
+        m_painter.setTransform(fitTransform(caja, area().size()));
+        for (const Paso& p : m_pasos) {
+            switch (p.tipo) {
+            case Paso::Texto: {
+                m_painter.setFont(p.fuente);
+                m_painter.setPen(Qt::black);
+                const QFontMetricsF fm(p.fuente, dispositivo());
+                m_painter.drawText(QPointF(p.a.x(), p.a.y() + fm.ascent()), p.texto);
+                break;
+            }
+            case Paso::Linea:
+                m_painter.setPen(QPen(Qt::black, p.pluma));
+                m_painter.drawLine(p.a, p.b);
+                break;
+            case Paso::Rectangulo:
+                m_painter.setPen(QPen(Qt::black, p.pluma));
+                m_painter.setBrush(Qt::NoBrush);
+                m_painter.drawRect(p.rect);
+                break;
+            case Paso::Imagen:
+                m_painter.drawImage(p.rect, p.imagen);
+                break;
+            }
+        }
+        m_painter.restore();
+        m_pasos.clear();
+    }
+    // The ended document into place: a PDF file under its name, a system printer's to its queue.
+    void entregar()
+    {
+        const QString work = std::exchange(m_work, QString());
+        if (work.isEmpty())
+            return;
+        if (m_kind == Kind::System) {
+            const QString cola = std::exchange(m_cola, QString());
+            const QString porque = printSystem().submit(cola, work, m_documento);
+            QFile::remove(work);
+            soltar();
+            if (!porque.isEmpty())
+                fallo(cola, porque);
+            return;
+        }
+        if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(m_final).constData()) != 0) {
+            QFile::remove(work);
+            fallo(m_final, {}, true);
+        }
+        m_escritos << m_final;
+    }
+    void descartarTrabajo()
+    {
+        if (!m_work.isEmpty())
+            QFile::remove(m_work);
+        m_work.clear();
+        if (m_kind == Kind::System)
+            soltar();
+    }
+    // A system printer's next document settles its printer again.
+    void soltar()
+    {
+        if (m_kind != Kind::System)
+            return;
+        m_medidor.reset();
+        m_cola.clear();
+    }
+    // The first name of the series: the target, then the first of the target with "-2",
+    // "-3"... before its extension that names no file yet.
     QString nextFileName()
     {
+        if (m_seriesNumber == 1) {
+            ++m_seriesNumber;
+            return m_target;
+        }
         const QFileInfo fi(m_target);
         const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
         const QString stem = m_target.left(m_target.size() - suffix.size());
         for (;; ++m_seriesNumber) {
-            const QString name = m_seriesNumber == 1 ? m_target : stem + u'-' + QString::number(m_seriesNumber) + suffix;
+            const QString name = stem + u'-' + QString::number(m_seriesNumber) + suffix;
             if (!QFileInfo::exists(name))
                 return name;
         }
     }
-    // The ended document's work file takes its name, over an older file of that name.
-    void colocar()
-    {
-        if (m_work.isEmpty())
-            return;
-        const QString work = std::exchange(m_work, QString());
-        if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(m_final).constData()) != 0) {
-            QFile::remove(work);
-            printerError(QStringLiteral("no se pudo escribir '%1'").arg(m_final));
-        }
-    }
-    double dpi() const { return m_printer->resolution(); }
+    static constexpr int kResolucion = 1200;
+    double dpi() const { return kResolucion; }
     int toPx(int twips) const { return int(std::lround(twips * dpi() / 1440.0)); }
     int toTwips(double px) const { return int(std::lround(px * 1440.0 / dpi())); }
 
-    bool m_pdf;
-    bool m_series = false;
+    Kind m_kind;
     int m_seriesNumber = 1;
     QString m_target;
-    // A PDF document being painted: its work file and the name it takes when it ends.
+    // The document being painted: its work file and, for a PDF file, the name it takes.
     QString m_work, m_final;
-    std::unique_ptr<QPrinter> m_printer;
+    QStringList m_escritos;
+    // A system printer's document: the printer it goes to and what it cannot print on.
+    QString m_cola;
+    QMarginsF m_margenesImpresora;
+    QString m_jobName, m_documento;
+    QPageLayout m_pagina;
+    QBuffer m_bufferMedidor;
+    std::unique_ptr<QPdfWriter> m_medidor;
+    // The document being painted, into its work file.
+    QFile m_fichero;
+    std::unique_ptr<QPdfWriter> m_pdf;
     QPainter m_painter;
+    std::vector<Paso> m_pasos;
     Orientation m_orientation = Orientation::Portrait;
     Font m_font;
     int m_x = 0, m_y = 0, m_page = 0;
 };
-
-std::optional<QStringList>& fixedNames()
-{
-    static std::optional<QStringList> n;
-    return n;
-}
 
 PrinterPtr& installed()
 {
@@ -277,22 +567,60 @@ QString& installedName()
 
 } // namespace
 
-PrinterPtr systemPrinter(const QString& name) { return std::make_shared<PaintedPrinter>(false, name); }
-PrinterPtr pdfPrinter(const QString& path) { return std::make_shared<PaintedPrinter>(true, path); }
-PrinterPtr pdfSeriesPrinter(const QString& path) { return std::make_shared<PaintedPrinter>(true, path, true); }
-
-QStringList installedPrinterNames()
+QTransform fitTransform(const QRectF& caja, const QSizeF& area)
 {
-    return fixedNames() ? *fixedNames() : QPrinterInfo::availablePrinterNames();
+    if (caja.isEmpty())
+        return {};
+    const double s = std::min({1.0, area.width() / caja.width(), area.height() / caja.height()});
+    auto mover = [s](double desde, double largo, double sitio) {
+        return std::clamp(desde, 0.0, std::max(0.0, sitio - largo * s)) - desde * s;
+    };
+    return QTransform(s, 0, 0, s, mover(caja.x(), caja.width(), area.width()), mover(caja.y(), caja.height(), area.height()));
 }
 
-void setInstalledPrinterNames(std::optional<QStringList> names) { fixedNames() = std::move(names); }
+PrinterPtr systemPrinter(const QString& name) { return std::make_shared<PaintedPrinter>(PaintedPrinter::Kind::System, name); }
+PrinterPtr pdfPrinter(const QString& path) { return std::make_shared<PaintedPrinter>(PaintedPrinter::Kind::Pdf, path); }
+PrinterPtr pdfSeriesPrinter(const QString& path)
+{
+    return std::make_shared<PaintedPrinter>(PaintedPrinter::Kind::PdfSeries, path);
+}
+
+QStringList installedPrinterNames() { return printSystem().printers().names; }
+
+void setInstalledPrinterNames(std::optional<QStringList> names)
+{
+    static std::optional<std::shared_ptr<PrintSystem>> antes;
+    if (!names) {
+        if (antes)
+            installPrintSystem(*antes);
+        antes.reset();
+        return;
+    }
+    if (!antes)
+        antes = installedPrintSystem();
+    auto fijo = std::make_shared<FakePrintSystem>();
+    fijo->names = *names;
+    installPrintSystem(fijo);
+}
+
+Failure lastFailure() { return ultimoFallo(); }
+
+QString failureText(const Failure& f)
+{
+    if (f.printer.isEmpty())
+        return (euskera() ? QStringLiteral("Ezin da inprimatu: %1.") : QStringLiteral("No se puede imprimir: %1.")).arg(f.why);
+    return (euskera() ? QStringLiteral("Ezin da '%1' inprimagailuan inprimatu: %2.")
+                      : QStringLiteral("No se puede imprimir en la impresora '%1': %2."))
+        .arg(f.printer, f.why);
+}
 
 Printer& printer()
 {
-    if (!installed())
-        installed() = systemPrinter();
-    return *installed();
+    if (installed())
+        return *installed();
+    // The default printer of the moment, settled anew for each document.
+    static PrinterPtr predeterminada = systemPrinter();
+    return *predeterminada;
 }
 void installPrinter(PrinterPtr p, const QString& deviceName)
 {
@@ -300,12 +628,13 @@ void installPrinter(PrinterPtr p, const QString& deviceName)
     installedName() = deviceName;
 }
 PrinterPtr installedPrinter() { return installed(); }
+QString installedPrinterName() { return installedName(); }
 
 QString currentPrinterName()
 {
     if (installed() && !installedName().isEmpty())
         return installedName();
-    return QPrinterInfo::defaultPrinterName();
+    return printSystem().printers().defaultName;
 }
 
 void selectPrinter(const QString& deviceName)
@@ -320,7 +649,7 @@ void selectPrinter(const QString& deviceName)
 void RecordingPrinter::check() const
 {
     if (m_broken)
-        printerError(QStringLiteral("no hay ninguna impresora instalada"));
+        fallo(m_destination, m_destination.isEmpty() ? reason::noPrinters() : reason::notInstalled());
 }
 
 void RecordingPrinter::begin()
@@ -328,7 +657,7 @@ void RecordingPrinter::begin()
     check();
     if (m_page == 0) {
         m_page = 1;
-        m_documentNames << rt::applicationTitle();
+        m_documentNames << (m_jobName.isEmpty() ? rt::applicationTitle() : m_jobName);
     }
 }
 
@@ -409,6 +738,7 @@ void RecordingPrinter::endDoc()
     m_records.push_back({Op::EndDoc, {}, m_font, 0, 0, 0, 0, m_page});
     m_page = 0;
     m_x = m_y = 0;
+    m_jobName.clear();
 }
 
 void RecordingPrinter::killDoc()
@@ -417,6 +747,7 @@ void RecordingPrinter::killDoc()
     m_records.push_back({Op::KillDoc, {}, m_font, 0, 0, 0, 0, m_page});
     m_page = 0;
     m_x = m_y = 0;
+    m_jobName.clear();
 }
 
 void RecordingPrinter::lackFace(const QString& face, const QString& standIn)

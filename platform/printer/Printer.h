@@ -4,14 +4,24 @@
 // lines, rectangles and images, and line-by-line printing that moves down by one line and
 // continues on a new page when the page is full.
 //
-// A document is named after the program's title (rt::applicationTitle) when it begins.
+// A document is named after the program's title (rt::applicationTitle) when it begins, unless
+// a name was given for it (setJobName).
 //
-// Back-ends: the system's printer (the default one unless named), a PDF file, and a recording
-// printer for tests. The program's printer — the one reports and listings go to — is installed
-// once (prn::installPrinter) and reached with prn::printer(); until one is installed it is the
-// system's default printer.
+// Back-ends: the system's printers (the default one of the moment unless one is named), a PDF
+// file, and a recording printer for tests. A system printer's document is painted on A4 paper
+// in the area the printer can print on (PrintSystem.h) and handed to its queue when it ends;
+// every page is kept inside that area: what runs past it is moved in, and scaled down only as
+// far as it must be to fit. Where a printer's document goes is settled when it begins (or at
+// prepare()): the default printer of that moment, so that a change of default is seen at the
+// next print.
+//
+// The program's printer — the one reports and listings go to — is installed
+// (prn::installPrinter) and reached with prn::printer(); until one is installed it is the
+// system's default printer of the moment. A print-out of the program (Job.h) settles its
+// printer when it begins and asks the user where none can be used.
 #include <QImage>
 #include <QRect>
+#include <QTransform>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -72,36 +82,66 @@ public:
     virtual void killDoc() = 0;
     // Pages of the current document so far (0 before any output).
     virtual int page() const = 0;
+
+    // Settles where the next document goes (for a system printer without a name, the default
+    // printer of this moment) and fails with 482, naming the printer and why, when it cannot
+    // go there. Drawing does it by itself.
+    virtual void prepare() {}
+    // The name of the next document (empty: the program's title when it begins).
+    virtual void setJobName(const QString& name) = 0;
+    // Where the documents go: the printer's name (the default one's once settled), or the file.
+    virtual QString destination() const = 0;
+    // The PDF files written so far, in order.
+    virtual QStringList filesWritten() const { return {}; }
 };
 using PrinterPtr = std::shared_ptr<Printer>;
 
-// The system's printer: the default one, or the one of that name. Without any printer the
-// operations fail with 482.
+// The system's printer: the default one of the moment, or the one of that name. Where it
+// cannot print, the operations fail with 482.
 PrinterPtr systemPrinter(const QString& name = {});
 // A printer that writes each document into a PDF file.
 PrinterPtr pdfPrinter(const QString& path);
-// A printer that writes each document into a PDF file of its own and never over an existing
-// file: "forms.pdf", then "forms-2.pdf", "forms-3.pdf"...
+// A printer that writes each document into a PDF file of its own: the first into `path`
+// (over an older file of that name, which the user chose to replace), the next ones, never over
+// an existing file, into "forms-2.pdf", "forms-3.pdf"... beside it.
 PrinterPtr pdfSeriesPrinter(const QString& path);
 
 // The device names of the installed printers, in the system's order.
 QStringList installedPrinterNames();
-// Tests fix the list of installed printers (an empty optional gives the system's list back).
+// Tests fix the list of installed printers: a print system with those printers and no default
+// is installed (an empty optional gives the one before back).
 void setInstalledPrinterNames(std::optional<QStringList> names);
 
-// The program's printer.
+// The last failure of a printer (482): the printer's name or file (empty: none could be
+// settled) and why, in the program's language.
+struct Failure {
+    QString printer;
+    QString why;
+};
+Failure lastFailure();
+// The text of a failure for the user: "No se puede imprimir en la impresora 'X': why."
+QString failureText(const Failure& f);
+
+// The program's printer: the one installed, else the system's default printer of the moment.
 Printer& printer();
 // `deviceName` is the name the program's printer goes by among the installed ones (empty for
 // one without a name of its own, a PDF file for instance).
 void installPrinter(PrinterPtr p, const QString& deviceName = {});
+// The printer installed (none until one is) and the name it was installed under.
 PrinterPtr installedPrinter();
+QString installedPrinterName();
 // The device name of the program's printer: the name it was installed under, else the
-// system's default printer.
+// system's default printer of the moment.
 QString currentPrinterName();
 // Makes the installed printer of that name the program's printer; nothing changes when the
 // program's printer already goes by that name (device names compare trimmed, without regard
 // to case).
 void selectPrinter(const QString& deviceName);
+
+// How a page's content (its inked part) is laid into the printable area of that size: left
+// where it is when it lies inside, else moved in, and scaled down only when it is larger than the
+// area (both in the same units, the area's corner at 0, 0).
+QTransform fitTransform(const QRectF& content, const QSizeF& area);
 
 // Keeps every operation, for tests. Font names are reported as asked unless a face is
 // declared missing, in which case the device reports its stand-in.
@@ -138,7 +178,11 @@ public:
     void endDoc() override;
     void killDoc() override;
     int page() const override { return m_page; }
+    void prepare() override { check(); }
+    void setJobName(const QString& name) override { m_jobName = name; }
+    QString destination() const override { return m_destination; }
 
+    void setDestination(const QString& d) { m_destination = d; }
     // Declares a face the device lacks and the one it reports in its place.
     void lackFace(const QString& face, const QString& standIn);
     // Makes every operation fail as it does without a printer.
@@ -148,7 +192,8 @@ public:
     // The texts printed with printLine, in order, with the font each was printed in.
     std::vector<Record> lines() const;
     int documents() const { return m_documents; }
-    // The name each document was given when it began (the program's title at that moment).
+    // The name each document was given when it began (its job name, else the program's title
+    // at that moment).
     const QStringList& documentNames() const { return m_documentNames; }
 
 private:
@@ -159,6 +204,7 @@ private:
     Font m_font;
     int m_x = 0, m_y = 0, m_page = 0, m_documents = 0;
     QStringList m_documentNames;
+    QString m_jobName, m_destination;
     bool m_broken = false;
     QString m_lacking, m_standIn;
 };

@@ -2,11 +2,10 @@
 // the barcode records and their symbols on the printed administration exemplar, the printed
 // documents, and the same run as the built program.
 #include "Salidas.h"
+#include "Simbolos.h"
 
-#include "Dcl.h"
 #include "ProcesadorFicheros.h"
 #include "PrincipalFicheros.h"
-#include "ReadBarcode.h"
 
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
@@ -47,17 +46,6 @@ QString textoPDF(const QString& p_strPDF)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// One page of a PDF rendered at 300 dpi.
-QImage pagina(const QString& p_strPDF, int p_intPagina, const QString& p_strCarpeta)
-{
-    const QString base = p_strCarpeta + QStringLiteral("/pagina");
-    const QString n = QString::number(p_intPagina);
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), n,
-                                                   QStringLiteral("-l"), n, QStringLiteral("-png"),
-                                                   QStringLiteral("-singlefile"), p_strPDF, base});
-    return QImage(base + QStringLiteral(".png"));
-}
-
 // The seal of a diskette file's declarant line (its 13 characters after ORIGEN_FIC).
 QByteArray sinSello(QByteArray p_Fichero)
 {
@@ -67,46 +55,30 @@ QByteArray sinSello(QByteArray p_Fichero)
     return p_Fichero;
 }
 
-// Reads every PDF417 symbol of the barcode page of the run's administration exemplar: each
-// in place in one Macro PDF417 sequence (the control block even on a single symbol); the
-// sequence joined and exploded into p_Explotado. Gives the number of symbols.
+// Reads every PDF417 symbol of the barcode page of the run's administration exemplar (its
+// second page).
 int leerSimbolos(const Entorno& e, QByteArray& p_Explotado)
 {
-    const QImage imagen = pagina(e.ficherosPDF().value(0), 2, e.carpetas.path());
-    EXPECT_FALSE(imagen.isNull());
-    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::PDF417);
-    ZXing::Results simbolos = ZXing::ReadBarcodes(
-        {gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum, int(gris.bytesPerLine())}, hints);
-    const int n = int(simbolos.size());
-    std::vector<bool> vistos(std::size_t(n), false);
-    for (const ZXing::Result& s : simbolos) {
-        EXPECT_EQ(s.sequenceSize(), n);
-        EXPECT_EQ(s.sequenceId(), simbolos.front().sequenceId());
-        EXPECT_FALSE(s.sequenceId().empty());
-        EXPECT_EQ(s.isLastInSequence(), s.sequenceIndex() == n - 1);
-        if (s.sequenceIndex() >= 0 && s.sequenceIndex() < n)
-            vistos[std::size_t(s.sequenceIndex())] = true;
-    }
-    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), true), n);
-    const ZXing::Result unido = ZXing::MergeStructuredAppendSequence(simbolos);
-    p_Explotado.clear();
-    EXPECT_EQ(dcl::explode(eouttest::bytesOf(unido), p_Explotado), 0);
-    return n;
+    return pmsal::leerSimbolos(e.ficherosPDF().value(0), 2, e.carpetas.path(), p_Explotado);
 }
 
 } // namespace
 
 // The run ends with 790; the diskette file is the presentation's lines with the rewritten
-// fields; the administration exemplar, the label and the taxpayer copy are three documents.
+// fields; the administration exemplar, the label and the taxpayer copy are three documents,
+// each named once in the error file.
 TEST(Ejecucion, LaDeclaracionDeEjemploTerminaConSusSalidas)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
     ASSERT_TRUE(e.ejecutar());
     EXPECT_TRUE(e.booCompletada);
-    EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "790 MEN"}));
+    EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "795 MEN", "795 MEN", "795 MEN", "790 MEN"}));
+    const QStringList lineas = e.lineasErrores();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(lineas.value(i).mid(30).trimmed(), QStringLiteral("Impreso guardado en el fichero: ") +
+                                                         (i == 1 ? QStringLiteral("forms.pdf")
+                                                                 : QStringLiteral("forms-%1.pdf").arg(i)));
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
 
     // A single diskette is named without a volume number.

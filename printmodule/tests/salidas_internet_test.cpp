@@ -72,7 +72,7 @@ TEST(Internet, UnaDeclaracionDaElFicheroSuCopiaYLaHoja)
     Entorno e;
     e.escribirParametros({{"FICHEROINTERNET", e.ficheroInternet()}});
     ASSERT_TRUE(e.ejecutar());
-    EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "790 MEN"}));
+    EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "795 MEN", "790 MEN"}));
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
     // No diskette file on the Internet branch.
     EXPECT_FALSE(QFile::exists(e.carpetaUnidad() + QStringLiteral("/SE2003")));
@@ -138,7 +138,7 @@ TEST(Internet, VeintiseisBloquesComoMucho)
         e.escribirDatos(lineasDatos(declaraciones(n), true));
         e.ejecutar();
         if (n == 25) {
-            EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "790 MEN"}));
+            EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "795 MEN", "790 MEN"}));
             const QString xml = rt::fromAnsi(e.leer(e.carpetaDatos() + QStringLiteral("/KDVNET.TXT")));
             EXPECT_EQ(xml.count(QStringLiteral("<REG NAME=")), 26);
             EXPECT_TRUE(xml.contains(QStringLiteral("<PRESPRESENT>X</PRESPRESENT>")));

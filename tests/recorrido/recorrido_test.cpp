@@ -39,6 +39,10 @@
 #include "VentanasInstalacion.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "ctlTextBox.h"
+#include "CupsPrivado.h"
+#include "PdfTexto.h"
+#include "printer/Job.h"
+#include "printer/Printer.h"
 
 #include "runtime/Folders.h"
 #include "runtime/Ini.h"
@@ -69,6 +73,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTextStream>
@@ -477,10 +482,13 @@ protected:
             v.close();
         }
     }
-    // A presentation's outputs: the PDF file chosen through the options window's PDF entry, and
-    // drive A:, whose folder is the default one under the home (not there yet: the program
-    // makes it).
-    QString impresora() const { return carpetas.file(QStringLiteral("impresos/forms.pdf")); }
+    // A presentation's outputs: the PDF file chosen through the options window's PDF entry (the
+    // printed forms' run "forms.pdf", the Internet run's sheet "hoja.pdf"), and drive A:, whose
+    // folder is the default one under the home (not there yet: the program makes it).
+    QString impresora(bool impresos = true) const
+    {
+        return carpetas.file(impresos ? QStringLiteral("impresos/forms.pdf") : QStringLiteral("impresos/hoja.pdf"));
+    }
     QString unidad() const { return carpetas.file(QStringLiteral("home/Disquetes/A")); }
     void prepararPresentacion(ClsPresentacion& p)
     {
@@ -492,13 +500,14 @@ protected:
     void opciones(clsGesPresentacion& g)
     {
         F_IMPRESORA& o = g.frmImpresora();
-        const QString pdf = impresora();
-        // The save dialog of the PDF entry, answered with the journey's file.
-        o.elegirFicheroPdf = [this, pdf](const QString&) {
+        // The save dialog of the PDF entry, offered at every run from the file chosen last, and
+        // answered with the run's file.
+        o.elegirFicheroPdf = [this, &o](const QString& propuesta) {
+            propuestasPdf << propuesta;
             ++dialogosPdf;
-            return pdf;
+            return impresora(o.booImpresion);
         };
-        QTimer::singleShot(0, &o, [this, &o, pdf] {
+        QTimer::singleShot(0, &o, [this, &o] {
             if (o.booImpresion) {
                 o.Txt(0)->setText(QStringLiteral("BILBO"));
                 o.Txt(1)->setText(QStringLiteral("1"));
@@ -506,13 +515,13 @@ protected:
                 o.Txt(3)->setText(QStringLiteral("15/01/2004"));
             }
             // The PDF entry: the one selected on a machine without printers (its file asked for
-            // on Aceptar the first time, remembered after), else chosen as a user chooses it.
+            // on Aceptar), else chosen as a user chooses it.
             QComboBox* lista = o.cboImpresoras();
             if (lista->currentIndex() != o.indicePdf()) {
                 lista->setCurrentIndex(o.indicePdf());
                 emit lista->activated(o.indicePdf());
             }
-            EXPECT_TRUE(lista->currentText() == u"PDF" || lista->currentText() == u"PDF: forms.pdf")
+            EXPECT_TRUE(lista->currentText() == u"PDF (archivo)" || lista->currentText() == u"PDF (archivo): forms.pdf")
                 << lista->currentText().toStdString();            cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
                              QStringLiteral("Opciones de la presentación"));
             o.Cmd(0)->click();
@@ -566,6 +575,7 @@ protected:
     std::map<QString, QByteArray> registroPDF;
     std::map<QString, QString> corridaDe;
     int dialogosPdf = 0;
+    QStringList propuestasPdf;
     QString disquete;
     QString ficheroInternet;
     int arboles = 0;
@@ -768,6 +778,38 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     }
     EXPECT_EQ(valor("SELECT COUNT(*) || '|' || SUM(COD_REP) || '|' || GROUP_CONCAT(MODALIDAD, '') FROM PERCEPTOR"),
               "3|1|112");
+    // The perceptor list printed on a machine without a printer (a print system of its own, with
+    // no printer, where cupsd is installed): one box says why and offers the PDF file, and the file
+    // the user chooses gets the list.
+    {
+        cupstest::CupsPrivado sinImpresoras;
+        if (!sinImpresoras.available() && !prn::installedPrinterNames().isEmpty()) {
+            cuaderno.nota("Lista impresa sin impresora: no se prueba (hay impresoras y no hay cupsd)");
+        } else {
+            prn::ScopedDialogs dialogos;
+            const QString pdf = carpetas.file("home/Perceptores.pdf");
+            dialogos->answers = {pdf};
+            cajas->clear();
+            cajas->push(rt::BoxAnswer::Yes);
+            perceptores->listaWidget()->cmdImprimirLista()->click();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join(" / ").toStdString();
+            EXPECT_TRUE(cajas->last().text.startsWith("No se puede imprimir: ")) << cajas->last().text.toStdString();
+            EXPECT_TRUE(cajas->last().text.endsWith(" ¿Desea guardar el listado en un fichero PDF?"));
+            cuaderno.nota("Lista de perceptores sin impresora: " + cajas->last().text);
+            ASSERT_EQ(dialogos->asked.size(), 1u);
+            EXPECT_EQ(dialogos->asked[0].proposal, carpetas.file("home/Listado.pdf"));
+            const auto paginasLista = cupstest::leerPdf(pdf);
+            ASSERT_EQ(paginasLista.size(), 1u);
+            const QString leido = paginasLista[0].textos().join(u' ');
+            for (const char* nombre : {"IBAÑEZ", "GOÑI", "PEREZ", "87654321X"})
+                EXPECT_TRUE(leido.contains(QString::fromUtf8(nombre))) << nombre << ": " << leido.toStdString();
+            EXPECT_EQ(cuaderno.paginas(cuaderno.fichero(pdf, "Perceptores.pdf", "La lista de perceptores en PDF"),
+                                       "Perceptores", "La lista de perceptores impresa en PDF"),
+                      1);
+            cajas->clear();
+        }
+    }
     perceptores->boton(4)->click();
     QCoreApplication::processEvents();
 
@@ -816,6 +858,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         s->cmdSelAll()->click();
         s->cmd(1)->click();
         cuaderno.nota("Impresos y disquete: " + cajas->texts().join(" / "));
+        // The run's PDF files named once, in its one box.
+        EXPECT_EQ(cajas->texts(), QStringList{"Los impresos se han guardado en estos ficheros de la carpeta " +
+                                              carpetas.file("impresos") + ":\n\nforms.pdf\nforms-2.pdf\nforms-3.pdf"});
         guardarIntercambio("impresos");
         disquete = cuaderno.fichero(unidad() + "/SE2003", "disquete_SE2003", "El fichero del disquete (~/Disquetes/A)");
         cuaderno.captura(*s, "F_SELECCION_tras_impresos", "Tras presentar los impresos y el disquete");
@@ -823,6 +868,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         s->cmdSelAll()->click();
         s->cmd(2)->click();
         cuaderno.nota("Internet: " + cajas->texts().join(" / "));
+        EXPECT_EQ(cajas->texts(), QStringList{"Los impresos se han guardado en estos ficheros de la carpeta " +
+                                              carpetas.file("impresos") + ":\n\nhoja.pdf"});
         guardarIntercambio("internet");
         const QStringList internet = QDir(rt::folders::data() + "/Internet").entryList({"*.188"}, QDir::Files);
         EXPECT_EQ(internet.size(), 1) << internet.join(", ").toStdString();
@@ -860,7 +907,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     ASSERT_EQ(vistas.size(), 2) << vistas.join(" / ").toStdString();
     EXPECT_EQ(vistas.value(0), QStringLiteral("Unidad de salida"));
     EXPECT_TRUE(vistas.value(1).startsWith(QStringLiteral("Aten"))) << vistas.value(1).toStdString();
-    EXPECT_EQ(dialogosPdf, 1);
+    // The save dialog at each run, from the file chosen last.
+    EXPECT_EQ(dialogosPdf, 2);
+    EXPECT_EQ(propuestasPdf, (QStringList{carpetas.file("home/Modelo188.pdf"), impresora()}));
     EXPECT_TRUE(korventaVista);
     EXPECT_TRUE(seleccionVista) << cajas->texts().join(" / ").toStdString();
     EXPECT_EQ(arboles, 0);

@@ -117,7 +117,6 @@ void MotorTest::SetUp()
 std::unique_ptr<clsConsultas> MotorTest::motor(const QString& idioma, bool inicializar)
 {
     EntornoConsultas entorno = datos->entorno();
-    entorno.elegirFicheroPdf = elegirFicheroPdf;
     auto m = std::make_unique<clsConsultas>(entorno);
     m->strIdioma = idioma;
     m->strConsultaDatos = idioma == u"E" ? QStringLiteral("LST04_EUS") : QStringLiteral("LST04_CAS");

@@ -49,8 +49,6 @@ protected:
     void SetUp() override;
     // A new engine over the databases, initialised on the window.
     std::unique_ptr<clsConsultas> motor(const QString& idioma = QStringLiteral("C"), bool inicializar = true);
-    // The save dialog of the PDF file the engines made by motor() offer; none when empty.
-    std::function<QString(const QString&)> elegirFicheroPdf;
     std::unique_ptr<Entorno> datos;
     std::shared_ptr<ui::FakeForm> form;
     ui::ListView lista;

@@ -1,6 +1,8 @@
 // The printed list, the column sort, clearing and resizing the window.
 #include "Fixture.h"
 
+#include "printer/Job.h"
+#include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 
 #include <QDir>
@@ -209,28 +211,40 @@ TEST_F(ImpresionTest, ListadoEnPdf)
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
-// No printer available: one box says so. Where the window can ask for a file it offers the
-// PDF file instead: No prints nothing, a cancelled dialog prints nothing, a file chosen gets the
-// list (".pdf" added to a name without it).
+// The printer of the moment takes the list under its print title; one that refuses it gives one
+// box naming it.
+TEST_F(ImpresionTest, UnaImpresoraQueNoAdmiteElListadoDaUnaCaja)
+{
+    auto sistema = std::make_shared<prn::FakePrintSystem>(QStringList{"OFICINA"}, "OFICINA");
+    prn::ScopedPrintSystem instalado(sistema);
+    prn::PrinterPtr anterior = prn::installedPrinter();
+    prn::installPrinter(nullptr);
+    auto m = listado(5);
+    m->strTituloImpreso = QStringLiteral("Perceptores de A48000012");
+    EXPECT_TRUE(m->booImprimirListView(*form, lista));
+    ASSERT_EQ(sistema->jobs.size(), 1u);
+    EXPECT_EQ(sistema->jobs[0].name, "Perceptores de A48000012");
+    sistema->refusing["OFICINA"] = prn::reason::notAccepting();
+    cajas->clear();
+    EXPECT_FALSE(m->booImprimirListView(*form, lista));
+    EXPECT_EQ(cajas->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos."});
+    EXPECT_EQ(cajas->titles(), QStringList{"booImprimirListView"});
+    prn::installPrinter(anterior);
+}
+
+// No printer available: one box says why and offers the PDF file: No prints nothing, a cancelled
+// dialog prints nothing, a file chosen gets the list (".pdf" added to a name without it).
 TEST_F(ImpresionTest, SinImpresoraUnaCajaYElListadoEnPdf)
 {
     prn::PrinterPtr anterior = prn::installedPrinter();
     prn::installPrinter(prn::systemPrinter(QStringLiteral("Ninguna impresora de esta prueba")));
+    prn::setInstalledPrinterNames(QStringList{});
+    prn::ScopedDialogs dialogos;
+    prn::rememberPdfFile({});
     const QString pdf = QDir::currentPath() + QStringLiteral("/consultas_sin_impresora");
     QFile::remove(pdf + ".pdf");
-    {
-        auto sin = listado(5);
-        cajas->clear();
-        EXPECT_FALSE(sin->booImprimirListView(*form, lista));
-        EXPECT_EQ(cajas->texts(), QStringList{"No hay ninguna impresora disponible."});
-    }
-    QStringList propuestas;
-    QString respuesta;
-    elegirFicheroPdf = [&](const QString& propuesta) {
-        propuestas << propuesta;
-        return respuesta;
-    };
-    const QString pregunta = QStringLiteral("No hay ninguna impresora disponible. ¿Desea guardar el listado en un fichero PDF?");
+    const QString pregunta = QStringLiteral("No se puede imprimir en la impresora 'Ninguna impresora de esta prueba': "
+                                            "no está instalada. ¿Desea guardar el listado en un fichero PDF?");
     auto m = motor();
     escribir(*form, 0, kNif);
     ASSERT_TRUE(m->booCargarListView(*form, lista, -1));
@@ -242,16 +256,17 @@ TEST_F(ImpresionTest, SinImpresoraUnaCajaYElListadoEnPdf)
     for (const Caso& c : casos) {
         cajas->clear();
         cajas->push(c.boton);
-        respuesta = c.fichero;
+        dialogos->answers = {c.fichero};
         EXPECT_EQ(m->booImprimirListView(*form, lista), c.impreso);
         ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join(" / ").toStdString();
         EXPECT_EQ(cajas->last().text, pregunta);
         EXPECT_EQ(cajas->last().buttons, rt::BoxButtons::YesNo);
         EXPECT_EQ(QFileInfo(pdf + ".pdf").size() > 1000, c.impreso);
     }
-    EXPECT_EQ(propuestas.size(), 2);
-    EXPECT_EQ(propuestas.value(0), QDir::homePath() + "/Consulta.pdf");
+    ASSERT_EQ(dialogos->asked.size(), 2u);
+    EXPECT_EQ(dialogos->asked[0].proposal, QDir::homePath() + "/Consulta.pdf");
     QFile::remove(pdf + ".pdf");
+    prn::setInstalledPrinterNames(std::nullopt);
     prn::installPrinter(anterior);
 }
 

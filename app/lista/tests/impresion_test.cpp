@@ -1,7 +1,11 @@
 #include "Fixture.h"
 
+#include "printer/Job.h"
+#include "printer/PrintSystem.h"
 #include "printer/Printer.h"
+#include "PdfTexto.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -124,6 +128,61 @@ TEST_F(Impresion, PdfBackEndReadsBack)
     EXPECT_TRUE(texto.contains(QStringLiteral("LISTA DE PERCEPTORES"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("6.003,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("00000002A")));
+}
+
+// The list goes to the print system's printer of the moment: the default one when it is
+// printed (a new default is taken at once), under the list's title; a queue that refuses it gives
+// one box naming the printer; with printers but no default the user picks one; with none, the PDF
+// file the user chooses, its text read back.
+TEST_F(Impresion, OnThePrinterOfTheMomentOrAPdfFile)
+{
+    auto sistema = std::make_shared<prn::FakePrintSystem>();
+    sistema->names = {"OFICINA", "Sala"};
+    sistema->defaultName = "OFICINA";
+    sistema->keep = dir.path();
+    prn::ScopedPrintSystem instalado(sistema);
+    prn::ScopedDialogs dialogos;
+    prn::rememberPdfFile({});
+    auto c = preparada(3);
+    auto texto = [](const QString& pdf) { return cupstest::leerPdf(pdf).at(0).textos().join(u' '); };
+
+    c->cmdImprimirLista_Click();
+    sistema->defaultName = "Sala";
+    c->cmdImprimirLista_Click();
+    ASSERT_EQ(sistema->jobs.size(), 2u);
+    EXPECT_EQ(sistema->jobs[0].printer, "OFICINA");
+    EXPECT_EQ(sistema->jobs[1].printer, "Sala");
+    EXPECT_EQ(sistema->jobs[0].name, "Lista de perceptores");
+    EXPECT_TRUE(texto(sistema->jobs[1].file).contains("LISTA DE PERCEPTORES"));
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+
+    sistema->refusing["Sala"] = prn::reason::notAccepting();
+    c->cmdImprimirLista_Click();
+    EXPECT_EQ(cajas->texts(), QStringList{"No se puede imprimir en la impresora 'Sala': la impresora no admite trabajos."});
+    EXPECT_EQ(cajas->titles(), QStringList{"Cargar Grid"});
+
+    cajas->clear();
+    sistema->defaultName.clear();
+    dialogos->answers = {"OFICINA"};
+    c->cmdImprimirLista_Click();
+    ASSERT_EQ(dialogos->asked.size(), 1u);
+    EXPECT_EQ(dialogos->asked[0].choices, (QStringList{"OFICINA", "Sala", "PDF (archivo)"}));
+    ASSERT_EQ(sistema->jobs.size(), 3u);
+    EXPECT_EQ(sistema->jobs[2].printer, "OFICINA");
+
+    sistema->names.clear();
+    const QString pdf = dir.filePath("perceptores.pdf");
+    cajas->push(rt::BoxAnswer::Yes);
+    dialogos->answers = {pdf};
+    c->cmdImprimirLista_Click();
+    EXPECT_EQ(cajas->texts(), QStringList{"No se puede imprimir: no hay ninguna impresora instalada. "
+                                          "¿Desea guardar el listado en un fichero PDF?"});
+    EXPECT_EQ(dialogos->asked.back().proposal, QDir::homePath() + "/Listado.pdf");
+    const QString leido = texto(pdf);
+    EXPECT_TRUE(leido.contains("LISTA DE PERCEPTORES")) << leido.toStdString();
+    EXPECT_TRUE(leido.contains("6.003,00"));
+    EXPECT_EQ(sistema->jobs.size(), 3u);
+    EXPECT_EQ(prn::installedPrinter(), nullptr);
 }
 
 } // namespace

@@ -266,13 +266,13 @@ protected:
         QDir().mkpath(rt::folders::temp());
         ClsPresentacion p(ctx());
         p.strProgramaModulo = stub;
-        p.mostrarOpciones = [tipo](clsGesPresentacion& g) {
+        p.mostrarOpciones = [tipo, this](clsGesPresentacion& g) {
             F_IMPRESORA& o = g.frmImpresora();
             o.setStrValorParametro(QStringLiteral("FEC"), QStringLiteral("1-3-04"));
             o.setStrValorParametro(QStringLiteral("LOC"), QStringLiteral("Bilbao"));
             o.setStrValorParametro(QStringLiteral("INT"), QStringLiteral("2"));
             o.setStrValorParametro(QStringLiteral("ADM"), QStringLiteral("1"));
-            o.setStrValorParametro(QStringLiteral("IMP"), QStringLiteral("Laser"));
+            o.setStrValorParametro(QStringLiteral("IMP"), impresora);
             o.setStrValorParametro(QStringLiteral("FIN"), QStringLiteral("/i/2003A00cE000001.188"));
             o.booAceptarPulsado = true;
         };
@@ -306,11 +306,11 @@ protected:
     {
         return ctx().objProcesadorFicheros->strFTO_ExtraerCampo(linea, QString::fromLatin1(nombre), {}, 0);
     }
-    static QByteArray linea(const char* tipo)
+    static QByteArray linea(const char* tipo, const char* codigo = "001", const QString& texto = QStringLiteral("Texto"))
     {
-        return QStringLiteral("00001 %1 001 %2 %3\r\n")
+        return QStringLiteral("00001 %1 %4 %2 %3\r\n")
             .arg(QStringLiteral("REF").leftJustified(13), QString::fromLatin1(tipo).leftJustified(5),
-                 QStringLiteral("Texto").leftJustified(100))
+                 texto.leftJustified(100), QString::fromLatin1(codigo))
             .toLatin1();
     }
 
@@ -325,6 +325,8 @@ protected:
     }
 
     QString registro;
+    // The printer of the options (IMP).
+    QString impresora = QStringLiteral("Laser");
     bool arbolMostrado = false;
     QByteArray ficheroMostrado;
 
@@ -430,6 +432,11 @@ TEST_F(Completa, WhatTheModuleLeavesBehindCanStopTheStamp)
     // says why; without a file the exit code's box says it.
     const Caso casos[] = {
         {"grave record", linea("AVI") + linea("GRV"), "", false, false, true, 0},
+        {"forms the printer did not take",
+         linea("MEN", "780") +
+             linea("GRV", "825", "No se han podido imprimir los impresos: 'OFICINA' (la impresora no admite trabajos)") +
+             linea("MEN", "800"),
+         "1", false, false, true, 0},
         {"non-zero exit", linea("GRV") + linea("MEN"), "1", false, false, true, 0},
         {"non-zero exit without an error file", QByteArray(), "1", false, false, false, 1},
         {"killed", QByteArray(), "", true, false, false, -1},
@@ -460,6 +467,31 @@ TEST_F(Completa, WhatTheModuleLeavesBehindCanStopTheStamp)
         if (c.sinFormato)
             QFile::rename(formato + QStringLiteral(".no"), formato);
         sinTemporales();
+    }
+}
+
+// A run whose documents went to PDF files names them once, with their folder, in one box; a run
+// to a printer says nothing.
+TEST_F(Completa, APdfRunNamesItsFilesOnce)
+{
+    const QByteArray fichero = linea("MEN", "780", "Inicio del proceso") +
+                               linea("MEN", "795", "Impreso guardado en el fichero: Modelo188.pdf") +
+                               linea("MEN", "795", "Impreso guardado en el fichero: Modelo188-2.pdf") +
+                               linea("MEN", "795", "Impreso guardado en el fichero: Modelo188-3.pdf") +
+                               linea("MEN", "790", "El proceso ha terminado correctamente");
+    for (const QString& imp : {programa.carpetas.file("impresos/Modelo188.pdf"), QStringLiteral("Laser")}) {
+        cajas->clear();
+        impresora = imp;
+        errores(fichero);
+        bool refresco = false;
+        EXPECT_TRUE(correr(QStringLiteral("P"), refresco));
+        EXPECT_EQ(sellados("P"), 2);
+        if (imp == u"Laser")
+            EXPECT_EQ(cajasDelPrograma(), QStringList());
+        else
+            EXPECT_EQ(cajasDelPrograma(), QStringList{"Los impresos se han guardado en estos ficheros de la carpeta " +
+                                                      programa.carpetas.file("impresos") +
+                                                      ":\n\nModelo188.pdf\nModelo188-2.pdf\nModelo188-3.pdf"});
     }
 }
 

@@ -23,11 +23,12 @@ TEST(VentanaImpresoraInicial, TheDefaultPrinterOrElseThePdfEntryIsSelected)
         QString elegida;
     };
     const Caso casos[] = {
-        {{"Oficina", "Local"}, "", "PDF"},
-        {{"Oficina", "Local"}, "Otra", "PDF"},
+        {{"Oficina", "Local"}, "", "PDF (archivo)"},
+        {{"Oficina", "Local"}, "Otra", "PDF (archivo)"},
         {{"Oficina", "Local"}, "Local", "Local"},
         {{"Oficina"}, "Oficina", "Oficina"},
-        {{}, "", "PDF"},
+        {{}, "", "PDF (archivo)"},
+        {{"PDF"}, "PDF", "PDF"},  // a printer called PDF is no PDF file
     };
     for (const Caso& c : casos) {
         for (bool impresion : {true, false}) {

@@ -2,6 +2,7 @@
 #include "Ventana.h"
 
 #include "forms/Twips.h"
+#include "printer/Job.h"
 #include "runtime/MessageBox.h"
 
 #include <QApplication>
@@ -104,16 +105,21 @@ TEST(VentanaArbolErrores, AGroupWhoseParentNodeIsMissingIsReported)
     EXPECT_TRUE(boxes->last().text.contains("NADIE") || boxes->last().text.contains("'H'"));
 }
 
-TEST(VentanaArbolErrores, PrintingNeedsAnInstalledPrinter)
+// Without printers the list holds the PDF file, asked for when printing (cancelled here: nothing
+// printed); with printers the current one is selected.
+TEST(VentanaArbolErrores, PrintingWithoutPrintersOffersThePdfFile)
 {
     VentanaArbol v;
     v.arbol.AgregarGrupo("A", "A", "", false, "GRUPO");
     prn::setInstalledPrinterNames(QStringList{});
     prn::ScopedRecordingPrinter impresora;
+    prn::ScopedDialogs dialogos;
     F_ARBOL_ERRORES& w = v.abrir();
-    EXPECT_EQ(w.cboImpresoras()->count(), 0);
-    EXPECT_FALSE(w.cmdImprimir()->isEnabled());
+    EXPECT_EQ(w.cboImpresoras()->count(), 1);
+    EXPECT_EQ(w.cboImpresoras()->currentText(), "PDF (archivo)");
+    EXPECT_TRUE(w.cmdImprimir()->isEnabled());
     w.cmdImprimir_Click();
+    EXPECT_EQ(dialogos->asked.size(), 1u);
     EXPECT_TRUE(impresora->records().empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -122,7 +128,7 @@ TEST(VentanaArbolErrores, PrintingNeedsAnInstalledPrinter)
     prn::setInstalledPrinterNames(QStringList{"Primera", "Segunda", "Tercera"});
     prn::ScopedRecordingPrinter segunda(" SEGUNDA");
     F_ARBOL_ERRORES& w2 = otra.abrir();
-    EXPECT_EQ(w2.cboImpresoras()->count(), 3);
+    EXPECT_EQ(w2.cboImpresoras()->count(), 4);
     EXPECT_EQ(w2.cboImpresoras()->currentText(), "Segunda");
     EXPECT_TRUE(w2.cmdImprimir()->isEnabled());
 }

@@ -10,6 +10,7 @@
 
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
+#include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
@@ -225,6 +226,26 @@ TEST(VentanaSeleccion, PrintsTheWholeListAndKeepsColumnWidths)
     EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
 }
 
+// The list on a printer whose queue refuses it: one box naming the printer; the job carries the
+// list's title.
+TEST(VentanaSeleccion, AListThePrinterRefusesGivesOneBox)
+{
+    rt::ScopedRecordingBoxes boxes;
+    auto sistema = std::make_shared<prn::FakePrintSystem>(QStringList{"OFICINA"}, "OFICINA");
+    prn::ScopedPrintSystem instalado(sistema);
+    prn::PrinterPtr anterior = prn::installedPrinter();
+    prn::installPrinter(nullptr);
+    Seleccion s;
+    s.v->ImprimirLista();
+    ASSERT_EQ(sistema->jobs.size(), 1u);
+    EXPECT_EQ(sistema->jobs[0].name, "Declaraciones");
+    sistema->refusing["OFICINA"] = prn::reason::notAccepting();
+    s.v->ImprimirLista();
+    EXPECT_EQ(boxes->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos."});
+    EXPECT_EQ(boxes->titles(), QStringList{"Imprimir Lista"});
+    prn::installPrinter(anterior);
+}
+
 TEST(VentanaOrden, MovesFieldsBetweenTheLists)
 {
     rt::ScopedRecordingBoxes boxes;
@@ -364,9 +385,10 @@ TEST(VentanaImpresora, PrintModeOptionsAndTheirChecks)
     EXPECT_EQ(g.strValorParametro("COM"), " ");
 }
 
-// The PDF entry ends the printer list: with no printer it is the one selected and Aceptar asks
-// for its file; the file chosen is IMP and is remembered; a cancelled dialog goes back to the
-// printer chosen before; a printer whose name ends in ".pdf" stays a printer.
+// The PDF entry ends the printer list: with no printer it is the one selected; Aceptar asks for
+// its file at every showing, starting at the one chosen last (cancelled, the window stays); the
+// file chosen is IMP and is remembered; a printer whose name ends in ".pdf", or is "PDF", stays a
+// printer; a printer remembered that is not installed is named in a box.
 TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
 {
     rt::testing::ScratchFolders carpetas;
@@ -389,7 +411,7 @@ TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
         F_IMPRESORA f;
         preparar(f, {}, {});
         ASSERT_EQ(f.cboImpresoras()->count(), 1);
-        EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF");
+        EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF (archivo)");
         EXPECT_TRUE(f.Cmd(0)->isEnabled());
         respuesta.clear();
         f.Aceptar();
@@ -399,31 +421,28 @@ TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
         EXPECT_TRUE(f.booAceptarPulsado);
         EXPECT_EQ(propuestas, QStringList({QDir::homePath() + "/Modelo188.pdf", QDir::homePath() + "/Modelo188.pdf"}));
         EXPECT_EQ(f.strValorParametro("IMP"), pdf + ".pdf");
-        EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF: modelo.pdf");
+        EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF (archivo): modelo.pdf");
         EXPECT_EQ(rt::ini::readString(kdv, "OPCIONES IMPRESION", "Impresora", ""), pdf + ".pdf");
     }
     {
-        // Remembered: selected again among the printers, and offered again by the dialog.
+        // Remembered: selected again among the printers, and asked for again from that file.
         propuestas.clear();
         F_IMPRESORA g;
         preparar(g, {"Oficina.pdf", "Local"}, "Local");
         ASSERT_EQ(g.cboImpresoras()->count(), 3);
         EXPECT_EQ(g.cboImpresoras()->currentIndex(), 2);
-        EXPECT_EQ(g.cboImpresoras()->currentText(), "PDF: modelo.pdf");
+        EXPECT_EQ(g.cboImpresoras()->currentText(), "PDF (archivo): modelo.pdf");
+        const QString otro = carpetas.file("impresos/otro.pdf");
+        respuesta = otro;
         g.Aceptar();
         EXPECT_TRUE(g.booAceptarPulsado);
-        EXPECT_TRUE(propuestas.isEmpty());
-        EXPECT_EQ(g.strValorParametro("IMP"), pdf + ".pdf");
-        // Choosing the entry again asks, from the file chosen before; cancelled, the printer
-        // chosen before comes back.
+        EXPECT_EQ(propuestas, QStringList{pdf + ".pdf"});
+        EXPECT_EQ(g.strValorParametro("IMP"), otro);
+        // Choosing a printer asks nothing.
         g.cboImpresoras()->setCurrentIndex(0);
         emit g.cboImpresoras()->activated(0);
-        respuesta.clear();
-        g.cboImpresoras()->setCurrentIndex(2);
-        emit g.cboImpresoras()->activated(2);
-        EXPECT_EQ(propuestas, QStringList{pdf + ".pdf"});
-        EXPECT_EQ(g.cboImpresoras()->currentText(), "Oficina.pdf");
         g.Aceptar();
+        EXPECT_EQ(propuestas.size(), 1);
         EXPECT_EQ(g.strValorParametro("IMP"), "Oficina.pdf");
         EXPECT_EQ(rt::ini::readString(kdv, "OPCIONES IMPRESION", "Impresora", ""), "Oficina.pdf");
     }
@@ -431,9 +450,21 @@ TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
         F_IMPRESORA h;
         preparar(h, {"Oficina.pdf", "Local"}, "Local");
         EXPECT_EQ(h.cboImpresoras()->currentText(), "Oficina.pdf");
-        EXPECT_EQ(h.cboImpresoras()->itemText(2), "PDF");
+        EXPECT_EQ(h.cboImpresoras()->itemText(2), "PDF (archivo)");
     }
     EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
+    // A printer remembered that is not installed (nor any other): named once, then the PDF entry.
+    for (const char* idioma : {"C", "E"}) {
+        rt::ini::writeString(kdv, "OPCIONES IMPRESION", "Impresora", "OFICINA");
+        F_IMPRESORA k;
+        k.strIdioma = idioma;
+        preparar(k, {}, {});
+        QFocusEvent salida(QEvent::FocusOut);
+        QApplication::sendEvent(k.Txt(0), &salida);
+        EXPECT_EQ(k.cboImpresoras()->currentIndex(), k.indicePdf());
+    }
+    EXPECT_EQ(boxes->texts(), (QStringList{"No se encuentra la impresora 'OFICINA'.",
+                                           "Ez da 'OFICINA' inprimagailua aurkitu."}));
 }
 
 TEST(VentanaImpresora, InternetModeAsksBeforeOverwriting)
@@ -678,7 +709,7 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
             f.impresoras = [] { return QStringList(); };
             f.strIdioma = idioma;
             f.show();
-            EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF: Modelo188.pdf");
+            EXPECT_EQ(f.cboImpresoras()->currentText(), f.textoPdf() + ": Modelo188.pdf");
             EXPECT_TRUE(f.grab().save("capturas/F_IMPRESORA_pdf" + sufijo + ".png"));
         }
         F_KORVENTA k;

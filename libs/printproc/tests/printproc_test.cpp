@@ -1,5 +1,6 @@
 #include "ClsProcesadorImpresion.h"
 #include "printer/Printer.h"
+#include "printer/PrintSystem.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Error.h"
 
@@ -334,20 +335,20 @@ TEST(PaginasImpresion, TestPrintOfAHugeLengthShowsABoxInsteadOfGigabytes)
 }
 
 // IMPRESORA ending in ".pdf" is the path of PDF files unless an installed printer goes by that
-// name: the program's printer writes a PDF file only in the first case (the printer of the
-// second is not on this machine, so that every operation on it fails).
+// name: the program's printer writes PDF files only in the first case, and is that printer in the
+// second.
 TEST(PaginasImpresion, ANameEndingInPdfIsAPathUnlessAPrinterHasIt)
 {
     Fixture fx;
     prn::setInstalledPrinterNames(QStringList{"Laser", "Oficina.pdf"});
     const struct {
         QString impresora;
-        bool pdf;
+        QString destino;
     } casos[] = {
-        {fx.dir.filePath("impresos.pdf"), true},
-        {fx.dir.filePath("IMPRESOS.PDF"), true},
-        {"Oficina.pdf", false},
-        {" oficina.PDF ", false},
+        {fx.dir.filePath("impresos.pdf"), fx.dir.filePath("impresos.pdf")},
+        {fx.dir.filePath("IMPRESOS.PDF"), fx.dir.filePath("IMPRESOS.PDF")},
+        {"Oficina.pdf", "Oficina.pdf"},
+        {" oficina.PDF ", "Oficina.pdf"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.impresora.toStdString());
@@ -355,9 +356,65 @@ TEST(PaginasImpresion, ANameEndingInPdfIsAPathUnlessAPrinterHasIt)
         rt::ScopedRecordingBoxes boxes;
         ClsProcesadorImpresion p;
         p.setStrImpresora(c.impresora);
-        p.booInicializarImpresora();
-        const bool escribe = rt::trap(QStringLiteral("Prueba"), [] { EXPECT_GT(prn::printer().pageWidth(), 0); });
-        EXPECT_EQ(escribe, c.pdf);
+        EXPECT_TRUE(p.booInicializarImpresora());
+        EXPECT_EQ(prn::printer().destination(), c.destino);
+    }
+    prn::installPrinter(nullptr);
+}
+
+// A printer that cannot take the documents is kept with its name and why, without a box, and
+// nothing goes to another printer: one not installed (however the default printer could print),
+// the print system gone, none at all, no default one for a run that names none, and a queue
+// that refuses the document.
+TEST(PaginasImpresion, APrinterThatCannotPrintIsKeptWithItsNameAndWhy)
+{
+    Fixture fx;
+    const struct {
+        QStringList names;
+        QString defaultName, impresora, gone, refusing;
+        bool preparada;
+        QString fallo;
+    } casos[] = {
+        {{"Laser"}, "Laser", "OFICINA", "", "", false, "'OFICINA' (no está instalada)"},
+        {{"OFICINA"}, "OFICINA", "OFICINA", "el sistema de impresión no responde", "", false,
+         "'OFICINA' (el sistema de impresión no responde)"},
+        {{}, "", "OFICINA", "", "", false, "'OFICINA' (no hay ninguna impresora instalada)"},
+        {{"OFICINA"}, "", "", "", "", false, "no hay ninguna impresora predeterminada"},
+        {{"OFICINA"}, "", "OFICINA", "", "la impresora no admite trabajos", true,
+         "'OFICINA' (la impresora no admite trabajos)"},
+        {{"OFICINA"}, "", "oficina", "", "", true, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fallo.toStdString());
+        auto sistema = std::make_shared<prn::FakePrintSystem>();
+        sistema->names = c.names;
+        sistema->defaultName = c.defaultName;
+        sistema->gone = c.gone;
+        if (!c.refusing.isEmpty())
+            sistema->refusing["OFICINA"] = c.refusing;
+        prn::ScopedPrintSystem instalado(sistema);
+        prn::installPrinter(nullptr);
+        rt::ScopedRecordingBoxes boxes;
+        ClsProcesadorImpresion p;
+        ASSERT_TRUE(p.booCargar(fx.write(kDefinicion)));
+        p.setStrImpresora(c.impresora);
+        p.setStrRutaArchivo(fx.dir.path());
+        EXPECT_EQ(p.booInicializarImpresora(), c.preparada);
+        if (c.preparada) {
+            rt::Collection valores = datos({{11, "B12345674"}, {12, "1.234,56"}});
+            valores.add(fx.dir.filePath("barras.bmp"), QStringLiteral("K_13"));
+            p.ImprimirPagina(valores, "18801", "Modelo 188");
+            p.FinalizarDocumento();
+        }
+        EXPECT_EQ(p.strFalloImpresora(), c.fallo);
+        EXPECT_EQ(int(sistema->jobs.size()), c.fallo.isEmpty() ? 1 : 0);
+        EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
+        // The next preparation starts clean.
+        sistema->refusing.clear();
+        if (c.preparada) {
+            EXPECT_TRUE(p.booInicializarImpresora());
+            EXPECT_EQ(p.strFalloImpresora(), "");
+        }
     }
     prn::installPrinter(nullptr);
 }

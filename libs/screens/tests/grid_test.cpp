@@ -314,10 +314,14 @@ TEST(ControladorGrid, ListingWithoutRowsAndWithoutAPrinter)
     EXPECT_EQ(impresora->lines()[0].font.name, "Courier");  // the printer lacks Courier New
     EXPECT_EQ(impresora->orientation(), prn::Orientation::Portrait);
 
-    // Without a printer the orientation and the end of the document fail in their box.
+    // Without a printer one box says why and offers the PDF file; declined, nothing is printed.
     impresora->setBroken(true);
+    const auto antes = impresora->records().size();
     g.ctl.ImprimirFlexGrid("T", "", g.grid, vacio, g.e.objetos, "LISTADO", "C", totales, false);
-    EXPECT_EQ(boxes->titles(), (QStringList{"Cargar Grid", "Cargar Grid"}));
+    EXPECT_EQ(boxes->titles(), (QStringList{"Cargar Grid"}));
+    EXPECT_EQ(boxes->texts(), QStringList{"No se puede imprimir: no hay ninguna impresora instalada. "
+                                          "¿Desea guardar el listado en un fichero PDF?"});
+    EXPECT_EQ(impresora->records().size(), antes);
 }
 
 TEST(ControladorGrid, TakesTheSystemsSqlManagerAndStore)

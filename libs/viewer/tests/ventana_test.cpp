@@ -7,6 +7,7 @@
 #include "DatoFormato.h"
 #include "GestorXML.h"
 #include "LectorLineas.h"
+#include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
 #include "testing/RawFiles.h"
@@ -457,6 +458,20 @@ TEST(VisorVentana, PrintOutOfTheFile)
     // No usable printer: the box, and nothing printed.
     impresora->setBroken(true);
     v.c->cmd_Click(2);
+    EXPECT_EQ(v.cajas->titles(), QStringList{"Click Boton"});
+
+    // On the print system's printer: the job named after the file; a queue that refuses it,
+    // one box naming the printer.
+    auto sistema = std::make_shared<prn::FakePrintSystem>(QStringList{"OFICINA"}, "OFICINA");
+    prn::ScopedPrintSystem instalado(sistema);
+    prn::installPrinter(nullptr);
+    v.cajas->clear();
+    v.c->cmd_Click(2);
+    ASSERT_EQ(sistema->jobs.size(), 1u);
+    EXPECT_EQ(sistema->jobs[0].name, "c.188");
+    sistema->refusing["OFICINA"] = prn::reason::notAccepting();
+    v.c->cmd_Click(2);
+    EXPECT_EQ(v.cajas->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos."});
     EXPECT_EQ(v.cajas->titles(), QStringList{"Click Boton"});
 }
 

@@ -1,0 +1,169 @@
+#include "PrintSystem.h"
+
+#include "runtime/MessageBox.h"
+
+#include <QFile>
+#include <cups/cups.h>
+#include <utility>
+
+namespace prn {
+namespace {
+
+bool euskera() { return rt::applicationLanguage() == u"E"; }
+
+QString texto(const char* castellano, const char* vasco)
+{
+    return QString::fromUtf8(euskera() ? vasco : castellano);
+}
+
+// Hundredths of a millimetre to points.
+double puntos(int centesimas) { return centesimas / 100.0 / 25.4 * 72.0; }
+
+class CupsPrintSystem : public PrintSystem {
+public:
+    PrinterList printers() override
+    {
+        PrinterList l;
+        cups_dest_t* dests = nullptr;
+        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+        // No printer at all is "not found"; any other failure means the scheduler is not there.
+        if (n == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            l.error = reason::systemGone();
+        for (int i = 0; i < n; ++i) {
+            if (dests[i].instance)
+                continue;  // an instance is a set of options of a printer listed by its own name
+            const QString nombre = QString::fromUtf8(dests[i].name);
+            l.names << nombre;
+            if (dests[i].is_default)
+                l.defaultName = nombre;
+        }
+        cupsFreeDests(n, dests);
+        return l;
+    }
+
+    std::optional<QMarginsF> margins(const QString& printer) override
+    {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), nullptr);
+        if (!dest)
+            return std::nullopt;
+        std::optional<QMarginsF> m;
+        if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+            cups_size_t a4;
+            if (cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, "iso_a4_210x297mm", CUPS_MEDIA_FLAGS_DEFAULT, &a4))
+                m = QMarginsF(puntos(a4.left), puntos(a4.top), puntos(a4.right), puntos(a4.bottom));
+            cupsFreeDestInfo(info);
+        }
+        cupsFreeDests(1, dest);
+        return m;
+    }
+
+    QString submit(const QString& printer, const QString& pdfFile, const QString& jobName) override
+    {
+        cups_option_t* opciones = nullptr;
+        int n = cupsAddOption("media", "A4", 0, &opciones);
+        const int trabajo = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(),
+                                           QFile::encodeName(pdfFile).constData(), jobName.toUtf8().constData(), n,
+                                           opciones);
+        cupsFreeOptions(n, opciones);
+        if (trabajo > 0)
+            return {};
+        switch (cupsLastError()) {
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+            return reason::notAccepting();
+        case IPP_STATUS_ERROR_NOT_FOUND:
+            return reason::notInstalled();
+        case IPP_STATUS_ERROR_FORBIDDEN:
+        case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+            return reason::notAllowed();
+        case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        case IPP_STATUS_ERROR_INTERNAL:
+            return reason::systemGone();
+        default:
+            return QString::fromUtf8(cupsLastErrorString());
+        }
+    }
+};
+
+std::shared_ptr<PrintSystem>& instalado()
+{
+    static std::shared_ptr<PrintSystem> s;
+    return s;
+}
+
+} // namespace
+
+std::shared_ptr<PrintSystem> cupsPrintSystem() { return std::make_shared<CupsPrintSystem>(); }
+
+PrintSystem& printSystem()
+{
+    if (!instalado())
+        instalado() = cupsPrintSystem();
+    return *instalado();
+}
+
+void installPrintSystem(std::shared_ptr<PrintSystem> system) { instalado() = std::move(system); }
+std::shared_ptr<PrintSystem> installedPrintSystem() { return instalado(); }
+
+// ---- fake ---------------------------------------------------------------------------------
+
+PrinterList FakePrintSystem::printers()
+{
+    ++listings;
+    if (!gone.isEmpty())
+        return {{}, {}, gone};
+    return {names, defaultName, {}};
+}
+
+std::optional<QMarginsF> FakePrintSystem::margins(const QString& printer)
+{
+    const auto m = printerMargins.find(printer);
+    if (!gone.isEmpty() || m == printerMargins.end())
+        return std::nullopt;
+    return m->second;
+}
+
+QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, const QString& jobName)
+{
+    ++attempts;
+    if (!gone.isEmpty())
+        return gone;
+    if (!names.contains(printer))
+        return reason::notInstalled();
+    if (const auto r = refusing.find(printer); r != refusing.end())
+        return r->second;
+    if (jobs.size() >= takeOnly)
+        return reason::notAccepting();
+    Job j{printer, jobName, {}};
+    if (!keep.isEmpty()) {
+        j.file = keep + QStringLiteral("/job-%1.pdf").arg(jobs.size() + 1);
+        QFile::remove(j.file);
+        QFile::copy(pdfFile, j.file);
+    }
+    jobs.push_back(j);
+    return {};
+}
+
+ScopedPrintSystem::ScopedPrintSystem(std::shared_ptr<PrintSystem> system) : m_previous(installedPrintSystem())
+{
+    installPrintSystem(std::move(system));
+}
+
+ScopedPrintSystem::~ScopedPrintSystem() { installPrintSystem(m_previous); }
+
+// ---- reasons ------------------------------------------------------------------------------
+
+namespace reason {
+QString noPrinters() { return texto("no hay ninguna impresora instalada", "ez dago inprimagailurik instalatuta"); }
+QString noDefault() { return texto("no hay ninguna impresora predeterminada", "ez dago inprimagailu lehenetsirik"); }
+QString notInstalled() { return texto("no está instalada", "ez dago instalatuta"); }
+QString notFound(const QString& printer)
+{
+    return texto("no se encuentra la impresora '%1'", "ez da '%1' inprimagailua aurkitu").arg(printer);
+}
+QString systemGone() { return texto("el sistema de impresión no responde", "inprimatze-sistemak ez du erantzuten"); }
+QString notAccepting() { return texto("la impresora no admite trabajos", "inprimagailuak ez du lanik onartzen"); }
+QString notAllowed() { return texto("no tiene permiso para imprimir en ella", "ez duzu bertan inprimatzeko baimenik"); }
+} // namespace reason
+
+} // namespace prn

@@ -1,0 +1,99 @@
+#pragma once
+// The print system of the machine (the spooler): which printers are installed and which is the
+// default one at this moment, what part of an A4 sheet each can print on, and the handing of a
+// finished document (a PDF file) to a printer's queue, with the reason when the queue does not
+// take it. The real one is the CUPS scheduler of the session (CUPS_SERVER, else the system's);
+// tests install a fake one.
+#include <QMarginsF>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace prn {
+
+struct PrinterList {
+    QStringList names;    // in the system's order
+    QString defaultName;  // empty: no default printer
+    QString error;        // not empty: the print system could not be asked, and why
+};
+
+class PrintSystem {
+public:
+    virtual ~PrintSystem() = default;
+    virtual PrinterList printers() = 0;
+    // The margins of A4 paper the printer cannot print on, in points (portrait); none when the
+    // printer does not tell.
+    virtual std::optional<QMarginsF> margins(const QString& printer) = 0;
+    // Hands a PDF document to the printer's queue under the job name: empty when the queue took
+    // it, else why not (in the program's language).
+    virtual QString submit(const QString& printer, const QString& pdfFile, const QString& jobName) = 0;
+};
+
+// The installed print system: the CUPS scheduler unless another one is installed.
+PrintSystem& printSystem();
+void installPrintSystem(std::shared_ptr<PrintSystem> system);
+std::shared_ptr<PrintSystem> installedPrintSystem();
+std::shared_ptr<PrintSystem> cupsPrintSystem();
+
+// A print system for tests: printers, the default one, margins and refusals as set, and every
+// document it took kept (a copy in `keep` when that folder is set).
+class FakePrintSystem : public PrintSystem {
+public:
+    struct Job {
+        QString printer;
+        QString name;
+        QString file;  // the kept copy; empty when nothing is kept
+    };
+
+    explicit FakePrintSystem(QStringList names = {}, QString defaultName = {})
+        : names(std::move(names)), defaultName(std::move(defaultName))
+    {
+    }
+    PrinterList printers() override;
+    std::optional<QMarginsF> margins(const QString& printer) override;
+    QString submit(const QString& printer, const QString& pdfFile, const QString& jobName) override;
+
+    QStringList names;
+    QString defaultName;
+    // Not empty: the system is gone (every question fails with this reason).
+    QString gone;
+    std::map<QString, QMarginsF> printerMargins;
+    // Printers whose queue refuses documents, with the reason given.
+    std::map<QString, QString> refusing;
+    // How many documents the queues take before they refuse the next ones (not accepting jobs).
+    std::size_t takeOnly = std::size_t(-1);
+    int attempts = 0;  // documents handed to submit()
+    QString keep;
+    std::vector<Job> jobs;
+    int listings = 0;  // how many times the list of printers was asked for
+};
+
+// Installs a print system for the scope and puts the previous one back after it.
+class ScopedPrintSystem {
+public:
+    explicit ScopedPrintSystem(std::shared_ptr<PrintSystem> system);
+    ~ScopedPrintSystem();
+    ScopedPrintSystem(const ScopedPrintSystem&) = delete;
+    ScopedPrintSystem& operator=(const ScopedPrintSystem&) = delete;
+
+private:
+    std::shared_ptr<PrintSystem> m_previous;
+};
+
+// The reasons the printer layer gives, in the program's language.
+namespace reason {
+QString noPrinters();
+QString noDefault();
+QString notInstalled();
+QString systemGone();
+QString notAccepting();
+QString notAllowed();
+// "no se encuentra la impresora '…'", for a printer named where it is looked for.
+QString notFound(const QString& printer);
+} // namespace reason
+
+} // namespace prn

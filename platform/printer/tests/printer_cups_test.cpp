@@ -1,0 +1,115 @@
+// The printer layer over a real CUPS scheduler, started by the test on a scratch folder with two
+// file queues: "OFICINA", an office printer that cannot print near the edges of the sheet and
+// takes Letter by default, and "PDF", a raw queue. Skipped where cupsd is not installed.
+#include "printer/PrintSystem.h"
+#include "printer/Printer.h"
+#include "CupsPrivado.h"
+#include "PdfTexto.h"
+
+#include "runtime/Error.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace prn;
+
+namespace {
+
+class CupsReal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!cups.available())
+            GTEST_SKIP() << cups.why().toStdString();
+        ASSERT_TRUE(cups.addQueue("OFICINA", cupstest::ppdOficina()));
+        ASSERT_TRUE(cups.addQueue("PDF"));
+    }
+    cupstest::CupsPrivado cups;
+    ScopedPrintSystem sistema{cupsPrintSystem()};
+};
+
+QString tamanoPagina(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished();
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (l.startsWith("Page size:"))
+            return l.mid(10).simplified();
+    return {};
+}
+
+} // namespace
+
+// The printers as the scheduler has them: the default one seen as soon as it is set, the margins
+// of the office printer, a page printed on it inside what it can print, on A4, under its job name.
+TEST_F(CupsReal, PrintersDefaultMarginsAndAPageInsideThem)
+{
+    PrinterList l = printSystem().printers();
+    EXPECT_TRUE(l.error.isEmpty()) << l.error.toStdString();
+    EXPECT_EQ(l.names, (QStringList{"OFICINA", "PDF"}));
+    EXPECT_TRUE(l.defaultName.isEmpty());
+    try {
+        systemPrinter()->prepare();
+        ADD_FAILURE() << "a default printer";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "No se puede imprimir: no hay ninguna impresora predeterminada.");
+    }
+    ASSERT_TRUE(cups.run("lpadmin", {"-d", "OFICINA"}));
+    EXPECT_EQ(printSystem().printers().defaultName, "OFICINA");
+
+    const std::optional<QMarginsF> m = printSystem().margins("OFICINA");
+    ASSERT_TRUE(m);
+    EXPECT_NEAR(m->left(), 18, 0.1);
+    EXPECT_NEAR(m->top(), 36, 0.1);
+    EXPECT_NEAR(m->right(), 18, 0.1);
+    EXPECT_NEAR(m->bottom(), 36, 0.1);
+
+    // A form's page: its content from 12 points down to 779, as on the PDF file.
+    PrinterPtr p = systemPrinter();
+    p->setJobName("Modelo 188. Ejemplar Administración");
+    p->setFont({"Courier New", 10, false});
+    p->drawText(2000, 240, "ARRIBA");
+    p->drawText(2000, 15380, "ABAJO");
+    p->drawRect(QRect(0, 240, 10000, 15320));
+    p->endDoc();
+    ASSERT_TRUE(cups.waitForOutput("OFICINA"));
+    EXPECT_EQ(tamanoPagina(cups.output("OFICINA")), "595 x 842 pts (A4)");
+    const auto paginas = cupstest::leerPdf(cups.output("OFICINA"));
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(paginas[0].textos(), (QStringList{"ARRIBA", "ABAJO"}));
+    const QRectF caja = paginas[0].cajaTexto();
+    EXPECT_GE(caja.top(), 36);
+    EXPECT_LE(caja.bottom(), 806);
+    EXPECT_GE(caja.left(), 18);
+    EXPECT_LE(caja.right(), 577);
+    EXPECT_TRUE(cups.jobNames().contains("Modelo 188. Ejemplar Administración")) << cups.jobNames().join(", ").toStdString();
+}
+
+// A queue that rejects jobs, and the scheduler gone: the document fails with the printer and why.
+TEST_F(CupsReal, ARejectingQueueAndAStoppedSchedulerFailTheDocument)
+{
+    ASSERT_TRUE(cups.run("cupsreject", {"OFICINA"}));
+    PrinterPtr p = systemPrinter("OFICINA");
+    p->drawText(1440, 1440, "Hola");
+    try {
+        p->endDoc();
+        ADD_FAILURE() << "taken";
+    } catch (const rt::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos.");
+    }
+    ASSERT_TRUE(cups.run("cupsaccept", {"OFICINA"}));
+    p->drawText(1440, 1440, "Hola");
+    EXPECT_NO_THROW(p->endDoc());
+
+    p->prepare();
+    p->drawText(1440, 1440, "Hola");
+    cups.stop();
+    EXPECT_THROW(p->endDoc(), rt::RuntimeError);
+    EXPECT_EQ(lastFailure().printer, "OFICINA");
+    EXPECT_TRUE(lastFailure().why.contains("no responde")) << lastFailure().why.toStdString();
+    const PrinterList l = printSystem().printers();
+    EXPECT_TRUE(l.names.isEmpty());
+    EXPECT_TRUE(l.error.contains("no responde")) << l.error.toStdString();
+    EXPECT_THROW(systemPrinter("OFICINA")->prepare(), rt::RuntimeError);
+}

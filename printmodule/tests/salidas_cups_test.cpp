@@ -1,0 +1,63 @@
+// The built print module printing the fixture declaration on a CUPS scheduler started by the
+// test, whose file queue "OFICINA" cannot print near the edges of the sheet and takes Letter by
+// default: refusing, the run fails with its grave message naming the printer and why and hands
+// over nothing; accepting, the three documents go to the queue under their names, on A4, their
+// text inside what the printer can print, and the barcodes of the administration exemplar read
+// back the run's records. Skipped where cupsd is not installed.
+#include "Salidas.h"
+#include "Simbolos.h"
+
+#include "CupsPrivado.h"
+#include "PdfTexto.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace pmsal;
+
+TEST(ModuloEnCups, LosImpresosEnUnaImpresoraConMargenes)
+{
+    cupstest::CupsPrivado cups;
+    if (!cups.available())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue("OFICINA", cupstest::ppdOficina()));
+    for (bool rechaza : {true, false}) {
+        SCOPED_TRACE(rechaza ? "rejecting" : "accepting");
+        ASSERT_TRUE(cups.run(rechaza ? "cupsreject" : "cupsaccept", {"OFICINA"}));
+        Entorno e;
+        QDir().mkpath(e.carpetas.file("tmp"));
+        e.escribirParametros({{"IMPRESORA", "OFICINA"}});
+        const int salida = ejecutarPrograma(e);
+        if (rechaza) {
+            EXPECT_NE(salida, 0);
+            EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "825 GRV", "800 MEN"}));
+            EXPECT_TRUE(cups.documents().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(salida, 0);
+        EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "790 MEN"}));
+        EXPECT_EQ(cups.jobNames(), (QStringList{"Modelo 188. Ejemplar Administración", "Etiquetas Modelo 188",
+                                                "Modelo 188. Ejemplar Interesado"}));
+        const QStringList documentos = cups.documents();
+        ASSERT_EQ(documentos.size(), 3);
+        for (const QString& d : documentos) {
+            const auto paginas = cupstest::leerPdf(d);
+            ASSERT_FALSE(paginas.empty()) << d.toStdString();
+            for (const auto& p : paginas) {
+                EXPECT_NEAR(p.ancho, 595, 1);
+                EXPECT_NEAR(p.alto, 842, 1);
+                const QRectF caja = p.cajaTexto();
+                EXPECT_GE(caja.left(), 18) << d.toStdString();
+                EXPECT_GE(caja.top(), 36) << d.toStdString();
+                EXPECT_LE(caja.right(), 577) << d.toStdString();
+                EXPECT_LE(caja.bottom(), 806) << d.toStdString();
+            }
+        }
+        QByteArray explotado;
+        EXPECT_GE(leerSimbolos(documentos[0], 2, e.carpetas.path(), explotado), 1);
+        EXPECT_EQ(explotado, e.leer(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
+        // What the printer got: the last document, through the queue's filters, on A4.
+        ASSERT_TRUE(cups.waitForOutput("OFICINA"));
+        EXPECT_NEAR(cupstest::leerPdf(cups.output("OFICINA")).at(0).alto, 842, 1);
+    }
+}
