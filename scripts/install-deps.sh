@@ -7,7 +7,7 @@ pkgs=(cmake g++ ninja-build pkg-config
       fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb
       clang libclang-rt-14-dev
       python3  # the include floors check
-      xdotool x11-apps imagemagick)  # the last three for the journey and the install check
+      xdotool x11-apps x11-utils imagemagick openbox)  # the journey (openbox its window manager) and the install check
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

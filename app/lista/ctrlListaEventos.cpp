@@ -346,6 +346,10 @@ void ctrlLista::grdLista_SelChange()
 
 void ctrlLista::grdLista_Scroll()
 {
+    // The page is the view: whatever moved the grid's cursor (a key, the wheel), the spare
+    // rows around the page stay out of sight.
+    if (grdLista().topRow() != m_FirstRow && m_FirstRow < grdLista().rows())
+        grdLista().setTopRow(m_FirstRow);
     setLeftCol(grdLista().leftCol());
     if (HScroll)
         HScroll();

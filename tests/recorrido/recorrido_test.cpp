@@ -291,7 +291,10 @@ struct Teclado {
         ASSERT_TRUE(c) << "txt(" << i << ")";
         ASSERT_TRUE(c->isEnabledBox()) << "txt(" << i << ")";
         QWidget* dentro = c->inner();
+        // Under a window manager the window is active once the manager has made it so.
         v.activateWindow();
+        for (int ms = 0; !v.isActiveWindow() && ms < 3000; ms += 20)
+            QTest::qWait(20);
         dentro->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         // What the box held is selected, as entering it selects it, and the keys type over it.
