@@ -6,6 +6,7 @@
 #include "runtime/Error.h"
 #include "runtime/Text.h"
 #include "sqlite/JetSql.h"
+#include "runtime/Fold.h"
 
 void ctrlLista::Posicionar(rt::CollectionRef p_colValores)
 {
@@ -61,7 +62,7 @@ void ctrlLista::BuscarPosicion(const QString& strCondicion)
                     cumple = db::jet::cdate(v.toText()) == db::jet::cdate(c.valor.toText()) &&
                              !db::jet::cdate(v.toText()).isEmpty();
                 } else {
-                    cumple = db::jet::foldCompare(v.toText(), c.valor.toText()) == 0;
+                    cumple = rt::foldCompare(v.toText(), c.valor.toText()) == 0;
                 }
             }
             if (cumple)
