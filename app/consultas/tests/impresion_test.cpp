@@ -257,6 +257,15 @@ TEST_F(ImpresionTest, SinImpresoraUnaCajaYElListadoEnPdf)
 
 // ---- Column sort ------------------------------------------------------------------------
 
+// The texts of a column of the list, row by row.
+QStringList celdas(const ui::ListView& lista, int c)
+{
+    QStringList r;
+    for (int i = 0; i < lista.count(); ++i)
+        r << lista.cell(i, c);
+    return r;
+}
+
 TEST_F(MotorTest, OrdenPorColumnaConClavesTipadas)
 {
     definir(*datos, {col("F_ORDEN", "NOMBRE", 1, "TXT", 40, 10, "", "N"),
@@ -274,12 +283,7 @@ TEST_F(MotorTest, OrdenPorColumnaConClavesTipadas)
                                          {"c", "", "0,50", "z"}};
     for (const QStringList& f : filas)
         lista.addItem(f);
-    auto columna = [&](int c) {
-        QStringList r;
-        for (int i = 0; i < lista.count(); ++i)
-            r << lista.cell(i, c);
-        return r;
-    };
+    auto columna = [&](int c) { return celdas(lista, c); };
     // First click: the other direction than the list's (ascending), so descending.
     m->OrdenarList(*form, lista, 3);
     EXPECT_EQ(columna(2), (QStringList{"1.234,56", "999,00", "0,50"}));
@@ -319,12 +323,7 @@ TEST_F(MotorTest, OrdenPorColumnaDeImportesYNombres)
                                                          {"ÑANDU ANE", "-12,00"}, {"AGIRRE PENA", "0,50"},
                                                          {"ZUBIRI", ""}})
         lista.addItem(f);
-    auto columna = [&](int c) {
-        QStringList r;
-        for (int i = 0; i < lista.count(); ++i)
-            r << lista.cell(i, c);
-        return r;
-    };
+    auto columna = [&](int c) { return celdas(lista, c); };
     m->OrdenarList(*form, lista, 2);  // descending
     m->OrdenarList(*form, lista, 2);
     EXPECT_EQ(columna(1), (QStringList{"", "-12,00", "-5,00", "0,50", "1.234,56"}));
