@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,8 @@ namespace {
 // again and a hidden window gives the modality back.
 constexpr char kDuenoPuesto[] = "ui_duenoPuesto";
 constexpr char kModalPuesto[] = "ui_modalPuesto";
+// What a title bar takes beside its text: the window's icon and its three buttons, with margins.
+constexpr int kBotonesDelTitulo = 110;
 
 // The windows the rule is for: plain windows, dialogs and tool windows of the program.
 bool esVentana(const QWidget* w)
@@ -63,8 +66,10 @@ protected:
             devolverModalidad(w);
             quitar(w);
         } else {
-            if (t == QEvent::Show && !e->spontaneous() && !principal)
+            if (t == QEvent::Show && !e->spontaneous() && !principal) {
                 asignar(w);
+                anchoDelTitulo(w);
+            }
             anotar(w);
         }
         return false;
@@ -90,6 +95,18 @@ private:
         // The window manager keeps a window above its owner when it is the owner's dialog.
         if (h->transientParent() && w->windowType() == Qt::Window)
             h->setFlags((h->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    }
+    // The window manager cuts a title wider than its window: the window is made as wide as its
+    // title needs (in the bold face most title bars use, beside the bar's buttons), when it may.
+    static void anchoDelTitulo(QWidget* w)
+    {
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return;
+        QFont negrita = QApplication::font();
+        negrita.setBold(true);
+        const int necesario = QFontMetrics(negrita).horizontalAdvance(w->windowTitle()) + kBotonesDelTitulo;
+        if (w->width() < necesario && w->maximumWidth() >= necesario)
+            w->resize(necesario, w->height());
     }
     static void devolverModalidad(QWidget* w)
     {

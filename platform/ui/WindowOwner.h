@@ -10,6 +10,8 @@
 // The opener is the window the user works in when the window shows: the modal window in
 // front, else the active window, else the window shown last. Main windows, pop-ups, tool
 // tips and splash screens keep their own ways.
+// A window shown is also made as wide as its title needs, when its size allows it: the window
+// manager would cut the title of a narrower one.
 
 class QWidget;
 

@@ -108,4 +108,27 @@ TEST_F(Duenos, DesdeUnaVentanaLibreSoloLosDialogosTienenDueno)
     }
 }
 
+TEST_F(Duenos, UnaVentanaEstrechaSeEnsanchaHastaSuTitulo)
+{
+    const QString titulo = QStringLiteral("Indicar el nombre del fichero de la copia de seguridad");
+    QFont negrita = QApplication::font();
+    negrita.setBold(true);
+    const int texto = QFontMetrics(negrita).horizontalAdvance(titulo);
+    QDialog d;
+    d.setWindowTitle(titulo);
+    d.resize(200, 150);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_GT(d.width(), texto);
+    EXPECT_EQ(d.height(), 150);
+    d.close();
+    // One that may not grow keeps its size.
+    QDialog fija;
+    fija.setWindowTitle(titulo);
+    fija.setFixedSize(200, 150);
+    fija.show();
+    QApplication::processEvents();
+    EXPECT_EQ(fija.width(), 200);
+}
+
 } // namespace
