@@ -1214,7 +1214,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         cuaderno.captura(mdi, "lista_larga", QStringLiteral("La lista de 303 perceptores: una página que llena su sitio"));
         larga->activateWindow();
         rejilla->setFocus(Qt::OtherFocusReason);
-        for (const auto& [tecla, paso] : {std::pair{Qt::Key_PageDown, "AvPág"}, std::pair{Qt::Key_End, "Fin"},
+        for (const auto& [tecla, paso] : {std::pair{Qt::Key_PageDown, "AvPag"}, std::pair{Qt::Key_End, "Fin"},
                                           std::pair{Qt::Key_Home, "Inicio"}}) {
             QTest::keyClick(rejilla, tecla);
             comprobarPagina(QString::fromLatin1(paso));
