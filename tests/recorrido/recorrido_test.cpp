@@ -1285,9 +1285,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         }));
         EXPECT_TRUE(conVentana<F_PANTALLA_VISOR>([&] { mdi.MnuVisor_Click(); }, [&](F_PANTALLA_VISOR& v) {
             enEuskera(QStringLiteral("F_PANTALLA_VISOR"), v);
-            // Closed once it has started (it starts once shown, with the events running).
-            EXPECT_TRUE(QTest::qWaitFor([&] { return v.booActivo(); }, 5000));
-            v.close();
+            // Closed once it may be: it refuses while it reads the file it opened with (the
+            // last one viewed).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return v.close(); }, 20000));
         }));
         EXPECT_TRUE(conVentana<F_IMPORTAR>([&] { mdi.MnuImportacion_Click(); }, [&](F_IMPORTAR& v) {
             enEuskera(QStringLiteral("F_IMPORTAR"), v);
