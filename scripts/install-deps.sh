@@ -7,7 +7,7 @@ pkgs=(cmake g++ ninja-build pkg-config
       fonts-liberation poppler-utils libxml2-utils unzip locales-all xauth xvfb
       clang libclang-rt-14-dev
       python3  # the include floors check
-      xdotool x11-apps imagemagick sqlite3  # these four for the journey and the install check
+      xdotool x11-apps x11-utils imagemagick openbox sqlite3  # the journey (openbox its window manager) and the install check
       cups-daemon cups-client cups-filters)  # a scheduler the printing tests start on their own
 missing=()
 for p in "${pkgs[@]}"; do

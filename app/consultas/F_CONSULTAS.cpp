@@ -187,7 +187,7 @@ F_CONSULTAS::F_CONSULTAS(ContextoConsultas contexto, QWidget* owner)
     pic->setGeometry(tw(60, 6090, 9345, 315));
     pic->setFrameShape(QFrame::Panel);
     pic->setFrameShadow(QFrame::Sunken);
-    lblEstado = new QLabel(pic);
+    lblEstado = new consultas::LineaEstado(pic);
     ui::setArrayElement(lblEstado, QStringLiteral("lblEstado"), 0);
     lblEstado->move(ui::twips::toPixels(90), ui::twips::toPixels(30));
     lblEstado->resize(pic->width() - 2 * ui::twips::toPixels(90), pic->height() - 2 * ui::twips::toPixels(30));
@@ -371,6 +371,15 @@ void F_CONSULTAS::AjustarColumnas()
         if (Lis->columnWidth(c) < definido)
             Lis->setColumnWidth(c, definido);
     }
+}
+
+void consultas::LineaEstado::ponerTexto(const QString& texto)
+{
+    QString t = texto;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i] == u' ' && (i == 0 || t[i - 1] != u' ') && (i + 1 == t.size() || t[i + 1] != u' '))
+            t[i] = QChar(0x00A0);
+    setText(t);
 }
 
 // The status line shows every total whole: the label keeps the engine's text as it stands and

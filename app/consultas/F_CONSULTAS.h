@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QTreeWidget>
+#include <QLabel>
 #include <QWidget>
 #include <memory>
 
@@ -32,6 +33,15 @@ class PictureBox : public QFrame {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr) : QFrame(parent) { setProperty("container", true); }
+};
+// The status line: the engine's totals, each kept whole on its line when the line wraps (the
+// blank inside a total does not break; the wider gap between totals does).
+class LineaEstado : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE ponerTexto)
+public:
+    using QLabel::QLabel;
+    void ponerTexto(const QString& texto);
 };
 } // namespace consultas
 

@@ -8,12 +8,14 @@
 #include "forms/Control.h"
 #include "forms/Events.h"
 #include "forms/ListView.h"
+#include "runtime/Amount.h"
 #include "runtime/Error.h"
 #include "ui/Hourglass.h"
 
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <optional>
 
 using namespace consultas::motor;
 
@@ -130,6 +132,22 @@ void clsConsultas::BordeCambiado(int p_intAncho, int p_intAlto)
     m_intAltoAnterior = std::int16_t(m_intAltoAnterior + p_intAlto);
 }
 
+namespace {
+// A number or amount as the list shows it ("-1.234,56") as a key whose order as a text is the
+// order of the values, negative ones included: its ten-thousandths with the sign bit turned,
+// twenty digits. None for a text that is no number (an empty cell keeps its zeros, before all).
+std::optional<QString> claveDeValor(const QString& t)
+{
+    QString s = t.trimmed();
+    s.remove(u'.');
+    s.replace(u',', u'.');
+    const auto v = rt::Amount::parse(s);
+    if (!v)
+        return std::nullopt;
+    return QString::number(std::uint64_t(v->raw()) ^ (std::uint64_t(1) << 63)).rightJustified(20, u'0');
+}
+} // namespace
+
 void clsConsultas::OrdenarList(ui::Form& p_Form, ui::ListView& p_objList, std::int16_t p_intColumna)
 {
     const QString titulo = QStringLiteral("Ordenar Lista");
@@ -165,6 +183,8 @@ void clsConsultas::OrdenarList(ui::Form& p_Form, ui::ListView& p_objList, std::i
         if (numero) {
             if (t.size() > longitud + 1)
                 rt::trap(titulo, [] { rt::throwError(rt::errInvalidCall); });
+            else if (const auto v = claveDeValor(t))
+                clave = *v;
             else
                 clave = repetir(u'0', longitud - int(t.size()) + 1) + t;
         } else if (tipo == u"FEC") {

@@ -265,6 +265,15 @@ std::vector<std::vector<rt::Variant>> FilasLista::filasJuntoA(const std::vector<
     return filas;
 }
 
+void FilasLista::setFilasPorBloque(int filas)
+{
+    const int antes = m_filasBloque;
+    m_filasBloque = std::max(kBloqueMinimo, filas + 2 * kAntes);
+    // A block read at the smaller size holds fewer rows than the new size reaches: read anew.
+    if (m_filasBloque > antes && int(m_bloque.size()) < std::min(m_filasBloque, m_total - m_inicio))
+        m_bloque.clear();
+}
+
 const std::vector<rt::Variant>& FilasLista::row(int index) const
 {
     if (index < 0 || index >= m_total)

@@ -65,7 +65,7 @@ public:
     // Rows read in one block (the page size and a few more; at least kBloqueMinimo); the block
     // starts kAntes rows before the row asked for, so that a page and the records around its
     // selection come in one read.
-    void setFilasPorBloque(int filas) { m_filasBloque = std::max(kBloqueMinimo, filas + 2 * kAntes); }
+    void setFilasPorBloque(int filas);
     static constexpr int kBloqueMinimo = 16;
     static constexpr int kAntes = 4;
 

@@ -4,7 +4,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
-#include "sqlite/JetSql.h"
+#include "runtime/Fold.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ bool ModeloListaOrdenar::booCampoOrdenable(const QString& caption) const
 void ModeloListaOrdenar::ordenarDisponibles()
 {
     std::stable_sort(m_disponibles.begin(), m_disponibles.end(), [&](const Elemento& a, const Elemento& b) {
-        const int c = db::jet::foldCompare(a.texto, b.texto);
+        const int c = rt::foldCompare(a.texto, b.texto);
         return m_ascendente ? c < 0 : c > 0;
     });
 }

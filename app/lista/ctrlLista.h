@@ -268,6 +268,9 @@ public:
     // Measures a header caption in twips, with the cell's margins (none set: the columns keep
     // the widths of their definition).
     std::function<int(const QString&)> medirCabecera;
+    // The twips the page grid's frame takes from its height, with its horizontal bar or
+    // without (none set: 300 and 100).
+    std::function<int(bool conBarra)> medirMarcoRejilla;
 
     // ---- read access for the window and the tests ---------------------------------------
     ui::FlexGridModel& grdLista() const { return *m_grdLista; }
@@ -363,6 +366,10 @@ private:
     void GuardarPosicionBotones(bool booRegistrar, std::int32_t lngDesplazamiento);
     int posicionBoton(const char* slot) const;
     void AjustarDimensiones(bool booAltura);
+    // The page follows the room the list has: as many rows as fit, the layout chosen again
+    // when the records no longer fit whole or now do.
+    void AjustarPagina();
+    int margenRejilla() const;
     void AjustarBarraHorizontal();
     void AumentarAltura();
     void ReducirAltura();
@@ -421,6 +428,10 @@ private:
     // Position of the first row the search has still to examine when it goes on.
     std::int32_t m_intBusquedaSiguiente = 0;
     std::int32_t m_lngAltoDiseno = 0;
+    // The height the owner's window gives the list (twips), once it gave one; 0 before.
+    std::int32_t m_lngAltoSitio = 0;
+    bool m_booAjustandoPagina = false;
+    bool m_tamanoDado = false;  // the owner has sized the control
     bool m_booAjusteActivo = true;
     bool m_VisibleOrdenar = true, m_VisibleImprimir = true, m_VisibleBuscar = true;
     rt::CollectionRef m_colPosicionBotones;

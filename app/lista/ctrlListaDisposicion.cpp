@@ -167,11 +167,19 @@ std::int32_t ctrlLista::lngNumRegistros() const
 
 std::int32_t ctrlLista::lngFilasVisibles() const
 {
-    if (m_RowsHeight != 0)
-        return m_lngAltoDiseno / m_RowsHeight;
     if (m_RowsHeight == 0)
         rt::throwError(rt::errDivisionByZero, QStringLiteral("División por cero"));
-    return rt::clng(double(m_HeightLista) / double(m_RowsHeight));
+    // Once the window gave the list its room, a page holds as many rows as the room shows
+    // (the header one of them) within the grid's frame; the design height until then.
+    if (m_lngAltoSitio > 0)
+        return std::max(2, (m_lngAltoSitio - margenRejilla()) / m_RowsHeight);
+    return m_lngAltoDiseno / m_RowsHeight;
+}
+
+int ctrlLista::margenRejilla() const
+{
+    const bool barra = grdLista().scrollBars() == 1;
+    return medirMarcoRejilla ? medirMarcoRejilla(barra) : (barra ? 300 : 100);
 }
 
 void ctrlLista::setAltoControl(int alto)
@@ -184,6 +192,7 @@ void ctrlLista::setAltoControl(int alto)
 
 void ctrlLista::setTamano(int anchoTwips, int altoTwips)
 {
+    m_tamanoDado = true;
     if (anchoTwips == m_ancho && altoTwips == m_alto)
         return;
     m_ancho = anchoTwips;
@@ -194,7 +203,47 @@ void ctrlLista::setTamano(int anchoTwips, int altoTwips)
 void ctrlLista::Resize()
 {
     AjustarDimensiones(true);
+    AjustarPagina();
     disposicion();
+}
+
+void ctrlLista::AjustarPagina()
+{
+    if (m_booAjustandoPagina || m_ocupado || m_booTerminado || !m_rsLista || m_lngAltoSitio <= 0)
+        return;
+    const std::int32_t n = m_rsLista->recordCount();
+    if (n == 0 || m_RowsHeight <= 0)
+        return;
+    m_booAjustandoPagina = true;
+    rt::ignoreErrors([&] {
+        const std::int32_t r = lngFilasVisibles();
+        if (m_booPaginado != (n > r - 1)) {
+            // Paged and all rows now fit, or the other way round: loaded again, as the
+            // layout is chosen at a load.
+            CargarDatos();
+        } else if (m_booPaginado) {
+            if (r != m_Rows) {
+                // The current record stays on the page that the bar points at.
+                const std::int32_t filas = r - grdLista().fixedRows();
+                std::int32_t v = m_scbLista.Value();
+                if (m_intRegistroActual > 0 && m_intRegistroActual - 1 >= v + filas)
+                    v = m_intRegistroActual - filas;
+                if (m_intRegistroActual > 0 && m_intRegistroActual - 1 < v)
+                    v = m_intRegistroActual - 1;
+                const bool sinEventos = m_booSinEventosScroll;
+                m_booSinEventosScroll = true;
+                setRows(r);
+                m_scbLista.setValue(std::clamp(v, 0, std::max(0, n - 1)));
+                m_booSinEventosScroll = sinEventos;
+                m_rsLista->setFilasPorBloque(r + 2);
+                CargarElementos(true, {});
+                m_intValorScrollAnterior = m_scbLista.Value();
+            } else {
+                setHeightLista(r * m_RowsHeight + margenRejilla());
+            }
+        }
+    });
+    m_booAjustandoPagina = false;
 }
 
 void ctrlLista::AjustarDimensiones(bool booAltura)
@@ -206,6 +255,8 @@ void ctrlLista::AjustarDimensiones(bool booAltura)
     if (booAltura && m_alto != m_lngAltoAnterior) {
         m_lngAltoAnterior = m_alto;
         setHeightLista(m_alto - a - b - m_cmdBuscar.height);
+        if (m_tamanoDado)
+            m_lngAltoSitio = m_HeightLista;
     }
 }
 

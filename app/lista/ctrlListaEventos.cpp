@@ -6,6 +6,7 @@
 #include "runtime/Error.h"
 #include "runtime/Text.h"
 #include "sqlite/JetSql.h"
+#include "runtime/Fold.h"
 
 void ctrlLista::Posicionar(rt::CollectionRef p_colValores)
 {
@@ -61,7 +62,7 @@ void ctrlLista::BuscarPosicion(const QString& strCondicion)
                     cumple = db::jet::cdate(v.toText()) == db::jet::cdate(c.valor.toText()) &&
                              !db::jet::cdate(v.toText()).isEmpty();
                 } else {
-                    cumple = db::jet::foldCompare(v.toText(), c.valor.toText()) == 0;
+                    cumple = rt::foldCompare(v.toText(), c.valor.toText()) == 0;
                 }
             }
             if (cumple)
@@ -346,6 +347,10 @@ void ctrlLista::grdLista_SelChange()
 
 void ctrlLista::grdLista_Scroll()
 {
+    // The page is the view: whatever moved the grid's cursor (a key, the wheel), the spare
+    // rows around the page stay out of sight.
+    if (grdLista().topRow() != m_FirstRow && m_FirstRow < grdLista().rows())
+        grdLista().setTopRow(m_FirstRow);
     setLeftCol(grdLista().leftCol());
     if (HScroll)
         HScroll();

@@ -238,7 +238,7 @@ void ctrlLista::setRows(std::int32_t n)
         grdLista().setRows(n + 2);
         m_LastRow = grdLista().rows() - 2;
         m_FirstRow = grdLista().fixedRows() + 1;
-        setHeightLista(lngFilasVisibles() * m_RowsHeight + (grdLista().scrollBars() == 1 ? 300 : 100));
+        setHeightLista(lngFilasVisibles() * m_RowsHeight + margenRejilla());
         AjustarDimensiones(false);
     } else {
         grdLista().setRows(n);

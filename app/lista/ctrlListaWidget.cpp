@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 #include <optional>
@@ -116,6 +117,10 @@ ctrlListaWidget::ctrlListaWidget(const PropiedadesLista& propiedades, QWidget* p
     // The grid draws a caption 3 pixels in from either side of its cell, past the grid line.
     c.medirCabecera = [this](const QString& t) {
         return ui::twips::fromPixels(m_grdLista->fontMetrics().horizontalAdvance(t) + 7);
+    };
+    c.medirMarcoRejilla = [this](bool conBarra) {
+        const int barra = conBarra ? m_grdLista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grdLista) : 0;
+        return ui::twips::fromPixels(2 * m_grdLista->frameWidth() + barra);
     };
     c.crearDialogoBuscar = [this]() -> std::shared_ptr<IDialogoBuscar> {
         // The window above the list owns the dialog too: whichever lets it go first deletes it.

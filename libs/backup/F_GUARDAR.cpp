@@ -96,7 +96,16 @@ private:
             m_objetivo.clear();  // the user chose another folder
             return;
         }
+        m_arbol->resizeColumnToContents(0);
         m_arbol->scrollTo(i);
+        // Sideways too, so that the folder's name is in sight, with the branch before it.
+        const QRect r = m_arbol->visualRect(i);
+        const int fin = r.left() + m_arbol->iconSize().width() +
+                        m_arbol->fontMetrics().horizontalAdvance(m_sistema->fileName(i)) + 12;
+        QScrollBar* lado = m_arbol->horizontalScrollBar();
+        const int ancho = m_arbol->viewport()->width();
+        if (fin > ancho || r.left() < 0)
+            lado->setValue(lado->value() + std::min(r.left() - m_arbol->indentation(), fin - ancho));
     }
     QTreeView* m_arbol;
     QFileSystemModel* m_sistema;
@@ -117,6 +126,15 @@ QTreeView* arbolCarpetas(QWidget* padre, QFileSystemModel*& sistema)
     for (int c = 1; c < sistema->columnCount(); ++c)
         arbol->hideColumn(c);
     arbol->header()->hide();
+    // Each folder's name whole: the column is as wide as the names shown, the tree scrolls
+    // sideways when they are wider than it.
+    arbol->header()->setStretchLastSection(false);
+    // Always there, so that the view keeps its height while the names fill in.
+    arbol->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const auto ajustar = [arbol] { arbol->resizeColumnToContents(0); };
+    QObject::connect(arbol, &QTreeView::expanded, arbol, ajustar);
+    QObject::connect(arbol, &QTreeView::collapsed, arbol, ajustar);
+    QObject::connect(sistema, &QFileSystemModel::directoryLoaded, arbol, ajustar);
     arbol->setProperty("seguidor", QVariant::fromValue<QObject*>(new SeguirCarpeta(arbol, sistema)));
     return arbol;
 }

@@ -180,6 +180,12 @@ void F_SELECCION::InicializarPantalla()
                                             c->lngColAlignment(), c->booVisible);
         }
         m_objListView.CargarConfiguracion(QString());
+        // A width saved narrower than the title (in the other language, say) widens to it.
+        for (int c = 0; c < m_lst->columnCount(); ++c) {
+            const int titulo = m_lst->header()->fontMetrics().horizontalAdvance(m_lst->headerItem()->text(c)) + margen;
+            if (m_lst->columnWidth(c) > 0 && m_lst->columnWidth(c) < titulo)
+                m_lst->setColumnWidth(c, titulo);
+        }
         for (int i = 0; i < g.colCombos->count(); ++i) {
             const auto combo = g.Combo(i + 1);
             if (i > 0) {

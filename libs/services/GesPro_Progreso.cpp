@@ -3,6 +3,7 @@
 #include "forms/Twips.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "ui/Rotulos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -224,7 +225,8 @@ void clsGestorProgreso::setStrTituloProceso(const QString& p_strTituloProceso)
 void clsGestorProgreso::setStrProcesoGeneral(const QString& p_strProcesoGeneral)
 {
     m_frmProgreso->asegurarCarga();
-    m_frmProgreso->lblProcesoGeneral->setText(p_strProcesoGeneral);
+    // A destination's path whole when it fits, else its start and its end, the whole as the tip.
+    ui::ponerTextoQueCabe(*m_frmProgreso->lblProcesoGeneral, p_strProcesoGeneral);
     m_frmProgreso->repaint();
 }
 

@@ -2,6 +2,8 @@
 
 #include "Twips.h"
 
+#include "runtime/Fold.h"
+
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -43,9 +45,7 @@ void ListView::setOptions(const Options& o)
                                             : QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(o.manualLabelEdit ? QAbstractItemView::NoEditTriggers
                                               : QAbstractItemView::SelectedClicked);
-    m_view->setStyleSheet(o.gridLines ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                                                       "border-bottom: 1px solid #d0d0d0; }")
-                                      : QString());
+    showStyle();
     m_view->setHeaderHidden(!o.reportView);
 }
 
@@ -92,7 +92,7 @@ void ListView::sortBy(int column, SortOrder order, const std::vector<QString>& k
         return i < keys.size() ? keys[i] : empty;
     };
     std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
-        const int c = key(a).compare(key(b), Qt::CaseInsensitive);
+        const int c = rt::foldCompare(key(a), key(b));
         return order == SortOrder::Ascending ? c < 0 : c > 0;
     });
     std::vector<QStringList> rows;
@@ -113,11 +113,18 @@ void ListView::sortBy(int column, SortOrder order, const std::vector<QString>& k
 void ListView::setBackground(const QColor& c)
 {
     m_background = c;
-    if (m_view) {
-        QPalette p = m_view->palette();
-        p.setColor(QPalette::Base, c);
-        m_view->setPalette(p);
-    }
+    showStyle();
+}
+
+void ListView::showStyle()
+{
+    if (!m_view)
+        return;
+    // The background goes in the view's style sheet: a style sheet draws over the palette.
+    QString hoja = QStringLiteral("QTreeView { background-color: %1; }").arg(m_background.name());
+    if (m_options.gridLines)
+        hoja += QStringLiteral(" QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+    m_view->setStyleSheet(hoja);
 }
 
 void ListView::showAll()
@@ -127,7 +134,6 @@ void ListView::showAll()
     m_view->clear();
     for (int i = 0; i < count(); ++i)
         showRow(i);
-    setBackground(m_background);
 }
 
 void ListView::showColumns()

@@ -59,7 +59,7 @@ public:
     QString cell(int row, int column) const;
 
     // Sort state. sortBy puts the rows in the order of their keys (one per row, compared as
-    // texts; equal keys keep their order) in the given direction and leaves the list sorted
+    // the program compares names: rt::foldCompare; equal keys keep their order) in the given direction and leaves the list sorted
     // by that column; the cells do not change.
     int sortKey() const { return m_sortKey; }
     SortOrder sortOrder() const { return m_sortOrder; }
@@ -72,6 +72,7 @@ public:
 
 private:
     void showAll();
+    void showStyle();
     void showColumns();
     void showRow(int i);
 

@@ -48,8 +48,8 @@ Translation translateBorrowing(const QString& sql, bool& cacheable, QString& ske
 // Registers the FOLD collation, LIKE, UCase and CDate on a connection.
 void registerOn(sqlite3* db);
 
-// The comparisons themselves (for tests and callers that compare in memory).
-int foldCompare(const QString& a, const QString& b);
+// The comparisons themselves (for tests and callers that compare in memory; the collation's
+// own is rt::foldCompare).
 bool like(const QString& value, const QString& pattern);
 // CDate of a text; an empty result when the text is no date.
 QString cdate(const QString& text);

@@ -2,6 +2,8 @@
 // engine's wildcards, UCase and CDate.
 #include "JetSql.h"
 
+#include "runtime/Fold.h"
+
 #include <QDate>
 #include <QTime>
 #include <algorithm>
@@ -15,79 +17,7 @@ namespace {
 
 // ---------------------------------------------------------------- folding
 
-// Weight of one code point: letters without case and accents; ñ/Ñ a letter of its own.
-struct FoldTable {
-    std::array<std::uint32_t, 0x250> w{};
-    FoldTable()
-    {
-        for (char32_t c = 0; c < w.size(); ++c) {
-            QChar ch{char16_t(c)};
-            if (c == 0xF1 || c == 0xD1) {  // ñ Ñ
-                w[c] = (u'N' << 1) | 1;
-                continue;
-            }
-            if (ch.decompositionTag() == QChar::Canonical) {
-                const QString d = ch.decomposition();
-                if (!d.isEmpty())
-                    ch = d[0];
-            }
-            w[c] = std::uint32_t(ch.toUpper().unicode()) << 1;
-        }
-    }
-};
-const FoldTable& foldTable()
-{
-    static const FoldTable table;
-    return table;
-}
-
-inline std::uint32_t weight(char32_t c)
-{
-    if (c < 0x250)
-        return foldTable().w[c];
-    if (c <= 0xFFFF)
-        return std::uint32_t(QChar(char16_t(c)).toUpper().unicode()) << 1;
-    return std::uint32_t(c) << 1;
-}
-
-// Next code point of UTF-8 text; advances p.
-inline char32_t decode(const unsigned char*& p, const unsigned char* end)
-{
-    const unsigned char b = *p++;
-    if (b < 0x80)
-        return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    char32_t c = b & (0x3F >> extra);
-    while (extra-- > 0 && p < end && (*p & 0xC0) == 0x80)
-        c = (c << 6) | (*p++ & 0x3F);
-    return c;
-}
-
-int compareUtf8(const unsigned char* a, int na, const unsigned char* b, int nb)
-{
-    const unsigned char* ea = a + na;
-    const unsigned char* eb = b + nb;
-    const auto& w = foldTable().w;
-    while (a < ea && b < eb) {
-        // Two ASCII characters (most of what the texts hold): the same byte weighs the same.
-        if (*a < 0x80 && *b < 0x80) {
-            if (*a != *b && w[*a] != w[*b])
-                return w[*a] < w[*b] ? -1 : 1;
-            ++a;
-            ++b;
-            continue;
-        }
-        const std::uint32_t wa = weight(decode(a, ea));
-        const std::uint32_t wb = weight(decode(b, eb));
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
-    }
-    if (a < ea)
-        return 1;
-    if (b < eb)
-        return -1;
-    return 0;
-}
+inline std::uint32_t weight(char32_t c) { return rt::foldWeight(c); }
 
 std::vector<char32_t> codePoints(const QString& s)
 {
@@ -191,7 +121,7 @@ void resultText(sqlite3_context* ctx, const QString& s)
 
 int foldCollation(void*, int na, const void* a, int nb, const void* b)
 {
-    return compareUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+    return rt::foldCompareUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
 }
 
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -249,13 +179,6 @@ void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 } // namespace
-
-int foldCompare(const QString& a, const QString& b)
-{
-    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-    return compareUtf8(reinterpret_cast<const unsigned char*>(ua.constData()), int(ua.size()),
-                       reinterpret_cast<const unsigned char*>(ub.constData()), int(ub.size()));
-}
 
 bool like(const QString& value, const QString& pattern)
 {

@@ -1,6 +1,7 @@
 #include "QtBoxes.h"
 
 #include "EnterKey.h"
+#include "WindowOwner.h"
 #include "runtime/Keyboard.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@ namespace rt {
 
 BoxAnswer QtBoxes::show(const Box& box)
 {
-    QMessageBox m(QApplication::activeWindow());
+    // No parent: a box made the child of a disabled window (the main window while a library's
+    // window runs) would be disabled too; it belongs to the window in front all the same.
+    QMessageBox m;
     m.setWindowTitle(box.title.isEmpty() ? applicationTitle() : box.title);
     m.setText(box.text);
     switch (box.kind) {
@@ -101,6 +104,7 @@ void installQtServices()
         installBoxes(std::make_shared<QtBoxes>());
     setTabKeySender([] { focusNextControl(); });
     ui::installEnterKey();
+    ui::installWindowOwners();
 }
 
 } // namespace rt

@@ -1,6 +1,8 @@
 #include "Rotulos.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
 #include <cstdlib>
 
 namespace ui {
@@ -23,3 +25,16 @@ bool partirRotuloLargo(QAbstractButton& p_Boton, int anchoMaximo)
 }
 
 } // namespace ui
+
+void ui::ponerTextoQueCabe(QLabel& p_Etiqueta, const QString& texto)
+{
+    const QFontMetrics m = p_Etiqueta.fontMetrics();
+    const int ancho = p_Etiqueta.contentsRect().width();
+    if (m.horizontalAdvance(texto) <= ancho) {
+        p_Etiqueta.setText(texto);
+        p_Etiqueta.setToolTip(QString());
+        return;
+    }
+    p_Etiqueta.setText(m.elidedText(texto, Qt::ElideMiddle, ancho));
+    p_Etiqueta.setToolTip(texto);
+}

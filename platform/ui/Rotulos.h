@@ -1,9 +1,14 @@
 #pragma once
-// Captions that do not fit their button on one line.
+// Captions that do not fit their button or label on one line.
 class QAbstractButton;
+class QLabel;
+class QString;
 
 namespace ui {
 // Breaks the button's caption onto two lines, at the blank nearest its middle, when the
 // caption (its mnemonic mark aside) is wider than `anchoMaximo` pixels; true when it did.
 bool partirRotuloLargo(QAbstractButton& p_Boton, int anchoMaximo);
+// Puts the text on a one-line label: whole when it fits, else cut in the middle (its start and
+// its end shown, a path's folder and file) with the whole text as the label's tip.
+void ponerTextoQueCabe(QLabel& p_Etiqueta, const QString& texto);
 } // namespace ui

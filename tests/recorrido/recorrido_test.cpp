@@ -36,6 +36,7 @@
 #include "VentanaLista.h"
 #include "ctrlListaWidget.h"
 #include "forms/FlexGrid.h"
+#include "forms/Twips.h"
 #include "VentanasInstalacion.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "ctlTextBox.h"
@@ -61,6 +62,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -190,6 +192,58 @@ private:
     std::thread m_hilo;
 };
 
+// The window manager of the X display, when the journey runs under one (the journey_wm entry,
+// openbox): what it is told of a window (its X properties), the order it stacks the windows
+// in, and a click of the user's where the manager sees it.
+class GestorVentanas {
+public:
+    // The program on the X display, with a window manager managing it.
+    static bool activo()
+    {
+        static const bool si = QGuiApplication::platformName() == u"xcb" &&
+                               salida(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        return si;
+    }
+    // The window a window is transient for, as its WM_TRANSIENT_FOR says (0 when none).
+    static WId transitoriaDe(const QWidget& w)
+    {
+        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w.winId()), "WM_TRANSIENT_FOR"});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(t);
+        return m.hasMatch() ? WId(m.captured(1).toULongLong(nullptr, 16)) : 0;
+    }
+    // The managed windows from the bottom of the stack to its top.
+    static QList<WId> pila()
+    {
+        QList<WId> ids;
+        const QString t = salida(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+        for (const QString& parte : t.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+            ids << WId(parte.trimmed().toULongLong(nullptr, 16));
+        return ids;
+    }
+    static void clic(const QPoint& global)
+    {
+        salida(QStringLiteral("xdotool"), {"mousemove", QString::number(global.x()), QString::number(global.y())});
+        QTest::qWait(100);
+        salida(QStringLiteral("xdotool"), {"click", "1"});
+    }
+    // The window raised as the user raises it from the task list.
+    static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
+    // The whole screen as the user sees it.
+    static bool pantalla(const QString& fichero)
+    {
+        return QProcess::execute(QStringLiteral("import"), {"-window", "root", fichero}) == 0;
+    }
+
+private:
+    static QString salida(const QString& programa, const QStringList& args)
+    {
+        QProcess p;
+        p.start(programa, args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
 // What the journey leaves behind: numbered screenshots and table dumps, and the index page.
 class Cuaderno {
 public:
@@ -296,7 +350,10 @@ struct Teclado {
         ASSERT_TRUE(c) << "txt(" << i << ")";
         ASSERT_TRUE(c->isEnabledBox()) << "txt(" << i << ")";
         QWidget* dentro = c->inner();
+        // Under a window manager the window is active once the manager has made it so.
         v.activateWindow();
+        for (int ms = 0; !v.isActiveWindow() && ms < 3000; ms += 20)
+            QTest::qWait(20);
         dentro->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         // What the box held is selected, as entering it selects it, and the keys type over it.
@@ -454,6 +511,48 @@ protected:
         vigia.stop();
         return vista;
     }
+    // A window the program shows over the main window, under a window manager: it is transient
+    // for a window of the program and, after the user clicks the main window's title bar,
+    // still above it. The screen is kept in the journey's record. Nothing without a manager.
+    void sobreLaPrincipal(QWidget& v, const QString& nombre)
+    {
+        if (!GestorVentanas::activo() || !mdiVisto || comprobadasSobreLaPrincipal.contains(nombre))
+            return;
+        comprobadasSobreLaPrincipal << nombre;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&v, 5000)) << nombre.toStdString();
+        QTest::qWait(300);
+        const WId dueno = GestorVentanas::transitoriaDe(v);
+        EXPECT_NE(dueno, WId(0)) << nombre.toStdString() << " has no WM_TRANSIENT_FOR";
+        // The middle of the main window's title bar, at its left or its right end, where the
+        // window does not cover it.
+        const QRect marco = mdiVisto->frameGeometry();
+        const int y = marco.top() + std::max(3, (mdiVisto->geometry().top() - marco.top()) / 2);
+        QPoint punto(marco.left() + 60, y);
+        if (v.frameGeometry().contains(punto))
+            punto = QPoint(marco.right() - 200, y);
+        // A window that covers the whole main window (maximised over it): the main window is
+        // raised as from the task list instead.
+        if (v.frameGeometry().contains(punto))
+            GestorVentanas::elevar(mdiVisto->winId());
+        else
+            GestorVentanas::clic(punto);
+        QTest::qWait(500);
+        const QList<WId> pila = GestorVentanas::pila();
+        const qsizetype arriba = pila.indexOf(v.winId()), principal = pila.indexOf(mdiVisto->winId());
+        EXPECT_GE(principal, 0) << nombre.toStdString();
+        EXPECT_GT(arriba, principal) << nombre.toStdString() << " went below the main window";
+        const QString fichero = carpetas.file(QStringLiteral("pantalla.png"));
+        if (GestorVentanas::pantalla(fichero))
+            cuaderno.imagen(fichero, QStringLiteral("sobre_principal_") + nombre,
+                            nombre + QStringLiteral(" sobre la ventana principal, tras un clic en el título de esta"));
+        // The user goes back to the window.
+        v.activateWindow();
+        for (int ms = 0; !v.isActiveWindow() && ms < 2000; ms += 20)
+            QTest::qWait(20);
+    }
+    QPointer<QWidget> mdiVisto;  // the main window, once it shows
+    QStringList comprobadasSobreLaPrincipal;
+
     // The first field of the first row of a query on the data database.
     QString valor(const QString& consulta)
     {
@@ -468,6 +567,7 @@ protected:
     {
         v.show();
         QCoreApplication::processEvents();
+        sobreLaPrincipal(v, v.objectName());
         Teclado t{v};
         auto paso = std::exchange(alAbrirEntrada, {});
         EXPECT_TRUE(paso) << "a window no step expected: " << v.objectName().toStdString();
@@ -522,7 +622,9 @@ protected:
                 emit lista->activated(o.indicePdf());
             }
             EXPECT_TRUE(lista->currentText() == u"PDF (archivo)" || lista->currentText() == u"PDF (archivo): forms.pdf")
-                << lista->currentText().toStdString();            cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
+                << lista->currentText().toStdString();
+            sobreLaPrincipal(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"));
+            cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
                              QStringLiteral("Opciones de la presentación"));
             o.Cmd(0)->click();
             if (o.isVisible()) {
@@ -597,6 +699,9 @@ protected:
 
 TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
 {
+    // Run under a window manager (journey_wm), the journey checks what the manager does.
+    if (!qEnvironmentVariableIsEmpty("RECORRIDO_GESTOR"))
+        ASSERT_TRUE(GestorVentanas::activo()) << "no window manager on the X display";
     // The program folder is the one the program finds beside itself; the user's folders are
     // the defaults under the new home.
     cuaderno.nota("Carpeta del programa: " + rt::folders::program() + "; datos: " + rt::folders::data());
@@ -609,6 +714,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     ventanas->alVer = [this](QWidget& w) {
         // Some time for the tree to scroll its start folder into view.
         QTest::qWait(300);
+        sobreLaPrincipal(w, QStringLiteral("F_GUARDAR"));
         cuaderno.captura(w, "F_GUARDAR", "La copia de seguridad: el árbol de carpetas en su carpeta de partida");
     };
     QDir().mkpath(carpetas.file("copias"));
@@ -634,6 +740,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join("\n").toStdString();
     ASSERT_TRUE(arranque.mdi);
     Mdi& mdi = *arranque.mdi;
+    mdiVisto = &mdi;
     EXPECT_TRUE(QFile::exists(ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura)));
 
     // The notice shown on the first activation, then the main window in Castilian.
@@ -854,6 +961,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             return;
         seleccionVista = true;
         guion.stop();
+        sobreLaPrincipal(*s, QStringLiteral("F_SELECCION"));
         cuaderno.captura(*s, "F_SELECCION", "La ventana de selección de la presentación");
         s->cmdSelAll()->click();
         s->cmd(1)->click();
@@ -886,6 +994,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* k = qobject_cast<F_KORVENTA*>(w); k && k->isVisible() && k->booActivo) {
                 korventaVista = true;
+                sobreLaPrincipal(*k, QStringLiteral("F_KORVENTA"));
                 cuaderno.captura(*k, "F_KORVENTA", "El aviso de la presentación por Internet");
                 k->cmd(1)->click();
                 break;  // the click may close windows of the list
@@ -1020,6 +1129,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         // Searched, then sorted by a click on the name's header, as the user does.
         QStringList ordenados;
         const bool vista = conVentana<F_CONSULTAS>([&] { mdi.mnuConsulta_Click(); }, [&](F_CONSULTAS& v) {
+            sobreLaPrincipal(v, QStringLiteral("F_CONSULTAS"));
             QTest::mouseClick(v.Cmd[0], Qt::LeftButton);
             QCoreApplication::processEvents();
             cuaderno.captura(v, "consultas_busqueda", "La consulta de declarados: todos los perceptores");
@@ -1052,6 +1162,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                 continue;
             visorVisto = true;
             visor.stop();
+            sobreLaPrincipal(*v, QStringLiteral("F_PANTALLA_VISOR"));
             for (const auto& [fichero, nombre] : {std::pair{disquete, QStringLiteral("visor_disquete")},
                                                   std::pair{ficheroInternet, QStringLiteral("visor_internet")}}) {
                 // What Buscar does once the open dialog gives the file.
@@ -1077,6 +1188,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     // The wizard is driven to its last page over the diskette file made above: the file and
     // the declarants and perceptors chosen, read, the stored records replaced; each page grabbed.
     const bool asistente = conVentana<F_IMPORTAR>([&] { mdi.MnuImportacion_Click(); }, [&](F_IMPORTAR& v) {
+        sobreLaPrincipal(v, QStringLiteral("F_IMPORTAR"));
         cuaderno.captura(v, "importacion_paso0", "El asistente de importación: el fichero y los datos");
         v.txtFichero()->setText(disquete);
         v.chkDatos(0)->setChecked(true);
@@ -1146,6 +1258,147 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         }
     }
     cuaderno.tablas("tablas_final", tablas());
+
+    // ---- A long perceptor list, its query and the windows over the main window in Basque ----
+    // (a block of its own: what it adds to the data it takes away again)
+    {
+        cajas->clear();
+        const QStringList nombresOrden = {"AGIRRE PENA ANE", "AGIRRE PEÑA ANE", "AGIRRE PEO ANE", "ÁLVAREZ URIA JON",
+                                          "ÑANDU URIA JON"};
+        ctx.objBDEscritura->booEjecutarSQL(QStringLiteral("BEGIN"), true, true);
+        for (int i = 1; i <= 300; ++i) {
+            const int n = 30000000 + i;
+            const QString nif = QString::number(n) + QLatin1Char("TRWAGMYFPDXBNJZSQVHLCKE"[n % 23]);
+            const QString nombre = i <= nombresOrden.size() ? nombresOrden[i - 1] : QStringLiteral("PEREZ URIA ANE");
+            sql(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', '%2')").arg(nif, nombre));
+            sql(QStringLiteral("INSERT INTO PERCEPTOR (NIF_DEC, COD_PER, NIF, COD_REP, NOMBRE_REP, PROVINCIA, "
+                               "PROVINCIA_COD, MODALIDAD, EJ_DEVENGO, RDTOS_CAP_MOB, IMP_NOINT, REDUCCIONES, BASE_RET_IC, "
+                               "RET, RET_IC) VALUES ('B12345674', %1, '%2', 0, '', 'VANTORA', 48, 1, 2003, 100, 0, 0, "
+                               "100, 15, 15)").arg(100 + i).arg(nif));
+        }
+        ctx.objBDEscritura->booEjecutarSQL(QStringLiteral("COMMIT"), true, true);
+        mdi.showMaximized();
+        QTest::qWait(300);
+        mdi.MnuRet_Click(1);
+        ASSERT_TRUE(listas.last());
+        listas.last()->boton(6)->click();
+        QCoreApplication::processEvents();
+        QPointer<VentanaLista> larga = listas.last();
+        ASSERT_TRUE(larga);
+        ASSERT_EQ(larga->objectName(), "F_PERCEPTOR_LISTA");
+        ctrlListaWidget* control = larga->listaWidget();
+        ui::FlexGrid* rejilla = control->grdLista();
+        // The grid's top row is the page's first, and the page fills the grid: no blank spare
+        // row above it nor below it.
+        const auto comprobarPagina = [&](const QString& paso) {
+            QTest::qWait(100);
+            ctrlLista& c = control->lista();
+            EXPECT_EQ(rejilla->topRow(), c.FirstRow()) << paso.toStdString();
+            const int fila = ui::twips::toPixels(rejilla->rowHeight(0));
+            const int filas = 1 + int(c.LastRow() - rejilla->topRow() + 1);
+            const int libre = rejilla->viewport()->height() - filas * fila;
+            EXPECT_GE(libre, 0) << paso.toStdString();
+            EXPECT_LT(libre, fila) << paso.toStdString();
+            EXPECT_FALSE(rejilla->textMatrix(rejilla->topRow(), 1).isEmpty()) << paso.toStdString();
+        };
+        comprobarPagina("al abrir");
+        EXPECT_GT(control->lista().LastRow() - control->lista().FirstRow() + 1, 20);
+        cuaderno.captura(mdi, "lista_larga", QStringLiteral("La lista de 303 perceptores: una página que llena su sitio"));
+        larga->activateWindow();
+        rejilla->setFocus(Qt::OtherFocusReason);
+        for (const auto& [tecla, paso] : {std::pair{Qt::Key_PageDown, "AvPag"}, std::pair{Qt::Key_End, "Fin"},
+                                          std::pair{Qt::Key_Home, "Inicio"}}) {
+            QTest::keyClick(rejilla, tecla);
+            comprobarPagina(QString::fromLatin1(paso));
+            cuaderno.captura(mdi, QStringLiteral("lista_larga_") + QString::fromLatin1(paso),
+                             QStringLiteral("La lista larga tras pulsar ") + QString::fromUtf8(paso));
+        }
+        // Two changes accepted as they are: the list keeps its size and its first row.
+        const QSize tam = control->size();
+        for (int vez = 1; vez <= 2; ++vez) {
+            alAbrirEntrada = [&](Teclado& t) { t.pulsar("cmd", 0); };
+            larga->boton(1)->click();
+            EXPECT_FALSE(alAbrirEntrada) << "the perceptor's window did not open";
+            QTest::qWait(200);
+            EXPECT_EQ(control->size(), tam) << vez;
+            comprobarPagina(QStringLiteral("tras modificar %1 veces").arg(vez));
+        }
+        cuaderno.captura(mdi, "lista_larga_modificada", QStringLiteral("La lista larga tras dos modificaciones"));
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+
+        // The query over them: sorted by name as the lists sort (Ñ after N, accents and case
+        // folded), then marked stale in light yellow once a criterion changes.
+        cajas->clear();
+        const bool vista = conVentana<F_CONSULTAS>([&] { mdi.mnuConsulta_Click(); }, [&](F_CONSULTAS& v) {
+            QTest::mouseClick(v.Cmd[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QHeaderView* h = v.Lis->header();
+            const QPoint p(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+            for (int vez = 0; vez < 2; ++vez) {  // descending, then ascending
+                QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+                QCoreApplication::processEvents();
+            }
+            QStringList vistos;
+            for (int i = 0; i < v.Lis->topLevelItemCount(); ++i)
+                if (nombresOrden.contains(v.Lis->topLevelItem(i)->text(1)))
+                    vistos << v.Lis->topLevelItem(i)->text(1);
+            EXPECT_EQ(vistos, nombresOrden);
+            v.Lis->scrollToTop();
+            cuaderno.captura(v, "consultas_orden_n", "La consulta ordenada por el nombre: " + vistos.join(", "));
+            QLineEdit* caja = v.Txt[2]->inner();
+            caja->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(caja, Qt::Key_A);
+            QCoreApplication::processEvents();
+            const QImage imagen = v.Lis->viewport()->grab().toImage();
+            EXPECT_EQ(imagen.pixelColor(imagen.width() / 2, imagen.height() - 4), QColor(255, 255, 192));
+            cuaderno.captura(v, "consultas_antigua", "La consulta tras escribir en un criterio: la lista en amarillo claro");
+            v.close();
+        });
+        EXPECT_TRUE(vista) << cajas->texts().join(" / ").toStdString();
+        larga->boton(4)->click();
+        QCoreApplication::processEvents();
+        sql(QStringLiteral("DELETE FROM PERCEPTOR WHERE COD_PER > 100"));
+        sql(QStringLiteral("DELETE FROM PERSONAS WHERE NIF LIKE '3000%'"));
+        for (auto& l : listas)
+            if (l)
+                l->close();
+        QCoreApplication::processEvents();
+
+        // The libraries' windows in Basque, each over the main window.
+        mdi.mnuIdEus_Click();
+        const auto enEuskera = [&](const QString& nombre, QWidget& v) {
+            sobreLaPrincipal(v, nombre + QStringLiteral("_E"));
+            cuaderno.captura(v, nombre + QStringLiteral("_E"), nombre + QStringLiteral(" en euskera"));
+        };
+        EXPECT_TRUE(conVentana<F_CONSULTAS>([&] { mdi.mnuConsulta_Click(); }, [&](F_CONSULTAS& v) {
+            QTest::mouseClick(v.Cmd[0], Qt::LeftButton);
+            enEuskera(QStringLiteral("F_CONSULTAS"), v);
+            v.close();
+        }));
+        EXPECT_TRUE(conVentana<F_PANTALLA_VISOR>([&] { mdi.MnuVisor_Click(); }, [&](F_PANTALLA_VISOR& v) {
+            enEuskera(QStringLiteral("F_PANTALLA_VISOR"), v);
+            // Closed once it may be: it refuses while it reads the file it opened with (the
+            // last one viewed).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return v.close(); }, 20000));
+        }));
+        EXPECT_TRUE(conVentana<F_IMPORTAR>([&] { mdi.MnuImportacion_Click(); }, [&](F_IMPORTAR& v) {
+            enEuskera(QStringLiteral("F_IMPORTAR"), v);
+            v.close();
+        }));
+        EXPECT_TRUE(conVentana<F_SELECCION>([&] { mdi.mnuImpresion_Click(); }, [&](F_SELECCION& v) {
+            enEuskera(QStringLiteral("F_SELECCION"), v);
+            v.cmd(4)->click();
+        }));
+        mdi.mnuIdCas_Click();
+        EXPECT_TRUE(mdi.isEnabled());
+        cuaderno.nota(QStringLiteral("Ventanas en euskera: ") + cajas->texts().join(" / "));
+        if (GestorVentanas::activo()) {
+            for (const char* v : {"F_PRESENTADOR", "F_RETENEDOR", "F_PERCEPTOR", "F_SELECCION", "F_IMPRESORA_impresos",
+                                  "F_KORVENTA", "F_GUARDAR", "F_CONSULTAS", "F_PANTALLA_VISOR", "F_IMPORTAR",
+                                  "F_CONSULTAS_E", "F_PANTALLA_VISOR_E", "F_IMPORTAR_E", "F_SELECCION_E"})
+                EXPECT_TRUE(comprobadasSobreLaPrincipal.contains(QString::fromLatin1(v))) << v;
+        }
+    }
 
     mdi.close();
     QCoreApplication::processEvents();

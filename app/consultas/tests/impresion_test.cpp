@@ -272,6 +272,15 @@ TEST_F(ImpresionTest, SinImpresoraUnaCajaYElListadoEnPdf)
 
 // ---- Column sort ------------------------------------------------------------------------
 
+// The texts of a column of the list, row by row.
+QStringList celdas(const ui::ListView& lista, int c)
+{
+    QStringList r;
+    for (int i = 0; i < lista.count(); ++i)
+        r << lista.cell(i, c);
+    return r;
+}
+
 TEST_F(MotorTest, OrdenPorColumnaConClavesTipadas)
 {
     definir(*datos, {col("F_ORDEN", "NOMBRE", 1, "TXT", 40, 10, "", "N"),
@@ -289,12 +298,7 @@ TEST_F(MotorTest, OrdenPorColumnaConClavesTipadas)
                                          {"c", "", "0,50", "z"}};
     for (const QStringList& f : filas)
         lista.addItem(f);
-    auto columna = [&](int c) {
-        QStringList r;
-        for (int i = 0; i < lista.count(); ++i)
-            r << lista.cell(i, c);
-        return r;
-    };
+    auto columna = [&](int c) { return celdas(lista, c); };
     // First click: the other direction than the list's (ascending), so descending.
     m->OrdenarList(*form, lista, 3);
     EXPECT_EQ(columna(2), (QStringList{"1.234,56", "999,00", "0,50"}));
@@ -318,6 +322,30 @@ TEST_F(MotorTest, OrdenPorColumnaConClavesTipadas)
     m->OrdenarList(*form, lista, 9);
     EXPECT_EQ(cajas->titles(), QStringList{"Ordenar Lista"});
     EXPECT_EQ(columna(0), (QStringList{"c", "b", "a"}));
+}
+
+// Amounts follow their value, below zero too; names the program's order (Ñ after N).
+TEST_F(MotorTest, OrdenPorColumnaDeImportesYNombres)
+{
+    definir(*datos, {col("F_ORDEN", "NOMBRE", 1, "TXT", 40, 10, "", "N"),
+                     col("F_ORDEN", "IMPORTE", 2, "IMP", 12, 12, "", "I")});
+    datos->ejecutar(QStringLiteral("CREATE VIEW V_ORDEN AS SELECT NIF AS NOMBRE, NIF AS IMPORTE FROM PERSONAS"));
+    form = ventana(QStringLiteral("F_ORDEN"));
+    auto m = std::make_unique<clsConsultas>(datos->entorno());
+    m->strConsultaDatos = QStringLiteral("V_ORDEN");
+    ASSERT_TRUE(m->booInicializar(*form, lista));
+    for (const QStringList& f : std::vector<QStringList>{{"AGIRRE PEO", "-5,00"}, {"AGIRRE PEÑA", "1.234,56"},
+                                                         {"ÑANDU ANE", "-12,00"}, {"AGIRRE PENA", "0,50"},
+                                                         {"ZUBIRI", ""}})
+        lista.addItem(f);
+    auto columna = [&](int c) { return celdas(lista, c); };
+    m->OrdenarList(*form, lista, 2);  // descending
+    m->OrdenarList(*form, lista, 2);
+    EXPECT_EQ(columna(1), (QStringList{"", "-12,00", "-5,00", "0,50", "1.234,56"}));
+    m->OrdenarList(*form, lista, 1);  // descending
+    m->OrdenarList(*form, lista, 1);
+    EXPECT_EQ(columna(0), (QStringList{"AGIRRE PENA", "AGIRRE PEÑA", "AGIRRE PEO", "ÑANDU ANE", "ZUBIRI"}));
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
 }
 
 // ---- Clearing and resizing ---------------------------------------------------------------

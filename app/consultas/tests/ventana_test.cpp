@@ -131,7 +131,7 @@ TEST_F(VentanaTest, CargaBusquedaYEstadosDeLaLista)
     ASSERT_EQ(v->lista().count(), 3);
     EXPECT_EQ(v->lista().background(), QColor(255, 255, 255));
     EXPECT_TRUE(v->Cmd[1]->isEnabled());
-    EXPECT_TRUE(v->lblEstado->text().startsWith(QStringLiteral("Registros encontrados:3")));
+    EXPECT_TRUE(v->lblEstado->text().replace(QChar(0x00A0), u' ').startsWith(QStringLiteral("Registros encontrados:3")));
     captura(*v, QStringLiteral("consultas_ventana.png"));
     // A criterion typed after the search: light yellow, no status, no print; the rows stay.
     v->Txt[2]->setText(QStringLiteral("O'BRIEN"));
@@ -182,7 +182,7 @@ TEST_F(VentanaTest, ParesDeCasillasYEnter)
     v->Chk[3]->setChecked(false);
     v->Cmd_Click(0);
     EXPECT_EQ(v->lista().count(), 3);
-    EXPECT_TRUE(v->lblEstado->text().startsWith(QStringLiteral("Aurkitutako erregistroak:3")));
+    EXPECT_TRUE(v->lblEstado->text().replace(QChar(0x00A0), u' ').startsWith(QStringLiteral("Aurkitutako erregistroak:3")));
     // Enter moves the focus on, as Tab does.
     rt::setTabKeySender([] { rt::focusNextControl(); });
     QApplication::setActiveWindow(v.get());
@@ -443,8 +443,12 @@ TEST_F(VentanaTest, RotulosDelIdiomaQueCabenEnSuControl)
                 << texto.toStdString();
         }
         comprobarCeldasYEstado(*v);
-        // The status line holds the engine's text whole, its blanks included: the label wraps it.
-        const QString estado = v->lblEstado->text();
+        // The status line holds the engine's text whole, its blanks included: the label wraps it
+        // between the totals, never inside one (the blank inside a total does not break).
+        const QString mostrado = v->lblEstado->text();
+        for (const QString& total : mostrado.split(QStringLiteral("  "), Qt::SkipEmptyParts))
+            EXPECT_FALSE(total.trimmed().contains(u' ')) << total.toStdString();
+        const QString estado = QString(mostrado).replace(QChar(0x00A0), u' ');
         EXPECT_FALSE(estado.contains(u'\n'));
         EXPECT_TRUE(estado.startsWith(idioma == u"C" ? QStringLiteral("Registros encontrados:3  ")
                                                       : QStringLiteral("Aurkitutako erregistroak:3  ")))
@@ -460,7 +464,7 @@ TEST_F(VentanaTest, RotulosDelIdiomaQueCabenEnSuControl)
         QApplication::processEvents();
         comprobarCeldasYEstado(*v);
         EXPECT_LT(v->lblEstado->height(), alto);
-        EXPECT_EQ(v->lblEstado->text(), estado);
+        EXPECT_EQ(v->lblEstado->text(), mostrado);
         v->resize(300, v->height());
         QApplication::processEvents();
         EXPECT_GE(v->width(), v->minimumWidth());

@@ -59,4 +59,26 @@ TEST_F(ListaLarga, PagesSearchAndOrderReachEveryRecord)
     EXPECT_TRUE(cajas->shown().empty()) << cajas->texts().join(u'|').toStdString();
 }
 
+// The list given more room after it loaded: the grown page shows a record in each of its rows,
+// read past what the first read held; given less, the page shrinks and still starts at the top.
+TEST_F(ListaLarga, APageThatGrowsReadsTheRowsItAdds)
+{
+    datos(1000);
+    auto c = lista();
+    const int alto = c->Alto();
+    c->setTamano(c->Ancho(), alto);
+    c->CargarDatos();
+    const int antes = c->LastRow() - c->FirstRow() + 1;
+    for (int veces : {4, 1}) {
+        SCOPED_TRACE(veces);
+        c->setTamano(c->Ancho(), alto * veces);
+        const int filas = c->LastRow() - c->FirstRow() + 1;
+        EXPECT_EQ(filas > antes, veces > 1) << filas << " rows, " << antes << " before";
+        for (int r = c->FirstRow(); r <= c->LastRow(); ++r)
+            EXPECT_EQ(c->TextMatrix(r, 1), QStringLiteral("%1A").arg(r - c->FirstRow() + 1, 8, 10, QChar(u'0')))
+                << "row " << r;
+    }
+}
+
 } // namespace
+

@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QWindow>
+#include <QtTest/QTest>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -950,4 +951,76 @@ TEST_F(Listas, LosBotonesDeLasListasMuestranSuTextoEntero)
             l->Cmd_Click(4);
         }
     }
+}
+
+namespace {
+// What the page grid of a list shows: the grid row at its top, the first and last page rows,
+// and how many more whole rows its view would hold below the last.
+struct Pagina {
+    int arriba, primera, ultima, libres;
+};
+Pagina pagina(VentanaLista& l)
+{
+    QApplication::processEvents();
+    ui::FlexGrid& g = *l.findChild<ctrlListaWidget*>()->grdLista();
+    const int fila = ui::twips::toPixels(g.rowHeight(0));
+    const int filas = 1 + (l.lista().LastRow() - g.topRow() + 1);  // the header and the page
+    return {g.topRow(), int(l.lista().FirstRow()), int(l.lista().LastRow()), (g.viewport()->height() - filas * fila) / fila};
+}
+} // namespace
+
+// A long perceptor list in a large main window: the page starts at its first row after every
+// move (the spare rows above and below it stay out of view), fills the list's area, follows
+// the window's size, and keeps its size after edits.
+TEST_F(Listas, LaPaginaLlenaSuSitioYEmpiezaEnSuPrimeraFila)
+{
+    declarante("B12345674", "ARANA SA");
+    const auto sql = [&](const QString& s) { ASSERT_TRUE(ctx().objBDEscritura->booEjecutarSQL(s, true, true)) << s.toStdString(); };
+    sql("BEGIN");
+    for (int i = 1; i <= 300; ++i) {
+        const int n = 30000000 + i;
+        const QString nif = QString::number(n) + QLatin1Char("TRWAGMYFPDXBNJZSQVHLCKE"[n % 23]);
+        sql(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', 'PEREZ URIA ANE')").arg(nif));
+        sql(QStringLiteral("INSERT INTO PERCEPTOR (NIF_DEC, COD_PER, NIF, COD_REP, NOMBRE_REP, PROVINCIA, "
+                                  "PROVINCIA_COD, MODALIDAD, EJ_DEVENGO, RDTOS_CAP_MOB, IMP_NOINT, REDUCCIONES, "
+                                  "BASE_RET_IC, RET, RET_IC) VALUES ('B12345674', %1, '%2', 0, '', 'VANTORA', 48, 1, "
+                                  "2003, 100, 0, 0, 100, 15, 15)").arg(i).arg(nif));
+    }
+    sql("COMMIT");
+    mdi->resize(1600, 1000);
+    auto* l = abrirRetenedores();
+    ASSERT_TRUE(l);
+    l->Cmd_Click(6);
+    auto* p = ventana<F_PERCEPTOR_LISTA>();
+    ASSERT_TRUE(p);
+    ui::FlexGrid* g = p->findChild<ctrlListaWidget*>()->grdLista();
+    const auto enPrimeraFila = [&](const char* paso) {
+        const Pagina k = pagina(*p);
+        EXPECT_EQ(k.arriba, k.primera) << paso;
+        EXPECT_EQ(k.libres, 0) << paso;
+        return k;
+    };
+    const Pagina inicial = enPrimeraFila("al abrir");
+    EXPECT_GT(inicial.ultima - inicial.primera + 1, 30);
+    g->setFocus();
+    for (auto [tecla, paso] : {std::pair{Qt::Key_PageDown, "AvPág"}, std::pair{Qt::Key_End, "Fin"},
+                               std::pair{Qt::Key_Home, "Inicio"}, std::pair{Qt::Key_PageDown, "AvPág otra vez"}}) {
+        QTest::keyClick(g, tecla);
+        enPrimeraFila(paso);
+    }
+    mdi->resize(1200, 700);
+    const Pagina menor = enPrimeraFila("más pequeña");
+    EXPECT_LT(menor.ultima - menor.primera, inicial.ultima - inicial.primera);
+    mdi->resize(1600, 1000);
+    enPrimeraFila("otra vez grande");
+    auto* control = p->findChild<ctrlListaWidget*>();
+    const QSize tam = control->size();
+    for (int vez = 0; vez < 2; ++vez) {
+        entrada = [&](clsMarcoEntrada&, VentanaEntrada& v) { pulsar(v, "cmd", 0); };
+        p->Cmd_Click(1);
+        QApplication::processEvents();
+        EXPECT_EQ(control->size(), tam) << vez;
+        enPrimeraFila("tras modificar");
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
 }

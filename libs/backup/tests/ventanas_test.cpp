@@ -138,6 +138,26 @@ TEST(VentanasCopiaQt, TheDriveListLeavesOutTheSystemsMounts)
     EXPECT_TRUE(unidadesDisponibles().contains("/"));
 }
 
+static void esperar(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+// The tree's current folder lies in its view, its name whole (the icon and the whole text).
+static bool aLaVista(QTreeView* arbol)
+{
+    const QRect r = arbol->visualRect(arbol->currentIndex());
+    const QString nombre = arbol->model()->data(arbol->currentIndex()).toString();
+    const int fin = r.left() + arbol->iconSize().width() + arbol->fontMetrics().horizontalAdvance(nombre);
+    return !r.isEmpty() && r.top() >= 0 && r.bottom() < arbol->viewport()->height() && r.left() >= 0 &&
+           fin <= arbol->viewport()->width() && fin <= r.right();
+}
+
 // Both folder trees show the folder they open at once the file system has been listed in the
 // background (the folders above it fill and would push it out of sight), and leave the view
 // alone once the user scrolls it.
@@ -146,18 +166,6 @@ TEST(VentanasCopiaQt, TheStartFolderIsInSightOnceTheTreeHasFilled)
     rt::testing::ScratchFolders s;
     const QString datos = s.file(".local/share/tesva2003");
     QDir().mkpath(datos);
-    const auto esperar = [](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
-    };
-    const auto aLaVista = [](QTreeView* arbol) {
-        const QRect r = arbol->visualRect(arbol->currentIndex());
-        return !r.isEmpty() && arbol->viewport()->rect().contains(r);
-    };
     ModeloGuardar g;
     g.strPathDefecto = datos;
     F_GUARDAR fg(g);
@@ -188,4 +196,28 @@ TEST(VentanasCopiaQt, TheStartFolderIsInSightOnceTheTreeHasFilled)
     EXPECT_LT(subido, antes);
     esperar(300);
     EXPECT_EQ(fg.Carpeta->verticalScrollBar()->value(), subido);
+}
+
+// A folder deep down: the trees scroll sideways to show its name whole.
+TEST(VentanasCopiaQt, ADeepFolderShowsItsWholeName)
+{
+    rt::testing::ScratchFolders s;
+    const QString carpeta = s.file(".local/share/tesva2003/Disquetes/Copias de seguridad");
+    QDir().mkpath(carpeta);
+    ModeloGuardar g;
+    g.strPathDefecto = carpeta;
+    F_GUARDAR fg(g);
+    ModeloElegir e;
+    e.strPathDefecto = carpeta;
+    F_ELEGIR fe(e);
+    fg.show();
+    fe.show();
+    for (int i = 0; i < 150 && !(aLaVista(fg.Carpeta) && aLaVista(fe.Carpeta)); ++i)
+        esperar(30);
+    for (QTreeView* arbol : {fg.Carpeta, fe.Carpeta})
+        EXPECT_TRUE(aLaVista(arbol)) << arbol->window()->objectName().toStdString() << ": "
+                                     << arbol->visualRect(arbol->currentIndex()).width() << " pixels wide from " << arbol->visualRect(arbol->currentIndex()).x() << " in a view "
+                                     << arbol->viewport()->width() << " wide";
+    QDir().mkpath("shots");
+    fg.grab().save("shots/F_GUARDAR_carpeta_honda.png");
 }

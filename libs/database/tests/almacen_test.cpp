@@ -1,7 +1,7 @@
 #include "BFG_BAS.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "clsSGBD.h"
-#include "sqlite/JetSql.h"
+#include "runtime/Fold.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 
@@ -209,7 +209,7 @@ TEST(Almacen, GeneratedQueries)
     const QStringList esperados{"AVILA", "BILBAO", "PEÑA"};
     ASSERT_EQ(distintos.size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(db::jet::foldCompare(distintos[i], esperados[i]), 0) << distintos[i].toStdString();
+        EXPECT_EQ(rt::foldCompare(distintos[i], esperados[i]), 0) << distintos[i].toStdString();
 
     auto condicion = [](const char* campo, const char* tipo, const char* valor) {
         auto c = rt::newCollection();

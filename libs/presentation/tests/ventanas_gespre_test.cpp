@@ -246,6 +246,26 @@ TEST(VentanaSeleccion, AListThePrinterRefusesGivesOneBox)
     prn::installPrinter(anterior);
 }
 
+// Widths saved narrower than the titles (in the other language, say) give way to them.
+TEST(VentanaSeleccion, EveryTitleFitsItsColumn)
+{
+    rt::ScopedRecordingBoxes boxes;
+    Seleccion s("E");
+    QTreeWidget* lista = s.v->lstPresentacion();
+    for (int c = 0; c < lista->columnCount(); ++c)
+        lista->setColumnWidth(c, 12);
+    ASSERT_TRUE(s.v->Descargar());
+    delete s.v;
+    s.v = new F_SELECCION();
+    s.v->objGesPresentacion = &s.g;
+    s.v->Mostrar();
+    lista = s.v->lstPresentacion();
+    for (int c = 0; c < lista->columnCount(); ++c) {
+        const QString titulo = lista->headerItem()->text(c);
+        EXPECT_GE(lista->columnWidth(c), lista->header()->fontMetrics().horizontalAdvance(titulo)) << titulo.toStdString();
+    }
+}
+
 TEST(VentanaOrden, MovesFieldsBetweenTheLists)
 {
     rt::ScopedRecordingBoxes boxes;

@@ -82,3 +82,22 @@ TEST(Progreso, CancelAsksFirst)
     EXPECT_TRUE(g.ventana().close());
     EXPECT_TRUE(g.booCancelado());
 }
+
+// The destination's path stays readable however long: its start and its end, the whole as a tip.
+TEST(Progreso, ALongDestinationShowsItsStartAndItsEnd)
+{
+    clsGestorProgreso g;
+    g.setStrIdioma("C");
+    g.Mostrar();
+    QLabel& etiqueta = *g.ventana().lblProcesoGeneral;
+    const QString ruta = QStringLiteral("/home/contable/.local/share/tesva2003/Disquetes/A/SE2003");
+    g.setStrProcesoGeneral(ruta);
+    EXPECT_LE(etiqueta.fontMetrics().horizontalAdvance(etiqueta.text()), etiqueta.contentsRect().width());
+    EXPECT_TRUE(etiqueta.text().startsWith(QStringLiteral("/home"))) << etiqueta.text().toStdString();
+    EXPECT_TRUE(etiqueta.text().endsWith(QStringLiteral("SE2003"))) << etiqueta.text().toStdString();
+    EXPECT_EQ(etiqueta.toolTip(), ruta);
+    g.setStrProcesoGeneral(QStringLiteral("A:"));
+    EXPECT_EQ(etiqueta.text(), QStringLiteral("A:"));
+    EXPECT_TRUE(etiqueta.toolTip().isEmpty());
+
+}

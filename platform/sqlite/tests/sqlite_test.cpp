@@ -1,5 +1,6 @@
 #include "sqlite/Database.h"
 #include "sqlite/JetSql.h"
+#include "runtime/Fold.h"
 #include "runtime/Error.h"
 
 #include <QFile>
@@ -179,8 +180,8 @@ TEST(JetSql, FoldingOrdersAsciiAndOtherLettersAlike)
     auto signo = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
     for (const Caso& c : casos) {
         const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
-        EXPECT_EQ(signo(db::jet::foldCompare(a, b)), c.signo) << c.a << " " << c.b;
-        EXPECT_EQ(signo(db::jet::foldCompare(b, a)), -c.signo) << c.b << " " << c.a;
+        EXPECT_EQ(signo(rt::foldCompare(a, b)), c.signo) << c.a << " " << c.b;
+        EXPECT_EQ(signo(rt::foldCompare(b, a)), -c.signo) << c.b << " " << c.a;
     }
 }
 

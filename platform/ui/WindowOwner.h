@@ -1,0 +1,28 @@
+#pragma once
+// Every window of the program stands over the window that opened it, so that the window
+// manager keeps it above that one and a click there never hides it:
+// - a dialog made without a parent belongs to its opener;
+// - a window made without a parent while its opener waits (the opener disabled, as the main
+//   window is while a library's window runs, or the opener itself one that must be answered)
+//   belongs to its opener too, and is modal over it when the opener is disabled;
+// - a window that belongs to another, by its parent or by the rule above, is shown to the
+//   window manager as that one's dialog (the manager keeps only dialogs above their owner).
+// The opener is the window the user works in when the window shows: the modal window in
+// front, else the active window, else the window shown last. Main windows, pop-ups, tool
+// tips and splash screens keep their own ways.
+// A window shown is also made as wide as its title needs, when its size allows it: the window
+// manager would cut the title of a narrower one.
+
+class QWidget;
+
+namespace ui {
+
+// Installs the rule for the whole program; once the QApplication exists. Calling it again
+// changes nothing.
+void installWindowOwners();
+
+// The window that a window showing now would belong to (none when no window of the program
+// is shown); `except` is never the answer.
+QWidget* windowOpener(const QWidget* except = nullptr);
+
+} // namespace ui
