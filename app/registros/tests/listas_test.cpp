@@ -303,7 +303,8 @@ TEST_F(Listas, LasVentanasDeEntradaNoTienenCajaDeControl)
             vista = true;
             ASSERT_TRUE(v.windowHandle()) << c.ventana;
             const Qt::WindowFlags marco = v.windowHandle()->flags();
-            EXPECT_EQ(marco & Qt::WindowType_Mask, Qt::Window) << c.ventana;
+            // A window of its own, declared a dialog of the main window it belongs to.
+            EXPECT_EQ(marco & Qt::WindowType_Mask, Qt::Dialog) << c.ventana;
             for (Qt::WindowType sin :
                  {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowFullscreenButtonHint})
                 EXPECT_FALSE(marco.testFlag(sin)) << c.ventana << " " << std::hex << int(sin);
