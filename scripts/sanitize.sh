@@ -21,7 +21,11 @@ cmake --build build-asan -j "$(nproc)"
 # The kill sweeps preload a library of their own into their children, ahead of the sanitizer's
 # runtime: verify_asan_link_order=0 lets those children start. Leaks inside system libraries
 # that the program cannot mend are listed in cmake/fuzz-lsan.supp.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:verify_asan_link_order=0:detect_stack_use_after_return=0"
+# intercept_tls_get_addr=0: this runtime's own record of each thread's dynamic TLS can hold a
+# stale entry (seen in the print module's tests once libcups and its dependencies are loaded),
+# and the leak check then crashes reading it at exit ("Tracer caught signal 11"). Without it the
+# dynamic TLS blocks are still scanned as the heap blocks they are, reached from the thread.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:verify_asan_link_order=0:detect_stack_use_after_return=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/cmake/fuzz-lsan.supp:print_suppressions=0"
 cd build-asan
