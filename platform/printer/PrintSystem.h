@@ -15,10 +15,17 @@
 
 namespace prn {
 
+// Whether two names are one printer's: device names compare trimmed, without regard to case.
+bool samePrinter(const QString& a, const QString& b);
+
 struct PrinterList {
     QStringList names;    // in the system's order
     QString defaultName;  // empty: no default printer
     QString error;        // not empty: the print system could not be asked, and why
+
+    // The name the system gives the printer `name` stands for (samePrinter); empty when it has
+    // none of that name.
+    QString find(const QString& name) const;
 };
 
 class PrintSystem {
@@ -86,6 +93,8 @@ private:
 
 // The reasons the printer layer gives, in the program's language.
 namespace reason {
+// Whether the program's language, which the layer's texts follow, is Basque.
+bool euskera();
 QString noPrinters();
 QString noDefault();
 QString notInstalled();

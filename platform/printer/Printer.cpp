@@ -23,7 +23,7 @@
 namespace prn {
 namespace {
 
-bool euskera() { return rt::applicationLanguage() == u"E"; }
+using reason::euskera;
 
 Failure& ultimoFallo()
 {
@@ -307,11 +307,7 @@ private:
             if (cola.isEmpty())
                 fallo(QString(), lista.names.isEmpty() ? reason::noPrinters() : reason::noDefault());
         } else {
-            for (const QString& n : lista.names)
-                if (n.trimmed().compare(m_target.trimmed(), Qt::CaseInsensitive) == 0) {
-                    cola = n;
-                    break;
-                }
+            cola = lista.find(m_target);
             if (cola.isEmpty())
                 fallo(m_target, reason::notInstalled());
         }
@@ -639,7 +635,7 @@ QString currentPrinterName()
 
 void selectPrinter(const QString& deviceName)
 {
-    if (installed() && installedName().trimmed().compare(deviceName.trimmed(), Qt::CaseInsensitive) == 0)
+    if (installed() && samePrinter(installedName(), deviceName))
         return;
     installPrinter(systemPrinter(deviceName), deviceName);
 }
