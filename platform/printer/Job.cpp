@@ -187,7 +187,10 @@ bool Job::pedirPdf()
     const QString fichero = askPdfFile(m_title, m_pdfName);
     if (fichero.isEmpty())
         return false;
-    usar(pdfPrinter(fichero), QString());
+    PrinterPtr pdf = pdfPrinter(fichero);
+    if (!rt::trap(m_boxTitle, [&] { pdf->prepare(); }))
+        return false;
+    usar(pdf, QString());
     return true;
 }
 

@@ -172,6 +172,7 @@ QString notFound(const QString& printer)
 }
 QString systemGone() { return texto("el sistema de impresión no responde", "inprimatze-sistemak ez du erantzuten"); }
 QString notAccepting() { return texto("la impresora no admite trabajos", "inprimagailuak ez du lanik onartzen"); }
+QString cannotWrite() { return texto("no se puede escribir el fichero", "ezin da fitxategia idatzi"); }
 QString notAllowed() { return texto("no tiene permiso para imprimir en ella", "ez duzu bertan inprimatzeko baimenik"); }
 } // namespace reason
 

@@ -101,6 +101,8 @@ QString notInstalled();
 QString systemGone();
 QString notAccepting();
 QString notAllowed();
+// A PDF file that cannot be written.
+QString cannotWrite();
 // "no se encuentra la impresora '…'", for a printer named where it is looked for.
 QString notFound(const QString& printer);
 } // namespace reason

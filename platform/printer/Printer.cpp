@@ -34,7 +34,7 @@ Failure& ultimoFallo()
 // A failure of the printer (or of the file) `quien`, and why.
 [[noreturn]] void fallo(const QString& quien, const QString& porque, bool fichero = false)
 {
-    ultimoFallo() = {quien, porque};
+    ultimoFallo() = {quien, fichero ? reason::cannotWrite() : porque};
     rt::throwError(errPrinter, fichero ? (euskera() ? QStringLiteral("Ezin da '%1' fitxategia idatzi.")
                                                     : QStringLiteral("No se puede escribir el fichero '%1'."))
                                              .arg(quien)
@@ -270,7 +270,16 @@ public:
             QFile::remove(m_work);
     }
     int page() const override { return m_page; }
-    void prepare() override { usable(); }
+    void prepare() override
+    {
+        usable();
+        // A PDF file's folder must take its work file: found now, before anything is drawn.
+        if (m_kind != Kind::System && !m_painter.isActive()) {
+            QTemporaryFile prueba(QFileInfo(m_target).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+            if (!prueba.open())
+                fallo(m_target, {}, true);
+        }
+    }
     void setJobName(const QString& name) override { m_jobName = name; }
     QString destination() const override
     {
