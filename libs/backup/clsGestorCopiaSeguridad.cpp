@@ -4,6 +4,7 @@
 #include "Compresor.h"
 #include "runtime/Error.h"
 #include "runtime/FileCopy.h"
+#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "ui/Hourglass.h"
@@ -123,15 +124,13 @@ bool resueltaDentro(const QString& base, const QString& ruta)
     const QString raiz = QFileInfo(limpia).canonicalFilePath();
     if (raiz.isEmpty())
         return !QFileInfo(limpia).isSymLink();  // nothing below a missing folder can be followed
-    const QString prefijo = raiz.endsWith(QLatin1Char('/')) ? raiz : raiz + QLatin1Char('/');
     QString actual = limpia;
     for (const QString& parte : QDir::cleanPath(ruta).mid(limpia.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         actual += QLatin1Char('/') + parte;
         const QFileInfo info(actual);
         if (!info.isSymLink() && !info.exists())
             return true;
-        const QString real = info.canonicalFilePath();
-        if (real.isEmpty() || (real != raiz && !real.startsWith(prefijo)))
+        if (!rt::folders::sameOrInside(info.canonicalFilePath(), raiz))
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "BFG_FIC.h"
 #include "runtime/Error.h"
+#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "ui/Hourglass.h"
@@ -75,12 +76,6 @@ QStringList safeParts(QString name)
     return parts;
 }
 
-bool inside(const QString& canonicalRoot, const QString& real)
-{
-    const QString prefix = canonicalRoot.endsWith('/') ? canonicalRoot : canonicalRoot + '/';
-    return !real.isEmpty() && (real == canonicalRoot || real.startsWith(prefix));
-}
-
 // Walks `parts` below `root` one folder at a time: a folder that is there must lie inside the
 // root once links are resolved, and a missing one is made only below a folder known to be
 // inside. The folders made are added to `made`. False when a part is no folder or leads out.
@@ -91,7 +86,7 @@ bool foldersInside(const QString& root, const QString& canonicalRoot, const QStr
         const QString next = current + '/' + part;
         const QFileInfo info(next);
         if (info.isSymLink() || info.exists()) {
-            if (!info.isDir() || !inside(canonicalRoot, info.canonicalFilePath()))
+            if (!info.isDir() || !rt::folders::sameOrInside(info.canonicalFilePath(), canonicalRoot))
                 return false;
         } else if (QDir().mkdir(next)) {
             made << next;

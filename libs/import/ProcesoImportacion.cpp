@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace importacion {
@@ -106,6 +107,31 @@ CampoLinea campoLinea(const ClsCampo& c, std::int32_t fila)
     return r;
 }
 } // namespace
+
+void LineasGrupos::clear()
+{
+    m_tramos.clear();
+    m_total = 0;
+}
+
+void LineasGrupos::agregar(std::int64_t linea)
+{
+    // A group on the line after the last one's continues its run.
+    const bool sigue = linea > 0 && !m_tramos.empty() && m_tramos.back().linea > 0 &&
+                       linea == m_tramos.back().linea + std::int64_t(m_total - m_tramos.back().desde);
+    if (!sigue)
+        m_tramos.push_back({m_total, linea});
+    ++m_total;
+}
+
+std::int64_t LineasGrupos::linea(std::size_t posicion) const
+{
+    if (posicion >= m_total)
+        return 0;
+    const auto t = std::upper_bound(m_tramos.begin(), m_tramos.end(), posicion,
+                                    [](std::size_t p, const Tramo& x) { return p < x.desde; }) - 1;
+    return t->linea > 0 ? t->linea + std::int64_t(posicion - t->desde) : 0;
+}
 
 QString strAgrupado(std::int64_t n)
 {
@@ -566,7 +592,7 @@ void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea,
             rt::throwError(rt::errDuplicateKey);
         if (!colDatos.agregarRegistro(linea, tipo, e.strNombre, clave, padre))
             rt::throwError(rt::errIO, QStringLiteral("No se pudo guardar el registro en la carpeta temporal."));
-        m_lineaGrupo.push_back(std::uint32_t(std::min<std::int64_t>(m_lineaActual, UINT32_MAX)));
+        m_lineaGrupo.agregar(m_lineaActual);
     });
     AgregarRegistroGrid(linea, tipo, fila.rejilla);
     if (correcto) {
@@ -643,7 +669,7 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 if (colDatos.contains(clave))
                     rt::throwError(rt::errDuplicateKey);
                 colDatos.agregar(g);
-                m_lineaGrupo.push_back(0);
+                m_lineaGrupo.agregar(0);
                 booRetenedorExistente = true;
             });
         }
@@ -867,7 +893,7 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
         if (importable && (!guardado || !sinFallo)) {
             // A record not stored is named with what the host said of it.
             auto e = m_gestor.entidad(grupo->strEntidad);
-            NoImportado r = identificar(i - 1 < int(m_lineaGrupo.size()) ? m_lineaGrupo[std::size_t(i - 1)] : 0,
+            NoImportado r = identificar(m_lineaGrupo.linea(std::size_t(i - 1)),
                                         e ? e->strTipoRegistro : QString(), grupo->strLinea());
             r.razones = textosGrupo.isEmpty()
                             ? QStringList{mensaje(m_gestor, "M_NO_ADMITIDO",

@@ -50,6 +50,28 @@ struct NoImportado {
     QStringList razones;
 };
 
+// The line of the file of each accepted group, by the group's position (from 0; line 0: a group
+// that comes from no line, such as a row of the program's lists). Accepted lines mostly follow
+// one another: they are kept as runs of consecutive lines, so that memory stays flat however
+// many records the file holds.
+class LineasGrupos {
+public:
+    void clear();
+    // The line of the next group.
+    void agregar(std::int64_t linea);
+    // The line of the group at `posicion`; 0 for one that came from no line or was never added.
+    std::int64_t linea(std::size_t posicion) const;
+    std::size_t tramos() const { return m_tramos.size(); }
+
+private:
+    struct Tramo {
+        std::size_t desde;   // the position of its first group
+        std::int64_t linea;  // that group's line; the next groups of the run on the next lines
+    };
+    std::vector<Tramo> m_tramos;
+    std::size_t m_total = 0;
+};
+
 // Thousands grouped by threes with the thousands point of the program's screen texts, the
 // separator of both its languages ("2.017", "1.234.567"), whatever the process locale.
 QString strAgrupado(std::int64_t n);
@@ -138,8 +160,8 @@ private:
     std::shared_ptr<Formato> m_fmt;
     std::map<QString, std::int32_t> m_importados;
     std::map<QString, std::int32_t> m_rechazados;
-    // The line of the file of each accepted group, by its position in colDatos (0: a list row).
-    std::vector<std::uint32_t> m_lineaGrupo;
+    // The line of the file of each accepted group, by its position in colDatos.
+    LineasGrupos m_lineaGrupo;
     std::int64_t m_lineaActual = 0;
     std::int32_t m_entradasLog = 0;
 };

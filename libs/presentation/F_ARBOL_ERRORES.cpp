@@ -148,20 +148,11 @@ void F_ARBOL_ERRORES::CargarComboImpresoras()
     m_cmdImprimir->setEnabled(m_cboImpresoras->count() > 0);
 }
 
-// The printer chosen, by the name it goes by among the installed ones (the last of that name),
-// or the PDF entry.
+// The printer chosen in the list (the print-out finds it among the installed ones), or the PDF
+// entry.
 QString F_ARBOL_ERRORES::strImpresoraElegida() const
 {
-    if (m_cboImpresoras->currentIndex() < 0 || prn::isPdfEntry(m_cboImpresoras->currentText()))
-        return m_cboImpresoras->currentIndex() < 0 ? QString() : prn::pdfEntry();
-    const QString elegida = rt::ucase(rt::trim(m_cboImpresoras->currentText()));
-    QString encontrada = m_cboImpresoras->currentText();
-    rt::ignoreErrors([&] {
-        for (const QString& nombre : prn::installedPrinterNames())
-            if (rt::ucase(rt::trim(nombre)) == elegida)
-                encontrada = nombre;
-    });
-    return encontrada;
+    return m_cboImpresoras->currentIndex() < 0 ? QString() : m_cboImpresoras->currentText();
 }
 
 void F_ARBOL_ERRORES::AgregarNodo(QTreeWidgetItem* nodo, QTreeWidgetItem* padre, int imagen)

@@ -600,11 +600,8 @@ bool ClsProcesadorImpresion::booSeleccionarImpresora()
     // A name that is no installed printer's and ends in ".pdf" is the path of PDF files (one
     // per document); an installed printer of that name is a printer all the same.
     const prn::PrinterList lista = prn::printSystem().printers();
-    const QStringList& nombres = lista.names;
-    const bool esImpresora = std::any_of(nombres.begin(), nombres.end(), [&](const QString& n) {
-        return rt::trim(n).compare(rt::trim(m_strImpresora), Qt::CaseInsensitive) == 0;
-    });
-    if (!esImpresora && m_strImpresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    const QString instalada = m_strImpresora.isEmpty() ? QString() : lista.find(m_strImpresora);
+    if (instalada.isEmpty() && m_strImpresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         // One series of files for the processor's documents.
         if (!m_Pdf || prn::currentPrinterName() != m_strImpresora) {
             m_Pdf = prn::pdfSeriesPrinter(m_strImpresora);
@@ -616,17 +613,15 @@ bool ClsProcesadorImpresion::booSeleccionarImpresora()
     // documents cannot go where the run was told, and it says so (never on another printer).
     if (!lista.error.isEmpty())
         return booFalloImpresora({m_strImpresora, lista.error});
-    if (nombres.isEmpty())
+    if (lista.names.isEmpty())
         return booFalloImpresora({m_strImpresora, prn::reason::noPrinters()});
     if (m_strImpresora.isEmpty())
         return true;
-    for (const QString& n : nombres)
-        if (rt::trim(n).toUpper() == rt::trim(m_strImpresora).toUpper()) {
-            if (prn::currentPrinterName() != n || !prn::installedPrinter())
-                prn::installPrinter(prn::systemPrinter(n), n);
-            return true;
-        }
-    return booFalloImpresora({m_strImpresora, prn::reason::notInstalled()});
+    if (instalada.isEmpty())
+        return booFalloImpresora({m_strImpresora, prn::reason::notInstalled()});
+    if (prn::currentPrinterName() != instalada || !prn::installedPrinter())
+        prn::installPrinter(prn::systemPrinter(instalada), instalada);
+    return true;
 }
 
 bool ClsProcesadorImpresion::booFalloImpresora(const prn::Failure& p_Fallo)

@@ -14,7 +14,7 @@
 namespace prn {
 namespace {
 
-bool euskera() { return rt::applicationLanguage() == u"E"; }
+using reason::euskera;
 
 class QtDialogs : public Dialogs {
 public:
@@ -130,10 +130,8 @@ Job::Job(const QString& title, const QString& printerName, const QString& pdfNam
         return;
     }
     const bool programa = printerName.trimmed().isEmpty();
-    // The program's printer serves a printer chosen by its name (names compare trimmed, without
-    // regard to case).
-    const bool instalada = m_previous && (programa || m_previousName.trimmed().compare(printerName.trimmed(),
-                                                                                        Qt::CaseInsensitive) == 0);
+    // The program's printer serves a printer chosen by its name.
+    const bool instalada = m_previous && (programa || samePrinter(m_previousName, printerName));
     PrinterPtr candidata = instalada ? m_previous : systemPrinter(printerName);
     const QString nombre = instalada ? m_previousName : printerName;
     if (rt::ignoreErrors([&] { candidata->prepare(); })) {
@@ -189,7 +187,10 @@ bool Job::pedirPdf()
     const QString fichero = askPdfFile(m_title, m_pdfName);
     if (fichero.isEmpty())
         return false;
-    usar(pdfPrinter(fichero), QString());
+    PrinterPtr pdf = pdfPrinter(fichero);
+    if (!rt::trap(m_boxTitle, [&] { pdf->prepare(); }))
+        return false;
+    usar(pdf, QString());
     return true;
 }
 

@@ -9,11 +9,9 @@
 namespace prn {
 namespace {
 
-bool euskera() { return rt::applicationLanguage() == u"E"; }
-
 QString texto(const char* castellano, const char* vasco)
 {
-    return QString::fromUtf8(euskera() ? vasco : castellano);
+    return QString::fromUtf8(reason::euskera() ? vasco : castellano);
 }
 
 // Hundredths of a millimetre to points.
@@ -93,6 +91,16 @@ std::shared_ptr<PrintSystem>& instalado()
 
 } // namespace
 
+bool samePrinter(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+QString PrinterList::find(const QString& name) const
+{
+    for (const QString& n : names)
+        if (samePrinter(n, name))
+            return n;
+    return {};
+}
+
 std::shared_ptr<PrintSystem> cupsPrintSystem() { return std::make_shared<CupsPrintSystem>(); }
 
 PrintSystem& printSystem()
@@ -154,6 +162,7 @@ ScopedPrintSystem::~ScopedPrintSystem() { installPrintSystem(m_previous); }
 // ---- reasons ------------------------------------------------------------------------------
 
 namespace reason {
+bool euskera() { return rt::applicationLanguage() == u"E"; }
 QString noPrinters() { return texto("no hay ninguna impresora instalada", "ez dago inprimagailurik instalatuta"); }
 QString noDefault() { return texto("no hay ninguna impresora predeterminada", "ez dago inprimagailu lehenetsirik"); }
 QString notInstalled() { return texto("no está instalada", "ez dago instalatuta"); }
@@ -163,6 +172,7 @@ QString notFound(const QString& printer)
 }
 QString systemGone() { return texto("el sistema de impresión no responde", "inprimatze-sistemak ez du erantzuten"); }
 QString notAccepting() { return texto("la impresora no admite trabajos", "inprimagailuak ez du lanik onartzen"); }
+QString cannotWrite() { return texto("no se puede escribir el fichero", "ezin da fitxategia idatzi"); }
 QString notAllowed() { return texto("no tiene permiso para imprimir en ella", "ez duzu bertan inprimatzeko baimenik"); }
 } // namespace reason
 

@@ -15,10 +15,17 @@
 
 namespace prn {
 
+// Whether two names are one printer's: device names compare trimmed, without regard to case.
+bool samePrinter(const QString& a, const QString& b);
+
 struct PrinterList {
     QStringList names;    // in the system's order
     QString defaultName;  // empty: no default printer
     QString error;        // not empty: the print system could not be asked, and why
+
+    // The name the system gives the printer `name` stands for (samePrinter); empty when it has
+    // none of that name.
+    QString find(const QString& name) const;
 };
 
 class PrintSystem {
@@ -86,12 +93,16 @@ private:
 
 // The reasons the printer layer gives, in the program's language.
 namespace reason {
+// Whether the program's language, which the layer's texts follow, is Basque.
+bool euskera();
 QString noPrinters();
 QString noDefault();
 QString notInstalled();
 QString systemGone();
 QString notAccepting();
 QString notAllowed();
+// A PDF file that cannot be written.
+QString cannotWrite();
 // "no se encuentra la impresora '…'", for a printer named where it is looked for.
 QString notFound(const QString& printer);
 } // namespace reason

@@ -23,7 +23,7 @@
 namespace prn {
 namespace {
 
-bool euskera() { return rt::applicationLanguage() == u"E"; }
+using reason::euskera;
 
 Failure& ultimoFallo()
 {
@@ -34,7 +34,7 @@ Failure& ultimoFallo()
 // A failure of the printer (or of the file) `quien`, and why.
 [[noreturn]] void fallo(const QString& quien, const QString& porque, bool fichero = false)
 {
-    ultimoFallo() = {quien, porque};
+    ultimoFallo() = {quien, fichero ? reason::cannotWrite() : porque};
     rt::throwError(errPrinter, fichero ? (euskera() ? QStringLiteral("Ezin da '%1' fitxategia idatzi.")
                                                     : QStringLiteral("No se puede escribir el fichero '%1'."))
                                              .arg(quien)
@@ -270,7 +270,16 @@ public:
             QFile::remove(m_work);
     }
     int page() const override { return m_page; }
-    void prepare() override { usable(); }
+    void prepare() override
+    {
+        usable();
+        // A PDF file's folder must take its work file: found now, before anything is drawn.
+        if (m_kind != Kind::System && !m_painter.isActive()) {
+            QTemporaryFile prueba(QFileInfo(m_target).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+            if (!prueba.open())
+                fallo(m_target, {}, true);
+        }
+    }
     void setJobName(const QString& name) override { m_jobName = name; }
     QString destination() const override
     {
@@ -307,11 +316,7 @@ private:
             if (cola.isEmpty())
                 fallo(QString(), lista.names.isEmpty() ? reason::noPrinters() : reason::noDefault());
         } else {
-            for (const QString& n : lista.names)
-                if (n.trimmed().compare(m_target.trimmed(), Qt::CaseInsensitive) == 0) {
-                    cola = n;
-                    break;
-                }
+            cola = lista.find(m_target);
             if (cola.isEmpty())
                 fallo(m_target, reason::notInstalled());
         }
@@ -639,7 +644,7 @@ QString currentPrinterName()
 
 void selectPrinter(const QString& deviceName)
 {
-    if (installed() && installedName().trimmed().compare(deviceName.trimmed(), Qt::CaseInsensitive) == 0)
+    if (installed() && samePrinter(installedName(), deviceName))
         return;
     installPrinter(systemPrinter(deviceName), deviceName);
 }

@@ -85,7 +85,7 @@ public:
 
     // Settles where the next document goes (for a system printer without a name, the default
     // printer of this moment) and fails with 482, naming the printer and why, when it cannot
-    // go there. Drawing does it by itself.
+    // go there (for a PDF file, a folder that cannot take it). Drawing does it by itself.
     virtual void prepare() {}
     // The name of the next document (empty: the program's title when it begins).
     virtual void setJobName(const QString& name) = 0;

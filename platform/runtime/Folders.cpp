@@ -95,11 +95,6 @@ QString resolved(const QString& path)
     return rest.isEmpty() ? real : join(real, rest);
 }
 
-bool sameOrInside(const QString& folder, const QString& base)
-{
-    return folder == base || folder.startsWith(base.endsWith(u'/') ? base : base + u'/');
-}
-
 // The folder of a kind, not created: its override, its variable, its default.
 QString folderOf(Kind kind)
 {
@@ -212,6 +207,11 @@ void clearOverrides()
 {
     QMutexLocker lock(&g_mutex);
     g_overrides.clear();
+}
+
+bool sameOrInside(const QString& folder, const QString& base)
+{
+    return folder == base || folder.startsWith(base.endsWith(u'/') ? base : base + u'/');
 }
 
 } // namespace rt::folders

@@ -43,6 +43,9 @@ QString current();
 
 // Joins a folder and a relative name with "/".
 QString join(const QString& folder, const QString& name);
+// Whether `folder` is `base` or lies below it, comparing the paths as written (resolve both
+// first where links count).
+bool sameOrInside(const QString& folder, const QString& base);
 
 // The folder of a kind as its function returns it, without creating it (the uninstaller's
 // question: which folders hold the user's files).

@@ -511,6 +511,20 @@ protected:
         vigia.stop();
         return vista;
     }
+    // Closes the viewer once it may be: it refuses while it reads a file (on its first activation,
+    // the last one viewed). That read may be under way beneath the step that closes it (its
+    // events ran the step), so the close is tried again from the event loop, never waited for.
+    static void cerrarVisor(F_PANTALLA_VISOR& v)
+    {
+        auto* cerrar = new QTimer(&v);
+        QObject::connect(cerrar, &QTimer::timeout, &v, [&v, cerrar, intentos = 0]() mutable {
+            if (v.close())
+                cerrar->stop();
+            else if (++intentos == 400)
+                ADD_FAILURE() << "the viewer still refuses to close after 20 s";
+        });
+        cerrar->start(50);
+    }
     // A window the program shows over the main window, under a window manager: it is transient
     // for a window of the program and, after the user clicks the main window's title bar,
     // still above it. The screen is kept in the journey's record. Nothing without a manager.
@@ -1173,7 +1187,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                                                              << cajas->texts().join(" / ").toStdString();
                 cuaderno.captura(*v, nombre, "El visor sobre " + QFileInfo(fichero).fileName());
             }
-            v->close();
+            cerrarVisor(*v);
             break;  // the list was taken before the loads and the close ran events
         }
     });
@@ -1377,9 +1391,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         }));
         EXPECT_TRUE(conVentana<F_PANTALLA_VISOR>([&] { mdi.MnuVisor_Click(); }, [&](F_PANTALLA_VISOR& v) {
             enEuskera(QStringLiteral("F_PANTALLA_VISOR"), v);
-            // Closed once it may be: it refuses while it reads the file it opened with (the
-            // last one viewed).
-            EXPECT_TRUE(QTest::qWaitFor([&] { return v.close(); }, 20000));
+            cerrarVisor(v);
         }));
         EXPECT_TRUE(conVentana<F_IMPORTAR>([&] { mdi.MnuImportacion_Click(); }, [&](F_IMPORTAR& v) {
             enEuskera(QStringLiteral("F_IMPORTAR"), v);

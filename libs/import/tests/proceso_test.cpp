@@ -72,6 +72,24 @@ TEST(LectorLineas, AHugeLineIsCutAndTheNextLineStillRead)
     EXPECT_FALSE(cortada);
 }
 
+// The line of each accepted group, across list rows (line 0), gaps left by refused or blank lines
+// and a long run of lines that follow one another, which takes one entry whatever its length.
+TEST(LineasGrupos, EachGroupKeepsItsLine)
+{
+    importacion::LineasGrupos l;
+    std::vector<std::int64_t> lineas{0, 0, 1, 2, 3, 5, 6, 9, 0, 10, 11};
+    for (std::int64_t n = 12; n < 100012; ++n)
+        lineas.push_back(n);
+    for (const std::int64_t n : lineas)
+        l.agregar(n);
+    for (std::size_t i = 0; i < lineas.size(); ++i)
+        ASSERT_EQ(l.linea(i), lineas[i]) << i;
+    EXPECT_EQ(l.linea(lineas.size()), 0);
+    EXPECT_LE(l.tramos(), 7u);
+    l.clear();
+    EXPECT_EQ(l.linea(0), 0);
+}
+
 TEST(CadenaHost, FoldsEveryAnsiCode)
 {
     QString todo;

@@ -383,6 +383,9 @@ TEST(PaginasImpresion, APrinterThatCannotPrintIsKeptWithItsNameAndWhy)
         {{"OFICINA"}, "", "OFICINA", "", "la impresora no admite trabajos", true,
          "'OFICINA' (la impresora no admite trabajos)"},
         {{"OFICINA"}, "", "oficina", "", "", true, ""},
+        // PDF files in a folder that cannot take them: found before anything is drawn.
+        {{"OFICINA"}, "OFICINA", fx.dir.filePath("falta/impresos.pdf"), "", "", false,
+         "'" + fx.dir.filePath("falta/impresos.pdf") + "' (no se puede escribir el fichero)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fallo.toStdString());

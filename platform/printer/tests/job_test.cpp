@@ -141,3 +141,17 @@ TEST(Job, ARefusedDocumentGivesOneBoxNamingThePrinter)
     EXPECT_EQ(e.cajas->titles(), QStringList{"Cargar Grid"});
     EXPECT_TRUE(e.fake->jobs.empty());
 }
+
+// A PDF file whose folder cannot take it is told in one box naming it when the print-out
+// begins, and nothing is printed (else each drawing of a list would fail in a box of its own).
+TEST(Job, APdfFileThatCannotBeWrittenIsToldOnceWhenThePrintOutBegins)
+{
+    Entorno e;
+    const QString pdf = e.dir.filePath("falta/Listado.pdf");
+    e.dialogos->answers = {pdf};
+    Job job("Relación de declarantes", pdfEntry(), "Listado.pdf", "Cargar Grid");
+    EXPECT_FALSE(job);
+    EXPECT_EQ(e.cajas->texts(), QStringList{"No se puede escribir el fichero '" + pdf + "'."});
+    EXPECT_EQ(e.cajas->titles(), QStringList{"Cargar Grid"});
+    EXPECT_EQ(installedPrinter(), nullptr);
+}
