@@ -25,49 +25,45 @@ rt::VarType tipoDeMemoria(const QString& p_strTipo)
     return rt::vbEmpty;
 }
 
-// Where the checks last found a property of a split record: the rules read the same few
-// properties of every record, under the same texts, from records split by the same layout.
-// Kept per pair of texts: the 1-based positions of the object in the record and of the
-// property in the object, each checked against the key found there before it is used, and
-// the memory type the manager gives in its edition.
-struct Lugar {
-    QString strObjeto;
-    QString strPropiedad;
-    std::uint64_t edicion = 0;
-    rt::VarType sabido = rt::vbEmpty;
-    LugarClave objeto;
-    LugarClave propiedad;
-};
+using Lugar = PropiedadRegistro::Lugar;
 
+// Where the checks last found a property of a split record named by its texts: the rules read
+// the same few properties of every record, under the same texts, from records split by the
+// same layout. Kept per pair of texts.
 Lugar& lugar(const QString& objeto, const QString& propiedad)
 {
-    static thread_local std::vector<Lugar> lugares;
+    static thread_local std::vector<std::unique_ptr<PropiedadRegistro>> lugares;
     static thread_local std::size_t siguiente = 0;
     // Texts written in the code share their characters with the copies kept here.
-    for (Lugar& l : lugares)
-        if (l.strPropiedad.constData() == propiedad.constData() && l.strObjeto.constData() == objeto.constData() &&
-            l.strPropiedad.size() == propiedad.size() && l.strObjeto.size() == objeto.size())
-            return l;
-    for (Lugar& l : lugares)
-        if (l.strPropiedad == propiedad && l.strObjeto == objeto)
-            return l;
+    for (const auto& l : lugares)
+        if (l->strPropiedad.constData() == propiedad.constData() && l->strObjeto.constData() == objeto.constData() &&
+            l->strPropiedad.size() == propiedad.size() && l->strObjeto.size() == objeto.size())
+            return l->lugar;
+    for (const auto& l : lugares)
+        if (l->strPropiedad == propiedad && l->strObjeto == objeto)
+            return l->lugar;
     constexpr std::size_t kMaximo = 64;
-    Lugar nuevo;
-    nuevo.strObjeto = objeto;
-    nuevo.strPropiedad = propiedad;
+    auto nuevo = std::make_unique<PropiedadRegistro>(objeto, propiedad);
     if (lugares.size() < kMaximo) {
         lugares.push_back(std::move(nuevo));
-        return lugares.back();
+        return lugares.back()->lugar;
     }
-    Lugar& l = lugares[siguiente++ % kMaximo];
+    auto& l = lugares[siguiente++ % kMaximo];
     l = std::move(nuevo);
-    return l;
+    return l->lugar;
 }
 
-// The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it.
-std::shared_ptr<rt::Collection> objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
+// The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it: the
+// one found last when the record holds that very object at the place it was found.
+rt::Collection& objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
 {
-    return p_MAO.object<rt::Collection>(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
+    const rt::Variant& v = p_MAO.item(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
+    if (const rt::ObjectRef* o = v.objectIf(); o && o->get() == l.direccion && !l.coleccion.expired())
+        return *l.direccion;
+    const auto c = v.as<rt::Collection>();
+    l.coleccion = c;
+    l.direccion = c.get();
+    return *c;
 }
 
 // False, after the object manager's kind of box, when the value is not of the memory type.
@@ -119,13 +115,16 @@ std::int64_t digitos(const QString& texto, std::int64_t maximo)
             rt::throwError(rt::errTypeMismatch);
     }
     std::int64_t n = 0;
+    const std::int64_t decimo = maximo / 10;
+    const int ultima = int(maximo % 10);
     for (; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
         if (c < u'0' || c > u'9')
             rt::throwError(rt::errTypeMismatch);
-        if (n > (maximo - (c - u'0')) / 10)
+        const int d = c - u'0';
+        if (n > decimo || (n == decimo && d > ultima))
             rt::throwError(rt::errOverflow);
-        n = n * 10 + (c - u'0');
+        n = n * 10 + d;
     }
     return negativo ? -n : n;
 }
@@ -145,37 +144,59 @@ rt::Variant leerCampo(const rt::Variant& campo, rt::VarType deseado)
 
 } // namespace
 
-bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
-                          const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO)
+namespace {
+
+bool recuperarMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto, const QString& p_strPropiedad,
+                  rt::Variant& p_valor, const rt::Collection& p_MAO, Lugar& l)
 {
-    Lugar& l = lugar(p_strObjeto, p_strPropiedad);
-    const auto objeto = objetoMAO(p_MAO, p_strObjeto, l);
+    const rt::Collection& objeto = objetoMAO(p_MAO, p_strObjeto, l);
     bool r = false;
     rt::trap(kRecuperar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar, &l))
             return;
-        p_valor = leerCampo(objeto->item(posicionRecordada(*objeto, p_strPropiedad, l.propiedad, true)), p_valor.type());
+        p_valor = leerCampo(objeto.item(posicionRecordada(objeto, p_strPropiedad, l.propiedad, true)), p_valor.type());
         r = true;
     });
     return r;
 }
 
-bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
-                        const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO)
+bool asignarMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto, const QString& p_strPropiedad,
+                const rt::Variant& p_valor, const rt::Collection& p_MAO, Lugar& l)
 {
-    Lugar& l = lugar(p_strObjeto, p_strPropiedad);
-    const auto objeto = objetoMAO(p_MAO, p_strObjeto, l);
+    rt::Collection& objeto = objetoMAO(p_MAO, p_strObjeto, l);
     bool r = false;
     rt::trap(kAsignar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar, &l))
             return;
-        if (const int i = posicionRecordada(*objeto, p_strPropiedad, l.propiedad, false))
-            objeto->itemRef(i) = p_valor;
+        if (const int i = posicionRecordada(objeto, p_strPropiedad, l.propiedad, false))
+            objeto.itemRef(i) = p_valor;
         else
-            objeto->add(p_valor, p_strPropiedad);
+            objeto.add(p_valor, p_strPropiedad);
         r = true;
     });
     return r;
+}
+
+} // namespace
+
+const rt::Variant* valorMAO(const rt::Collection& p_MAO, const PropiedadRegistro& p_Propiedad)
+{
+    const rt::Collection& objeto = objetoMAO(p_MAO, p_Propiedad.strObjeto, p_Propiedad.lugar);
+    const int i = posicionRecordada(objeto, p_Propiedad.strPropiedad, p_Propiedad.lugar.propiedad, false);
+    return i ? &objeto.item(i) : nullptr;
+}
+
+bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                          const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO)
+{
+    return recuperarMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, p_MAO,
+                        lugar(p_strObjeto, p_strPropiedad));
+}
+
+bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                        const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO)
+{
+    return asignarMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, p_MAO, lugar(p_strObjeto, p_strPropiedad));
 }
 
 bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
@@ -185,6 +206,24 @@ bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, cons
         return booRecuperarValorMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, m_colDatos);
     const auto objeto = m_colDatos.object<rt::Collection>(p_strObjeto);
     return p_GestorObjetos.RecuperarValor(p_strObjeto, p_strPropiedad, p_valor, *objeto);
+}
+
+bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                                   rt::Variant& p_valor) const
+{
+    if (m_Forma == Forma::MAO)
+        return recuperarMAO(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor, m_colDatos,
+                            p_Propiedad.lugar);
+    return RecuperarValor(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor);
+}
+
+bool DatosRegistro::AsignarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                                 const rt::Variant& p_valor) const
+{
+    if (m_Forma == Forma::MAO)
+        return asignarMAO(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor, m_colDatos,
+                          p_Propiedad.lugar);
+    return AsignarValor(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor);
 }
 
 bool DatosRegistro::AsignarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,

@@ -14,6 +14,8 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <cstdint>
+#include <memory>
 
 // Reads a field of a split record into p_valor, whose type is the one wanted and must be the
 // property's memory type. A property the record lacks, a wanted type that is not the
@@ -39,6 +41,38 @@ struct LugarClave {
 int posicionRecordada(const rt::Collection& p_Coleccion, const QString& p_strClave, LugarClave& p_Lugar,
                       bool p_booObligada);
 
+// A property the checks read (and write) record after record under the same two names. In a
+// split record it is looked up once: later records are read at the places where the object and
+// the property were found, each checked against the key found there, with the memory type the
+// object manager gave it in its edition, and the object found kept (so that finding it again
+// is comparing it). The same reads as by the names, at a fraction of the cost.
+class PropiedadRegistro {
+public:
+    PropiedadRegistro(const QString& p_strObjeto, const QString& p_strPropiedad)
+        : strObjeto(p_strObjeto), strPropiedad(p_strPropiedad)
+    {
+    }
+    const QString strObjeto;
+    const QString strPropiedad;
+
+    // Where it was found, and its memory type in an edition of the object manager.
+    struct Lugar {
+        std::uint64_t edicion = 0;
+        rt::VarType sabido = rt::vbEmpty;
+        LugarClave objeto;
+        LugarClave propiedad;
+        // The object found under strObjeto, not held (a record fills again in place the objects
+        // nothing else holds): while it lives, an object at that address is that object.
+        std::weak_ptr<rt::Collection> coleccion;
+        rt::Collection* direccion = nullptr;
+    };
+    mutable Lugar lugar;
+};
+
+// The value of a property of a split record as it stands (no conversion), or nullptr when the
+// object lacks it; a missing object raises as the record's object(p_Propiedad.strObjeto) does.
+const rt::Variant* valorMAO(const rt::Collection& p_MAO, const PropiedadRegistro& p_Propiedad);
+
 class DatosRegistro {
 public:
     enum class Forma { Objetos, MAO };
@@ -57,6 +91,11 @@ public:
                         const QString& p_strPropiedad, rt::Variant& p_valor) const;
     bool AsignarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
                       const QString& p_strPropiedad, const rt::Variant& p_valor) const;
+    // The same, of a property named once.
+    bool RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                        rt::Variant& p_valor) const;
+    bool AsignarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                      const rt::Variant& p_valor) const;
 
 private:
     rt::Collection& m_colDatos;

@@ -3,6 +3,7 @@
 #include "Text.h"
 
 #include <QFile>
+#include <cstring>
 #include <QSaveFile>
 
 namespace rt {
@@ -14,25 +15,26 @@ bool LineReader::atEnd() const
 
 bool LineReader::next(QByteArray& line)
 {
-    line.clear();
+    line.resize(0);
     if (m_dev.atEnd())
         return false;
     // Read in blocks: the line runs up to the next CR, which is taken with a LF after it.
-    // Blocks about the length of a record line: each look ahead copies its block.
+    // Blocks about the length of a record line, looked at where the device holds them.
     for (;;) {
-        const QByteArray block = m_dev.peek(512);
-        if (block.isEmpty())
+        char block[512];
+        const qint64 n = m_dev.peek(block, sizeof block);
+        if (n <= 0)
             return true;
-        const qsizetype cr = block.indexOf('\r');
-        if (cr < 0) {
-            line += block;
-            m_dev.skip(block.size());
+        const char* cr = static_cast<const char*>(std::memchr(block, '\r', std::size_t(n)));
+        if (!cr) {
+            line.append(block, qsizetype(n));
+            m_dev.skip(n);
             continue;
         }
-        line += QByteArrayView(block).first(cr);
-        m_dev.skip(cr + 1);
-        char n = 0;
-        if (m_dev.peek(&n, 1) == 1 && n == '\n')
+        line.append(block, qsizetype(cr - block));
+        m_dev.skip(cr - block + 1);
+        char lf = 0;
+        if (m_dev.peek(&lf, 1) == 1 && lf == '\n')
             m_dev.skip(1);
         return true;
     }
@@ -40,9 +42,8 @@ bool LineReader::next(QByteArray& line)
 
 bool LineReader::next(QString& line)
 {
-    QByteArray raw;
-    const bool ok = next(raw);
-    line = fromAnsi(raw);
+    const bool ok = next(m_bruto);
+    line = fromAnsi(m_bruto);
     return ok;
 }
 

@@ -19,6 +19,7 @@ public:
 
 private:
     QIODevice& m_dev;
+    QByteArray m_bruto;  // the bytes of the line being decoded, their room kept from line to line
 };
 
 // Every line of a byte text (the same rule as LineReader).

@@ -1,4 +1,8 @@
 #include "Text.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include "Error.h"
 
 #include <QHash>
@@ -361,11 +365,23 @@ int oemByte(QChar c)
 
 QByteArray toAnsi(const QString& s)
 {
-    QByteArray out;
-    out.resize(s.size());
+    const qsizetype n = s.size();
+    QByteArray out(n, Qt::Uninitialized);
     char* d = out.data();
-    const ushort* u = s.utf16();
-    for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+    qsizetype i = 0;
+    // Four ASCII characters at a time while they last.
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t cuatro;
+        std::memcpy(&cuatro, u + i, sizeof cuatro);
+        if (cuatro & 0xFF80FF80FF80FF80ull)
+            break;
+        d[i] = char(u[i]);
+        d[i + 1] = char(u[i + 1]);
+        d[i + 2] = char(u[i + 2]);
+        d[i + 3] = char(u[i + 3]);
+    }
+    for (; i < n; ++i) {
         const char16_t c = u[i];
         if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
             d[i] = char(c);
@@ -379,13 +395,18 @@ QByteArray toAnsi(const QString& s)
 
 QString fromAnsi(const QByteArray& b)
 {
-    QString out(b.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    const char* o = b.constData();
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(o[i]);
-        d[i] = QChar((c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c));
-    }
+    static const auto tabla = [] {
+        std::array<char16_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c);
+        return t;
+    }();
+    const qsizetype n = b.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const unsigned char* o = reinterpret_cast<const unsigned char*>(b.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = tabla[o[i]];
     return out;
 }
 
