@@ -57,7 +57,8 @@ Lugar& lugar(const QString& objeto, const QString& propiedad)
 // one found last when the record holds that very object at the place it was found.
 rt::Collection& objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
 {
-    const rt::Variant& v = p_MAO.item(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
+    const rt::Variant* recordado = valorRecordado(p_MAO, l.objeto);
+    const rt::Variant& v = recordado ? *recordado : p_MAO.item(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
     if (const rt::ObjectRef* o = v.objectIf(); o && o->get() == l.direccion && !l.coleccion.expired())
         return *l.direccion;
     const auto c = v.as<rt::Collection>();
@@ -66,21 +67,24 @@ rt::Collection& objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjet
     return *c;
 }
 
+// The memory type the object manager gives the property (vbEmpty: one it reports itself),
+// worked out once per edition of its definitions.
+rt::VarType tipoSabido(const clsgestorObjetos& g, const QString& objeto, const QString& propiedad, Lugar& l)
+{
+    if (l.edicion == 0 || l.edicion != g.edicion()) {
+        l.sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
+        l.edicion = g.edicion();
+    }
+    return l.sabido;
+}
+
 // False, after the object manager's kind of box, when the value is not of the memory type.
 bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& propiedad, const rt::Variant& v,
             const QString& verbo, const QString& titulo, Lugar* l = nullptr)
 {
     // The type the manager gives, read once per edition: the value that has it fits.
-    rt::VarType sabido;
-    if (l && l->edicion != 0 && l->edicion == g.edicion()) {
-        sabido = l->sabido;
-    } else {
-        sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
-        if (l) {
-            l->sabido = sabido;
-            l->edicion = g.edicion();
-        }
-    }
+    const rt::VarType sabido = l ? tipoSabido(g, objeto, propiedad, *l)
+                                 : FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
     if (sabido != rt::vbEmpty && v.type() == sabido)
         return true;
     const QString tipo = g.strTipoMemoria(objeto, propiedad);
@@ -154,7 +158,9 @@ bool recuperarMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strO
     rt::trap(kRecuperar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar, &l))
             return;
-        p_valor = leerCampo(objeto.item(posicionRecordada(objeto, p_strPropiedad, l.propiedad, true)), p_valor.type());
+        const rt::Variant* campo = valorRecordado(objeto, l.propiedad);
+        p_valor = leerCampo(campo ? *campo : objeto.item(posicionRecordada(objeto, p_strPropiedad, l.propiedad, true)),
+                            p_valor.type());
         r = true;
     });
     return r;
@@ -177,11 +183,33 @@ bool asignarMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObj
     return r;
 }
 
+// A property of an object set, read as the object manager's RecuperarValor reads it: of a
+// known memory type, the value at its remembered place in that type.
+bool recuperarObjetos(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                      const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_colDatos, Lugar& l)
+{
+    const rt::Collection& valores = objetoMAO(p_colDatos, p_strObjeto, l);
+    const rt::VarType sabido = tipoSabido(p_GestorObjetos, p_strObjeto, p_strPropiedad, l);
+    if (sabido == rt::vbEmpty || p_valor.type() != sabido)
+        return p_GestorObjetos.RecuperarValor(p_strObjeto, p_strPropiedad, p_valor, valores);
+    bool r = false;
+    rt::trap(kRecuperar, [&] {
+        const rt::Variant* campo = valorRecordado(valores, l.propiedad);
+        rt::Variant v = objetos::convertirAlTipo(
+            campo ? *campo : valores.item(posicionRecordada(valores, p_strPropiedad, l.propiedad, true)), sabido);
+        p_valor = std::move(v);
+        r = true;
+    });
+    return r;
+}
+
 } // namespace
 
 const rt::Variant* valorMAO(const rt::Collection& p_MAO, const PropiedadRegistro& p_Propiedad)
 {
     const rt::Collection& objeto = objetoMAO(p_MAO, p_Propiedad.strObjeto, p_Propiedad.lugar);
+    if (const rt::Variant* v = valorRecordado(objeto, p_Propiedad.lugar.propiedad))
+        return v;
     const int i = posicionRecordada(objeto, p_Propiedad.strPropiedad, p_Propiedad.lugar.propiedad, false);
     return i ? &objeto.item(i) : nullptr;
 }
@@ -214,7 +242,8 @@ bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, cons
     if (m_Forma == Forma::MAO)
         return recuperarMAO(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor, m_colDatos,
                             p_Propiedad.lugar);
-    return RecuperarValor(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor);
+    return recuperarObjetos(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor, m_colDatos,
+                            p_Propiedad.lugar);
 }
 
 bool DatosRegistro::AsignarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,

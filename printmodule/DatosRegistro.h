@@ -40,6 +40,17 @@ struct LugarClave {
 // p_booObligada, the raise of item() for a missing key.
 int posicionRecordada(const rt::Collection& p_Coleccion, const QString& p_strClave, LugarClave& p_Lugar,
                       bool p_booObligada);
+// The value at the remembered place when the very key found there last is still there, else
+// nullptr (the place is then to be found again by posicionRecordada).
+inline const rt::Variant* valorRecordado(const rt::Collection& p_Coleccion, const LugarClave& p_Lugar)
+{
+    const QString* k = nullptr;
+    const rt::Variant* v = p_Coleccion.valueIfAt(p_Lugar.intPosicion, &k);
+    return v && k && !p_Lugar.strClave.isEmpty() && k->constData() == p_Lugar.strClave.constData() &&
+                   k->size() == p_Lugar.strClave.size()
+               ? v
+               : nullptr;
+}
 
 // A property the checks read (and write) record after record under the same two names. In a
 // split record it is looked up once: later records are read at the places where the object and

@@ -128,6 +128,8 @@ private:
         QString strDescripcion;
         QString strTipoDato;
         rt::Amount curTope;
+        // Its memory type as the object manager gives it (vbEmpty: a type it reports itself).
+        rt::VarType tipoMemoria = rt::vbEmpty;
         // Where the property was last found in a split record's object.
         mutable LugarClave lugar;
     };

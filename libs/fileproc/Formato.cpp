@@ -234,7 +234,16 @@ const ClsCampo* ClsFormato::booIdentificarCampo(const QString& campo, const QStr
     const ClsCampo* encontrado = nullptr;
     const clsTabla* t = nullptr;
     if (rt::trim(tabla).isEmpty()) {
-        const int pos = m_colCampos.indexOf(campo);
+        int pos = 0;
+        for (const int recordado : m_camposRecordados)
+            if (m_colCampos.keyStandsAt(campo, recordado)) {
+                pos = recordado;
+                break;
+            }
+        if (pos == 0) {
+            pos = m_colCampos.indexOf(campo);
+            m_camposRecordados[m_siguienteRecordado++ % std::size(m_camposRecordados)] = pos;
+        }
         if (pos > 0)
             encontrado = comoCampo(m_entradas[std::size_t(pos - 1)].get());
     } else {

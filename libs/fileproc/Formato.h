@@ -81,4 +81,7 @@ private:
     rt::Collection m_colCampos;
     std::vector<std::shared_ptr<fileproc::Entrada>> m_entradas;
     alignas(std::int32_t) mutable std::int32_t m_longitudConocida = -1;  // of the last record built
+    // Where the last few fields asked for by name were found (a record's type, a date to blank).
+    mutable int m_camposRecordados[4] = {};
+    mutable unsigned m_siguienteRecordado = 0;
 };

@@ -12,6 +12,7 @@
 #include "runtime/MessageBox.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace pmtest;
 
@@ -128,6 +129,20 @@ TEST(ConversionesImporte, DecimalPointAndTwoDecimals)
         EXPECT_EQ(curFIC_MEM_Currency(c.texto).raw(), c.diezmilesimas) << c.texto;
     EXPECT_EQ(curCentesimasAUnidades(rt::Amount::fromInt(12345)), rt::Amount::fromRaw(1234500));
     EXPECT_EQ(curCentesimasAUnidades(rt::Amount::fromInt(-1)), rt::Amount::fromRaw(-100));
+    // Any amount, of whole hundredths or not, comes out as the division in double precision
+    // brought back to four decimals.
+    std::mt19937_64 azar(188);
+    for (int i = 0; i < 200000; ++i) {
+        const int cifras = int(azar() % (i % 3 ? 17 : 19));
+        std::int64_t tope = 1;
+        for (int k = 0; k < cifras; ++k)
+            tope *= 10;
+        std::int64_t raw = std::int64_t(azar() % std::uint64_t(tope)) * (i % 3 ? 100 : 1);
+        if (i % 2)
+            raw = -raw;
+        const rt::Amount a = rt::Amount::fromRaw(raw);
+        ASSERT_EQ(curCentesimasAUnidades(a), rt::Amount::fromDouble(a.toDouble() / 100.0)) << raw;
+    }
     EXPECT_EQ(curRedondear(rt::Amount::fromRaw(92588), 2), rt::Amount::fromRaw(92600));
 }
 
