@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -203,7 +204,85 @@ bool recuperarObjetos(const clsgestorObjetos& p_GestorObjetos, const QString& p_
     return r;
 }
 
+// The plain value of a variant of the type.
+void extraer(const rt::Variant& v, QString& p_valor) { p_valor = v.asString(); }
+void extraer(const rt::Variant& v, std::int32_t& p_valor) { p_valor = v.asLong(); }
+void extraer(const rt::Variant& v, rt::Amount& p_valor) { p_valor = v.asAmount(); }
+
+// A split record's field text read as recuperarMAO reads it into a value of the type.
+void leerTexto(const QString& texto, QString& p_valor) { p_valor = texto; }
+void leerTexto(const QString& texto, std::int32_t& p_valor)
+{
+    p_valor = std::int32_t(digitos(texto, std::numeric_limits<std::int32_t>::max()));
+}
+void leerTexto(const QString& texto, rt::Amount& p_valor)
+{
+    p_valor = rt::Amount::fromInt(digitos(texto, std::int64_t(922337203685477)));
+}
+
+template <class T> constexpr rt::VarType tipoDe()
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return rt::vbString;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return rt::vbLong;
+    else
+        return rt::vbCurrency;
+}
+
+// recuperarMAO into a plain value: the same boxes, the same value, no variant on the way.
+template <class T>
+bool recuperarMAOTipado(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p, T& p_valor,
+                        const rt::Collection& p_MAO)
+{
+    Lugar& l = p.lugar;
+    const rt::Collection& objeto = objetoMAO(p_MAO, p.strObjeto, l);
+    bool r = false;
+    rt::trap(kRecuperar, [&] {
+        if (tipoSabido(p_GestorObjetos, p.strObjeto, p.strPropiedad, l) != tipoDe<T>() &&
+            !encaja(p_GestorObjetos, p.strObjeto, p.strPropiedad, rt::Variant(p_valor), QStringLiteral("recuperar"),
+                    kRecuperar, &l))
+            return;
+        const rt::Variant* campo = valorRecordado(objeto, l.propiedad);
+        if (!campo)
+            campo = &objeto.item(posicionRecordada(objeto, p.strPropiedad, l.propiedad, true));
+        if (const QString* texto = campo->stringIf())
+            leerTexto(*texto, p_valor);
+        else
+            extraer(objetos::convertirAlTipo(*campo, tipoDe<T>()), p_valor);
+        r = true;
+    });
+    return r;
+}
+
+template <class T>
+bool recuperarTipado(const DatosRegistro& d, const clsgestorObjetos& g, const PropiedadRegistro& p, T& p_valor)
+{
+    if (d.forma() == DatosRegistro::Forma::MAO)
+        return recuperarMAOTipado(g, p, p_valor, d.colDatos());
+    rt::Variant v(p_valor);
+    const bool r = d.RecuperarValor(g, p, v);
+    if (v.type() == tipoDe<T>())
+        extraer(v, p_valor);
+    return r;
+}
+
 } // namespace
+
+bool DatosRegistro::RecuperarTexto(const clsgestorObjetos& g, const PropiedadRegistro& p, QString& v) const
+{
+    return recuperarTipado(*this, g, p, v);
+}
+
+bool DatosRegistro::RecuperarEntero(const clsgestorObjetos& g, const PropiedadRegistro& p, std::int32_t& v) const
+{
+    return recuperarTipado(*this, g, p, v);
+}
+
+bool DatosRegistro::RecuperarImporte(const clsgestorObjetos& g, const PropiedadRegistro& p, rt::Amount& v) const
+{
+    return recuperarTipado(*this, g, p, v);
+}
 
 const rt::Variant* valorMAO(const rt::Collection& p_MAO, const PropiedadRegistro& p_Propiedad)
 {

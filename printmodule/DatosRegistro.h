@@ -105,6 +105,14 @@ public:
     // The same, of a property named once.
     bool RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
                         rt::Variant& p_valor) const;
+    // The reads of RecuperarValor with a value of the type, into the plain value (left as it was
+    // when the read fails).
+    bool RecuperarTexto(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                        QString& p_strValor) const;
+    bool RecuperarEntero(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                         std::int32_t& p_lngValor) const;
+    bool RecuperarImporte(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                          rt::Amount& p_curValor) const;
     bool AsignarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
                       const rt::Variant& p_valor) const;
 

@@ -85,23 +85,26 @@ rt::Amount clsValidaciones188::curLeer(const DatosRegistro& p_Datos, const QStri
 
 QString clsValidaciones188::strLeer(const DatosRegistro& p_Datos, const PropiedadRegistro& p_Propiedad) const
 {
-    rt::Variant v{QString()};
-    leer(p_Datos, v, p_Propiedad);
-    return texto(v);
+    QString v;
+    if (!p_Datos.RecuperarTexto(gestor(), p_Propiedad, v))
+        ++m_intLecturasFallidas;
+    return v;
 }
 
 std::int32_t clsValidaciones188::lngLeer(const DatosRegistro& p_Datos, const PropiedadRegistro& p_Propiedad) const
 {
-    rt::Variant v{std::int32_t(0)};
-    leer(p_Datos, v, p_Propiedad);
-    return entero(v);
+    std::int32_t v = 0;
+    if (!p_Datos.RecuperarEntero(gestor(), p_Propiedad, v))
+        ++m_intLecturasFallidas;
+    return v;
 }
 
 rt::Amount clsValidaciones188::curLeer(const DatosRegistro& p_Datos, const PropiedadRegistro& p_Propiedad) const
 {
-    rt::Variant v{rt::Amount()};
-    leer(p_Datos, v, p_Propiedad);
-    return importe(v);
+    rt::Amount v;
+    if (!p_Datos.RecuperarImporte(gestor(), p_Propiedad, v))
+        ++m_intLecturasFallidas;
+    return v;
 }
 
 rt::Amount clsValidaciones188::curReescalar(const DatosRegistro& p_Datos, const QString& p_strObjeto,

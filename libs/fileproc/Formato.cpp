@@ -407,13 +407,18 @@ bool ClsFormato::booCargarMAOEnSitio(const QString& registro, rt::Collection& va
         if (c->strObjeto().isEmpty() || c->strPropiedad().isEmpty())
             continue;
         const QString& clave = c->claveObjeto().text();
+        // The object's key in the record: the key text the fields add it under, or one equal to it.
+        const auto distinta = [&](int k) {
+            const QString& t = *valores.keyAt(k + 1);
+            return !(t.constData() == clave.constData() && t.size() == clave.size()) && t != clave;
+        };
         int j = ultimo;
-        if (j >= vistos || *valores.keyAt(j + 1) != clave) {
+        if (j >= vistos || distinta(j)) {
             j = 0;
-            while (j < vistos && *valores.keyAt(j + 1) != clave)
+            while (j < vistos && distinta(j))
                 ++j;
             if (j == vistos) {
-                if (vistos == objetos || *valores.keyAt(j + 1) != clave)
+                if (vistos == objetos || distinta(j))
                     return false;
                 ++vistos;
             }

@@ -5,37 +5,52 @@
 #include <QFile>
 #include <cstring>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace rt {
 
 bool LineReader::atEnd() const
 {
-    return m_dev.atEnd();
+    return m_desde >= m_bloque.size() && m_dev.atEnd();
+}
+
+bool LineReader::rellenar()
+{
+    // What is left of the block moves to its start, then the device's next bytes follow it.
+    constexpr qsizetype kBloque = 1 << 16;
+    m_bloque.remove(0, m_desde);
+    m_desde = 0;
+    const qsizetype antes = m_bloque.size();
+    m_bloque.resize(antes + kBloque);
+    const qint64 n = m_dev.read(m_bloque.data() + antes, kBloque);
+    m_bloque.resize(antes + std::max<qint64>(n, 0));
+    return n > 0;
 }
 
 bool LineReader::next(QByteArray& line)
 {
     line.resize(0);
-    if (m_dev.atEnd())
+    if (atEnd())
         return false;
-    // Read in blocks: the line runs up to the next CR, which is taken with a LF after it.
-    // Blocks about the length of a record line, looked at where the device holds them.
+    // The line runs up to the next CR, which is taken with a LF after it. The device is read a
+    // large block at a time, ahead of the lines given.
     for (;;) {
-        char block[512];
-        const qint64 n = m_dev.peek(block, sizeof block);
-        if (n <= 0)
+        if (m_desde >= m_bloque.size() && !rellenar())
             return true;
-        const char* cr = static_cast<const char*>(std::memchr(block, '\r', std::size_t(n)));
+        const char* inicio = m_bloque.constData() + m_desde;
+        const qsizetype quedan = m_bloque.size() - m_desde;
+        const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', std::size_t(quedan)));
         if (!cr) {
-            line.append(block, qsizetype(n));
-            m_dev.skip(n);
+            line.append(inicio, quedan);
+            m_desde = m_bloque.size();
             continue;
         }
-        line.append(block, qsizetype(cr - block));
-        m_dev.skip(cr - block + 1);
-        char lf = 0;
-        if (m_dev.peek(&lf, 1) == 1 && lf == '\n')
-            m_dev.skip(1);
+        line.append(inicio, qsizetype(cr - inicio));
+        m_desde += (cr - inicio) + 1;
+        if (m_desde >= m_bloque.size())
+            rellenar();
+        if (m_desde < m_bloque.size() && m_bloque.at(m_desde) == '\n')
+            ++m_desde;
         return true;
     }
 }
@@ -78,9 +93,16 @@ bool readLines(const QString& path, QStringList& lines)
 
 bool writeLine(QIODevice& device, const QString& line)
 {
-    QByteArray b = toAnsi(line);
-    b += "\r\n";
-    return device.write(b) == b.size();
+    // The bytes and the line's end in room kept from line to line (a long line's of its own).
+    thread_local QByteArray guardado;
+    QByteArray propio;
+    QByteArray& b = line.size() < 65536 ? guardado : propio;
+    b.resize(line.size() + 2);
+    char* d = b.data();
+    toAnsi(line, d);
+    d[line.size()] = '\r';
+    d[line.size() + 1] = '\n';
+    return device.write(d, b.size()) == b.size();
 }
 
 bool writeLines(const QString& path, const QStringList& lines)

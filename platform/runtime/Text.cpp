@@ -365,9 +365,14 @@ int oemByte(QChar c)
 
 QByteArray toAnsi(const QString& s)
 {
+    QByteArray out(s.size(), Qt::Uninitialized);
+    toAnsi(s, out.data());
+    return out;
+}
+
+void toAnsi(const QString& s, char* d)
+{
     const qsizetype n = s.size();
-    QByteArray out(n, Qt::Uninitialized);
-    char* d = out.data();
     const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
     qsizetype i = 0;
     // Four ASCII characters at a time while they last.
@@ -390,7 +395,6 @@ QByteArray toAnsi(const QString& s)
         const int b = ansiByte(QChar(c));
         d[i] = char(b < 0 ? '?' : b);
     }
-    return out;
 }
 
 QString fromAnsi(const QByteArray& b)

@@ -554,7 +554,7 @@ TEST(LineIO, CrEndsALineAndLoneLfStaysInside)
     EXPECT_TRUE(splitLines("x\r\n").size() == 1);
 
     // Lines longer than the reader's block, and a CR LF split across two blocks.
-    for (int largo : {8191, 8192, 20000}) {
+    for (int largo : {8191, 8192, 20000, 65535, 65536, 65537, 140000}) {
         QByteArray largo1(largo, 'x');
         QByteArray t = largo1 + "\r\n" + "y\r" + "z";
         QBuffer b(&t);
