@@ -374,27 +374,32 @@ void toAnsi(const QString& s, char* d)
 {
     const qsizetype n = s.size();
     const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+    const auto uno = [&](qsizetype i) {
+        const char16_t c = u[i];
+        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+            d[i] = char(c);
+            return;
+        }
+        const int b = ansiByte(QChar(c));
+        d[i] = char(b < 0 ? '?' : b);
+    };
     qsizetype i = 0;
-    // Four ASCII characters at a time while they last.
+    // Four characters at a time, those of a run of ASCII ones at once.
     for (; i + 4 <= n; i += 4) {
         std::uint64_t cuatro;
         std::memcpy(&cuatro, u + i, sizeof cuatro);
-        if (cuatro & 0xFF80FF80FF80FF80ull)
-            break;
+        if (cuatro & 0xFF80FF80FF80FF80ull) {
+            for (qsizetype k = i; k < i + 4; ++k)
+                uno(k);
+            continue;
+        }
         d[i] = char(u[i]);
         d[i + 1] = char(u[i + 1]);
         d[i + 2] = char(u[i + 2]);
         d[i + 3] = char(u[i + 3]);
     }
-    for (; i < n; ++i) {
-        const char16_t c = u[i];
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            d[i] = char(c);
-            continue;
-        }
-        const int b = ansiByte(QChar(c));
-        d[i] = char(b < 0 ? '?' : b);
-    }
+    for (; i < n; ++i)
+        uno(i);
 }
 
 QString fromAnsi(const QByteArray& b)
@@ -409,7 +414,20 @@ QString fromAnsi(const QByteArray& b)
     QString out(n, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const unsigned char* o = reinterpret_cast<const unsigned char*>(b.constData());
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+    // Eight bytes at a time, those of a run of ASCII ones widened at once.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, o + i, sizeof ocho);
+        if (ocho & 0x8080808080808080ull) {
+            for (qsizetype k = i; k < i + 8; ++k)
+                d[k] = tabla[o[k]];
+            continue;
+        }
+        for (qsizetype k = i; k < i + 8; ++k)
+            d[k] = char16_t(o[k]);
+    }
+    for (; i < n; ++i)
         d[i] = tabla[o[i]];
     return out;
 }
