@@ -363,6 +363,32 @@ int oemByte(QChar c)
     return it == reverse().oem.constEnd() ? -1 : *it;
 }
 
+namespace {
+
+// Converts n code units from `o` to `d` eight bytes of them at a time: a block with none of
+// the bits of `mascara` set (ASCII alone) is copied unit for unit, the others go through `uno`.
+template <class De, class A, class Uno>
+void porBloques(const De* o, A* d, qsizetype n, std::uint64_t mascara, Uno&& uno)
+{
+    constexpr qsizetype kPorBloque = qsizetype(sizeof(std::uint64_t) / sizeof(De));
+    qsizetype i = 0;
+    for (; i + kPorBloque <= n; i += kPorBloque) {
+        std::uint64_t bloque;
+        std::memcpy(&bloque, o + i, sizeof bloque);
+        if (bloque & mascara) {
+            for (qsizetype k = i; k < i + kPorBloque; ++k)
+                uno(k);
+            continue;
+        }
+        for (qsizetype k = i; k < i + kPorBloque; ++k)
+            d[k] = A(o[k]);
+    }
+    for (; i < n; ++i)
+        uno(i);
+}
+
+} // namespace
+
 QByteArray toAnsi(const QString& s)
 {
     QByteArray out(s.size(), Qt::Uninitialized);
@@ -383,23 +409,7 @@ void toAnsi(const QString& s, char* d)
         const int b = ansiByte(QChar(c));
         d[i] = char(b < 0 ? '?' : b);
     };
-    qsizetype i = 0;
-    // Four characters at a time, those of a run of ASCII ones at once.
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t cuatro;
-        std::memcpy(&cuatro, u + i, sizeof cuatro);
-        if (cuatro & 0xFF80FF80FF80FF80ull) {
-            for (qsizetype k = i; k < i + 4; ++k)
-                uno(k);
-            continue;
-        }
-        d[i] = char(u[i]);
-        d[i + 1] = char(u[i + 1]);
-        d[i + 2] = char(u[i + 2]);
-        d[i + 3] = char(u[i + 3]);
-    }
-    for (; i < n; ++i)
-        uno(i);
+    porBloques(u, d, n, 0xFF80FF80FF80FF80ull, uno);
 }
 
 QString fromAnsi(const QByteArray& b)
@@ -414,21 +424,7 @@ QString fromAnsi(const QByteArray& b)
     QString out(n, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const unsigned char* o = reinterpret_cast<const unsigned char*>(b.constData());
-    qsizetype i = 0;
-    // Eight bytes at a time, those of a run of ASCII ones widened at once.
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t ocho;
-        std::memcpy(&ocho, o + i, sizeof ocho);
-        if (ocho & 0x8080808080808080ull) {
-            for (qsizetype k = i; k < i + 8; ++k)
-                d[k] = tabla[o[k]];
-            continue;
-        }
-        for (qsizetype k = i; k < i + 8; ++k)
-            d[k] = char16_t(o[k]);
-    }
-    for (; i < n; ++i)
-        d[i] = tabla[o[i]];
+    porBloques(o, d, n, 0x8080808080808080ull, [&](qsizetype k) { d[k] = tabla[o[k]]; });
     return out;
 }
 
