@@ -64,6 +64,15 @@ TEST(GruposAceptados, RecordsAndListRowsComeBackInOrderUnderTheirKeys)
             EXPECT_EQ(d->colMac()->item(QStringLiteral("FORMATO")).toText(), QLatin1String(e.formato));
         }
     }
+    // Each request for a group's values gets a collection of its own: one changed leaves the
+    // next as the line gives it.
+    {
+        const clsDatoImpRef d = g.object<clsDatoImp>(2);
+        const rt::CollectionRef primera = d->colMac();
+        primera->itemRef(QStringLiteral("LINEA")) = QStringLiteral("cambiada");
+        EXPECT_NE(d->colMac(), primera);
+        EXPECT_EQ(d->colMac()->item(QStringLiteral("LINEA")).toText(), QStringLiteral("2 uno ÁÉÍ"));
+    }
     EXPECT_TRUE(g.contains(QStringLiteral("k_4")));
     EXPECT_FALSE(g.contains(QStringLiteral("K_3")));
     EXPECT_FALSE(g.contains(QStringLiteral("K_04")));
