@@ -102,7 +102,8 @@ bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& pro
 // The whole number a field's digits give: blanks around are dropped, an empty field is 0, a
 // sign may lead; anything else does not read as a number (13), and more than the type holds
 // overflows (6).
-std::int64_t digitos(const QString& texto, std::int64_t maximo)
+template <std::int64_t maximo>
+std::int64_t digitos(const QString& texto)
 {
     // The text without its blanks at both ends, as a view.
     qsizetype desde = 0, hasta = texto.size();
@@ -120,8 +121,26 @@ std::int64_t digitos(const QString& texto, std::int64_t maximo)
             rt::throwError(rt::errTypeMismatch);
     }
     std::int64_t n = 0;
-    const std::int64_t decimo = maximo / 10;
-    const int ultima = int(maximo % 10);
+    // Leading zeros add nothing; fewer digits after them than the maximum has cannot overflow.
+    while (i < t.size() && t[i] == u'0')
+        ++i;
+    constexpr int cifras = [] {
+        int c = 1;
+        for (std::int64_t m = maximo; m >= 10; m /= 10)
+            ++c;
+        return c;
+    }();
+    if (t.size() - i < cifras) {
+        for (; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                rt::throwError(rt::errTypeMismatch);
+            n = n * 10 + (c - u'0');
+        }
+        return negativo ? -n : n;
+    }
+    constexpr std::int64_t decimo = maximo / 10;
+    constexpr int ultima = int(maximo % 10);
     for (; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
         if (c < u'0' || c > u'9')
@@ -141,8 +160,8 @@ rt::Variant leerCampo(const rt::Variant& campo, rt::VarType deseado)
         return objetos::convertirAlTipo(campo, deseado);
     switch (deseado) {
     case rt::vbString: return *texto;
-    case rt::vbLong: return std::int32_t(digitos(*texto, std::numeric_limits<std::int32_t>::max()));
-    case rt::vbCurrency: return rt::Amount::fromInt(digitos(*texto, std::int64_t(922337203685477)));
+    case rt::vbLong: return std::int32_t(digitos<std::numeric_limits<std::int32_t>::max()>(*texto));
+    case rt::vbCurrency: return rt::Amount::fromInt(digitos<922337203685477>(*texto));
     default: return objetos::convertirAlTipo(campo, deseado);
     }
 }
@@ -213,11 +232,11 @@ void extraer(const rt::Variant& v, rt::Amount& p_valor) { p_valor = v.asAmount()
 void leerTexto(const QString& texto, QString& p_valor) { p_valor = texto; }
 void leerTexto(const QString& texto, std::int32_t& p_valor)
 {
-    p_valor = std::int32_t(digitos(texto, std::numeric_limits<std::int32_t>::max()));
+    p_valor = std::int32_t(digitos<std::numeric_limits<std::int32_t>::max()>(texto));
 }
 void leerTexto(const QString& texto, rt::Amount& p_valor)
 {
-    p_valor = rt::Amount::fromInt(digitos(texto, std::int64_t(922337203685477)));
+    p_valor = rt::Amount::fromInt(digitos<922337203685477>(texto));
 }
 
 template <class T> constexpr rt::VarType tipoDe()

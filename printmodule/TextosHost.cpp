@@ -1,5 +1,7 @@
 #include "TextosHost.h"
 
+#include <cstring>
+
 #include "BFG_FIC.h"
 #include "BFG_STR.h"
 #include "FuncionesBasicas.h"
@@ -93,6 +95,22 @@ bool booConvertir_Cadena_HOST(QString& p_strCadena)
     // Characters whose code is their Windows-1252 code fold straight through the table; the
     // others take the way of the code page, each under its own trap.
     for (qsizetype i = 0; i < longitud; ++i) {
+        // Four characters below 256 whose folds are all straight go at once.
+        if (i + 4 <= longitud) {
+            std::uint64_t cuatro;
+            std::memcpy(&cuatro, d + i, sizeof cuatro);
+            if (!(cuatro & 0xFF00FF00FF00FF00ull)) {
+                const std::uint8_t a = directa[d[i]], b = directa[d[i + 1]], c = directa[d[i + 2]], e = directa[d[i + 3]];
+                if (a && b && c && e) {
+                    d[i] = a;
+                    d[i + 1] = b;
+                    d[i + 2] = c;
+                    d[i + 3] = e;
+                    i += 3;
+                    continue;
+                }
+            }
+        }
         const char16_t u = d[i];
         if (u < 256) {
             if (const std::uint8_t plegado = directa[u]) {
