@@ -1,4 +1,6 @@
 #include "clsgestorObjetos.h"
+
+#include <array>
 #include "ConversionValores.h"
 
 #include "runtime/Error.h"
@@ -40,6 +42,21 @@ bool encajaEnTipo(const rt::Variant& v, const QString& tipo)
     if (tipo == u"BOO") return v.type() == rt::vbBoolean;
     if (tipo == u"STR") return v.type() == rt::vbString;
     return true;
+}
+
+// The key of a property name, folded and hashed once for each text the record classes name
+// it by: a name that shares its characters with one seen lately takes its key at once (the
+// key keeps the characters, so nobody can change them in place meanwhile).
+const rt::CollectionKey& clavePropiedad(const QString& p_strPropiedad)
+{
+    constexpr std::size_t kRecordadas = 128;
+    thread_local std::array<rt::CollectionKey, kRecordadas> recordadas;
+    rt::CollectionKey& k =
+        recordadas[(reinterpret_cast<std::uintptr_t>(p_strPropiedad.constData()) >> 4) % kRecordadas];
+    if (k.text().constData() != p_strPropiedad.constData() || k.text().size() != p_strPropiedad.size() ||
+        p_strPropiedad.isNull())
+        k = rt::CollectionKey(p_strPropiedad);
+    return k;
 }
 
 } // namespace
@@ -282,7 +299,7 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
     rt::trap(titulo, [&] {
         const auto d = definicion(p_strObjeto);
         // The key folded once for all: the value goes to the end under the same key.
-        const rt::CollectionKey clave(p_strPropiedad);
+        const rt::CollectionKey clave = clavePropiedad(p_strPropiedad);
         if (!admiteValor(*d, clave, p_strObjeto, p_strPropiedad, p_valor, titulo))
             return;
         p_Objeto.replaceMovingToEnd(clave, rt::Variant(p_valor));
@@ -305,7 +322,7 @@ bool clsgestorObjetos::AsignacionEnBloque::asignar(const QString& p_strObjeto, c
     bool r = false;
     rt::trap(titulo, [&] {
         const auto d = m_gestor.definicion(p_strObjeto);
-        const rt::CollectionKey clave(p_strPropiedad);
+        const rt::CollectionKey clave = clavePropiedad(p_strPropiedad);
         if (!m_gestor.admiteValor(*d, clave, p_strObjeto, p_strPropiedad, p_valor, titulo))
             return;
         // Under the very key text the value is stored in its place and its move is kept for
