@@ -355,15 +355,22 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
     const QString titulo = QStringLiteral("Recuperar Valor");
     bool r = false;
     rt::trap(titulo, [&] {
-        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
-        if (!encajaEnTipo(p_valor, tipo)) {
-            cuadro(QStringLiteral("Intenta recuperar la propiedad '") + p_strPropiedad + QStringLiteral("' ")
-                       + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
-                       + QStringLiteral("una variable que no es del tipo '") + tipo + u'\'',
-                   titulo);
-            return;
+        const auto d = definicion(p_strObjeto);
+        const rt::CollectionKey clave = clavePropiedad(p_strPropiedad);
+        // The default of a fresh object has the property's memory type: a value of its type fits.
+        const rt::Variant* defecto = d->valorPlantilla(clave, m_edicion);
+        if (!defecto || defecto->type() != p_valor.type()) {
+            const QString tipo = d->strTipoMemoria(p_strPropiedad);
+            if (!encajaEnTipo(p_valor, tipo)) {
+                cuadro(QStringLiteral("Intenta recuperar la propiedad '") + p_strPropiedad + QStringLiteral("' ")
+                           + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
+                           + QStringLiteral("una variable que no es del tipo '") + tipo + u'\'',
+                       titulo);
+                return;
+            }
         }
-        rt::Variant v = convertirAlTipo(p_Objeto.item(p_strPropiedad), p_valor.type());
+        const rt::Variant* guardado = p_Objeto.find(clave);
+        rt::Variant v = convertirAlTipo(guardado ? *guardado : p_Objeto.item(p_strPropiedad), p_valor.type());
         p_valor = std::move(v);
         r = true;
     });
