@@ -90,6 +90,10 @@ clsDefinicionObjetoRef clsgestorObjetos::definicion(const QString& p_strObjeto) 
         if (r.edicion == m_edicion && r.definicion && r.nombre.constData() == p_strObjeto.constData()
             && r.nombre.size() == p_strObjeto.size())
             return r.definicion;
+    // The same name in another text of it (each column of a mapping holds its own) is the same kind.
+    for (const Reciente& r : m_recientes)
+        if (r.edicion == m_edicion && r.definicion && r.nombre == p_strObjeto)
+            return r.definicion;
     auto d = m_Objetos.object<clsDefinicionObjeto>(p_strObjeto);
     m_recientes[m_siguienteReciente++ % m_recientes.size()] = {p_strObjeto, m_edicion, d};
     return d;
