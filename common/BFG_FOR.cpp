@@ -6,9 +6,12 @@
 
 namespace {
 
-QString title(const char* procedure)
+// The title of a procedure's box, made only when the box is shown.
+auto title(const char* procedure)
 {
-    return QStringLiteral(u"Funciones generales de conversión de formatos:") + QLatin1String(procedure);
+    return [procedure] {
+        return QStringLiteral(u"Funciones generales de conversión de formatos:") + QLatin1String(procedure);
+    };
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -129,7 +132,7 @@ QString strRedondearDecimales(const QString& decimalDigits, std::int16_t places)
     const int n = int(decimalDigits.size());
     std::int32_t i = 0;
     double result = 0;
-    const QString t = title("strRedondearDecimales");
+    const auto t = title("strRedondearDecimales");
     // Each step traps on its own: kept digits that cannot be read leave i at 0, and the
     // dropped digits still decide the rounding.
     rt::trap(t, [&] {
@@ -162,7 +165,7 @@ rt::Amount curCrearCurrency(const QString& sign, const QString& integerDigits,
 {
     const std::int16_t places = code == u"E" ? 2 : 0;
     rt::Amount value;
-    const QString t = title("curCrearCurrency");
+    const auto t = title("curCrearCurrency");
     rt::trap(t, [&] {
         if (!integerDigits.isEmpty())
             value = rt::ccur(rt::trim(integerDigits));
@@ -206,8 +209,64 @@ QString strFormalizarValorBaseDatos(const QString& text)
     return out;
 }
 
+namespace {
+// The amount of a plain number text, as the steps of curBAS_VAL below read it, in raw units:
+// blanks around, a sign (blanks after it), digits with at most one other character among them
+// (the decimal separator, as the last non-digit always is). False for any other text, and for
+// one with more integer digits or decimals than those steps keep exact, which they then read.
+bool importeLlano(const QString& text, bool cents, std::int64_t& raw)
+{
+    QStringView t(text);
+    const auto recortar = [&] {
+        while (!t.isEmpty() && t.front() == u' ')
+            t = t.sliced(1);
+        while (!t.isEmpty() && t.back() == u' ')
+            t.chop(1);
+    };
+    recortar();
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.sliced(1);
+        recortar();
+    }
+    qsizetype separator = -1;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (!isDigit(t[i])) {
+            if (separator >= 0)
+                return false;
+            separator = i;
+        }
+    QStringView integer = separator < 0 ? t : t.first(separator);
+    QStringView decimals = separator < 0 ? QStringView() : t.sliced(separator + 1);
+    while (!integer.isEmpty() && integer.front() == u'0')
+        integer = integer.sliced(1);
+    while (!decimals.isEmpty() && decimals.back() == u'0')
+        decimals.chop(1);
+    if (integer.size() > 13 || decimals.size() > 15)
+        return false;
+    std::int64_t units = 0;
+    for (QChar c : integer)
+        units = units * 10 + (c.unicode() - u'0');
+    // The fraction rounded half up to cents, or to whole units: the first digit dropped decides.
+    const qsizetype kept = cents ? 2 : 0;
+    std::int64_t fraction = 0;
+    for (qsizetype i = 0; i < kept; ++i)
+        fraction = fraction * 10 + (i < decimals.size() ? decimals[i].unicode() - u'0' : 0);
+    if (decimals.size() > kept && decimals[kept] >= u'5')
+        ++fraction;
+    raw = units * rt::Amount::Scale + fraction * (cents ? rt::Amount::Scale / 100 : rt::Amount::Scale);
+    if (negative)
+        raw = -raw;
+    return true;
+}
+} // namespace
+
 rt::Amount curBAS_VAL(const QString& text, const QString& code)
 {
+    std::int64_t raw = 0;
+    if (importeLlano(text, code == u"E", raw))
+        return rt::Amount::fromRaw(raw);
     rt::Amount out;
     rt::trap(title("curBAS_VAL"), [&] {
         QString sign, integerDigits, decimalDigits;
@@ -223,27 +282,20 @@ QString insertarseparadordecimales(const QString& text, const QString& separator
     QString out;
     rt::trap(title("insertarseparadordecimales"), [&] {
         const QString t = rt::trim(text);
-        if (count <= 0) {
+        if (count <= 0)
             out = t;
-            return;
-        }
-        if (t.size() < count) {
+        else if (t.size() < count)
             out = u'0' + separator + QString(count - t.size(), u'0') + t;
-            return;
-        }
-        int taken = 0;
-        for (qsizetype i = t.size() - 1; i >= 0; --i) {
-            out.prepend(t[i]);
-            if (++taken == count)
-                out.prepend(separator);
-        }
+        else
+            out = t.left(t.size() - count) + separator + t.right(count);
     });
     return out;
 }
 
 namespace {
-// The value of a text of digits alone (blanks around it aside), at most thirteen of them, as
-// raw units of an amount with `scale` units per unit read; false for any other text.
+// The value of a text of digits alone (blanks around it aside), at most thirteen of them after
+// its leading zeros, as raw units of an amount with `scale` units per unit read; false for any
+// other text.
 bool digitosSolos(const QString& text, std::int64_t scale, std::int64_t& raw)
 {
     qsizetype b = 0, e = text.size();
@@ -251,12 +303,16 @@ bool digitosSolos(const QString& text, std::int64_t scale, std::int64_t& raw)
         ++b;
     while (e > b && text[e - 1] == u' ')
         --e;
-    if (b == e || e - b > 13)
+    if (b == e)
         return false;
     std::int64_t n = 0;
+    qsizetype significant = 0;
     for (qsizetype i = b; i < e; ++i) {
         if (!isDigit(text[i]))
             return false;
+        if (significant > 0 || text[i] != u'0')
+            if (++significant > 13)
+                return false;
         n = n * 10 + (text[i].unicode() - u'0');
     }
     raw = n * scale;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -25,49 +26,57 @@ rt::VarType tipoDeMemoria(const QString& p_strTipo)
     return rt::vbEmpty;
 }
 
-// Where the checks last found a property of a split record: the rules read the same few
-// properties of every record, under the same texts, from records split by the same layout.
-// Kept per pair of texts: the 1-based positions of the object in the record and of the
-// property in the object, each checked against the key found there before it is used, and
-// the memory type the manager gives in its edition.
-struct Lugar {
-    QString strObjeto;
-    QString strPropiedad;
-    std::uint64_t edicion = 0;
-    rt::VarType sabido = rt::vbEmpty;
-    LugarClave objeto;
-    LugarClave propiedad;
-};
+using Lugar = PropiedadRegistro::Lugar;
 
+// Where the checks last found a property of a split record named by its texts: the rules read
+// the same few properties of every record, under the same texts, from records split by the
+// same layout. Kept per pair of texts.
 Lugar& lugar(const QString& objeto, const QString& propiedad)
 {
-    static thread_local std::vector<Lugar> lugares;
+    static thread_local std::vector<std::unique_ptr<PropiedadRegistro>> lugares;
     static thread_local std::size_t siguiente = 0;
     // Texts written in the code share their characters with the copies kept here.
-    for (Lugar& l : lugares)
-        if (l.strPropiedad.constData() == propiedad.constData() && l.strObjeto.constData() == objeto.constData() &&
-            l.strPropiedad.size() == propiedad.size() && l.strObjeto.size() == objeto.size())
-            return l;
-    for (Lugar& l : lugares)
-        if (l.strPropiedad == propiedad && l.strObjeto == objeto)
-            return l;
+    for (const auto& l : lugares)
+        if (l->strPropiedad.constData() == propiedad.constData() && l->strObjeto.constData() == objeto.constData() &&
+            l->strPropiedad.size() == propiedad.size() && l->strObjeto.size() == objeto.size())
+            return l->lugar;
+    for (const auto& l : lugares)
+        if (l->strPropiedad == propiedad && l->strObjeto == objeto)
+            return l->lugar;
     constexpr std::size_t kMaximo = 64;
-    Lugar nuevo;
-    nuevo.strObjeto = objeto;
-    nuevo.strPropiedad = propiedad;
+    auto nuevo = std::make_unique<PropiedadRegistro>(objeto, propiedad);
     if (lugares.size() < kMaximo) {
         lugares.push_back(std::move(nuevo));
-        return lugares.back();
+        return lugares.back()->lugar;
     }
-    Lugar& l = lugares[siguiente++ % kMaximo];
+    auto& l = lugares[siguiente++ % kMaximo];
     l = std::move(nuevo);
-    return l;
+    return l->lugar;
 }
 
-// The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it.
-std::shared_ptr<rt::Collection> objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
+// The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it: the
+// one found last when the record holds that very object at the place it was found.
+rt::Collection& objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
 {
-    return p_MAO.object<rt::Collection>(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
+    const rt::Variant* recordado = valorRecordado(p_MAO, l.objeto);
+    const rt::Variant& v = recordado ? *recordado : p_MAO.item(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
+    if (const rt::ObjectRef* o = v.objectIf(); o && o->get() == l.direccion && !l.coleccion.expired())
+        return *l.direccion;
+    const auto c = v.as<rt::Collection>();
+    l.coleccion = c;
+    l.direccion = c.get();
+    return *c;
+}
+
+// The memory type the object manager gives the property (vbEmpty: one it reports itself),
+// worked out once per edition of its definitions.
+rt::VarType tipoSabido(const clsgestorObjetos& g, const QString& objeto, const QString& propiedad, Lugar& l)
+{
+    if (l.edicion == 0 || l.edicion != g.edicion()) {
+        l.sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
+        l.edicion = g.edicion();
+    }
+    return l.sabido;
 }
 
 // False, after the object manager's kind of box, when the value is not of the memory type.
@@ -75,16 +84,8 @@ bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& pro
             const QString& verbo, const QString& titulo, Lugar* l = nullptr)
 {
     // The type the manager gives, read once per edition: the value that has it fits.
-    rt::VarType sabido;
-    if (l && l->edicion != 0 && l->edicion == g.edicion()) {
-        sabido = l->sabido;
-    } else {
-        sabido = FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
-        if (l) {
-            l->sabido = sabido;
-            l->edicion = g.edicion();
-        }
-    }
+    const rt::VarType sabido = l ? tipoSabido(g, objeto, propiedad, *l)
+                                 : FuncionesEspecialesObjetos::tipoMemoriaSabido(g, objeto, propiedad);
     if (sabido != rt::vbEmpty && v.type() == sabido)
         return true;
     const QString tipo = g.strTipoMemoria(objeto, propiedad);
@@ -101,7 +102,8 @@ bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& pro
 // The whole number a field's digits give: blanks around are dropped, an empty field is 0, a
 // sign may lead; anything else does not read as a number (13), and more than the type holds
 // overflows (6).
-std::int64_t digitos(const QString& texto, std::int64_t maximo)
+template <std::int64_t maximo>
+std::int64_t digitos(const QString& texto)
 {
     // The text without its blanks at both ends, as a view.
     qsizetype desde = 0, hasta = texto.size();
@@ -119,13 +121,34 @@ std::int64_t digitos(const QString& texto, std::int64_t maximo)
             rt::throwError(rt::errTypeMismatch);
     }
     std::int64_t n = 0;
+    // Leading zeros add nothing; fewer digits after them than the maximum has cannot overflow.
+    while (i < t.size() && t[i] == u'0')
+        ++i;
+    constexpr int cifras = [] {
+        int c = 1;
+        for (std::int64_t m = maximo; m >= 10; m /= 10)
+            ++c;
+        return c;
+    }();
+    if (t.size() - i < cifras) {
+        for (; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                rt::throwError(rt::errTypeMismatch);
+            n = n * 10 + (c - u'0');
+        }
+        return negativo ? -n : n;
+    }
+    constexpr std::int64_t decimo = maximo / 10;
+    constexpr int ultima = int(maximo % 10);
     for (; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
         if (c < u'0' || c > u'9')
             rt::throwError(rt::errTypeMismatch);
-        if (n > (maximo - (c - u'0')) / 10)
+        const int d = c - u'0';
+        if (n > decimo || (n == decimo && d > ultima))
             rt::throwError(rt::errOverflow);
-        n = n * 10 + (c - u'0');
+        n = n * 10 + d;
     }
     return negativo ? -n : n;
 }
@@ -137,45 +160,169 @@ rt::Variant leerCampo(const rt::Variant& campo, rt::VarType deseado)
         return objetos::convertirAlTipo(campo, deseado);
     switch (deseado) {
     case rt::vbString: return *texto;
-    case rt::vbLong: return std::int32_t(digitos(*texto, std::numeric_limits<std::int32_t>::max()));
-    case rt::vbCurrency: return rt::Amount::fromInt(digitos(*texto, std::int64_t(922337203685477)));
+    case rt::vbLong: return std::int32_t(digitos<std::numeric_limits<std::int32_t>::max()>(*texto));
+    case rt::vbCurrency: return rt::Amount::fromInt(digitos<922337203685477>(*texto));
     default: return objetos::convertirAlTipo(campo, deseado);
     }
 }
 
 } // namespace
 
-bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
-                          const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO)
+namespace {
+
+bool recuperarMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto, const QString& p_strPropiedad,
+                  rt::Variant& p_valor, const rt::Collection& p_MAO, Lugar& l)
 {
-    Lugar& l = lugar(p_strObjeto, p_strPropiedad);
-    const auto objeto = objetoMAO(p_MAO, p_strObjeto, l);
+    const rt::Collection& objeto = objetoMAO(p_MAO, p_strObjeto, l);
     bool r = false;
     rt::trap(kRecuperar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar, &l))
             return;
-        p_valor = leerCampo(objeto->item(posicionRecordada(*objeto, p_strPropiedad, l.propiedad, true)), p_valor.type());
+        const rt::Variant* campo = valorRecordado(objeto, l.propiedad);
+        p_valor = leerCampo(campo ? *campo : objeto.item(posicionRecordada(objeto, p_strPropiedad, l.propiedad, true)),
+                            p_valor.type());
         r = true;
     });
     return r;
 }
 
-bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
-                        const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO)
+bool asignarMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto, const QString& p_strPropiedad,
+                const rt::Variant& p_valor, const rt::Collection& p_MAO, Lugar& l)
 {
-    Lugar& l = lugar(p_strObjeto, p_strPropiedad);
-    const auto objeto = objetoMAO(p_MAO, p_strObjeto, l);
+    rt::Collection& objeto = objetoMAO(p_MAO, p_strObjeto, l);
     bool r = false;
     rt::trap(kAsignar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar, &l))
             return;
-        if (const int i = posicionRecordada(*objeto, p_strPropiedad, l.propiedad, false))
-            objeto->itemRef(i) = p_valor;
+        if (const int i = posicionRecordada(objeto, p_strPropiedad, l.propiedad, false))
+            objeto.itemRef(i) = p_valor;
         else
-            objeto->add(p_valor, p_strPropiedad);
+            objeto.add(p_valor, p_strPropiedad);
         r = true;
     });
     return r;
+}
+
+// A property of an object set, read as the object manager's RecuperarValor reads it: of a
+// known memory type, the value at its remembered place in that type.
+bool recuperarObjetos(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                      const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_colDatos, Lugar& l)
+{
+    const rt::Collection& valores = objetoMAO(p_colDatos, p_strObjeto, l);
+    const rt::VarType sabido = tipoSabido(p_GestorObjetos, p_strObjeto, p_strPropiedad, l);
+    if (sabido == rt::vbEmpty || p_valor.type() != sabido)
+        return p_GestorObjetos.RecuperarValor(p_strObjeto, p_strPropiedad, p_valor, valores);
+    bool r = false;
+    rt::trap(kRecuperar, [&] {
+        const rt::Variant* campo = valorRecordado(valores, l.propiedad);
+        rt::Variant v = objetos::convertirAlTipo(
+            campo ? *campo : valores.item(posicionRecordada(valores, p_strPropiedad, l.propiedad, true)), sabido);
+        p_valor = std::move(v);
+        r = true;
+    });
+    return r;
+}
+
+// The plain value of a variant of the type.
+void extraer(const rt::Variant& v, QString& p_valor) { p_valor = v.asString(); }
+void extraer(const rt::Variant& v, std::int32_t& p_valor) { p_valor = v.asLong(); }
+void extraer(const rt::Variant& v, rt::Amount& p_valor) { p_valor = v.asAmount(); }
+
+// A split record's field text read as recuperarMAO reads it into a value of the type.
+void leerTexto(const QString& texto, QString& p_valor) { p_valor = texto; }
+void leerTexto(const QString& texto, std::int32_t& p_valor)
+{
+    p_valor = std::int32_t(digitos<std::numeric_limits<std::int32_t>::max()>(texto));
+}
+void leerTexto(const QString& texto, rt::Amount& p_valor)
+{
+    p_valor = rt::Amount::fromInt(digitos<922337203685477>(texto));
+}
+
+template <class T> constexpr rt::VarType tipoDe()
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return rt::vbString;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return rt::vbLong;
+    else
+        return rt::vbCurrency;
+}
+
+// recuperarMAO into a plain value: the same boxes, the same value, no variant on the way.
+template <class T>
+bool recuperarMAOTipado(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p, T& p_valor,
+                        const rt::Collection& p_MAO)
+{
+    Lugar& l = p.lugar;
+    const rt::Collection& objeto = objetoMAO(p_MAO, p.strObjeto, l);
+    bool r = false;
+    rt::trap(kRecuperar, [&] {
+        if (tipoSabido(p_GestorObjetos, p.strObjeto, p.strPropiedad, l) != tipoDe<T>() &&
+            !encaja(p_GestorObjetos, p.strObjeto, p.strPropiedad, rt::Variant(p_valor), QStringLiteral("recuperar"),
+                    kRecuperar, &l))
+            return;
+        const rt::Variant* campo = valorRecordado(objeto, l.propiedad);
+        if (!campo)
+            campo = &objeto.item(posicionRecordada(objeto, p.strPropiedad, l.propiedad, true));
+        if (const QString* texto = campo->stringIf())
+            leerTexto(*texto, p_valor);
+        else
+            extraer(objetos::convertirAlTipo(*campo, tipoDe<T>()), p_valor);
+        r = true;
+    });
+    return r;
+}
+
+template <class T>
+bool recuperarTipado(const DatosRegistro& d, const clsgestorObjetos& g, const PropiedadRegistro& p, T& p_valor)
+{
+    if (d.forma() == DatosRegistro::Forma::MAO)
+        return recuperarMAOTipado(g, p, p_valor, d.colDatos());
+    rt::Variant v(p_valor);
+    const bool r = d.RecuperarValor(g, p, v);
+    if (v.type() == tipoDe<T>())
+        extraer(v, p_valor);
+    return r;
+}
+
+} // namespace
+
+bool DatosRegistro::RecuperarTexto(const clsgestorObjetos& g, const PropiedadRegistro& p, QString& v) const
+{
+    return recuperarTipado(*this, g, p, v);
+}
+
+bool DatosRegistro::RecuperarEntero(const clsgestorObjetos& g, const PropiedadRegistro& p, std::int32_t& v) const
+{
+    return recuperarTipado(*this, g, p, v);
+}
+
+bool DatosRegistro::RecuperarImporte(const clsgestorObjetos& g, const PropiedadRegistro& p, rt::Amount& v) const
+{
+    return recuperarTipado(*this, g, p, v);
+}
+
+const rt::Variant* valorMAO(const rt::Collection& p_MAO, const PropiedadRegistro& p_Propiedad)
+{
+    const rt::Collection& objeto = objetoMAO(p_MAO, p_Propiedad.strObjeto, p_Propiedad.lugar);
+    if (const rt::Variant* v = valorRecordado(objeto, p_Propiedad.lugar.propiedad))
+        return v;
+    const int i = posicionRecordada(objeto, p_Propiedad.strPropiedad, p_Propiedad.lugar.propiedad, false);
+    return i ? &objeto.item(i) : nullptr;
+}
+
+bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                          const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO)
+{
+    return recuperarMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, p_MAO,
+                        lugar(p_strObjeto, p_strPropiedad));
+}
+
+bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                        const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO)
+{
+    return asignarMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, p_MAO, lugar(p_strObjeto, p_strPropiedad));
 }
 
 bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
@@ -185,6 +332,25 @@ bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, cons
         return booRecuperarValorMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, m_colDatos);
     const auto objeto = m_colDatos.object<rt::Collection>(p_strObjeto);
     return p_GestorObjetos.RecuperarValor(p_strObjeto, p_strPropiedad, p_valor, *objeto);
+}
+
+bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                                   rt::Variant& p_valor) const
+{
+    if (m_Forma == Forma::MAO)
+        return recuperarMAO(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor, m_colDatos,
+                            p_Propiedad.lugar);
+    return recuperarObjetos(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor, m_colDatos,
+                            p_Propiedad.lugar);
+}
+
+bool DatosRegistro::AsignarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                                 const rt::Variant& p_valor) const
+{
+    if (m_Forma == Forma::MAO)
+        return asignarMAO(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor, m_colDatos,
+                          p_Propiedad.lugar);
+    return AsignarValor(p_GestorObjetos, p_Propiedad.strObjeto, p_Propiedad.strPropiedad, p_valor);
 }
 
 bool DatosRegistro::AsignarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,

@@ -14,6 +14,8 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <cstdint>
+#include <memory>
 
 // Reads a field of a split record into p_valor, whose type is the one wanted and must be the
 // property's memory type. A property the record lacks, a wanted type that is not the
@@ -38,6 +40,49 @@ struct LugarClave {
 // p_booObligada, the raise of item() for a missing key.
 int posicionRecordada(const rt::Collection& p_Coleccion, const QString& p_strClave, LugarClave& p_Lugar,
                       bool p_booObligada);
+// The value at the remembered place when the very key found there last is still there, else
+// nullptr (the place is then to be found again by posicionRecordada).
+inline const rt::Variant* valorRecordado(const rt::Collection& p_Coleccion, const LugarClave& p_Lugar)
+{
+    const QString* k = nullptr;
+    const rt::Variant* v = p_Coleccion.valueIfAt(p_Lugar.intPosicion, &k);
+    return v && k && !p_Lugar.strClave.isEmpty() && k->constData() == p_Lugar.strClave.constData() &&
+                   k->size() == p_Lugar.strClave.size()
+               ? v
+               : nullptr;
+}
+
+// A property the checks read (and write) record after record under the same two names. In a
+// split record it is looked up once: later records are read at the places where the object and
+// the property were found, each checked against the key found there, with the memory type the
+// object manager gave it in its edition, and the object found kept (so that finding it again
+// is comparing it). The same reads as by the names, at a fraction of the cost.
+class PropiedadRegistro {
+public:
+    PropiedadRegistro(const QString& p_strObjeto, const QString& p_strPropiedad)
+        : strObjeto(p_strObjeto), strPropiedad(p_strPropiedad)
+    {
+    }
+    const QString strObjeto;
+    const QString strPropiedad;
+
+    // Where it was found, and its memory type in an edition of the object manager.
+    struct Lugar {
+        std::uint64_t edicion = 0;
+        rt::VarType sabido = rt::vbEmpty;
+        LugarClave objeto;
+        LugarClave propiedad;
+        // The object found under strObjeto, not held (a record fills again in place the objects
+        // nothing else holds): while it lives, an object at that address is that object.
+        std::weak_ptr<rt::Collection> coleccion;
+        rt::Collection* direccion = nullptr;
+    };
+    mutable Lugar lugar;
+};
+
+// The value of a property of a split record as it stands (no conversion), or nullptr when the
+// object lacks it; a missing object raises as the record's object(p_Propiedad.strObjeto) does.
+const rt::Variant* valorMAO(const rt::Collection& p_MAO, const PropiedadRegistro& p_Propiedad);
 
 class DatosRegistro {
 public:
@@ -57,6 +102,19 @@ public:
                         const QString& p_strPropiedad, rt::Variant& p_valor) const;
     bool AsignarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
                       const QString& p_strPropiedad, const rt::Variant& p_valor) const;
+    // The same, of a property named once.
+    bool RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                        rt::Variant& p_valor) const;
+    // The reads of RecuperarValor with a value of the type, into the plain value (left as it was
+    // when the read fails).
+    bool RecuperarTexto(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                        QString& p_strValor) const;
+    bool RecuperarEntero(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                         std::int32_t& p_lngValor) const;
+    bool RecuperarImporte(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                          rt::Amount& p_curValor) const;
+    bool AsignarValor(const clsgestorObjetos& p_GestorObjetos, const PropiedadRegistro& p_Propiedad,
+                      const rt::Variant& p_valor) const;
 
 private:
     rt::Collection& m_colDatos;

@@ -1,5 +1,7 @@
 #include "TextosHost.h"
 
+#include <cstring>
+
 #include "BFG_FIC.h"
 #include "BFG_STR.h"
 #include "FuncionesBasicas.h"
@@ -79,17 +81,42 @@ const std::array<std::uint8_t, 256>& tablaHost()
 bool booConvertir_Cadena_HOST(QString& p_strCadena)
 {
     const auto& tabla = tablaHost();
+    // The table for the characters whose code is their Windows-1252 code; 0 (a fold never
+    // gives it) for those that are not.
+    static const auto directa = [&tabla] {
+        std::array<std::uint8_t, 256> t = tabla;
+        for (int c = 128; c < 160; ++c)
+            t[std::size_t(c)] = 0;
+        return t;
+    }();
     const qsizetype longitud = p_strCadena.size();
     bool ok = true;
     char16_t* d = reinterpret_cast<char16_t*>(p_strCadena.data());
-    qsizetype i = 0;
     // Characters whose code is their Windows-1252 code fold straight through the table; the
     // others take the way of the code page, each under its own trap.
-    for (; i < longitud; ++i) {
+    for (qsizetype i = 0; i < longitud; ++i) {
+        // Four characters below 256 whose folds are all straight go at once.
+        if (i + 4 <= longitud) {
+            std::uint64_t cuatro;
+            std::memcpy(&cuatro, d + i, sizeof cuatro);
+            if (!(cuatro & 0xFF00FF00FF00FF00ull)) {
+                const std::uint8_t a = directa[d[i]], b = directa[d[i + 1]], c = directa[d[i + 2]], e = directa[d[i + 3]];
+                if (a && b && c && e) {
+                    d[i] = a;
+                    d[i + 1] = b;
+                    d[i + 2] = c;
+                    d[i + 3] = e;
+                    i += 3;
+                    continue;
+                }
+            }
+        }
         const char16_t u = d[i];
-        if (u < 128 || (u >= 160 && u < 256)) {
-            d[i] = char16_t(tabla[u]);
-            continue;
+        if (u < 256) {
+            if (const std::uint8_t plegado = directa[u]) {
+                d[i] = plegado;
+                continue;
+            }
         }
         ok = rt::trap(QStringLiteral("booConvertir_Cadena_HOST"),
                       [&] { d[i] = char16_t(tabla[std::size_t(codigoAnsi(QChar(d[i])))]); }) && ok;

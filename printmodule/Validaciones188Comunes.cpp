@@ -4,10 +4,12 @@
 
 #include "FuncConversionImportes.h"
 #include "FuncionesEspecialesObjetos.h"
+#include "ObjetosPresentacion.h"
 #include "InterfazPresentacion.h"
 #include "Validaciones188Comprobacion.h"
 #include "clsLstDescrip.h"
 
+#include "ConversionValores.h"
 #include "clsValFecha.h"
 #include "clsValNIF.h"
 #include "clsDefinicionObjeto.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -88,7 +92,8 @@ clsValidaciones188::propiedadesExaminadas(const clsgestorObjetos& p_GestorObjeto
             const QString propiedad = v.toText();
             if (p_GestorObjetos.strTag(p_strObjeto, propiedad) != tipo)
                 return;
-            PropiedadExaminada e{propiedad, {}, p_GestorObjetos.strTipoDato(p_strObjeto, propiedad), {}, {}};
+            PropiedadExaminada e{propiedad, {}, p_GestorObjetos.strTipoDato(p_strObjeto, propiedad), {}, {}, {}};
+            e.tipoMemoria = FuncionesEspecialesObjetos::tipoMemoriaSabido(p_GestorObjetos, p_strObjeto, propiedad);
             if (p_booImportes) {
                 if (e.strTipoDato != u"IMPORTE")
                     return;
@@ -111,6 +116,30 @@ clsValidaciones188::propiedadesExaminadas(const clsgestorObjetos& p_GestorObjeto
     return m_colPropiedadesExaminadas.back().lista;
 }
 
+namespace {
+
+// Whether a property's value leaves it empty, as the object manager's booVacio finds it: read
+// in the property's memory type (a value that does not read as it leaves that type's empty
+// value, after the manager's box "Recuperar Valor"); a boolean is never empty.
+bool booVacioComoGestor(const rt::Variant& p_valor, rt::VarType p_Tipo)
+{
+    bool vacio = false;
+    rt::trap(QStringLiteral("Comprobar campo vacío"), [&] {
+        if (p_Tipo == rt::vbBoolean)
+            return;
+        rt::Variant v = p_Tipo == rt::vbCurrency ? rt::Variant(rt::Amount())
+                        : p_Tipo == rt::vbLong   ? rt::Variant(std::int32_t(0))
+                                                 : rt::Variant(QString());
+        rt::trap(QStringLiteral("Recuperar Valor"), [&] { v = objetos::convertirAlTipo(p_valor, p_Tipo); });
+        vacio = p_Tipo == rt::vbCurrency ? v.asAmount().isZero()
+                : p_Tipo == rt::vbLong   ? v.asLong() == 0
+                                         : rt::trim(v.asString()).isEmpty();
+    });
+    return vacio;
+}
+
+} // namespace
+
 bool clsValidaciones188::booValidarDatosObligatorios(const clsgestorObjetos& p_GestorObjetos,
                                                      const ValoresObjeto& p_colValores, const QString& p_strObjeto,
                                                      const QString& p_strTipoReg, const QString& p_strNif,
@@ -119,12 +148,44 @@ bool clsValidaciones188::booValidarDatosObligatorios(const clsgestorObjetos& p_G
     Comprobacion188 c(*this, QStringLiteral("Validar Datos Obligatorios"), p_Errores);
     for (const PropiedadExaminada& e : propiedadesExaminadas(p_GestorObjetos, p_strObjeto, p_strTipoReg, false, c)) {
         c([&] {
-            if (p_GestorObjetos.booErrorDatoObligatorio(p_strObjeto, e.strNombre, p_colValores))
+            // The value at its place, read as the object manager reads it; one not found there
+            // (or of a type the manager reports) is the manager's to look for.
+            const rt::Variant* valor = nullptr;
+            if (e.tipoMemoria != rt::vbEmpty) {
+                valor = valorRecordado(p_colValores, e.lugar);
+                if (!valor)
+                    if (const int i = posicionRecordada(p_colValores, e.strNombre, e.lugar, false))
+                        valor = &p_colValores.item(i);
+            }
+            if (valor ? booVacioComoGestor(*valor, e.tipoMemoria)
+                      : p_GestorObjetos.booErrorDatoObligatorio(p_strObjeto, e.strNombre, p_colValores))
                 c.grave(QStringLiteral("610"), strDetalleDescripcion(e.strDescripcion, p_strNif));
         });
     }
     return c.ok();
 }
+
+namespace {
+
+// EJERCICIO_ and the record type, of the object: named once for each pair asked for.
+const PropiedadRegistro& propiedadEjercicio(const QString& p_strObjeto, const QString& p_strTipoReg)
+{
+    struct Nombrada {
+        QString strTipoReg;
+        PropiedadRegistro propiedad;
+    };
+    static thread_local std::vector<std::unique_ptr<Nombrada>> nombradas;
+    for (const auto& n : nombradas)
+        if (n->strTipoReg == p_strTipoReg && n->propiedad.strObjeto == p_strObjeto)
+            return n->propiedad;
+    if (nombradas.size() >= 16)
+        nombradas.erase(nombradas.begin());
+    nombradas.push_back(std::make_unique<Nombrada>(
+        Nombrada{p_strTipoReg, PropiedadRegistro(p_strObjeto, QStringLiteral("EJERCICIO_") + p_strTipoReg)}));
+    return nombradas.back()->propiedad;
+}
+
+} // namespace
 
 bool clsValidaciones188::booValidarModeloEjercicio(const DatosRegistro& p_colDatos, const QString& p_strObjeto,
                                                    const QString& p_strTipoReg, std::int16_t p_intEjercicio,
@@ -132,7 +193,7 @@ bool clsValidaciones188::booValidarModeloEjercicio(const DatosRegistro& p_colDat
 {
     Comprobacion188 c(*this, QStringLiteral("Validar Modelo Ejercicio"), p_colErrores);
     c([&] {
-        const std::int32_t ejercicio = lngLeer(p_colDatos, p_strObjeto, QStringLiteral("EJERCICIO_") + p_strTipoReg);
+        const std::int32_t ejercicio = lngLeer(p_colDatos, propiedadEjercicio(p_strObjeto, p_strTipoReg));
         if (ejercicio != p_intEjercicio)
             c.grave(QStringLiteral("110"), strDetalleNif(p_strNif));
     });
@@ -176,7 +237,9 @@ bool clsValidaciones188::booValidarTopesImportes(const rt::Collection& p_MAO, co
         c([&] {
             if (!campos)
                 rt::throwError(rt::errObjectRequired);
-            const QString texto = campos->item(posicionRecordada(*campos, e.strNombre, e.lugar, true)).toText();
+            const rt::Variant* recordado = valorRecordado(*campos, e.lugar);
+            const QString texto =
+                (recordado ? *recordado : campos->item(posicionRecordada(*campos, e.strNombre, e.lugar, true))).toText();
             rt::Amount importe;
             if (!importeDeDigitos(e.strTipoDato, texto, importe))
                 importe = curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(e.strTipoDato, texto));
@@ -192,7 +255,7 @@ bool clsValidaciones188::booValidarCodProvincia(const DatosRegistro& p_Declaraci
 {
     Comprobacion188 c(*this, QStringLiteral("Validar Código Provincia"), p_Errores);
     c([&] {
-        const bool perceptor = rt::ucase(rt::trim(p_strObjeto)) == u"PERCEPTOR";
+        const bool perceptor = p_strObjeto == u"PERCEPTOR" || rt::ucase(rt::trim(p_strObjeto)) == u"PERCEPTOR";
         const std::int32_t provincia = lngLeer(p_Declaracion, p_strObjeto,
                                                perceptor ? QStringLiteral("COD_PRO") : QStringLiteral("PROVINCIA_COD"));
         if (perceptor && provincia != 48)

@@ -20,9 +20,33 @@ const QString kPF = QStringLiteral("PF");
 const QString kPJ = QStringLiteral("PJ");
 const QString kPJ_ENTIDAD = QStringLiteral("PJ_ENTIDAD");
 
+// The perceptor's properties the checks read in every record.
+const PropiedadRegistro kNifPer2(kPERCEPTOR, QStringLiteral("NIF_PER_2"));
+const PropiedadRegistro kNifRep2(kPERCEPTOR, QStringLiteral("NIF_REP_2"));
+const PropiedadRegistro kNomPer2(kPERCEPTOR, QStringLiteral("NOM_PER_2"));
+const PropiedadRegistro kModalidad(kPERCEPTOR, QStringLiteral("MODALIDAD"));
+const PropiedadRegistro kEjDevengo(kPERCEPTOR, QStringLiteral("EJ_DEVENGO"));
+const PropiedadRegistro kSignoRdtos(kPERCEPTOR, QStringLiteral("SIGNO_RDTOS"));
+const PropiedadRegistro kRdtosCapMob(kPERCEPTOR, QStringLiteral("RDTOS_CAP_MOB"));
+const PropiedadRegistro kSignoNoInt(kPERCEPTOR, QStringLiteral("SIGNO_NO_INT"));
+const PropiedadRegistro kImpNoInt(kPERCEPTOR, QStringLiteral("IMP_NOINT"));
+const PropiedadRegistro kReducciones(kPERCEPTOR, QStringLiteral("REDUCCIONES"));
+const PropiedadRegistro kSignoBase(kPERCEPTOR, QStringLiteral("SIGNO_BASE"));
+const PropiedadRegistro kBaseRetIC(kPERCEPTOR, QStringLiteral("BASE_RET_IC"));
+const PropiedadRegistro kRet(kPERCEPTOR, QStringLiteral("RET"));
+const PropiedadRegistro kRetIC(kPERCEPTOR, QStringLiteral("RET_IC"));
+
 // A sign text as the checks compare it.
 QString signo(const QString& p_strSigno)
 {
+    // A blank or a capital, the field's usual text, is its own.
+    if (p_strSigno.size() == 1) {
+        const char16_t c = p_strSigno.front().unicode();
+        if (c == u' ')
+            return QString();
+        if (c >= u'A' && c <= u'Z')
+            return p_strSigno;
+    }
     return rt::ucase(rt::trim(p_strSigno));
 }
 
@@ -57,8 +81,8 @@ bool clsValidaciones188::booValidarDatosPerceptor(rt::Collection& p_Declaracion,
     bool representante = false;
     bool elegido = false;
     c([&] {
-        const QString perceptor = rt::trim(strLeer(datos, kPERCEPTOR, QStringLiteral("NIF_PER_2")));
-        const QString legal = rt::trim(strLeer(datos, kPERCEPTOR, QStringLiteral("NIF_REP_2")));
+        const QString perceptor = rt::trim(strLeer(datos, kNifPer2));
+        const QString legal = rt::trim(strLeer(datos, kNifRep2));
         if (perceptor.isEmpty() == legal.isEmpty()) {
             c.grave(QStringLiteral("680"), QString());
             return;
@@ -69,7 +93,7 @@ bool clsValidaciones188::booValidarDatosPerceptor(rt::Collection& p_Declaracion,
     });
     if (elegido)
         c([&] { return booValidarNifRegistro(nif, 2, p_Errores, representante); });
-    c([&] { return booValidarNombre(strLeer(datos, kPERCEPTOR, QStringLiteral("NOM_PER_2")), nif, p_Errores); });
+    c([&] { return booValidarNombre(strLeer(datos, kNomPer2), nif, p_Errores); });
     c([&] { return booValidarCodProvincia(datos, kPERCEPTOR, nif, p_Errores); });
     c([&] { return booValidarModalidad(p_Declaracion, nif, p_Errores); });
     c([&] { return booValidarImportesPerceptor(nif, p_Declaracion, p_Errores); });
@@ -82,7 +106,7 @@ bool clsValidaciones188::booValidarModalidad(rt::Collection& p_Declaracion, cons
 {
     Comprobacion188 c(*this, QStringLiteral("Validar Modalidad"), p_Errores);
     c([&] {
-        const std::int32_t modalidad = lngLeer(DatosRegistro::mao(p_Declaracion), kPERCEPTOR, QStringLiteral("MODALIDAD"));
+        const std::int32_t modalidad = lngLeer(DatosRegistro::mao(p_Declaracion), kModalidad);
         if (modalidad != 1 && modalidad != 2)
             c.grave(QStringLiteral("260"), strDetalleNif(p_strNif));
     });
@@ -95,7 +119,7 @@ bool clsValidaciones188::booValidarEjDevengo(rt::Collection& p_Declaracion, cons
     Comprobacion188 c(*this, QStringLiteral("Validar Ejercicio de Devengo"), p_Errores);
     c([&] {
         const std::int32_t ejercicio =
-            lngLeer(DatosRegistro::mao(p_Declaracion), kPERCEPTOR, QStringLiteral("EJ_DEVENGO"));
+            lngLeer(DatosRegistro::mao(p_Declaracion), kEjDevengo);
         if (ejercicio > 2003)
             c.grave(QStringLiteral("500"), strDetalleNif(p_strNif));
         else if (ejercicio >= 1 && ejercicio < 1993)
@@ -114,18 +138,18 @@ bool clsValidaciones188::booValidarImportesPerceptor(const QString& /*p_strNif*/
     QString sRdtos, sNoInt, sBase, nifPer, nifRep;
     rt::Amount rdtos, noInt, reducciones, base, ret, retIC;
     std::int32_t devengo = 0;
-    c([&] { sRdtos = strLeer(datos, kPERCEPTOR, QStringLiteral("SIGNO_RDTOS")); });
-    c([&] { rdtos = curLeer(datos, kPERCEPTOR, QStringLiteral("RDTOS_CAP_MOB")); });
-    c([&] { sNoInt = strLeer(datos, kPERCEPTOR, QStringLiteral("SIGNO_NO_INT")); });
-    c([&] { noInt = curLeer(datos, kPERCEPTOR, QStringLiteral("IMP_NOINT")); });
-    c([&] { reducciones = curLeer(datos, kPERCEPTOR, QStringLiteral("REDUCCIONES")); });
-    c([&] { sBase = strLeer(datos, kPERCEPTOR, QStringLiteral("SIGNO_BASE")); });
-    c([&] { base = curLeer(datos, kPERCEPTOR, QStringLiteral("BASE_RET_IC")); });
-    c([&] { ret = curLeer(datos, kPERCEPTOR, QStringLiteral("RET")); });
-    c([&] { retIC = curLeer(datos, kPERCEPTOR, QStringLiteral("RET_IC")); });
-    c([&] { nifPer = rt::trim(strLeer(datos, kPERCEPTOR, QStringLiteral("NIF_PER_2"))); });
-    c([&] { nifRep = rt::trim(strLeer(datos, kPERCEPTOR, QStringLiteral("NIF_REP_2"))); });
-    c([&] { devengo = lngLeer(datos, kPERCEPTOR, QStringLiteral("EJ_DEVENGO")); });
+    c([&] { sRdtos = strLeer(datos, kSignoRdtos); });
+    c([&] { rdtos = curLeer(datos, kRdtosCapMob); });
+    c([&] { sNoInt = strLeer(datos, kSignoNoInt); });
+    c([&] { noInt = curLeer(datos, kImpNoInt); });
+    c([&] { reducciones = curLeer(datos, kReducciones); });
+    c([&] { sBase = strLeer(datos, kSignoBase); });
+    c([&] { base = curLeer(datos, kBaseRetIC); });
+    c([&] { ret = curLeer(datos, kRet); });
+    c([&] { retIC = curLeer(datos, kRetIC); });
+    c([&] { nifPer = rt::trim(strLeer(datos, kNifPer2)); });
+    c([&] { nifRep = rt::trim(strLeer(datos, kNifRep2)); });
+    c([&] { devengo = lngLeer(datos, kEjDevengo); });
 
     // The NIF the findings quote, and the kind of person it denotes. A perceptor known by
     // its representative only is a natural person.
@@ -141,25 +165,25 @@ bool clsValidaciones188::booValidarImportesPerceptor(const QString& /*p_strNif*/
             persona = kPJ_ENTIDAD;
     });
 
-    const auto reescalar = [&](rt::Amount& p_curImporte, const QString& p_strPropiedad) {
+    const auto reescalar = [&](rt::Amount& p_curImporte, const PropiedadRegistro& p_Propiedad) {
         c([&] {
             p_curImporte = curCentesimasAUnidades(p_curImporte);
-            datos.AsignarValor(gestor(), kPERCEPTOR, p_strPropiedad, p_curImporte);
+            datos.AsignarValor(gestor(), p_Propiedad, p_curImporte);
         });
     };
     c([&] { return booValidarSignoRendimientos(sRdtos, nif, p_Errores); });
-    reescalar(rdtos, QStringLiteral("RDTOS_CAP_MOB"));
+    reescalar(rdtos, kRdtosCapMob);
     c([&] { return booValidarSignoCantidadNoIntegrada(sNoInt, noInt, sRdtos, persona, nif, p_Errores); });
-    reescalar(noInt, QStringLiteral("IMP_NOINT"));
+    reescalar(noInt, kImpNoInt);
     c([&] { return booValidarCantidadNoIntegrada(noInt, sNoInt, rdtos, sRdtos, persona, nif, p_Errores); });
-    reescalar(reducciones, QStringLiteral("REDUCCIONES"));
+    reescalar(reducciones, kReducciones);
     c([&] { return booValidarReducciones(reducciones, rdtos, sRdtos, noInt, sNoInt, persona, nif, p_Errores); });
     c([&] { return booValidarSignoBase(sBase, sRdtos, nif, p_Errores); });
-    reescalar(base, QStringLiteral("BASE_RET_IC"));
+    reescalar(base, kBaseRetIC);
     c([&] { return booValidarBase(base, sBase, rdtos, sRdtos, noInt, sNoInt, reducciones, nif, p_Errores); });
-    reescalar(ret, QStringLiteral("RET"));
+    reescalar(ret, kRet);
     c([&] { return booValidarPorcentajeRetencion(ret, devengo, base, sBase, persona, nif, p_Errores); });
-    reescalar(retIC, QStringLiteral("RET_IC"));
+    reescalar(retIC, kRetIC);
     c([&] { return booValidarRetencion(retIC, sBase, base, ret, nif, p_Errores); });
     return c.ok();
 }

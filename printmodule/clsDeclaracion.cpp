@@ -1,5 +1,6 @@
 #include "clsDeclaracion.h"
 
+#include "DatosRegistro.h"
 #include "InterfazSalidas.h"
 #include "Principal.h"
 #include "PrincipalFicheros.h"
@@ -28,24 +29,32 @@ void clsDeclaracion::Terminar()
     EliminarFicherosTemporales();
 }
 
-QString clsDeclaracion::strLeerTexto(const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strTitulo)
+QString clsDeclaracion::strLeerTexto(const PropiedadRegistro& p_Propiedad, const QString& p_strTitulo)
 {
     QString r;
     rt::trap(p_strTitulo, [&] {
-        r = ValoresDatos::strLeer(objPresentacion->clsGestorObjetos(), objDeclarante->colValores, p_strObjeto,
-                                  p_strPropiedad);
+        rt::Variant v{QString()};
+        DatosRegistro::objetos(objDeclarante->colValores).RecuperarValor(objPresentacion->clsGestorObjetos(), p_Propiedad, v);
+        if (v.isString())
+            r = v.asString();
     });
     return r;
 }
 
+namespace {
+// The declarant's values every perceptor's checks read.
+const PropiedadRegistro kRef8(QStringLiteral("RETENEDOR"), QStringLiteral("REF_8"));
+const PropiedadRegistro kNifRet1(QStringLiteral("RETENEDOR"), QStringLiteral("NIF_RET_1"));
+} // namespace
+
 QString clsDeclaracion::strReferencia()
 {
-    return strLeerTexto(QStringLiteral("RETENEDOR"), QStringLiteral("REF_8"), QStringLiteral("Referencia"));
+    return strLeerTexto(kRef8, QStringLiteral("Referencia"));
 }
 
 QString clsDeclaracion::strNifDeclarante()
 {
-    return strLeerTexto(QStringLiteral("RETENEDOR"), QStringLiteral("NIF_RET_1"), QStringLiteral("Nif Declarante"));
+    return strLeerTexto(kNifRet1, QStringLiteral("Nif Declarante"));
 }
 
 bool clsDeclaracion::booValidarDeclaracion(rt::Collection& p_colErrores)

@@ -13,19 +13,24 @@
 namespace {
 
 const QString kPerceptor = QStringLiteral("PERCEPTOR");
+const PropiedadRegistro kNifPer2(kPerceptor, QStringLiteral("NIF_PER_2"));
+const PropiedadRegistro kNifRep2(kPerceptor, QStringLiteral("NIF_REP_2"));
+const PropiedadRegistro kNifRet2(kPerceptor, QStringLiteral("NIF_RET_2"));
+const PropiedadRegistro kSignoBase(kPerceptor, QStringLiteral("SIGNO_BASE"));
+const PropiedadRegistro kBaseRetIC(kPerceptor, QStringLiteral("BASE_RET_IC"));
+const PropiedadRegistro kRetIC(kPerceptor, QStringLiteral("RET_IC"));
 
-QString texto(const rt::Collection& mao, const QString& propiedad)
+QString texto(const rt::Collection& mao, const PropiedadRegistro& propiedad)
 {
-    const auto campos = mao.object<rt::Collection>(kPerceptor);
-    const rt::Variant* v = campos ? campos->find(propiedad) : nullptr;
+    const rt::Variant* v = valorMAO(mao, propiedad);
     return v ? v->toText() : QString();
 }
 
 // The perceptor's NIF, or its representative's when the perceptor's is blank.
 QString nifPerceptor(const rt::Collection& mao)
 {
-    const QString nif = rt::trim(texto(mao, QStringLiteral("NIF_PER_2")));
-    return nif.isEmpty() ? rt::trim(texto(mao, QStringLiteral("NIF_REP_2"))) : nif;
+    const QString nif = rt::trim(texto(mao, kNifPer2));
+    return nif.isEmpty() ? rt::trim(texto(mao, kNifRep2)) : nif;
 }
 
 } // namespace
@@ -80,7 +85,7 @@ bool clsGrupoPerceptor::booValidarRegistro(rt::Collection& p_MAO, rt::Collection
                                         QStringLiteral("GRV"), p.intNumeroDeclaracion(), objDeclaracion->strReferencia(),
                                         p_colErrores, QString());
         };
-        const QString r = rt::trim(texto(p_MAO, QStringLiteral("NIF_RET_2")));
+        const QString r = rt::trim(texto(p_MAO, kNifRet2));
         if (r != objDeclaracion->strNifDeclarante())
             coleccionar(QStringLiteral("130"));
         if (r == nifPerceptor(p_MAO))
@@ -97,9 +102,8 @@ bool clsGrupoPerceptor::booAcumularDatosPerceptor(rt::Collection& p_MAO)
         rt::Variant signo{QString()};
         rt::Variant base{rt::Amount()};
         rt::Variant retencion{rt::Amount()};
-        if (!datos.RecuperarValor(g, kPerceptor, QStringLiteral("SIGNO_BASE"), signo) ||
-            !datos.RecuperarValor(g, kPerceptor, QStringLiteral("BASE_RET_IC"), base) ||
-            !datos.RecuperarValor(g, kPerceptor, QStringLiteral("RET_IC"), retencion))
+        if (!datos.RecuperarValor(g, kSignoBase, signo) || !datos.RecuperarValor(g, kBaseRetIC, base) ||
+            !datos.RecuperarValor(g, kRetIC, retencion))
             rt::throwError(rt::errTypeMismatch);
         const QString s = rt::trim(signo.asString());
         std::int32_t pos = lngTotalPerceptores_Pos;

@@ -150,7 +150,8 @@ private:
     // Perceptor barcode records built so far.
     std::int64_t m_lngRegistrosPDFPerceptor = 0;
 
-    QString strLeerTexto(const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strTitulo);
+    // A text of the declarant's values, of a property named once; "" after the box of the title.
+    QString strLeerTexto(const PropiedadRegistro& p_Propiedad, const QString& p_strTitulo);
 };
 
 class clsPresentacion : public InterfazPresentacion {

@@ -103,6 +103,13 @@ private:
                          const QString& p_strPropiedad) const;
     rt::Amount curLeer(const DatosRegistro& p_Datos, const QString& p_strObjeto,
                        const QString& p_strPropiedad) const;
+    // The same reads of a property named once.
+    QString strLeer(const DatosRegistro& p_Datos, const PropiedadRegistro& p_Propiedad) const;
+    std::int32_t lngLeer(const DatosRegistro& p_Datos, const PropiedadRegistro& p_Propiedad) const;
+    rt::Amount curLeer(const DatosRegistro& p_Datos, const PropiedadRegistro& p_Propiedad) const;
+    // The value read into p_valor (of the type wanted); a read that fails is counted.
+    template <class... Nombre>
+    void leer(const DatosRegistro& p_Datos, rt::Variant& p_valor, const Nombre&... p_Nombre) const;
     // How many reads have failed so far: a check fails when the count grew while it ran.
     int intLecturasFallidas() const { return m_intLecturasFallidas; }
     mutable int m_intLecturasFallidas = 0;
@@ -121,6 +128,8 @@ private:
         QString strDescripcion;
         QString strTipoDato;
         rt::Amount curTope;
+        // Its memory type as the object manager gives it (vbEmpty: a type it reports itself).
+        rt::VarType tipoMemoria = rt::vbEmpty;
         // Where the property was last found in a split record's object.
         mutable LugarClave lugar;
     };

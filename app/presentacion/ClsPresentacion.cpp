@@ -146,12 +146,15 @@ void ClsPresentacion::FormatearImportesPerceptor(rt::Collection& p_Perceptor)
         clsgestorObjetos& go = *m_ctx.objGestorObjetos;
         static const std::pair<const char*, const char*> pares[] = {
             {"RDTOS_CAP_MOB", "SIGNO_RDTOS"}, {"BASE_RET_IC", "SIGNO_BASE"}, {"IMP_NOINT", "SIGNO_NOINT"}};
+        // Each value goes to the end of the perceptor as it is assigned: the moves in one go.
+        clsgestorObjetos::AsignacionEnBloque bloque(go, p_Perceptor);
+        const QString& perceptor = propiedades::nombre("PERCEPTOR");
         for (const auto& [propiedad, signo] : pares) {
             rt::Amount a = importe(go, "PERCEPTOR", propiedad, p_Perceptor);
             QString s;
             booFormatearImporte(a, s);
-            asignar(go, "PERCEPTOR", signo, s, p_Perceptor);
-            asignar(go, "PERCEPTOR", propiedad, a, p_Perceptor);
+            bloque.asignar(perceptor, propiedades::nombre(signo), s);
+            bloque.asignar(perceptor, propiedades::nombre(propiedad), a);
         }
     });
 }

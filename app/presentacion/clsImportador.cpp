@@ -92,6 +92,8 @@ bool clsImportador::booObtenerObjetoDesdeMAC(rt::Collection& p_MAC, rt::Collecti
 {
     return rt::trap(QStringLiteral("Obtener Objeto desde MAC"), [&] {
         clsgestorObjetos& go = *m_ctx.objGestorObjetos;
+        // Each value goes to the end of the object as it is assigned: the moves in one go.
+        clsgestorObjetos::AsignacionEnBloque bloque(go, p_Objeto);
         for (const PropiedadImportada& d : PropiedadesImportadas(p_strObjeto)) {
             const int at = p_MAC.indexOf(d.clave);
             if (at == 0)
@@ -108,7 +110,7 @@ bool clsImportador::booObtenerObjetoDesdeMAC(rt::Collection& p_MAC, rt::Collecti
             } else {
                 continue;
             }
-            go.AsignarValor(p_strObjeto, d.propiedad, v, p_Objeto);
+            bloque.asignar(p_strObjeto, d.propiedad, v);
         }
     });
 }
@@ -177,20 +179,25 @@ bool clsImportador::booDarFormatoPerceptor(rt::Collection& p_Datos, bool& p_booR
         p_booRep = false;
         auto per = p_Datos.object<rt::Collection>(QStringLiteral("PERCEPTOR"));
         auto reg = p_Datos.object<rt::Collection>(QStringLiteral("REG_PERCEPTOR"));
+        // The perceptor's values, each going to the end of it as it is assigned: the moves in one go.
+        clsgestorObjetos::AsignacionEnBloque bloque(go, *per);
+        const auto asignarPerceptor = [&](const char* propiedad, const rt::Variant& v) {
+            bloque.asignar(propiedades::nombre("PERCEPTOR"), propiedades::nombre(propiedad), v);
+        };
         const QString np = rt::trim(texto(go, "REG_PERCEPTOR", "NIF_PER", *reg));
         const QString nr = rt::trim(texto(go, "REG_PERCEPTOR", "NIF_REP", *reg));
         if (!np.isEmpty() || !nr.isEmpty()) {
             const bool propio = !np.isEmpty();
             const QString nif = propio ? np : nr;
             p_booRep = !propio;
-            asignar(go, "PERCEPTOR", "NIF", nif, *per);
-            asignar(go, "PERCEPTOR", "COD_REP", propio ? QStringLiteral("0") : QStringLiteral("1"), *per);
-            asignar(go, "PERCEPTOR", propio ? "NOMBRE" : "NOMBRE_REP",
-                    TESVA_MAIN::strFormatearNombre(rt::trim(texto(go, "REG_PERCEPTOR", "NOMBRE", *reg)), nif), *per);
+            asignarPerceptor("NIF", nif);
+            asignarPerceptor("COD_REP", propio ? QStringLiteral("0") : QStringLiteral("1"));
+            asignarPerceptor(propio ? "NOMBRE" : "NOMBRE_REP",
+                             TESVA_MAIN::strFormatearNombre(rt::trim(texto(go, "REG_PERCEPTOR", "NOMBRE", *reg)), nif));
         }
         rt::Variant cod = std::int32_t(0);
         go.RecuperarValor(QStringLiteral("REG_PERCEPTOR"), QStringLiteral("PROVINCIA_COD"), cod, *reg);
-        asignar(go, "PERCEPTOR", "PROVINCIA_COD", cod, *per);
+        asignarPerceptor("PROVINCIA_COD", cod);
         // The code lists stay as start-up loaded them: each code is looked up once per list
         // and language.
         const auto lista = m_ctx.colListas->object<rt::Collection>(QStringLiteral("PROVINCIAS"));
@@ -206,7 +213,7 @@ bool clsImportador::booDarFormatoPerceptor(rt::Collection& p_Datos, bool& p_booR
             hallada = m_provincias.emplace(cod.asLong(), encontrada).first;
         }
         const QString prov = hallada->second;
-        asignar(go, "PERCEPTOR", "PROVINCIA", prov, *per);
+        asignarPerceptor("PROVINCIA", prov);
         static const std::pair<const char*, const char*> pares[] = {
             {"SIGNO_RDTOS", "RDTOS_CAP_MOB"}, {"SIGNO_NOINT", "IMP_NOINT"}, {"SIGNO_BASE", "BASE_RET_IC"}};
         for (const auto& [signo, propiedad] : pares) {
@@ -214,7 +221,7 @@ bool clsImportador::booDarFormatoPerceptor(rt::Collection& p_Datos, bool& p_booR
                 continue;
             rt::Variant a = rt::Amount();
             go.RecuperarValor(QStringLiteral("PERCEPTOR"), QString::fromLatin1(propiedad), a, *per);
-            asignar(go, "PERCEPTOR", propiedad, -a.asAmount(), *per);
+            asignarPerceptor(propiedad, -a.asAmount());
         }
     });
 }

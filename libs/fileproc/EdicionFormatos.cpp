@@ -339,6 +339,7 @@ void formatoNoEncontrado(const QString& formato)
 
 bool ClsFormato::booBorrarCampo(const QString& campo)
 {
+    cambiado();
     const QString clave = (campo.isEmpty() && intCamposVacios > 0) ? kVacio : campo;
     const int pos = m_colCampos.indexOf(clave);
     if (pos == 0) {
@@ -353,6 +354,7 @@ bool ClsFormato::booBorrarCampo(const QString& campo)
 
 void ClsFormato::AgregarCampoVacio(const QString& antesDe)
 {
+    cambiado();
     ++intCamposVacios;
     try {
         const int pos = m_colCampos.indexOf(antesDe);
@@ -369,6 +371,7 @@ void ClsFormato::AgregarCampoVacio(const QString& antesDe)
 
 bool ClsFormato::booModificarCampo(const QString& campo, const rt::Collection& descripcion)
 {
+    cambiado();
     bool ok = false;
     rt::trap(QStringLiteral("Modificar Campo"), [&] {
         const QString nuevo = rt::ucase(rt::trim(descripcion.item(QStringLiteral("CPO_NOM")).toText()));

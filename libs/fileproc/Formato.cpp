@@ -29,6 +29,7 @@ const clsTabla* comoTabla(const fileproc::Entrada* e)
 
 void ClsFormato::setStrNombre(const QString& nombre)
 {
+    cambiado();
     m_nombre = rt::ucase(rt::trim(nombre));
 }
 
@@ -44,6 +45,7 @@ std::int32_t ClsFormato::lnglongitud() const
 
 bool ClsFormato::booAgregarCampo(const rt::Collection& descripcion, bool porClave, const QString* antesDe)
 {
+    cambiado();
     try {
         auto campo = std::make_shared<ClsCampo>();
         campo->AsignarPropiedades(descripcion, porClave);
@@ -67,6 +69,7 @@ bool ClsFormato::booAgregarCampo(const rt::Collection& descripcion, bool porClav
 
 void ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla>& tabla)
 {
+    cambiado();
     if (tabla->strNombre().isEmpty())
         return;
     try {
@@ -79,6 +82,7 @@ void ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla>& tabla)
 
 void ClsFormato::AgregarCampoTabla(const QString& tabla, const rt::Collection& descripcion, std::int16_t& restantes)
 {
+    cambiado();
     try {
         auto t = m_colCampos.object<clsTabla>(tabla);
         t->AgregarCampo(descripcion, false);
@@ -93,6 +97,7 @@ void ClsFormato::AgregarCampoTabla(const QString& tabla, const rt::Collection& d
 
 bool ClsFormato::booAgregar_LngIni_Campos()
 {
+    cambiado();
     try {
         std::int32_t posicion = 1;
         for (const auto& e : m_entradas) {
@@ -234,7 +239,16 @@ const ClsCampo* ClsFormato::booIdentificarCampo(const QString& campo, const QStr
     const ClsCampo* encontrado = nullptr;
     const clsTabla* t = nullptr;
     if (rt::trim(tabla).isEmpty()) {
-        const int pos = m_colCampos.indexOf(campo);
+        int pos = 0;
+        for (const int recordado : m_camposRecordados)
+            if (m_colCampos.keyStandsAt(campo, recordado)) {
+                pos = recordado;
+                break;
+            }
+        if (pos == 0) {
+            pos = m_colCampos.indexOf(campo);
+            m_camposRecordados[m_siguienteRecordado++ % std::size(m_camposRecordados)] = pos;
+        }
         if (pos > 0)
             encontrado = comoCampo(m_entradas[std::size_t(pos - 1)].get());
     } else {
@@ -372,6 +386,26 @@ std::int32_t ClsFormato::lngNumFilasTabla(const QString& tabla) const
 
 // ---- splitting ----
 
+namespace {
+
+// The fields' texts into the objects of their shape, each object cut after its last.
+bool llenarMAO(const QString& registro, const std::vector<std::pair<const ClsCampo*, int>>& destinos,
+               rt::Collection* const* coleccion, int* llenas, int objetos)
+{
+    try {
+        for (const auto& [c, j] : destinos)
+            c->ponerValorMAO(registro, *coleccion[j], llenas[j]);
+        for (int j = 0; j < objetos; ++j)
+            coleccion[j]->truncate(llenas[j]);
+    } catch (...) {
+        // Whatever went wrong is the fresh split's to report.
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ClsFormato::booCargarMAOEnSitio(const QString& registro, rt::Collection& valores) const
 {
     const int objetos = valores.count();
@@ -386,9 +420,19 @@ bool ClsFormato::booCargarMAOEnSitio(const QString& registro, rt::Collection& va
         if (!coleccion[j] || !valores.keyAt(j + 1))
             return false;
     }
-    // First the shape: every field's object among those held, each met first in their order.
-    thread_local std::vector<std::pair<const ClsCampo*, int>> destinos;
-    destinos.clear();
+    // First the shape: every field's object among those held, each met first in their order;
+    // the one found last when the objects and their keys are those it was found for.
+    FormaMAO& forma = m_formaMAO;
+    bool misma = forma.valores == &valores && forma.objetos == objetos;
+    for (int j = 0; misma && j < objetos; ++j) {
+        const QString& k = *valores.keyAt(j + 1);
+        misma = forma.coleccion[j] == coleccion[j] && k.constData() == forma.clave[j].constData() &&
+                k.size() == forma.clave[j].size();
+    }
+    if (misma)
+        return llenarMAO(registro, forma.destinos, coleccion, llenas, objetos);
+    forma = {};
+    std::vector<std::pair<const ClsCampo*, int>>& destinos = forma.destinos;
     int vistos = 0;
     int ultimo = 0;
     for (const auto& e : m_entradas) {
@@ -398,13 +442,18 @@ bool ClsFormato::booCargarMAOEnSitio(const QString& registro, rt::Collection& va
         if (c->strObjeto().isEmpty() || c->strPropiedad().isEmpty())
             continue;
         const QString& clave = c->claveObjeto().text();
+        // The object's key in the record: the key text the fields add it under, or one equal to it.
+        const auto distinta = [&](int k) {
+            const QString& t = *valores.keyAt(k + 1);
+            return !(t.constData() == clave.constData() && t.size() == clave.size()) && t != clave;
+        };
         int j = ultimo;
-        if (j >= vistos || *valores.keyAt(j + 1) != clave) {
+        if (j >= vistos || distinta(j)) {
             j = 0;
-            while (j < vistos && *valores.keyAt(j + 1) != clave)
+            while (j < vistos && distinta(j))
                 ++j;
             if (j == vistos) {
-                if (vistos == objetos || *valores.keyAt(j + 1) != clave)
+                if (vistos == objetos || distinta(j))
                     return false;
                 ++vistos;
             }
@@ -412,18 +461,17 @@ bool ClsFormato::booCargarMAOEnSitio(const QString& registro, rt::Collection& va
         ultimo = j;
         destinos.emplace_back(c, j);
     }
-    if (vistos != objetos)
-        return false;
-    try {
-        for (const auto& [c, j] : destinos)
-            c->ponerValorMAO(registro, *coleccion[j], llenas[j]);
-        for (int j = 0; j < objetos; ++j)
-            coleccion[j]->truncate(llenas[j]);
-    } catch (...) {
-        // Whatever went wrong is the fresh split's to report.
+    if (vistos != objetos) {
+        forma = {};
         return false;
     }
-    return true;
+    forma.valores = &valores;
+    forma.objetos = objetos;
+    for (int j = 0; j < objetos; ++j) {
+        forma.coleccion[j] = coleccion[j];
+        forma.clave[j] = *valores.keyAt(j + 1);
+    }
+    return llenarMAO(registro, destinos, coleccion, llenas, objetos);
 }
 
 bool ClsFormato::booCargar_Maestro(const QString& registro, rt::Collection& valores, ClsCampo::Maestro forma) const

@@ -81,4 +81,19 @@ private:
     rt::Collection m_colCampos;
     std::vector<std::shared_ptr<fileproc::Entrada>> m_entradas;
     alignas(std::int32_t) mutable std::int32_t m_longitudConocida = -1;  // of the last record built
+    // Where the last few fields asked for by name were found (a record's type, a date to blank).
+    mutable int m_camposRecordados[4] = {};
+    mutable unsigned m_siguienteRecordado = 0;
+    // The shape of the split found last (booCargarMAOEnSitio): the same objects under the same
+    // keys (their texts kept, so that the same text at the same address is the same key) take
+    // the fields where they took them. Forgotten when the layout changes.
+    struct FormaMAO {
+        const rt::Collection* valores = nullptr;
+        int objetos = 0;
+        const rt::Collection* coleccion[8] = {};
+        QString clave[8];
+        std::vector<std::pair<const ClsCampo*, int>> destinos;
+    };
+    mutable FormaMAO m_formaMAO;
+    void cambiado() { m_formaMAO = {}; }
 };

@@ -17,12 +17,21 @@ namespace {
 const QString kNUM = QStringLiteral("NUM");
 const QString kTXT = QStringLiteral("TXT");
 
-// Runs one step of an operation: an error is shown under the title and marks the
-// operation as failed; the operation goes on with its next step.
-void paso(const QString& titulo, bool& ok, const std::function<void()>& cuerpo)
+// Runs one step of an operation: an error is shown under the title (a text, or what makes it
+// when it is shown) and marks the operation as failed; the operation goes on with its next step.
+template <class Titulo>
+void paso(const Titulo& titulo, bool& ok, const std::function<void()>& cuerpo)
 {
     if (!rt::trap(titulo, cuerpo))
         ok = false;
+}
+
+// The title of a field's or a layout's box, "<text> '<name>'.", made when the box shows.
+auto tituloDe(const char* p_strTexto, const QString& p_strNombre)
+{
+    return [p_strTexto, &p_strNombre] {
+        return QString::fromUtf8(p_strTexto) + p_strNombre + QStringLiteral("'.");
+    };
 }
 
 QString sn(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
@@ -119,7 +128,7 @@ bool clsFPCampo::booCargar(const QString& p_strFichero, const QString& p_strClav
 QString clsFPCampo::strExtraerValor(const QString& p_strRegistro)
 {
     QString resultado;
-    rt::trap(QStringLiteral("Extraer Valor del Campo '") + strNombre + QStringLiteral("'."), [&] {
+    rt::trap(tituloDe("Extraer Valor del Campo '", strNombre), [&] {
         if (lnglongitud <= 0 || lngPosicionInicial <= 0 || lngPosicionInicial > p_strRegistro.size())
             return;
         resultado = p_strRegistro.mid(lngPosicionInicial - 1, lnglongitud);
@@ -144,7 +153,7 @@ QString clsFPCampo::strValorClave(const QString& p_strValor)
 bool clsFPCampo::booComprobarValorNumerico(const QString& p_strValor, QString& p_strDigitos, bool& p_booCeros)
 {
     bool todos = false;
-    rt::trap(QStringLiteral("Comprobar Valor Numérico del Campo '") + strNombre + QStringLiteral("'."), [&] {
+    rt::trap(tituloDe("Comprobar Valor Numérico del Campo '", strNombre), [&] {
         int n = 0;
         while (n < p_strValor.size() && p_strValor[n] >= QLatin1Char('0') && p_strValor[n] <= QLatin1Char('9'))
             ++n;
@@ -162,7 +171,7 @@ bool clsFPCampo::booValidar(const QString& p_strValor, bool& p_booErrorObligator
 {
     p_booErrorObligatorio = false;
     p_booErrorTipo = false;
-    const QString titulo = QStringLiteral("Validar campo: '") + strNombre + QStringLiteral("'.");
+    const auto titulo = tituloDe("Validar campo: '", strNombre);
     bool vacio = false;
     if (!rt::trap(titulo, [&] {
             if (strTipo == kNUM) {
@@ -361,7 +370,7 @@ void clsFPFormato::GenerarDatosCalculados()
 bool clsFPFormato::booValidar(rt::Collection& p_colDatos, rt::Collection& p_colErrores,
                               bool p_booValidarCamposNoImportables, bool p_booValidarCamposObligatorios)
 {
-    const QString titulo = QStringLiteral("Validar Registro Tipo '") + strNombre + QStringLiteral("'.");
+    const auto titulo = tituloDe("Validar Registro Tipo '", strNombre);
     bool ok = true;
     for (const rt::Variant& v : *colCampos) {
         paso(titulo, ok, [&] {

@@ -236,7 +236,7 @@ const ClsFormato* clsProcesadorFicheros::formatoDelRegistro(const QString& regis
 
 const ClsFormato* clsProcesadorFicheros::formatoPorNombre(const QString& formato, const QString& titulo) const
 {
-    const int pos = m_colFormatos.indexOf(formato);
+    const int pos = m_colFormatos.indexOf(formato, m_intUltimoFormato);
     if (pos == 0) {
         aviso(rt::errorDescription(rt::errInvalidCall), titulo);
         return nullptr;

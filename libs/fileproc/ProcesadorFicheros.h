@@ -138,6 +138,7 @@ private:
 
     QString m_separador = QStringLiteral("|");
     rt::Collection m_colFormatos;
+    mutable int m_intUltimoFormato = 0;  // where the name asked for last was found
     std::vector<std::shared_ptr<ClsFormato>> m_formatos;
     QString m_ficheroCargado;
 };

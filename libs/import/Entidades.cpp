@@ -71,7 +71,17 @@ rt::CollectionRef clsDatoImp::colMac() const
 {
     if (m_col)
         return m_col;
-    if (m_divisor)
-        return m_divisor(m_linea, m_formato);
-    return rt::newCollection();
+    if (!m_divisor)
+        return rt::newCollection();
+    if (m_partida)
+        return std::make_shared<rt::Collection>(*m_partida);
+    rt::CollectionRef partida = m_divisor(m_linea, m_formato);
+    // A split of plain values is kept and copied; one that holds objects would share them.
+    if (!partida)
+        return partida;
+    for (const rt::Variant& v : *partida)
+        if (v.isObject())
+            return partida;
+    m_partida = partida;
+    return std::make_shared<rt::Collection>(*m_partida);
 }

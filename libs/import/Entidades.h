@@ -58,7 +58,8 @@ public:
 using clsFtoImportacionRef = std::shared_ptr<clsFtoImportacion>;
 
 // An accepted group. A record of the file is kept as its converted line and the name of its
-// layout and split again each time its values are asked for; a record chosen from a list
+// layout, split when its values are first asked for, and each request gets a collection of its
+// own with the split's values (what splitting it again gives); a record chosen from a list
 // keeps that list row itself.
 class clsDatoImp : public rt::Object {
 public:
@@ -68,21 +69,30 @@ public:
     QString strClave;
     QString strClavePadre;
 
-    void setColMac(rt::CollectionRef col) { m_col = std::move(col); m_linea.clear(); m_divisor = nullptr; }
+    void setColMac(rt::CollectionRef col)
+    {
+        m_col = std::move(col);
+        m_partida.reset();
+        m_linea.clear();
+        m_divisor = nullptr;
+    }
     void setRegistro(QString linea, QString formato, Divisor divisor)
     {
         m_col.reset();
+        m_partida.reset();
         m_linea = std::move(linea);
         m_formato = std::move(formato);
         m_divisor = std::move(divisor);
     }
-    // The record's values: the list row, or the line split anew (an empty collection when
-    // there is neither).
+    // The record's values: the list row, or the line's split (an empty collection when there
+    // is neither).
     rt::CollectionRef colMac() const;
     const QString& strLinea() const { return m_linea; }
 
 private:
     rt::CollectionRef m_col;
+    // The line's split, never handed out (its values are copied), while it holds plain values.
+    mutable rt::CollectionRef m_partida;
     QString m_linea;
     QString m_formato;
     Divisor m_divisor;

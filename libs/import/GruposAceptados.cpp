@@ -14,8 +14,11 @@ GruposAceptados::~GruposAceptados() = default;
 void GruposAceptados::clear()
 {
     m_llenando = {};
+    m_primeros = {};
     m_spoolIndice.reset();
     m_leidos = {};
+    m_ultimaBuscada = 0;
+    m_posicionBuscada = -1;
     m_cuenta = 0;
     m_ultimaClave = 0;
     m_otrasClaves.clear();
@@ -55,6 +58,8 @@ bool GruposAceptados::anadir(const Grupo& g)
             return false;
         m_llenando.clear();
     }
+    if (m_llenando.empty())
+        m_primeros.push_back(g.clave);
     m_llenando.push_back(g);
     ++m_cuenta;
     return true;
@@ -76,6 +81,7 @@ GruposAceptados::Grupo GruposAceptados::en(int i) const
     if (!m_spoolIndice || !m_spoolIndice->seek(qint64(bloque) * largo) ||
         m_spoolIndice->read(reinterpret_cast<char*>(leido.data()), largo) != largo)
         rt::throwError(rt::errIO, QStringLiteral("No se pudo leer el registro guardado."));
+    ++m_bloquesLeidos;
     if (m_leidos.size() == kBloquesLeidos)
         m_leidos.pop_back();
     m_leidos.insert(m_leidos.begin(), {bloque, std::move(leido)});
@@ -133,6 +139,7 @@ bool GruposAceptados::agregarRegistro(const QString& linea, const QString& tipo,
     Grupo g;
     g.desdeBajo = std::uint32_t(m_final & 0xFFFFFFFFu);
     g.desdeAlto = std::uint32_t(m_final >> 32);
+    g.largo = std::uint32_t(b.size());
     g.entidad = indice(m_entidades, entidad);
     g.tipo = indice(m_tipos, tipo);
     const std::int64_t p = numeroClave(clavePadre);
@@ -173,18 +180,36 @@ int GruposAceptados::posicion(const QString& clave) const
 {
     const std::int64_t n = numeroClave(clave);
     if (n > 0 && n <= m_ultimaClave) {
-        // The first group whose order reaches n, then those of the same order.
-        int desde = 0, hasta = m_cuenta;
-        while (desde < hasta) {
-            const int medio = desde + (hasta - desde) / 2;
-            if (en(medio).orden() < n)
-                desde = medio + 1;
-            else
-                hasta = medio;
+        if (n == m_ultimaBuscada)
+            return m_posicionBuscada;
+        // The group keyed n is the first of its order: a key held as text takes the order of
+        // the last numbered key before it. The blocks' first keys tell the block it is in.
+        const auto orden = [](std::int32_t c) { return c > 0 ? c : -c; };
+        const auto b = std::partition_point(m_primeros.begin(), m_primeros.end(),
+                                            [&](std::int32_t c) { return orden(c) < n; });
+        int i = -1;
+        if (b != m_primeros.end() && *b == n) {
+            i = int(b - m_primeros.begin()) * kBloque;
+        } else if (b != m_primeros.begin()) {
+            const int bloque = int(b - m_primeros.begin()) - 1;
+            const int fin = std::min(m_cuenta, (bloque + 1) * kBloque);
+            int desde = bloque * kBloque, hasta = fin;
+            while (desde < hasta) {
+                const int medio = desde + (hasta - desde) / 2;
+                if (en(medio).orden() < n)
+                    desde = medio + 1;
+                else
+                    hasta = medio;
+            }
+            // Past the block's end it would be the next block's first group, known not to be it.
+            if (desde < fin && en(desde).clave == n)
+                i = desde;
         }
-        for (int i = desde; i < m_cuenta && en(i).orden() == n; ++i)
-            if (en(i).clave == n)
-                return i;
+        if (i >= 0) {
+            m_ultimaBuscada = std::int32_t(n);
+            m_posicionBuscada = i;
+            return i;
+        }
     }
     const auto it = m_otrasClaves.constFind(clave);
     return it == m_otrasClaves.constEnd() ? -1 : *it;
@@ -212,14 +237,7 @@ clsDatoImpRef GruposAceptados::grupo(int posicion) const
         if (r.second && r.first == posicion)
             return r.second;
     const Grupo g = en(i);
-    // The next line of the spool starts where this one ends.
-    std::int64_t hasta = m_final;
-    for (int k = posicion; k < m_cuenta; ++k)
-        if (en(k).desde() >= 0) {
-            hasta = en(k).desde();
-            break;
-        }
-    m_buffer.resize(qsizetype(hasta - g.desde()));
+    m_buffer.resize(qsizetype(g.largo));
     if (!m_spool || g.desde() < 0 || !m_spool->seek(g.desde()) ||
         m_spool->read(m_buffer.data(), m_buffer.size()) != m_buffer.size())
         rt::throwError(rt::errIO, QStringLiteral("No se pudo leer el registro guardado."));

@@ -1,9 +1,11 @@
 #pragma once
 // The accepted groups of a processing step, in the order they were accepted and under their
 // keys. A record of the data file is kept in a spool file of the temporary folder (its
-// converted line), and its few numbers in a second one, of which a few blocks are in memory;
-// a record chosen from a list keeps its row. Each request builds the group anew, so that a file of a million records is never
-// held whole. The spool goes with the collection.
+// converted line), and its few numbers in a second one, of which a few blocks are in memory
+// besides the first key of every block; a record chosen from a list keeps its row. Each
+// request builds the group anew, so that a file of a million records is never held whole.
+// A key is found with at most one block read (none for the key found last, or one in a block
+// in memory), whatever the number of records. The spool goes with the collection.
 #include "Entidades.h"
 
 #include <QFile>
@@ -55,6 +57,9 @@ public:
         return grupo(clave);
     }
 
+    // Blocks of the index read back from its spool so far.
+    std::int64_t bloquesLeidos() const { return m_bloquesLeidos; }
+
 private:
     // A key "K_<n>" is kept as n; others (none are made by the import) as text.
     static std::int64_t numeroClave(const QString& clave);
@@ -62,11 +67,12 @@ private:
     std::uint8_t indice(QStringList& nombres, const QString& nombre);
     QString clave(int i) const;
 
-    // 20 bytes a record, in blocks: the one being filled in memory, the full ones in the index
+    // 24 bytes a record, in blocks: the one being filled in memory, the full ones in the index
     // spool, read back a block at a time into a few kept in memory.
     struct Grupo {
         std::uint32_t desdeBajo = 0;      // start of the line in the spool
         std::uint32_t desdeAlto = kEntero;  // kEntero: a group held whole
+        std::uint32_t largo = 0;          // bytes of the line
         std::int32_t clave = 0;   // n of its key "K_<n>"; a key held as text: minus the last n before it
         std::int32_t padre = 0;   // n of its parent's key; 0 none; -1 held as text
         std::uint8_t entidad = 0; // into m_entidades
@@ -84,8 +90,13 @@ private:
     // False when the index spool cannot take a full block.
     bool anadir(const Grupo& g);
     std::vector<Grupo> m_llenando;
+    std::vector<std::int32_t> m_primeros;  // the clave of each block's first group
     std::unique_ptr<QTemporaryFile> m_spoolIndice;
     mutable std::vector<std::pair<int, std::vector<Grupo>>> m_leidos;  // the most recent first
+    mutable std::int64_t m_bloquesLeidos = 0;
+    // The key found last and its place.
+    mutable std::int32_t m_ultimaBuscada = 0;
+    mutable int m_posicionBuscada = -1;
     int m_cuenta = 0;
     std::int32_t m_ultimaClave = 0;          // the highest n of a key "K_<n>"
     QHash<QString, int> m_otrasClaves;       // keys that are not "K_<n>", and list-row groups

@@ -172,14 +172,19 @@ struct ProcesoImportacion::Formato {
     }
     rt::CollectionRef dividir(const QString& linea, const QString& tipo) const
     {
-        auto col = rt::newCollection();
+        // The last split, when nobody holds it any more, is filled again in place (the same
+        // values as a fresh one, in the entries of the last record).
+        auto col = !personalizado && partida && partida.use_count() == 1 ? partida : rt::newCollection();
         QString t = tipo;
-        if (personalizado)
+        if (personalizado) {
             personalizado->booFTO_MAC(linea, *col, t, false, false, nullptr);
-        else
+        } else {
             fp->booFTO_MAC(linea, *col, t);
+            partida = col;
+        }
         return col;
     }
+    mutable rt::CollectionRef partida;
     // The fields of a layout, as reading a line checks them (kept once worked out).
     std::map<QString, std::vector<CampoLinea>> campos;
     const std::vector<CampoLinea>& camposDe(const QString& tipo)

@@ -1,4 +1,6 @@
 #include "clsgestorObjetos.h"
+
+#include <array>
 #include "ConversionValores.h"
 
 #include "runtime/Error.h"
@@ -42,6 +44,21 @@ bool encajaEnTipo(const rt::Variant& v, const QString& tipo)
     return true;
 }
 
+// The key of a property name, folded and hashed once for each text the record classes name
+// it by: a name that shares its characters with one seen lately takes its key at once (the
+// key keeps the characters, so nobody can change them in place meanwhile).
+const rt::CollectionKey& clavePropiedad(const QString& p_strPropiedad)
+{
+    constexpr std::size_t kRecordadas = 128;
+    thread_local std::array<rt::CollectionKey, kRecordadas> recordadas;
+    rt::CollectionKey& k =
+        recordadas[(reinterpret_cast<std::uintptr_t>(p_strPropiedad.constData()) >> 4) % kRecordadas];
+    if (k.text().constData() != p_strPropiedad.constData() || k.text().size() != p_strPropiedad.size() ||
+        p_strPropiedad.isNull())
+        k = rt::CollectionKey(p_strPropiedad);
+    return k;
+}
+
 } // namespace
 
 void clsgestorObjetos::nuevaEdicion()
@@ -72,6 +89,10 @@ clsDefinicionObjetoRef clsgestorObjetos::definicion(const QString& p_strObjeto) 
     for (const Reciente& r : m_recientes)
         if (r.edicion == m_edicion && r.definicion && r.nombre.constData() == p_strObjeto.constData()
             && r.nombre.size() == p_strObjeto.size())
+            return r.definicion;
+    // The same name in another text of it (each column of a mapping holds its own) is the same kind.
+    for (const Reciente& r : m_recientes)
+        if (r.edicion == m_edicion && r.definicion && r.nombre == p_strObjeto)
             return r.definicion;
     auto d = m_Objetos.object<clsDefinicionObjeto>(p_strObjeto);
     m_recientes[m_siguienteReciente++ % m_recientes.size()] = {p_strObjeto, m_edicion, d};
@@ -282,7 +303,7 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
     rt::trap(titulo, [&] {
         const auto d = definicion(p_strObjeto);
         // The key folded once for all: the value goes to the end under the same key.
-        const rt::CollectionKey clave(p_strPropiedad);
+        const rt::CollectionKey clave = clavePropiedad(p_strPropiedad);
         if (!admiteValor(*d, clave, p_strObjeto, p_strPropiedad, p_valor, titulo))
             return;
         p_Objeto.replaceMovingToEnd(clave, rt::Variant(p_valor));
@@ -305,7 +326,7 @@ bool clsgestorObjetos::AsignacionEnBloque::asignar(const QString& p_strObjeto, c
     bool r = false;
     rt::trap(titulo, [&] {
         const auto d = m_gestor.definicion(p_strObjeto);
-        const rt::CollectionKey clave(p_strPropiedad);
+        const rt::CollectionKey clave = clavePropiedad(p_strPropiedad);
         if (!m_gestor.admiteValor(*d, clave, p_strObjeto, p_strPropiedad, p_valor, titulo))
             return;
         // Under the very key text the value is stored in its place and its move is kept for
@@ -338,15 +359,22 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
     const QString titulo = QStringLiteral("Recuperar Valor");
     bool r = false;
     rt::trap(titulo, [&] {
-        const QString tipo = definicion(p_strObjeto)->strTipoMemoria(p_strPropiedad);
-        if (!encajaEnTipo(p_valor, tipo)) {
-            cuadro(QStringLiteral("Intenta recuperar la propiedad '") + p_strPropiedad + QStringLiteral("' ")
-                       + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
-                       + QStringLiteral("una variable que no es del tipo '") + tipo + u'\'',
-                   titulo);
-            return;
+        const auto d = definicion(p_strObjeto);
+        const rt::CollectionKey clave = clavePropiedad(p_strPropiedad);
+        // The default of a fresh object has the property's memory type: a value of its type fits.
+        const rt::Variant* defecto = d->valorPlantilla(clave, m_edicion);
+        if (!defecto || defecto->type() != p_valor.type()) {
+            const QString tipo = d->strTipoMemoria(p_strPropiedad);
+            if (!encajaEnTipo(p_valor, tipo)) {
+                cuadro(QStringLiteral("Intenta recuperar la propiedad '") + p_strPropiedad + QStringLiteral("' ")
+                           + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
+                           + QStringLiteral("una variable que no es del tipo '") + tipo + u'\'',
+                       titulo);
+                return;
+            }
         }
-        rt::Variant v = convertirAlTipo(p_Objeto.item(p_strPropiedad), p_valor.type());
+        const rt::Variant* guardado = p_Objeto.find(clave);
+        rt::Variant v = convertirAlTipo(guardado ? *guardado : p_Objeto.item(p_strPropiedad), p_valor.type());
         p_valor = std::move(v);
         r = true;
     });

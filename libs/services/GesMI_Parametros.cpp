@@ -64,9 +64,30 @@ void clsGestorParametros::setStrParametro(const QString& p_strNombre, const QStr
     });
 }
 
+namespace {
+
+// The name, blanks around it aside, is "KDV" in any case.
+bool esKdv(const QString& p_strNombre)
+{
+    // A name of plain characters is compared as it stands, without a copy.
+    QStringView t(p_strNombre);
+    bool llano = true;
+    for (QChar c : t)
+        llano = llano && c.unicode() < 0x80;
+    if (!llano)
+        return rt::trim(p_strNombre).toUpper() == u"KDV";
+    while (!t.isEmpty() && t.front() == u' ')
+        t = t.sliced(1);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    return t.compare(u"KDV", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QString clsGestorParametros::strParametro(const QString& p_strNombre)
 {
-    if (rt::trim(p_strNombre).toUpper() == u"KDV")
+    if (esKdv(p_strNombre))
         return BooKdv() ? QStringLiteral("S") : QStringLiteral("N");
     QString v;
     rt::trap(QStringLiteral("strParametro"), [&] { v = m_colParametros.item(p_strNombre).asString(); });

@@ -59,10 +59,33 @@ public:
     bool contains(const QString& key) const;
     int indexOf(const QString& key) const;     // 1-based, 0 when absent
     int indexOf(const CollectionKey& key) const;
+    // The same, looking first at `remembered` (a 1-based position, updated to the one found):
+    // a key that stands there in the very text asked for is found without a search.
+    int indexOf(const QString& key, int& remembered) const
+    {
+        return keyStandsAt(key, remembered) ? remembered : (remembered = indexOf(key));
+    }
+    // True when the entry at a 1-based position stands under the very text `key`.
+    bool keyStandsAt(const QString& key, int position) const
+    {
+        const std::size_t i = m_head + std::size_t(position - 1);
+        return position >= 1 && i < m_items.size() && m_items[i].keyed && m_items[i].key == key;
+    }
     // The value under a key, or nullptr when the key is absent (no error).
     const Variant* find(const QString& key) const;
     const Variant* find(const CollectionKey& key) const;
     const QString* keyAt(int position) const;  // nullptr for an unkeyed entry; raises 9 out of range
+    // The entry at a 1-based position and its key text (nullptr when unkeyed), or nullptr for
+    // a position out of range: for code that checks a remembered place before using it.
+    const Variant* valueIfAt(int position, const QString** key) const
+    {
+        const std::size_t i = m_head + std::size_t(position - 1);
+        if (position < 1 || i >= m_items.size())
+            return nullptr;
+        const Entry& e = m_items[i];
+        *key = e.keyed ? &e.key : nullptr;
+        return &e.value;
+    }
 
     // Reading in order: code that walks a record layout asks for its keys in the order the
     // values were added. findFrom looks first at the entry at the 0-based offset `cursor`,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 namespace rt {
 
@@ -72,6 +73,21 @@ template <class Body> bool trap(const QString& title, Body&& body)
         return true;
     } catch (...) {
         showCaughtError(title);
+        return false;
+    }
+}
+
+// As above, with the box's title made by `title()` only when an error is reported: a title
+// put together from parts costs nothing on the path that does not fail.
+template <class Title, class Body>
+    requires std::is_invocable_r_v<QString, Title&>
+bool trap(Title&& title, Body&& body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        showCaughtError(title());
         return false;
     }
 }

@@ -3,46 +3,62 @@
 #include "Text.h"
 
 #include <QFile>
+#include <cstring>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace rt {
 
 bool LineReader::atEnd() const
 {
-    return m_dev.atEnd();
+    return m_desde >= m_bloque.size() && m_dev.atEnd();
+}
+
+bool LineReader::rellenar()
+{
+    // What is left of the block moves to its start, then the device's next bytes follow it.
+    constexpr qsizetype kBloque = 1 << 16;
+    m_bloque.remove(0, m_desde);
+    m_desde = 0;
+    const qsizetype antes = m_bloque.size();
+    m_bloque.resize(antes + kBloque);
+    const qint64 n = m_dev.read(m_bloque.data() + antes, kBloque);
+    m_bloque.resize(antes + std::max<qint64>(n, 0));
+    return n > 0;
 }
 
 bool LineReader::next(QByteArray& line)
 {
-    line.clear();
-    if (m_dev.atEnd())
+    line.resize(0);
+    if (atEnd())
         return false;
-    // Read in blocks: the line runs up to the next CR, which is taken with a LF after it.
-    // Blocks about the length of a record line: each look ahead copies its block.
+    // The line runs up to the next CR, which is taken with a LF after it. The device is read a
+    // large block at a time, ahead of the lines given.
     for (;;) {
-        const QByteArray block = m_dev.peek(512);
-        if (block.isEmpty())
+        if (m_desde >= m_bloque.size() && !rellenar())
             return true;
-        const qsizetype cr = block.indexOf('\r');
-        if (cr < 0) {
-            line += block;
-            m_dev.skip(block.size());
+        const char* inicio = m_bloque.constData() + m_desde;
+        const qsizetype quedan = m_bloque.size() - m_desde;
+        const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', std::size_t(quedan)));
+        if (!cr) {
+            line.append(inicio, quedan);
+            m_desde = m_bloque.size();
             continue;
         }
-        line += QByteArrayView(block).first(cr);
-        m_dev.skip(cr + 1);
-        char n = 0;
-        if (m_dev.peek(&n, 1) == 1 && n == '\n')
-            m_dev.skip(1);
+        line.append(inicio, qsizetype(cr - inicio));
+        m_desde += (cr - inicio) + 1;
+        if (m_desde >= m_bloque.size())
+            rellenar();
+        if (m_desde < m_bloque.size() && m_bloque.at(m_desde) == '\n')
+            ++m_desde;
         return true;
     }
 }
 
 bool LineReader::next(QString& line)
 {
-    QByteArray raw;
-    const bool ok = next(raw);
-    line = fromAnsi(raw);
+    const bool ok = next(m_bruto);
+    line = fromAnsi(m_bruto);
     return ok;
 }
 
@@ -77,9 +93,16 @@ bool readLines(const QString& path, QStringList& lines)
 
 bool writeLine(QIODevice& device, const QString& line)
 {
-    QByteArray b = toAnsi(line);
-    b += "\r\n";
-    return device.write(b) == b.size();
+    // The bytes and the line's end in room kept from line to line (a long line's of its own).
+    thread_local QByteArray guardado;
+    QByteArray propio;
+    QByteArray& b = line.size() < 65536 ? guardado : propio;
+    b.resize(line.size() + 2);
+    char* d = b.data();
+    toAnsi(line, d);
+    d[line.size()] = '\r';
+    d[line.size() + 1] = '\n';
+    return device.write(d, b.size()) == b.size();
 }
 
 bool writeLines(const QString& path, const QStringList& lines)

@@ -8,6 +8,8 @@
 
 namespace rt {
 
+// Reads the device ahead of the lines it gives, a large block at a time: while it reads, the
+// device is its own.
 class LineReader {
 public:
     explicit LineReader(QIODevice& device) : m_dev(device) {}
@@ -18,7 +20,13 @@ public:
     bool atEnd() const;
 
 private:
+    // More of the device after what is left of the block; false when it gave nothing.
+    bool rellenar();
+
     QIODevice& m_dev;
+    QByteArray m_bloque;     // bytes read from the device, from m_desde on not given yet
+    qsizetype m_desde = 0;
+    QByteArray m_bruto;  // the bytes of the line being decoded, their room kept from line to line
 };
 
 // Every line of a byte text (the same rule as LineReader).

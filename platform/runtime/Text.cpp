@@ -1,4 +1,8 @@
 #include "Text.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include "Error.h"
 
 #include <QHash>
@@ -359,33 +363,68 @@ int oemByte(QChar c)
     return it == reverse().oem.constEnd() ? -1 : *it;
 }
 
+namespace {
+
+// Converts n code units from `o` to `d` eight bytes of them at a time: a block with none of
+// the bits of `mascara` set (ASCII alone) is copied unit for unit, the others go through `uno`.
+template <class De, class A, class Uno>
+void porBloques(const De* o, A* d, qsizetype n, std::uint64_t mascara, Uno&& uno)
+{
+    constexpr qsizetype kPorBloque = qsizetype(sizeof(std::uint64_t) / sizeof(De));
+    qsizetype i = 0;
+    for (; i + kPorBloque <= n; i += kPorBloque) {
+        std::uint64_t bloque;
+        std::memcpy(&bloque, o + i, sizeof bloque);
+        if (bloque & mascara) {
+            for (qsizetype k = i; k < i + kPorBloque; ++k)
+                uno(k);
+            continue;
+        }
+        for (qsizetype k = i; k < i + kPorBloque; ++k)
+            d[k] = A(o[k]);
+    }
+    for (; i < n; ++i)
+        uno(i);
+}
+
+} // namespace
+
 QByteArray toAnsi(const QString& s)
 {
-    QByteArray out;
-    out.resize(s.size());
-    char* d = out.data();
-    const ushort* u = s.utf16();
-    for (qsizetype i = 0; i < s.size(); ++i) {
+    QByteArray out(s.size(), Qt::Uninitialized);
+    toAnsi(s, out.data());
+    return out;
+}
+
+void toAnsi(const QString& s, char* d)
+{
+    const qsizetype n = s.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+    const auto uno = [&](qsizetype i) {
         const char16_t c = u[i];
         if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
             d[i] = char(c);
-            continue;
+            return;
         }
         const int b = ansiByte(QChar(c));
         d[i] = char(b < 0 ? '?' : b);
-    }
-    return out;
+    };
+    porBloques(u, d, n, 0xFF80FF80FF80FF80ull, uno);
 }
 
 QString fromAnsi(const QByteArray& b)
 {
-    QString out(b.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    const char* o = b.constData();
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(o[i]);
-        d[i] = QChar((c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c));
-    }
+    static const auto tabla = [] {
+        std::array<char16_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c);
+        return t;
+    }();
+    const qsizetype n = b.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const unsigned char* o = reinterpret_cast<const unsigned char*>(b.constData());
+    porBloques(o, d, n, 0x8080808080808080ull, [&](qsizetype k) { d[k] = tabla[o[k]]; });
     return out;
 }
 

@@ -51,6 +51,8 @@ QString formatNumber(Amount v, const QString& pattern);
 
 // Code pages. ANSI is Windows-1252 and OEM is CP850; a character a page lacks becomes "?".
 QByteArray toAnsi(const QString& s);
+// The same bytes written at `d`, which has room for s.size() of them.
+void toAnsi(const QString& s, char* d);
 QString fromAnsi(const QByteArray& b);
 QByteArray toOem(const QString& s);
 QString fromOem(const QByteArray& b);

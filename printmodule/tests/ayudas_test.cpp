@@ -12,6 +12,7 @@
 #include "runtime/MessageBox.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace pmtest;
 
@@ -128,6 +129,20 @@ TEST(ConversionesImporte, DecimalPointAndTwoDecimals)
         EXPECT_EQ(curFIC_MEM_Currency(c.texto).raw(), c.diezmilesimas) << c.texto;
     EXPECT_EQ(curCentesimasAUnidades(rt::Amount::fromInt(12345)), rt::Amount::fromRaw(1234500));
     EXPECT_EQ(curCentesimasAUnidades(rt::Amount::fromInt(-1)), rt::Amount::fromRaw(-100));
+    // Any amount, of whole hundredths or not, comes out as the division in double precision
+    // brought back to four decimals.
+    std::mt19937_64 azar(188);
+    for (int i = 0; i < 200000; ++i) {
+        const int cifras = int(azar() % (i % 3 ? 17 : 19));
+        std::int64_t tope = 1;
+        for (int k = 0; k < cifras; ++k)
+            tope *= 10;
+        std::int64_t raw = std::int64_t(azar() % std::uint64_t(tope)) * (i % 3 ? 100 : 1);
+        if (i % 2)
+            raw = -raw;
+        const rt::Amount a = rt::Amount::fromRaw(raw);
+        ASSERT_EQ(curCentesimasAUnidades(a), rt::Amount::fromDouble(a.toDouble() / 100.0)) << raw;
+    }
     EXPECT_EQ(curRedondear(rt::Amount::fromRaw(92588), 2), rt::Amount::fromRaw(92600));
 }
 
@@ -167,6 +182,54 @@ TEST(RegistroDividido, TypedReadsAndWritesOfFieldTexts)
     EXPECT_EQ(m->object<rt::Collection>("PERCEPTOR")->count(), 5);
     EXPECT_FALSE(datos.AsignarValor(p.gestor, "PERCEPTOR", "RDTOS_CAP_MOB", QString("1")));
     EXPECT_EQ(boxes->last().title, "Asignar Valor");
+}
+
+// A field's digits read as a whole number of the property's type, by its names and named once
+// (a plain value), up to the largest the type holds; past it, or with any other character, the
+// read fails with its box and leaves the value.
+TEST(RegistroDividido, WholeNumbersUpToTheirTypesLimit)
+{
+    Presentacion p;
+    rt::ScopedRecordingBoxes boxes;
+    struct Caso {
+        const char* texto;
+        bool leido;
+        std::int64_t valor;
+    };
+    const Caso enteros[] = {{"2147483647", true, 2147483647}, {"0000000002147483647", true, 2147483647},
+                            {"2147483648", false, 0},         {"00000000021474836470", false, 0},
+                            {"-2147483647", true, -2147483647}, {" 12 ", true, 12}, {"   ", true, 0},
+                            {"+5", true, 5}, {"1 2", false, 0}, {"-", false, 0}, {"000000000", true, 0}};
+    const Caso importes[] = {{"922337203685477", true, 922337203685477},
+                             {"000000922337203685477", true, 922337203685477},
+                             {"922337203685478", false, 0}, {"9999999999999999", false, 0},
+                             {"000000000012345", true, 12345}, {"12a", false, 0}};
+    const PropiedadRegistro codPro(QStringLiteral("PERCEPTOR"), QStringLiteral("COD_PRO"));
+    const PropiedadRegistro rdtos(QStringLiteral("PERCEPTOR"), QStringLiteral("RDTOS_CAP_MOB"));
+    for (const Caso& c : enteros) {
+        auto m = mao("PERCEPTOR", {{"COD_PRO", c.texto}});
+        const auto datos = DatosRegistro::mao(*m);
+        boxes->clear();
+        rt::Variant v = std::int32_t(7);
+        std::int32_t llano = 7;
+        EXPECT_EQ(datos.RecuperarValor(p.gestor, "PERCEPTOR", "COD_PRO", v), c.leido) << c.texto;
+        EXPECT_EQ(datos.RecuperarEntero(p.gestor, codPro, llano), c.leido) << c.texto;
+        EXPECT_EQ(v.asLong(), c.leido ? c.valor : 7) << c.texto;
+        EXPECT_EQ(llano, c.leido ? c.valor : 7) << c.texto;
+        EXPECT_EQ(boxes->count(), c.leido ? 0u : 2u) << c.texto;
+    }
+    for (const Caso& c : importes) {
+        auto m = mao("PERCEPTOR", {{"RDTOS_CAP_MOB", c.texto}});
+        const auto datos = DatosRegistro::mao(*m);
+        boxes->clear();
+        rt::Variant v = rt::Amount::fromInt(7);
+        rt::Amount llano = rt::Amount::fromInt(7);
+        EXPECT_EQ(datos.RecuperarValor(p.gestor, "PERCEPTOR", "RDTOS_CAP_MOB", v), c.leido) << c.texto;
+        EXPECT_EQ(datos.RecuperarImporte(p.gestor, rdtos, llano), c.leido) << c.texto;
+        EXPECT_EQ(v.asAmount(), rt::Amount::fromInt(c.leido ? c.valor : 7)) << c.texto;
+        EXPECT_EQ(llano, rt::Amount::fromInt(c.leido ? c.valor : 7)) << c.texto;
+        EXPECT_EQ(boxes->count(), c.leido ? 0u : 2u) << c.texto;
+    }
 }
 
 TEST(RegistroDividido, TheFileProcessorGivesTheShapeTheRulesRead)

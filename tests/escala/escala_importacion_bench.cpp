@@ -4,7 +4,9 @@
 // the presentation of its declarant (validation and the print module's data file, the module
 // stubbed) beside a plain scan of its rows into a file, with the floor of its rules between.
 // Targets: the import within 25 times the baseline's time and 10 times its peak memory; the
-// presentation within 10 times and 3 times.
+// presentation within 10 times and 3 times. The whole road (import, presentation, and the built
+// print module writing the diskette file from the presentation's data file) beside the sum of
+// the three baselines.
 //
 // Options besides Google Benchmark's: --n=<perceptors> (1,000,000 unless given) and
 // --dir=<folder>, where the run's working folder is made (the temporary folder unless given)
@@ -27,6 +29,7 @@
 #include "clsInterfazAlmacDAO36.h"
 #include "clsRetenedor.h"
 #include "clsgestorObjetos.h"
+#include "escala_impresion_datos.h"
 
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
@@ -374,6 +377,31 @@ const bool kRecorrer = escala::registrarTrabajo("recorrer", [](const Encargo& e,
     return true;
 });
 
+// The baseline of the print module on the road: the presentation's data file copied line by line.
+const bool kCopiar = escala::registrarTrabajo("copiar", [](const Encargo& e, Cronometro& c, QString& motivo) {
+    QFile in(ficheroCamino(e));
+    QFile out(e.carpeta + QStringLiteral("/copia.txt"));
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        motivo = QStringLiteral("no se pudo copiar el fichero de datos");
+        return false;
+    }
+    c.empezar();
+    qint64 lineas = 0;
+    while (!in.atEnd()) {
+        const QByteArray l = in.readLine();
+        out.write(l);
+        ++lineas;
+    }
+    out.close();
+    c.terminar();
+    QFile::remove(out.fileName());
+    if (lineas < e.perceptores + 1 || out.error() != QFileDevice::NoError) {
+        motivo = QStringLiteral("%1 líneas copiadas").arg(lineas);
+        return false;
+    }
+    return true;
+});
+
 // Each iteration measures the baseline and the path, in turn first, in their own processes.
 void medir(benchmark::State& state, const char* camino, const char* base)
 {
@@ -432,7 +460,67 @@ void BM_PresentacionFicheroDatos(benchmark::State& state)
     }
 }
 
+// The whole road of a bank's declarant: its import file imported, its declaration validated
+// into the print module's data file, and the built print module writing the diskette file from
+// it; beside the sum of the three baselines (the bulk insert, the scan of its rows, the copy of
+// the data file), in one run.
+void BM_Recorrido(benchmark::State& state)
+{
+    if (escala::baseDatosPreparada().isEmpty()) {
+        state.SkipWithError("no prepared database");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    Encargo carpeta;
+    carpeta.carpeta = escala::carpetaTrabajo();
+    const QString modulo = carpeta.carpeta + QStringLiteral("/modulo");
+    for (auto _ : state) {
+        const escala::Medida importar = escala::ejecutar(QStringLiteral("importar"));
+        const escala::Medida insertar = escala::ejecutar(QStringLiteral("insertar"));
+        const escala::Medida validar = escala::ejecutar(QStringLiteral("validar"));
+        const escala::Medida recorrer = escala::ejecutar(QStringLiteral("recorrer"));
+        const escala::Medida copiar = escala::ejecutar(QStringLiteral("copiar"));
+        escala::Ejecucion disquete;
+        QDir(modulo).removeRecursively();
+        if (validar.correcto) {
+            const QString parametros = modulo + QStringLiteral("/PARAMETROS.INI");
+            escala::booEscribirParametros(parametros, modulo, ficheroCamino(carpeta), 0, 0, QString());
+            disquete = escala::ejecutarModulo(parametros, modulo, 7200);
+        }
+        const bool hecho = !QDir(modulo + QStringLiteral("/disco")).entryList(QDir::Files).isEmpty();
+        QDir(modulo).removeRecursively();
+        QFile::remove(ficheroCamino(carpeta));
+        for (const escala::Medida* m : {&importar, &insertar, &validar, &recorrer, &copiar})
+            if (!m->correcto) {
+                escala::anotarFallo(m->mensaje);
+                state.SkipWithError(m->mensaje.toStdString().c_str());
+                return;
+            }
+        if (!disquete.cajas.isEmpty() || disquete.salida != 0 || !hecho) {
+            const QString motivo = QStringLiteral("el módulo de impresión no escribió el fichero de disquete: ") +
+                                   disquete.cajas.join(u'\n');
+            escala::anotarFallo(motivo);
+            state.SkipWithError(motivo.toStdString().c_str());
+            return;
+        }
+        const double camino = importar.segundos + validar.segundos + disquete.segundos;
+        const double base = insertar.segundos + recorrer.segundos + copiar.segundos;
+        state.SetIterationTime(camino);
+        state.counters["seconds"] = camino;
+        state.counters["baseline_seconds"] = base;
+        state.counters["time_ratio"] = base > 0 ? camino / base : 0;
+        state.counters["import_s"] = importar.segundos;
+        state.counters["validate_s"] = validar.segundos;
+        state.counters["module_s"] = disquete.segundos;
+        state.counters["module_ratio"] = copiar.segundos > 0 ? disquete.segundos / copiar.segundos : 0;
+        state.counters["module_peak_MB"] = double(disquete.maxrssKb) * 1024.0 / 1e6;
+        state.counters["perceptors"] = double(escala::perceptores());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Recorrido)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Importacion)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_PresentacionFicheroDatos)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);

@@ -64,6 +64,15 @@ TEST(GruposAceptados, RecordsAndListRowsComeBackInOrderUnderTheirKeys)
             EXPECT_EQ(d->colMac()->item(QStringLiteral("FORMATO")).toText(), QLatin1String(e.formato));
         }
     }
+    // Each request for a group's values gets a collection of its own: one changed leaves the
+    // next as the line gives it.
+    {
+        const clsDatoImpRef d = g.object<clsDatoImp>(2);
+        const rt::CollectionRef primera = d->colMac();
+        primera->itemRef(QStringLiteral("LINEA")) = QStringLiteral("cambiada");
+        EXPECT_NE(d->colMac(), primera);
+        EXPECT_EQ(d->colMac()->item(QStringLiteral("LINEA")).toText(), QStringLiteral("2 uno ÁÉÍ"));
+    }
     EXPECT_TRUE(g.contains(QStringLiteral("k_4")));
     EXPECT_FALSE(g.contains(QStringLiteral("K_3")));
     EXPECT_FALSE(g.contains(QStringLiteral("K_04")));
@@ -161,3 +170,89 @@ TEST(GruposAceptados, KeysOutOfOrderOrOfAnotherForm)
 }
 
 } // namespace
+
+namespace {
+
+// A declarant and its perceptors under K_1 .. K_n, each line a few bytes.
+void llenar(GruposAceptados& g, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        ASSERT_TRUE(g.agregarRegistro(QStringLiteral("2 %1").arg(i), QStringLiteral("2"), QStringLiteral("PERCEPTOR"),
+                                      QStringLiteral("K_%1").arg(i), i == 1 ? QString() : QStringLiteral("K_1")))
+            << i;
+}
+
+} // namespace
+
+// At a million records a key is found and its group built with at most one block of the index
+// read back, the key found last and a key of the block just read with none: the cost of a
+// record does not grow with the declarant.
+TEST(GruposAceptados, AKeyIsFoundWithAtMostOneBlockRead)
+{
+    rt::testing::ScratchFolders carpetas;
+    GruposAceptados g;
+    g.setDivisor(dividir);
+    constexpr int kRegistros = 1000000;
+    llenar(g, kRegistros);
+    ASSERT_EQ(g.count(), kRegistros);
+    const auto leidos = [&](auto&& paso) {
+        const std::int64_t antes = g.bloquesLeidos();
+        paso();
+        return g.bloquesLeidos() - antes;
+    };
+    // Block edges, the first and the last keys, the block being filled, and leaps across.
+    for (int n : {500000, 1, 2, 4096, 4097, 4098, 8192, 999424, 999425, 1000000, 262144, 524288, 524289, 777777, 3}) {
+        const QString clave = QStringLiteral("K_%1").arg(n);
+        const auto buscar = [&] {
+            EXPECT_TRUE(g.contains(clave));
+            EXPECT_EQ(g.object<clsDatoImp>(clave)->colMac()->item(QStringLiteral("LINEA")).toText(),
+                      QStringLiteral("2 %1").arg(n));
+        };
+        EXPECT_LE(leidos(buscar), 1) << n;
+        EXPECT_EQ(leidos(buscar), 0) << n;
+        const int vecina = n % 4096 == 0 ? n - 1 : n + 1;
+        if (vecina <= kRegistros && (vecina - 1) / 4096 == (n - 1) / 4096)
+            EXPECT_EQ(leidos([&] { EXPECT_TRUE(g.contains(QStringLiteral("K_%1").arg(vecina))); }), 0) << vecina;
+    }
+    for (const char* ausente : {"K_1000001", "K_0", "K_", "OTRA"})
+        EXPECT_EQ(leidos([&] { EXPECT_FALSE(g.contains(QString::fromLatin1(ausente))); }), 0) << ausente;
+    // The import's walk: each group and the next, each with its parent, reads each block once.
+    EXPECT_LE(leidos([&] {
+                  for (int i = 409601; i <= 409600 + 2 * 4096; ++i) {
+                      ASSERT_EQ(g.object<clsDatoImp>(i)->strClavePadre, QStringLiteral("K_1"));
+                      ASSERT_TRUE(g.contains(QStringLiteral("K_1")));
+                      g.object<clsDatoImp>(QStringLiteral("K_1"));
+                  }
+              }),
+              3);
+}
+
+// Keys held as text and numbered keys out of order, in runs across the blocks' edges, are found
+// under their own text, and no other key is.
+TEST(GruposAceptados, KeysOfAnotherFormAcrossBlocks)
+{
+    rt::testing::ScratchFolders carpetas;
+    GruposAceptados g;
+    g.setDivisor(dividir);
+    QStringList claves;
+    for (int i = 1; i <= 4000; ++i)
+        claves << QStringLiteral("K_%1").arg(i);
+    for (int i = 0; i < 5000; ++i)
+        claves << QStringLiteral("OTRA_%1").arg(i);
+    for (int i = 4001; i <= 9000; ++i)
+        if (i != 4500 && i != 8192)
+            claves << QStringLiteral("K_%1").arg(i) << QStringLiteral("T%1").arg(i);
+    claves << QStringLiteral("K_4500") << QStringLiteral("K_8192");
+    for (const QString& c : std::as_const(claves))
+        ASSERT_TRUE(g.agregarRegistro(c, QStringLiteral("2"), QStringLiteral("PERCEPTOR"), c, QString())) << c.toStdString();
+    EXPECT_FALSE(g.agregarRegistro(QStringLiteral("K_5"), QStringLiteral("2"), QStringLiteral("PERCEPTOR"),
+                                   QStringLiteral("K_5"), QString()));
+    ASSERT_EQ(g.count(), claves.size());
+    for (int i = 0; i < claves.size(); ++i) {
+        ASSERT_TRUE(g.contains(claves[i])) << claves[i].toStdString();
+        EXPECT_EQ(g.object<clsDatoImp>(claves[i])->colMac()->item(QStringLiteral("LINEA")).toText(), claves[i]);
+        EXPECT_EQ(g.object<clsDatoImp>(i + 1)->strClave, claves[i]);
+    }
+    for (const char* ausente : {"K_9001", "K_0", "OTRA_5000", "T4000", "T4500", "K_04001"})
+        EXPECT_FALSE(g.contains(QString::fromLatin1(ausente))) << ausente;
+}

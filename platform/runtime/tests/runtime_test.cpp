@@ -507,6 +507,27 @@ TEST(Text, CodePages)
         EXPECT_EQ(toAnsi(fromAnsi(one)), one) << b;
         EXPECT_EQ(toOem(fromOem(one)), one) << b;
     }
+    // Any character anywhere among plain ones (the plain runs are taken several at a time) is
+    // written as it is alone, and every byte read back as it is alone.
+    for (int c = 1; c < 0x10000; ++c) {
+        const QString solo(1, QChar(char16_t(c)));
+        const QByteArray uno = toAnsi(solo);
+        ASSERT_EQ(uno.size(), 1) << c;
+        for (int at : {0, 1, 3, 4, 7, 8}) {
+            QString t(9, u'a');
+            t[at] = QChar(char16_t(c));
+            QByteArray esperado(9, 'a');
+            esperado[at] = uno[0];
+            ASSERT_EQ(toAnsi(t), esperado) << c << " at " << at;
+            if (c < 256) {
+                QByteArray b(9, 'a');
+                b[at] = char(c);
+                QString leido(9, u'a');
+                leido[at] = fromAnsi(QByteArray(1, char(c)))[0];
+                ASSERT_EQ(fromAnsi(b), leido) << c << " at " << at;
+            }
+        }
+    }
 }
 
 TEST(LineIO, CrEndsALineAndLoneLfStaysInside)
@@ -533,7 +554,7 @@ TEST(LineIO, CrEndsALineAndLoneLfStaysInside)
     EXPECT_TRUE(splitLines("x\r\n").size() == 1);
 
     // Lines longer than the reader's block, and a CR LF split across two blocks.
-    for (int largo : {8191, 8192, 20000}) {
+    for (int largo : {8191, 8192, 20000, 65535, 65536, 65537, 140000}) {
         QByteArray largo1(largo, 'x');
         QByteArray t = largo1 + "\r\n" + "y\r" + "z";
         QBuffer b(&t);
