@@ -158,26 +158,45 @@ static bool aLaVista(QTreeView* arbol)
            fin <= arbol->viewport()->width() && fin <= r.right();
 }
 
+// The backup's and the restore's windows shown, both opening at folder p_strCarpeta (made).
+struct ArbolesAbiertos {
+    ModeloGuardar g;
+    ModeloElegir e;
+    F_GUARDAR fg;
+    F_ELEGIR fe;
+    explicit ArbolesAbiertos(const QString& p_strCarpeta)
+        : g(conCarpeta<ModeloGuardar>(p_strCarpeta)), e(conCarpeta<ModeloElegir>(p_strCarpeta)), fg(g), fe(e)
+    {
+        fg.show();
+        fe.show();
+    }
+    template <class M> static M conCarpeta(const QString& p_strCarpeta)
+    {
+        QDir().mkpath(p_strCarpeta);
+        M m;
+        m.strPathDefecto = p_strCarpeta;
+        return m;
+    }
+    // Waits (up to p_iVeces short waits) until both trees show their current folder.
+    void esperarALaVista(int p_iVeces)
+    {
+        for (int i = 0; i < p_iVeces && !(aLaVista(fg.Carpeta) && aLaVista(fe.Carpeta)); ++i)
+            esperar(30);
+    }
+};
+
 // Both folder trees show the folder they open at once the file system has been listed in the
 // background (the folders above it fill and would push it out of sight), and leave the view
 // alone once the user scrolls it.
 TEST(VentanasCopiaQt, TheStartFolderIsInSightOnceTheTreeHasFilled)
 {
     rt::testing::ScratchFolders s;
-    const QString datos = s.file(".local/share/tesva2003");
-    QDir().mkpath(datos);
-    ModeloGuardar g;
-    g.strPathDefecto = datos;
-    F_GUARDAR fg(g);
-    ModeloElegir e;
-    e.strPathDefecto = datos;
-    F_ELEGIR fe(e);
-    fg.show();
-    fe.show();
+    ArbolesAbiertos a(s.file(".local/share/tesva2003"));
     esperar(1500);
     // Rows the background listing adds last may still be on their way.
-    for (int i = 0; i < 100 && !(aLaVista(fg.Carpeta) && aLaVista(fe.Carpeta)); ++i)
-        esperar(30);
+    a.esperarALaVista(100);
+    F_GUARDAR& fg = a.fg;
+    F_ELEGIR& fe = a.fe;
     for (QTreeView* arbol : {fg.Carpeta, fe.Carpeta}) {
         const QString ventana = arbol->window()->objectName();
         EXPECT_EQ(arbol->model()->data(arbol->currentIndex()).toString(), "tesva2003") << ventana.toStdString();
@@ -202,18 +221,10 @@ TEST(VentanasCopiaQt, TheStartFolderIsInSightOnceTheTreeHasFilled)
 TEST(VentanasCopiaQt, ADeepFolderShowsItsWholeName)
 {
     rt::testing::ScratchFolders s;
-    const QString carpeta = s.file(".local/share/tesva2003/Disquetes/Copias de seguridad");
-    QDir().mkpath(carpeta);
-    ModeloGuardar g;
-    g.strPathDefecto = carpeta;
-    F_GUARDAR fg(g);
-    ModeloElegir e;
-    e.strPathDefecto = carpeta;
-    F_ELEGIR fe(e);
-    fg.show();
-    fe.show();
-    for (int i = 0; i < 150 && !(aLaVista(fg.Carpeta) && aLaVista(fe.Carpeta)); ++i)
-        esperar(30);
+    ArbolesAbiertos a(s.file(".local/share/tesva2003/Disquetes/Copias de seguridad"));
+    a.esperarALaVista(150);
+    F_GUARDAR& fg = a.fg;
+    F_ELEGIR& fe = a.fe;
     for (QTreeView* arbol : {fg.Carpeta, fe.Carpeta})
         EXPECT_TRUE(aLaVista(arbol)) << arbol->window()->objectName().toStdString() << ": "
                                      << arbol->visualRect(arbol->currentIndex()).width() << " pixels wide from " << arbol->visualRect(arbol->currentIndex()).x() << " in a view "
