@@ -458,6 +458,13 @@ TEST(Text, WholeNumberConversionsRoundHalvesToEven)
     EXPECT_EQ(clng(QString("3.5")), 4);
     EXPECT_EQ(clng(QString("-2.5")), -2);
     EXPECT_EQ(clng(QString(" 12 ")), 12);
+    // Plain digits, by their count either side of nine, up to the type's limit.
+    EXPECT_EQ(clng(QString("000002003")), 2003);
+    EXPECT_EQ(clng(QString("999999999")), 999999999);
+    EXPECT_EQ(clng(QString("2147483647")), 2147483647);
+    EXPECT_EQ(clng(QString("-2147483648")), -2147483647 - 1);
+    EXPECT_EQ(errorOf([] { clng(QString("2147483648")); }), 6);
+    EXPECT_EQ(errorOf([] { clng(QString("12 3")); }), 13);
     EXPECT_EQ(clng(2.5000001), 3);
     // Digits past the fourth decimal decide on their own, never after a first rounding.
     EXPECT_EQ(clng(QString("3.49999")), 3);
