@@ -572,6 +572,10 @@ void BM_ModuloDisquete(benchmark::State& state)
         state.counters["suelo_ratio"] = num(s, "segundos") / std::max(1e-9, num(copia, "segundos"));
         state.counters["modulo_suelo_ratio"] = llena.segundos / std::max(1e-9, num(s, "segundos"));
         state.counters["trabajo_s"] = num(w, "segundos");
+        state.counters["trabajo_copia_datos_s"] = num(w, "copia_datos");
+        state.counters["trabajo_registros_s"] = num(w, "registros") - num(w, "lectura");
+        state.counters["trabajo_agregado_s"] = num(w, "agregado");
+        state.counters["trabajo_volumenes_s"] = num(w, "volumenes") - num(w, "escritura");
         state.counters["modulo_suelo_trabajo_ratio"] =
             llena.segundos / std::max(1e-9, num(s, "segundos") + num(w, "segundos"));
         const double m = double(llena.maxrssKb - vacia.maxrssKb);
