@@ -270,6 +270,38 @@ TEST(Collection, MatchesAPlainListOverLongMixedSequences)
     }
 }
 
+// A field text replaced by an amount, record after record: the next record's text is the
+// text written, under its key, and a text that something else still holds never changes.
+TEST(Collection, TextReplacedByAValueAndFilledAgain)
+{
+    Collection c;
+    const CollectionKey base("BASE"), signo("SIGNO");
+    c.putText(0, u"0000012345", &base);
+    c.putText(1, u"N", &signo);
+    c.replaceKeepingText(1, Variant(Amount::fromInt(123)));
+    EXPECT_EQ(c.item("BASE").type(), vbCurrency);
+    EXPECT_EQ(c.item(1).asAmount(), Amount::fromInt(123));
+    c.putText(0, u"0000067890", &base);
+    c.putText(1, u" ", &signo);
+    EXPECT_EQ(c.item("BASE").asString(), "0000067890");
+    EXPECT_EQ(c.item(2).asString(), " ");
+
+    const QString retenido = c.item(1).asString();
+    c.replaceKeepingText(1, Variant(Amount::fromInt(1)));
+    c.putText(0, u"0000000001", &base);
+    EXPECT_EQ(retenido, "0000067890");
+    EXPECT_EQ(c.item(1).asString(), "0000000001");
+    // A text of another length, and an empty one, where an amount was.
+    c.replaceKeepingText(1, Variant(Amount::fromInt(2)));
+    c.putText(0, u"12", &base);
+    EXPECT_EQ(c.item(1).asString(), "12");
+    c.replaceKeepingText(1, Variant(Amount::fromInt(3)));
+    c.putText(0, u"", &base);
+    EXPECT_EQ(c.item(1).asString(), QString());
+    EXPECT_EQ(c.item("SIGNO").asString(), " ");
+    EXPECT_EQ(errorOf([&] { c.replaceKeepingText(3, Variant(Amount())); }), 9);
+}
+
 // Filling a collection again in place gives what emptying it and adding would, and never
 // changes a text or a collection that something else still holds.
 TEST(Collection, FilledAgainInPlace)
