@@ -195,7 +195,7 @@ bool asignarMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObj
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("asignar a"), kAsignar, &l))
             return;
         if (const int i = posicionRecordada(objeto, p_strPropiedad, l.propiedad, false))
-            objeto.itemRef(i) = p_valor;
+            objeto.replaceKeepingText(i, p_valor);
         else
             objeto.add(p_valor, p_strPropiedad);
         r = true;

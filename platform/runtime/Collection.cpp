@@ -333,6 +333,15 @@ Variant& Collection::itemRef(int position)
     return const_cast<Variant&>(std::as_const(*this).item(position));
 }
 
+void Collection::replaceKeepingText(int position, const Variant& value)
+{
+    constexpr std::size_t kMaxSpare = 16;
+    Variant& slot = itemRef(position);
+    if (QString* s = slot.stringIf(); s && !value.isString() && s->isDetached() && m_spare.texts.size() < kMaxSpare)
+        m_spare.texts.push_back(std::move(*s));
+    slot = value;
+}
+
 Variant& Collection::itemRef(const QString& key)
 {
     return const_cast<Variant&>(std::as_const(*this).item(key));
@@ -398,6 +407,12 @@ void Collection::putTextSlow(int at, QStringView text, const CollectionKey* key)
             if (s && s->isDetached() && s->capacity() >= text.size()) {
                 s->resize(text.size());
                 std::copy(text.begin(), text.end(), s->begin());
+            } else if (!s && !text.isEmpty() && !m_spare.texts.empty()) {
+                QString t = std::move(m_spare.texts.back());
+                m_spare.texts.pop_back();
+                t.resize(text.size());
+                std::copy(text.begin(), text.end(), t.begin());
+                e.value = Variant(std::move(t));
             } else {
                 e.value = Variant(text.toString());
             }

@@ -125,6 +125,11 @@ public:
         }
         putTextSlow(at, text, key);
     }
+    // The entry at a 1-based position (raises 9 out of range) takes the value, as
+    // itemRef(position) = value. When the value is no text, a text the entry held that nothing
+    // else shares is kept for a later putText of an entry that holds no text, which fills it
+    // instead of a new one (a record's field text replaced by its amount, record after record).
+    void replaceKeepingText(int position, const Variant& value);
     // The entry at `at` as an unkeyed collection of its own to fill again (one that nothing
     // else holds), or a new empty one appended after removing the entries from `at` on.
     Collection& putCollection(int at);
@@ -208,6 +213,16 @@ private:
     // into m_items or -1. Sized to a power of two, at most half full.
     std::vector<std::int32_t> m_slots;
     std::size_t m_keyed = 0;
+    // Texts kept by replaceKeepingText, a few at most; a copy of the collection has none.
+    struct SpareTexts {
+        SpareTexts() = default;
+        SpareTexts(const SpareTexts&) {}
+        SpareTexts& operator=(const SpareTexts&) { return *this; }
+        SpareTexts(SpareTexts&&) = default;
+        SpareTexts& operator=(SpareTexts&&) = default;
+        std::vector<QString> texts;
+    };
+    SpareTexts m_spare;
 };
 
 using CollectionRef = std::shared_ptr<Collection>;

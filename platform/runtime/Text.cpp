@@ -164,6 +164,22 @@ double cdbl(const QString& s)
 std::int32_t clng(const QString& s)
 {
     const QString t = trim(s);
+    // Up to nine plain digits (a year, a count in a fixed-width field) are their value, as the
+    // general way below gives it, without a parse.
+    if (t.size() >= 1 && t.size() <= 9) {
+        std::int32_t v = 0;
+        bool digitos = true;
+        for (const QChar c : t) {
+            const char16_t u = c.unicode();
+            if (u < u'0' || u > u'9') {
+                digitos = false;
+                break;
+            }
+            v = v * 10 + std::int32_t(u - u'0');
+        }
+        if (digitos)
+            return v;
+    }
     if (!isNumeric(t))
         throwError(errTypeMismatch);
     // Exact for plain decimals of up to four places, so "2.5" is a true half. Longer ones go

@@ -11,7 +11,10 @@
 //   BM_ModuloDisquete: the print module with the diskette file and no administration copy,
 //     beside copying its data file line by line, and beside the floor of its rules (SueloModulo.h):
 //     the least code that checks each line as the print module does and writes the same
-//     diskette lines, whose file is checked to be byte for byte the print module's.
+//     diskette lines, whose file is checked to be byte for byte the print module's; and beside
+//     that floor plus what the print module's own work files cost it (the floor writes the
+//     diskette file only): the same bytes copied, written, appended and cut into volumes by
+//     the print module's own calls, less a plain read and a plain write of them.
 //
 // Counters: seconds of each step and of its baseline, their ratio, and the peak-memory growth
 // in MB of both with its ratio (each growth taken as at least 1 MB, so that two runs that hold
@@ -24,9 +27,13 @@
 #include "escala_impresion_datos.h"
 
 #include "Entorno.h"
+#include "GesSalDat_FicherosSalida.h"
+#include "PrincipalFicheros.h"
 #include "F_PERCEPTOR_LISTA.h"
 #include "ctrlLista.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
+#include "runtime/LineIO.h"
 #include "testing/BenchmarkBoxes.h"
 #include "sqlite/Database.h"
 
@@ -246,6 +253,86 @@ int hijoSuelo(const char* origen, const char* destino, const char* origenFichero
     return 0;
 }
 
+// What the print module's work files cost it beyond the floor, on the floor's diskette file
+// (the same bytes as the print module's): its copy of the data file; the diskette lines
+// written one by one into a declaration's work file, that file appended to the
+// presentation's, and that one cut into volumes through a work file of a volume at a time.
+// Less what the floor does with the same bytes too: one read of the lines and one write of
+// the file, unsynced as the floor writes it (taken as a block copy, which reads it as well:
+// the cost is not overstated). The print module's copies and volumes are synced to the disk
+// before they replace the earlier ones, and that is counted.
+int hijoTrabajo(const char* origen, const char* disquete, const char* carpeta)
+{
+    const QString c = QString::fromLocal8Bit(carpeta);
+    QDir(c).removeRecursively();
+    QDir().mkpath(c + QStringLiteral("/tmp"));
+    QDir().mkpath(c + QStringLiteral("/disco"));
+    qputenv("TMPDIR", QFile::encodeName(c + QStringLiteral("/tmp")));
+    const QString lineas = QString::fromLocal8Bit(disquete);
+    const QString declaracion = c + QStringLiteral("/KDD_DECLARACION.TMP");
+    const QString presentacion = c + QStringLiteral("/KDD_PRESENTACION.TMP");
+    const long antes = huellaKb();
+    bool ok = true;
+    auto leerLineas = [&](auto&& cadaLinea) {
+        QFile f(lineas);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        rt::LineReader lector(f);
+        QString l;
+        while (lector.next(l))
+            if (!cadaLinea(l))
+                return false;
+        return true;
+    };
+    QElapsedTimer t;
+    // What the floor does too: the lines read, the file written once.
+    t.start();
+    long n = 0;
+    ok = leerLineas([&](const QString&) { return ++n > 0; }) && ok;
+    const double lectura = segundos(t);
+    t.restart();
+    {
+        QFile de(lineas);
+        QFile a(c + QStringLiteral("/COPIA_UNICA.TXT"));
+        ok = de.open(QIODevice::ReadOnly) && a.open(QIODevice::WriteOnly) && ok;
+        while (ok && !de.atEnd()) {
+            const QByteArray b = de.read(1 << 20);
+            ok = a.write(b) == b.size();
+        }
+        ok = a.flush() && ok;
+    }
+    const double escritura = segundos(t);
+    QFile::remove(c + QStringLiteral("/COPIA_UNICA.TXT"));
+    // The print module's.
+    t.restart();
+    ok = rt::copyReplacing(QString::fromLocal8Bit(origen), c + QStringLiteral("/KDVDAT.TXT")) && ok;
+    const double copiaDatos = segundos(t);
+    t.restart();
+    {
+        Principal::AnexoRegistros anexo(declaracion);
+        anexo.Agrupar();
+        ok = leerLineas([&](const QString& l) { return anexo.booAgregar(l); }) && anexo.booVaciar() && ok;
+    }
+    const double registros = segundos(t);
+    t.restart();
+    ok = Principal::AgregarFichero(declaracion, presentacion) && ok;
+    const double agregado = segundos(t);
+    t.restart();
+    GesSalDat::clsFicherosSalida salida;
+    salida.strFicheroDisco = presentacion;
+    salida.strFicheroSalida = QStringLiteral("SE2003");
+    salida.strIdioma = QStringLiteral("C");
+    std::int16_t discos = 0;
+    ok = salida.booMostrar(discos, c + QStringLiteral("/disco")) && salida.BooAceptar && ok;
+    const double volumenes = segundos(t);
+    const double trabajo = copiaDatos + (registros - lectura) + agregado + (volumenes - escritura);
+    std::printf("segundos %.6f copia_datos %.6f registros %.6f agregado %.6f volumenes %.6f lectura %.6f "
+                "escritura %.6f lineas %ld antes %ld despues %ld ok %d\n",
+                trabajo, copiaDatos, registros, agregado, volumenes, lectura, escritura, n, antes, maxrssKb(),
+                ok ? 1 : 0);
+    return 0;
+}
+
 // A child's boxes, as the last line of its report: the parent fails the benchmark with them.
 int informarCajas(int estado)
 {
@@ -269,6 +356,8 @@ int hijo(int argc, char** argv)
         return hijoCopia(argv[3], argv[4]);
     if (tipo == "suelo" && argc > 6)
         return hijoSuelo(argv[3], argv[4], argv[5], argv[6]);
+    if (tipo == "trabajo" && argc > 5)
+        return informarCajas(hijoTrabajo(argv[3], argv[4], argv[5]));
     return 64;
 }
 
@@ -466,6 +555,15 @@ void BM_ModuloDisquete(benchmark::State& state)
             fallar(state, "the floor did not write the print module's diskette file");
             return;
         }
+        // The floor's diskette file through the print module's work files, into volumes again.
+        const QString trabajo = carpeta + QStringLiteral("/trabajo");
+        const Informe w = correrHijo({QStringLiteral("trabajo"), datosPara(g_n), suelo, trabajo});
+        if (num(w, "ok") != 1 || !igualQueVolumenes(suelo, volumenes(trabajo + QStringLiteral("/disco")))) {
+            fallar(state, "the work files' measure did not give the diskette file again" +
+                              (w.count("cajas") ? "; " + w.at("cajas") : std::string()));
+            return;
+        }
+        QDir(trabajo).removeRecursively();
         state.SetIterationTime(llena.segundos);
         state.counters["modulo_s"] = llena.segundos;
         state.counters["copia_s"] = num(copia, "segundos");
@@ -473,6 +571,13 @@ void BM_ModuloDisquete(benchmark::State& state)
         state.counters["suelo_s"] = num(s, "segundos");
         state.counters["suelo_ratio"] = num(s, "segundos") / std::max(1e-9, num(copia, "segundos"));
         state.counters["modulo_suelo_ratio"] = llena.segundos / std::max(1e-9, num(s, "segundos"));
+        state.counters["trabajo_s"] = num(w, "segundos");
+        state.counters["trabajo_copia_datos_s"] = num(w, "copia_datos");
+        state.counters["trabajo_registros_s"] = num(w, "registros") - num(w, "lectura");
+        state.counters["trabajo_agregado_s"] = num(w, "agregado");
+        state.counters["trabajo_volumenes_s"] = num(w, "volumenes") - num(w, "escritura");
+        state.counters["modulo_suelo_trabajo_ratio"] =
+            llena.segundos / std::max(1e-9, num(s, "segundos") + num(w, "segundos"));
         const double m = double(llena.maxrssKb - vacia.maxrssKb);
         const double mbase = num(copia, "despues") - num(copia, "antes");
         state.counters["mem_MB"] = m / 1024.0;

@@ -270,6 +270,38 @@ TEST(Collection, MatchesAPlainListOverLongMixedSequences)
     }
 }
 
+// A field text replaced by an amount, record after record: the next record's text is the
+// text written, under its key, and a text that something else still holds never changes.
+TEST(Collection, TextReplacedByAValueAndFilledAgain)
+{
+    Collection c;
+    const CollectionKey base("BASE"), signo("SIGNO");
+    c.putText(0, u"0000012345", &base);
+    c.putText(1, u"N", &signo);
+    c.replaceKeepingText(1, Variant(Amount::fromInt(123)));
+    EXPECT_EQ(c.item("BASE").type(), vbCurrency);
+    EXPECT_EQ(c.item(1).asAmount(), Amount::fromInt(123));
+    c.putText(0, u"0000067890", &base);
+    c.putText(1, u" ", &signo);
+    EXPECT_EQ(c.item("BASE").asString(), "0000067890");
+    EXPECT_EQ(c.item(2).asString(), " ");
+
+    const QString retenido = c.item(1).asString();
+    c.replaceKeepingText(1, Variant(Amount::fromInt(1)));
+    c.putText(0, u"0000000001", &base);
+    EXPECT_EQ(retenido, "0000067890");
+    EXPECT_EQ(c.item(1).asString(), "0000000001");
+    // A text of another length, and an empty one, where an amount was.
+    c.replaceKeepingText(1, Variant(Amount::fromInt(2)));
+    c.putText(0, u"12", &base);
+    EXPECT_EQ(c.item(1).asString(), "12");
+    c.replaceKeepingText(1, Variant(Amount::fromInt(3)));
+    c.putText(0, u"", &base);
+    EXPECT_EQ(c.item(1).asString(), QString());
+    EXPECT_EQ(c.item("SIGNO").asString(), " ");
+    EXPECT_EQ(errorOf([&] { c.replaceKeepingText(3, Variant(Amount())); }), 9);
+}
+
 // Filling a collection again in place gives what emptying it and adding would, and never
 // changes a text or a collection that something else still holds.
 TEST(Collection, FilledAgainInPlace)
@@ -458,6 +490,13 @@ TEST(Text, WholeNumberConversionsRoundHalvesToEven)
     EXPECT_EQ(clng(QString("3.5")), 4);
     EXPECT_EQ(clng(QString("-2.5")), -2);
     EXPECT_EQ(clng(QString(" 12 ")), 12);
+    // Plain digits, by their count either side of nine, up to the type's limit.
+    EXPECT_EQ(clng(QString("000002003")), 2003);
+    EXPECT_EQ(clng(QString("999999999")), 999999999);
+    EXPECT_EQ(clng(QString("2147483647")), 2147483647);
+    EXPECT_EQ(clng(QString("-2147483648")), -2147483647 - 1);
+    EXPECT_EQ(errorOf([] { clng(QString("2147483648")); }), 6);
+    EXPECT_EQ(errorOf([] { clng(QString("12 3")); }), 13);
     EXPECT_EQ(clng(2.5000001), 3);
     // Digits past the fourth decimal decide on their own, never after a first rounding.
     EXPECT_EQ(clng(QString("3.49999")), 3);
