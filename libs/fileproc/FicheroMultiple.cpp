@@ -53,10 +53,9 @@ void comprobarItem(const QString& texto, const QString& que)
     if (texto.contains(QLatin1Char('}')))
         rt::throwError(rt::errInvalidCall,
                        QStringLiteral("%1 '%2' contiene '}', que un contenedor no puede guardar.").arg(que, texto));
-    for (const QChar c : texto)
-        if (rt::ansiByte(c) < 0)
-            rt::throwError(rt::errInvalidCall,
-                           QStringLiteral("%1 '%2' contiene caracteres que un contenedor no puede guardar.").arg(que, texto));
+    if (!rt::fitsAnsi(texto))
+        rt::throwError(rt::errInvalidCall,
+                       QStringLiteral("%1 '%2' contiene caracteres que un contenedor no puede guardar.").arg(que, texto));
 }
 
 // True when both paths name one file (the same one also through a link or another name).

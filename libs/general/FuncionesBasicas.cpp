@@ -269,9 +269,8 @@ std::int32_t lngBorrarColeccion(rt::CollectionRef& p_col)
 QString strOemToAnsi(const QString& p_strOEM)
 {
     // Each character stands for the byte it has in the ANSI page; that byte is read in the OEM page.
-    for (QChar c : p_strOEM)
-        if (rt::ansiByte(c) < 0)
-            return p_strOEM;
+    if (!rt::fitsAnsi(p_strOEM))
+        return p_strOEM;
     return rt::fromOem(rt::toAnsi(p_strOEM));
 }
 

@@ -28,14 +28,6 @@ struct Lines {
 // A file whose text Windows-1252 cannot hold is kept in UTF-8 behind this mark.
 const QByteArray kMarcaUtf8 = QByteArrayLiteral("\xEF\xBB\xBF");
 
-bool fitsAnsi(const QString& s)
-{
-    for (const QChar c : s)
-        if (ansiByte(c) < 0)
-            return false;
-    return true;
-}
-
 // The first use of a file in a run removes the work files that a write of it stopped before
 // its rename left beside it.
 void tidyOnce(const QString& path)

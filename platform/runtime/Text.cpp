@@ -371,6 +371,14 @@ int ansiByte(QChar c)
     return it == reverse().ansi.constEnd() ? -1 : *it;
 }
 
+bool fitsAnsi(const QString& s)
+{
+    for (const QChar c : s)
+        if (ansiByte(c) < 0)
+            return false;
+    return true;
+}
+
 int oemByte(QChar c)
 {
     const char16_t u = c.unicode();

@@ -58,6 +58,8 @@ QByteArray toOem(const QString& s);
 QString fromOem(const QByteArray& b);
 // One character's byte in the page, or -1 when the page lacks it.
 int ansiByte(QChar c);
+// True when the page has a byte for every character of s.
+bool fitsAnsi(const QString& s);
 int oemByte(QChar c);
 
 } // namespace rt
