@@ -55,22 +55,17 @@ Lines load(const QString& path)
     result.utf8 = utf8;
     auto& lines = result.lines;
     auto line = [utf8](QByteArray b, QByteArray ending) {
-        Line l{utf8 ? QString::fromUtf8(b) : fromAnsi(b), std::move(ending), std::move(b), true};
-        return l;
+        return Line{utf8 ? QString::fromUtf8(b) : fromAnsi(b), std::move(ending), std::move(b), true};
     };
     qsizetype start = utf8 ? kMarcaUtf8.size() : 0;
     const qsizetype n = all.size();
     for (qsizetype i = start; i < n; ++i) {
         const char c = all[i];
         if (c == '\r' || c == '\n') {
-            QByteArray ending;
-            if (c == '\r' && i + 1 < n && all[i + 1] == '\n') {
-                ending = "\r\n";
-                lines.push_back(line(all.mid(start, i - start), std::move(ending)));
+            const bool crlf = c == '\r' && i + 1 < n && all[i + 1] == '\n';
+            lines.push_back(line(all.mid(start, i - start), crlf ? QByteArray("\r\n") : QByteArray(1, c)));
+            if (crlf)
                 ++i;
-            } else {
-                lines.push_back(line(all.mid(start, i - start), QByteArray(1, c)));
-            }
             start = i + 1;
         }
     }

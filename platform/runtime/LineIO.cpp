@@ -3,9 +3,9 @@
 #include "Text.h"
 
 #include <QFile>
-#include <cstring>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 
 namespace rt {
 

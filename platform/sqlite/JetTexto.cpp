@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <sqlite3.h>
 

@@ -24,9 +24,7 @@ bool partirRotuloLargo(QAbstractButton& p_Boton, int anchoMaximo)
     return true;
 }
 
-} // namespace ui
-
-void ui::ponerTextoQueCabe(QLabel& p_Etiqueta, const QString& texto)
+void ponerTextoQueCabe(QLabel& p_Etiqueta, const QString& texto)
 {
     const QFontMetrics m = p_Etiqueta.fontMetrics();
     const int ancho = p_Etiqueta.contentsRect().width();
@@ -38,3 +36,5 @@ void ui::ponerTextoQueCabe(QLabel& p_Etiqueta, const QString& texto)
     p_Etiqueta.setText(m.elidedText(texto, Qt::ElideMiddle, ancho));
     p_Etiqueta.setToolTip(texto);
 }
+
+} // namespace ui
