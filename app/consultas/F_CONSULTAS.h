@@ -8,8 +8,8 @@
 #include "forms/ListView.h"
 
 #include <QFrame>
-#include <QTreeWidget>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QWidget>
 #include <memory>
 

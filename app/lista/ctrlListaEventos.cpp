@@ -4,9 +4,9 @@
 #include "ctrlListaPrivado.h"
 
 #include "runtime/Error.h"
+#include "runtime/Fold.h"
 #include "runtime/Text.h"
 #include "sqlite/JetSql.h"
-#include "runtime/Fold.h"
 
 void ctrlLista::Posicionar(rt::CollectionRef p_colValores)
 {

@@ -492,10 +492,8 @@ bool clsFPFichero::booModificarCampo(const QString& p_strFormato, clsFPCampoRef&
 
 bool clsFPFichero::booGuardar(const QString& p_strFichero)
 {
-    const QString titulo = QStringLiteral("Guardar Formato");
-    bool ok = true;
     // The whole file in one replacement: a run stopped half-way leaves it as it was.
-    paso(titulo, ok, [&] {
+    return rt::trap(QStringLiteral("Guardar Formato"), [&] {
         const QString general = QStringLiteral("General");
         std::vector<rt::ini::Assignment> valores = {
             {general, QStringLiteral("DES_CAS"), strDescripcionCAS},
@@ -505,7 +503,6 @@ bool clsFPFichero::booGuardar(const QString& p_strFichero)
             colFormatos->object<clsFPFormato>(i)->AgregarValoresINI(valores, i);
         EscribirValorINI(p_strFichero, valores);
     });
-    return ok;
 }
 
 bool clsFPFichero::booFTO_MAC(const QString& p_strRegistro, rt::Collection& p_colValores, QString& p_strFormato,

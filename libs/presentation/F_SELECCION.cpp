@@ -172,9 +172,12 @@ void F_SELECCION::InicializarPantalla()
         // A column starts as wide as its title needs (the saved widths, when there are any,
         // come after).
         const int margen = 2 * m_lst->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_lst->header()) + 8;
+        const auto anchoTitulo = [&](const QString& titulo) {
+            return m_lst->header()->fontMetrics().horizontalAdvance(titulo) + margen;
+        };
         for (const rt::Variant& v : *g.colCampos) {
             const auto c = v.as<clsCampoConsulta>();
-            const int titulo = m_lst->header()->fontMetrics().horizontalAdvance(c->strTitulo) + margen;
+            const int titulo = anchoTitulo(c->strTitulo);
             m_objListView.booAgregarColumna(c->strTitulo,
                                             ui::twips::fromPixels(std::max(titulo, m_lst->header()->defaultSectionSize())),
                                             c->lngColAlignment(), c->booVisible);
@@ -182,7 +185,7 @@ void F_SELECCION::InicializarPantalla()
         m_objListView.CargarConfiguracion(QString());
         // A width saved narrower than the title (in the other language, say) widens to it.
         for (int c = 0; c < m_lst->columnCount(); ++c) {
-            const int titulo = m_lst->header()->fontMetrics().horizontalAdvance(m_lst->headerItem()->text(c)) + margen;
+            const int titulo = anchoTitulo(m_lst->headerItem()->text(c));
             if (m_lst->columnWidth(c) > 0 && m_lst->columnWidth(c) < titulo)
                 m_lst->setColumnWidth(c, titulo);
         }
