@@ -432,14 +432,12 @@ void ProcesoImportacion::AgregarRegistroGrid(const QString& linea, const QString
     r.conHueco = false;
 }
 
-void ProcesoImportacion::GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo,
-                                         QStringList& errores, const QString& identidad)
+void ProcesoImportacion::GrabarRechazado(const NoImportado& r, const QString& linea, std::int32_t largo)
 {
-    if (m_entradasLog >= kMaxLog) {
-        errores.clear();
+    if (m_entradasLog >= kMaxLog)
         return;
-    }
     ++m_entradasLog;
+    const QString identidad = strIdentidad(r);
     rt::ignoreErrors([&] {
         QFile f(strFicheroLog);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -447,14 +445,14 @@ void ProcesoImportacion::GrabarRechazado(std::int64_t numero, const QString& lin
         // A line longer than any record is logged as far as a record goes, and marked.
         const QString registrada =
             largo > 0 && linea.size() > largo ? linea.left(largo) + QLatin1String(kMarcaCortada) : linea;
-        QString t = strJustificar(QString::number(numero), 31, 10, 7) + QStringLiteral("  ") + registrada +
+        QString t = strJustificar(QString::number(r.linea), 31, 10, 7) + QStringLiteral("  ") + registrada +
                     QStringLiteral("\r\n");
         // What the record is, under the line.
         if (!identidad.isEmpty())
             t += QString(9, u' ') + identidad + QStringLiteral("\r\n");
         t += QStringLiteral(" \r\n");
-        while (!errores.isEmpty())
-            t += QStringLiteral("          * ") + errores.takeFirst() + QStringLiteral("\r\n");
+        for (const QString& razon : r.razones)
+            t += QStringLiteral("          * ") + razon + QStringLiteral("\r\n");
         t += QStringLiteral(" \r\n");
         f.write(rt::toAnsi(t));
     });
@@ -498,8 +496,9 @@ NoImportado ProcesoImportacion::identificar(std::int64_t numero, const QString& 
     return r;
 }
 
-void ProcesoImportacion::anotarNoImportado(NoImportado r)
+void ProcesoImportacion::anotarNoImportado(NoImportado r, const QString& linea, std::int32_t largo)
 {
+    GrabarRechazado(r, linea, largo);
     ++lngRegistrosNoImportados;
     if (noImportados.size() < std::size_t(kMaxLog))
         noImportados.push_back(std::move(r));
@@ -799,9 +798,8 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
             if (!razones.isEmpty()) {
                 ++lngRechazadosOtros;
                 NoImportado r = identificar(numeroLinea, tipo, linea);
-                r.razones = razones;
-                GrabarRechazado(numeroLinea, leida, fmt.longitudRegistrada(tipo), razones, strIdentidad(r));
-                anotarNoImportado(std::move(r));
+                r.razones = std::move(razones);
+                anotarNoImportado(std::move(r), leida, fmt.longitudRegistrada(tipo));
             }
             avanzarEventos();
         });
@@ -904,9 +902,7 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
                             ? QStringList{mensaje(m_gestor, "M_NO_ADMITIDO",
                                                   QStringLiteral("El programa no ha admitido el registro."))}
                             : textosGrupo;
-            QStringList razones = r.razones;
-            GrabarRechazado(r.linea, grupo->strLinea(), 0, razones, strIdentidad(r));
-            anotarNoImportado(std::move(r));
+            anotarNoImportado(std::move(r), grupo->strLinea(), 0);
             continue;
         }
         // The texts keep being listed after an error: they tell what happened to each group.
