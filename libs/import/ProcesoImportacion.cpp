@@ -155,6 +155,7 @@ struct ProcesoImportacion::Formato {
     QString fichero;
     const clsGesImportacion* gestor = nullptr;  // names the fields in its language
     QString plantillaNumerico;                  // the reason of a malformed number
+    QString noPertenece;                        // the reason of a line of no layout
 
     bool reconocer(const QString& linea, QStringList& razones, QString& tipo) const
     {
@@ -166,8 +167,11 @@ struct ProcesoImportacion::Formato {
         } else {
             ok = fp->booVerificarRegistro_Extendida(linea, errores, tipo);
         }
-        for (const rt::Variant& e : errores)
-            razones << e.toText();
+        // The file processors give a line of no layout in Castilian: the reason is the manager's.
+        for (const rt::Variant& e : errores) {
+            const QString r = e.toText();
+            razones << (r == kNoPertenece || r + u'.' == kNoPertenece ? noPertenece : r);
+        }
         return ok;
     }
     rt::CollectionRef dividir(const QString& linea, const QString& tipo) const
@@ -704,8 +708,8 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
     QByteArray bytes;
     std::int64_t numeroLinea = 0;
     // The wizard's own reasons, in the manager's language.
+    fmt.noPertenece = mensaje(m_gestor, "M_NO_PERTENECE", kNoPertenece);
     const QString rechazarTodo = mensaje(m_gestor, "M_RECHAZAR_TODO", kRechazarTodo);
-    const QString noPertenece = mensaje(m_gestor, "M_NO_PERTENECE", kNoPertenece);
     const QString medida =
         mensaje(m_gestor, "M_LONGITUD_REGISTRO", QStringLiteral("El registro mide %1 caracteres y su formato %2."));
     while (!booFallo && avance) {
@@ -748,9 +752,6 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 razones << rechazarTodo;
             } else {
                 reconocido = fmt.reconocer(linea, razones, tipo);
-                for (QString& r : razones)
-                    if (r == kNoPertenece || r + u'.' == kNoPertenece)
-                        r = noPertenece;
                 if (!reconocido && !cortada && imp &&
                     imp->booIdentificarRegistrosEspeciales(linea, tipo, booFormatoPersonalizado, fmt.fichero)) {
                     reconocido = true;
@@ -793,7 +794,7 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 if (!tomado)
                     razones << mensaje(m_gestor, "M_FORMATO_NO_TRATABLE");
             } else if (razones.isEmpty()) {
-                razones << noPertenece;
+                razones << fmt.noPertenece;
             }
             if (!razones.isEmpty()) {
                 ++lngRechazadosOtros;
