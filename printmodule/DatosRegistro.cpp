@@ -58,8 +58,7 @@ Lugar& lugar(const QString& objeto, const QString& propiedad)
 // one found last when the record holds that very object at the place it was found.
 rt::Collection& objetoMAO(const rt::Collection& p_MAO, const QString& p_strObjeto, Lugar& l)
 {
-    const rt::Variant* recordado = valorRecordado(p_MAO, l.objeto);
-    const rt::Variant& v = recordado ? *recordado : p_MAO.item(posicionRecordada(p_MAO, p_strObjeto, l.objeto, true));
+    const rt::Variant& v = valorEnLugar(p_MAO, p_strObjeto, l.objeto);
     if (const rt::ObjectRef* o = v.objectIf(); o && o->get() == l.direccion && !l.coleccion.expired())
         return *l.direccion;
     const auto c = v.as<rt::Collection>();
@@ -178,9 +177,7 @@ bool recuperarMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strO
     rt::trap(kRecuperar, [&] {
         if (!encaja(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, QStringLiteral("recuperar"), kRecuperar, &l))
             return;
-        const rt::Variant* campo = valorRecordado(objeto, l.propiedad);
-        p_valor = leerCampo(campo ? *campo : objeto.item(posicionRecordada(objeto, p_strPropiedad, l.propiedad, true)),
-                            p_valor.type());
+        p_valor = leerCampo(valorEnLugar(objeto, p_strPropiedad, l.propiedad), p_valor.type());
         r = true;
     });
     return r;
@@ -214,9 +211,7 @@ bool recuperarObjetos(const clsgestorObjetos& p_GestorObjetos, const QString& p_
         return p_GestorObjetos.RecuperarValor(p_strObjeto, p_strPropiedad, p_valor, valores);
     bool r = false;
     rt::trap(kRecuperar, [&] {
-        const rt::Variant* campo = valorRecordado(valores, l.propiedad);
-        rt::Variant v = objetos::convertirAlTipo(
-            campo ? *campo : valores.item(posicionRecordada(valores, p_strPropiedad, l.propiedad, true)), sabido);
+        rt::Variant v = objetos::convertirAlTipo(valorEnLugar(valores, p_strPropiedad, l.propiedad), sabido);
         p_valor = std::move(v);
         r = true;
     });
@@ -262,13 +257,11 @@ bool recuperarMAOTipado(const clsgestorObjetos& p_GestorObjetos, const Propiedad
             !encaja(p_GestorObjetos, p.strObjeto, p.strPropiedad, rt::Variant(p_valor), QStringLiteral("recuperar"),
                     kRecuperar, &l))
             return;
-        const rt::Variant* campo = valorRecordado(objeto, l.propiedad);
-        if (!campo)
-            campo = &objeto.item(posicionRecordada(objeto, p.strPropiedad, l.propiedad, true));
-        if (const QString* texto = campo->stringIf())
+        const rt::Variant& campo = valorEnLugar(objeto, p.strPropiedad, l.propiedad);
+        if (const QString* texto = campo.stringIf())
             leerTexto(*texto, p_valor);
         else
-            extraer(objetos::convertirAlTipo(*campo, tipoDe<T>()), p_valor);
+            extraer(objetos::convertirAlTipo(campo, tipoDe<T>()), p_valor);
         r = true;
     });
     return r;
@@ -306,10 +299,7 @@ bool DatosRegistro::RecuperarImporte(const clsgestorObjetos& g, const PropiedadR
 const rt::Variant* valorMAO(const rt::Collection& p_MAO, const PropiedadRegistro& p_Propiedad)
 {
     const rt::Collection& objeto = objetoMAO(p_MAO, p_Propiedad.strObjeto, p_Propiedad.lugar);
-    if (const rt::Variant* v = valorRecordado(objeto, p_Propiedad.lugar.propiedad))
-        return v;
-    const int i = posicionRecordada(objeto, p_Propiedad.strPropiedad, p_Propiedad.lugar.propiedad, false);
-    return i ? &objeto.item(i) : nullptr;
+    return valorEnLugarSiHay(objeto, p_Propiedad.strPropiedad, p_Propiedad.lugar.propiedad);
 }
 
 bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,

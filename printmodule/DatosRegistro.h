@@ -51,6 +51,24 @@ inline const rt::Variant* valorRecordado(const rt::Collection& p_Coleccion, cons
                ? v
                : nullptr;
 }
+// The value under p_strClave: at the remembered place when it still holds that key, else where
+// posicionRecordada finds it (raising as item() does for a missing key).
+inline const rt::Variant& valorEnLugar(const rt::Collection& p_Coleccion, const QString& p_strClave,
+                                       LugarClave& p_Lugar)
+{
+    if (const rt::Variant* v = valorRecordado(p_Coleccion, p_Lugar))
+        return *v;
+    return p_Coleccion.item(posicionRecordada(p_Coleccion, p_strClave, p_Lugar, true));
+}
+// The same, nullptr for a missing key.
+inline const rt::Variant* valorEnLugarSiHay(const rt::Collection& p_Coleccion, const QString& p_strClave,
+                                            LugarClave& p_Lugar)
+{
+    if (const rt::Variant* v = valorRecordado(p_Coleccion, p_Lugar))
+        return v;
+    const int i = posicionRecordada(p_Coleccion, p_strClave, p_Lugar, false);
+    return i ? &p_Coleccion.item(i) : nullptr;
+}
 
 // A property the checks read (and write) record after record under the same two names. In a
 // split record it is looked up once: later records are read at the places where the object and

@@ -151,12 +151,8 @@ bool clsValidaciones188::booValidarDatosObligatorios(const clsgestorObjetos& p_G
             // The value at its place, read as the object manager reads it; one not found there
             // (or of a type the manager reports) is the manager's to look for.
             const rt::Variant* valor = nullptr;
-            if (e.tipoMemoria != rt::vbEmpty) {
-                valor = valorRecordado(p_colValores, e.lugar);
-                if (!valor)
-                    if (const int i = posicionRecordada(p_colValores, e.strNombre, e.lugar, false))
-                        valor = &p_colValores.item(i);
-            }
+            if (e.tipoMemoria != rt::vbEmpty)
+                valor = valorEnLugarSiHay(p_colValores, e.strNombre, e.lugar);
             if (valor ? booVacioComoGestor(*valor, e.tipoMemoria)
                       : p_GestorObjetos.booErrorDatoObligatorio(p_strObjeto, e.strNombre, p_colValores))
                 c.grave(QStringLiteral("610"), strDetalleDescripcion(e.strDescripcion, p_strNif));
@@ -237,9 +233,7 @@ bool clsValidaciones188::booValidarTopesImportes(const rt::Collection& p_MAO, co
         c([&] {
             if (!campos)
                 rt::throwError(rt::errObjectRequired);
-            const rt::Variant* recordado = valorRecordado(*campos, e.lugar);
-            const QString texto =
-                (recordado ? *recordado : campos->item(posicionRecordada(*campos, e.strNombre, e.lugar, true))).toText();
+            const QString texto = valorEnLugar(*campos, e.strNombre, e.lugar).toText();
             rt::Amount importe;
             if (!importeDeDigitos(e.strTipoDato, texto, importe))
                 importe = curFIC_MEM_Currency(FuncionesEspecialesObjetos::strConvertirValorFIC(e.strTipoDato, texto));

@@ -155,6 +155,7 @@ struct ProcesoImportacion::Formato {
     QString fichero;
     const clsGesImportacion* gestor = nullptr;  // names the fields in its language
     QString plantillaNumerico;                  // the reason of a malformed number
+    QString noPertenece;                        // the reason of a line of no layout
 
     bool reconocer(const QString& linea, QStringList& razones, QString& tipo) const
     {
@@ -166,8 +167,11 @@ struct ProcesoImportacion::Formato {
         } else {
             ok = fp->booVerificarRegistro_Extendida(linea, errores, tipo);
         }
-        for (const rt::Variant& e : errores)
-            razones << e.toText();
+        // The file processors give a line of no layout in Castilian: the reason is the manager's.
+        for (const rt::Variant& e : errores) {
+            const QString r = e.toText();
+            razones << (r == kNoPertenece || r + u'.' == kNoPertenece ? noPertenece : r);
+        }
         return ok;
     }
     rt::CollectionRef dividir(const QString& linea, const QString& tipo) const
@@ -432,14 +436,12 @@ void ProcesoImportacion::AgregarRegistroGrid(const QString& linea, const QString
     r.conHueco = false;
 }
 
-void ProcesoImportacion::GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo,
-                                         QStringList& errores, const QString& identidad)
+void ProcesoImportacion::GrabarRechazado(const NoImportado& r, const QString& linea, std::int32_t largo)
 {
-    if (m_entradasLog >= kMaxLog) {
-        errores.clear();
+    if (m_entradasLog >= kMaxLog)
         return;
-    }
     ++m_entradasLog;
+    const QString identidad = strIdentidad(r);
     rt::ignoreErrors([&] {
         QFile f(strFicheroLog);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -447,14 +449,14 @@ void ProcesoImportacion::GrabarRechazado(std::int64_t numero, const QString& lin
         // A line longer than any record is logged as far as a record goes, and marked.
         const QString registrada =
             largo > 0 && linea.size() > largo ? linea.left(largo) + QLatin1String(kMarcaCortada) : linea;
-        QString t = strJustificar(QString::number(numero), 31, 10, 7) + QStringLiteral("  ") + registrada +
+        QString t = strJustificar(QString::number(r.linea), 31, 10, 7) + QStringLiteral("  ") + registrada +
                     QStringLiteral("\r\n");
         // What the record is, under the line.
         if (!identidad.isEmpty())
             t += QString(9, u' ') + identidad + QStringLiteral("\r\n");
         t += QStringLiteral(" \r\n");
-        while (!errores.isEmpty())
-            t += QStringLiteral("          * ") + errores.takeFirst() + QStringLiteral("\r\n");
+        for (const QString& razon : r.razones)
+            t += QStringLiteral("          * ") + razon + QStringLiteral("\r\n");
         t += QStringLiteral(" \r\n");
         f.write(rt::toAnsi(t));
     });
@@ -498,8 +500,9 @@ NoImportado ProcesoImportacion::identificar(std::int64_t numero, const QString& 
     return r;
 }
 
-void ProcesoImportacion::anotarNoImportado(NoImportado r)
+void ProcesoImportacion::anotarNoImportado(NoImportado r, const QString& linea, std::int32_t largo)
 {
+    GrabarRechazado(r, linea, largo);
     ++lngRegistrosNoImportados;
     if (noImportados.size() < std::size_t(kMaxLog))
         noImportados.push_back(std::move(r));
@@ -705,8 +708,8 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
     QByteArray bytes;
     std::int64_t numeroLinea = 0;
     // The wizard's own reasons, in the manager's language.
+    fmt.noPertenece = mensaje(m_gestor, "M_NO_PERTENECE", kNoPertenece);
     const QString rechazarTodo = mensaje(m_gestor, "M_RECHAZAR_TODO", kRechazarTodo);
-    const QString noPertenece = mensaje(m_gestor, "M_NO_PERTENECE", kNoPertenece);
     const QString medida =
         mensaje(m_gestor, "M_LONGITUD_REGISTRO", QStringLiteral("El registro mide %1 caracteres y su formato %2."));
     while (!booFallo && avance) {
@@ -749,9 +752,6 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 razones << rechazarTodo;
             } else {
                 reconocido = fmt.reconocer(linea, razones, tipo);
-                for (QString& r : razones)
-                    if (r == kNoPertenece || r + u'.' == kNoPertenece)
-                        r = noPertenece;
                 if (!reconocido && !cortada && imp &&
                     imp->booIdentificarRegistrosEspeciales(linea, tipo, booFormatoPersonalizado, fmt.fichero)) {
                     reconocido = true;
@@ -794,14 +794,13 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 if (!tomado)
                     razones << mensaje(m_gestor, "M_FORMATO_NO_TRATABLE");
             } else if (razones.isEmpty()) {
-                razones << noPertenece;
+                razones << fmt.noPertenece;
             }
             if (!razones.isEmpty()) {
                 ++lngRechazadosOtros;
                 NoImportado r = identificar(numeroLinea, tipo, linea);
-                r.razones = razones;
-                GrabarRechazado(numeroLinea, leida, fmt.longitudRegistrada(tipo), razones, strIdentidad(r));
-                anotarNoImportado(std::move(r));
+                r.razones = std::move(razones);
+                anotarNoImportado(std::move(r), leida, fmt.longitudRegistrada(tipo));
             }
             avanzarEventos();
         });
@@ -904,9 +903,7 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
                             ? QStringList{mensaje(m_gestor, "M_NO_ADMITIDO",
                                                   QStringLiteral("El programa no ha admitido el registro."))}
                             : textosGrupo;
-            QStringList razones = r.razones;
-            GrabarRechazado(r.linea, grupo->strLinea(), 0, razones, strIdentidad(r));
-            anotarNoImportado(std::move(r));
+            anotarNoImportado(std::move(r), grupo->strLinea(), 0);
             continue;
         }
         // The texts keep being listed after an error: they tell what happened to each group.

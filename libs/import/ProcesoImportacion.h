@@ -138,12 +138,13 @@ public:
 
 private:
     struct Formato;
-    // `identidad`: what the record is (strIdentidad), "" when the line says nothing.
-    void GrabarRechazado(std::int64_t numero, const QString& linea, std::int32_t largo, QStringList& errores,
-                         const QString& identidad = {});
+    // The record's entry in the log: its line (`linea`, as far as `largo` goes when that is more
+    // than 0), what it is and its reasons; nothing once the log holds kMaxLog entries.
+    void GrabarRechazado(const NoImportado& r, const QString& linea, std::int32_t largo);
     // The line's entity (by its layout) with the NIF and name its record carries.
     NoImportado identificar(std::int64_t numero, const QString& tipo, const QString& linea);
-    void anotarNoImportado(NoImportado r);
+    // A record not stored: logged, counted and kept among the first kMaxLog.
+    void anotarNoImportado(NoImportado r, const QString& linea, std::int32_t largo);
     // `erroneos`: the faults of the record's numeric fields, which reject it.
     void TratarRegistro(FilaProceso& fila, const QString& linea, const QString& tipo, Formato& fmt,
                         QStringList& razones, const QStringList& erroneos, std::int32_t& contador,
