@@ -216,19 +216,11 @@ namespace {
 // one with more integer digits or decimals than those steps keep exact, which they then read.
 bool importeLlano(const QString& text, bool cents, std::int64_t& raw)
 {
-    QStringView t(text);
-    const auto recortar = [&] {
-        while (!t.isEmpty() && t.front() == u' ')
-            t = t.sliced(1);
-        while (!t.isEmpty() && t.back() == u' ')
-            t.chop(1);
-    };
-    recortar();
+    QStringView t = rt::trimView(text);
     bool negative = false;
     if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
         negative = t.front() == u'-';
-        t = t.sliced(1);
-        recortar();
+        t = rt::trimView(t.sliced(1));
     }
     qsizetype separator = -1;
     for (qsizetype i = 0; i < t.size(); ++i)
@@ -239,15 +231,11 @@ bool importeLlano(const QString& text, bool cents, std::int64_t& raw)
         }
     QStringView integer = separator < 0 ? t : t.first(separator);
     QStringView decimals = separator < 0 ? QStringView() : t.sliced(separator + 1);
-    while (!integer.isEmpty() && integer.front() == u'0')
-        integer = integer.sliced(1);
     while (!decimals.isEmpty() && decimals.back() == u'0')
         decimals.chop(1);
-    if (integer.size() > 13 || decimals.size() > 15)
-        return false;
     std::int64_t units = 0;
-    for (QChar c : integer)
-        units = units * 10 + (c.unicode() - u'0');
+    if (decimals.size() > 15 || (!integer.isEmpty() && !rt::plainDigits(integer, 13, units)))
+        return false;
     // The fraction rounded half up to cents, or to whole units: the first digit dropped decides.
     const qsizetype kept = cents ? 2 : 0;
     std::int64_t fraction = 0;
@@ -298,23 +286,9 @@ namespace {
 // other text.
 bool digitosSolos(const QString& text, std::int64_t scale, std::int64_t& raw)
 {
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    if (b == e)
-        return false;
     std::int64_t n = 0;
-    qsizetype significant = 0;
-    for (qsizetype i = b; i < e; ++i) {
-        if (!isDigit(text[i]))
-            return false;
-        if (significant > 0 || text[i] != u'0')
-            if (++significant > 13)
-                return false;
-        n = n * 10 + (text[i].unicode() - u'0');
-    }
+    if (!rt::plainDigits(rt::trimView(text), 13, n))
+        return false;
     raw = n * scale;
     return true;
 }

@@ -18,35 +18,20 @@ namespace {
 // The plain forms the data files carry, read without the general parse: blanks at the ends
 // (spaces), an optional sign, digits, and for amounts an optional decimal mark followed by
 // digits. Anything else (or a number too long to be sure of) is left to the general parse.
-std::size_t inicioSinBlancos(QStringView t, std::size_t& fin)
-{
-    std::size_t b = 0;
-    fin = std::size_t(t.size());
-    while (b < fin && t[qsizetype(b)] == u' ')
-        ++b;
-    while (fin > b && t[qsizetype(fin - 1)] == u' ')
-        --fin;
-    return b;
-}
 
 // A whole number of at most nine digits besides its leading zeros.
 bool enteroSimple(QStringView t, std::int32_t& valor)
 {
-    std::size_t fin = 0;
-    std::size_t i = inicioSinBlancos(t, fin);
+    t = rt::trimView(t);
     bool negativo = false;
-    if (i < fin && (t[qsizetype(i)] == u'-' || t[qsizetype(i)] == u'+'))
-        negativo = t[qsizetype(i++)] == u'-';
-    if (i == fin)
-        return false;
-    std::int32_t v = 0;
-    for (; i < fin; ++i) {
-        const QChar c = t[qsizetype(i)];
-        if (!isDigit(c) || v >= 100000000)
-            return false;
-        v = v * 10 + (c.unicode() - u'0');
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negativo = t.front() == u'-';
+        t = t.sliced(1);
     }
-    valor = negativo ? -v : v;
+    std::int64_t v = 0;
+    if (!rt::plainDigits(t, 9, v))
+        return false;
+    valor = std::int32_t(negativo ? -v : v);
     return true;
 }
 
@@ -54,8 +39,9 @@ bool enteroSimple(QStringView t, std::int32_t& valor)
 // decimals, in ten-thousandths.
 bool importeSimple(QStringView t, QChar separador, std::int64_t& raw)
 {
-    std::size_t fin = 0;
-    std::size_t i = inicioSinBlancos(t, fin);
+    t = rt::trimView(t);
+    std::size_t i = 0;
+    const std::size_t fin = std::size_t(t.size());
     bool negativo = false;
     if (i < fin && (t[qsizetype(i)] == u'-' || t[qsizetype(i)] == u'+'))
         negativo = t[qsizetype(i++)] == u'-';

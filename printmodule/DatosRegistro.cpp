@@ -28,31 +28,32 @@ rt::VarType tipoDeMemoria(const QString& p_strTipo)
 
 using Lugar = PropiedadRegistro::Lugar;
 
-// Where the checks last found a property of a split record named by its texts: the rules read
-// the same few properties of every record, under the same texts, from records split by the
-// same layout. Kept per pair of texts.
-Lugar& lugar(const QString& objeto, const QString& propiedad)
+} // namespace
+
+const PropiedadRegistro& propiedadNombrada(const QString& objeto, const QString& propiedad)
 {
-    static thread_local std::vector<std::unique_ptr<PropiedadRegistro>> lugares;
+    static thread_local std::vector<std::unique_ptr<PropiedadRegistro>> nombradas;
     static thread_local std::size_t siguiente = 0;
     // Texts written in the code share their characters with the copies kept here.
-    for (const auto& l : lugares)
-        if (l->strPropiedad.constData() == propiedad.constData() && l->strObjeto.constData() == objeto.constData() &&
-            l->strPropiedad.size() == propiedad.size() && l->strObjeto.size() == objeto.size())
-            return l->lugar;
-    for (const auto& l : lugares)
-        if (l->strPropiedad == propiedad && l->strObjeto == objeto)
-            return l->lugar;
+    for (const auto& p : nombradas)
+        if (p->strPropiedad.constData() == propiedad.constData() && p->strObjeto.constData() == objeto.constData() &&
+            p->strPropiedad.size() == propiedad.size() && p->strObjeto.size() == objeto.size())
+            return *p;
+    for (const auto& p : nombradas)
+        if (p->strPropiedad == propiedad && p->strObjeto == objeto)
+            return *p;
     constexpr std::size_t kMaximo = 64;
-    auto nuevo = std::make_unique<PropiedadRegistro>(objeto, propiedad);
-    if (lugares.size() < kMaximo) {
-        lugares.push_back(std::move(nuevo));
-        return lugares.back()->lugar;
+    auto nueva = std::make_unique<PropiedadRegistro>(objeto, propiedad);
+    if (nombradas.size() < kMaximo) {
+        nombradas.push_back(std::move(nueva));
+        return *nombradas.back();
     }
-    auto& l = lugares[siguiente++ % kMaximo];
-    l = std::move(nuevo);
-    return l->lugar;
+    auto& p = nombradas[siguiente++ % kMaximo];
+    p = std::move(nueva);
+    return *p;
 }
+
+namespace {
 
 // The object of the split record, as p_MAO.object<rt::Collection>(p_strObjeto) gives it: the
 // one found last when the record holds that very object at the place it was found.
@@ -104,13 +105,7 @@ bool encaja(const clsgestorObjetos& g, const QString& objeto, const QString& pro
 template <std::int64_t maximo>
 std::int64_t digitos(const QString& texto)
 {
-    // The text without its blanks at both ends, as a view.
-    qsizetype desde = 0, hasta = texto.size();
-    while (desde < hasta && texto[desde] == u' ')
-        ++desde;
-    while (hasta > desde && texto[hasta - 1] == u' ')
-        --hasta;
-    const QStringView t = QStringView(texto).sliced(desde, hasta - desde);
+    const QStringView t = rt::trimView(texto);
     qsizetype i = 0;
     bool negativo = false;
     if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
@@ -306,13 +301,14 @@ bool booRecuperarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString
                           const QString& p_strPropiedad, rt::Variant& p_valor, const rt::Collection& p_MAO)
 {
     return recuperarMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, p_MAO,
-                        lugar(p_strObjeto, p_strPropiedad));
+                        propiedadNombrada(p_strObjeto, p_strPropiedad).lugar);
 }
 
 bool booAsignarValorMAO(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
                         const QString& p_strPropiedad, const rt::Variant& p_valor, rt::Collection& p_MAO)
 {
-    return asignarMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, p_MAO, lugar(p_strObjeto, p_strPropiedad));
+    return asignarMAO(p_GestorObjetos, p_strObjeto, p_strPropiedad, p_valor, p_MAO,
+                      propiedadNombrada(p_strObjeto, p_strPropiedad).lugar);
 }
 
 bool DatosRegistro::RecuperarValor(const clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,

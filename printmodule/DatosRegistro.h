@@ -98,6 +98,11 @@ public:
     mutable Lugar lugar;
 };
 
+// The property under two names given as texts (a name put together, or read from a list): the
+// one kept for those names, the same object each time while the last few dozen asked for stay
+// kept. For a read made at once, not to be held.
+const PropiedadRegistro& propiedadNombrada(const QString& p_strObjeto, const QString& p_strPropiedad);
+
 // The value of a property of a split record as it stands (no conversion), or nullptr when the
 // object lacks it; a missing object raises as the record's object(p_Propiedad.strObjeto) does.
 const rt::Variant* valorMAO(const rt::Collection& p_MAO, const PropiedadRegistro& p_Propiedad);

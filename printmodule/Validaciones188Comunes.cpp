@@ -161,35 +161,14 @@ bool clsValidaciones188::booValidarDatosObligatorios(const clsgestorObjetos& p_G
     return c.ok();
 }
 
-namespace {
-
-// EJERCICIO_ and the record type, of the object: named once for each pair asked for.
-const PropiedadRegistro& propiedadEjercicio(const QString& p_strObjeto, const QString& p_strTipoReg)
-{
-    struct Nombrada {
-        QString strTipoReg;
-        PropiedadRegistro propiedad;
-    };
-    static thread_local std::vector<std::unique_ptr<Nombrada>> nombradas;
-    for (const auto& n : nombradas)
-        if (n->strTipoReg == p_strTipoReg && n->propiedad.strObjeto == p_strObjeto)
-            return n->propiedad;
-    if (nombradas.size() >= 16)
-        nombradas.erase(nombradas.begin());
-    nombradas.push_back(std::make_unique<Nombrada>(
-        Nombrada{p_strTipoReg, PropiedadRegistro(p_strObjeto, QStringLiteral("EJERCICIO_") + p_strTipoReg)}));
-    return nombradas.back()->propiedad;
-}
-
-} // namespace
-
 bool clsValidaciones188::booValidarModeloEjercicio(const DatosRegistro& p_colDatos, const QString& p_strObjeto,
                                                    const QString& p_strTipoReg, std::int16_t p_intEjercicio,
                                                    const QString& p_strNif, rt::Collection& p_colErrores)
 {
     Comprobacion188 c(*this, QStringLiteral("Validar Modelo Ejercicio"), p_colErrores);
     c([&] {
-        const std::int32_t ejercicio = lngLeer(p_colDatos, propiedadEjercicio(p_strObjeto, p_strTipoReg));
+        const std::int32_t ejercicio =
+            lngLeer(p_colDatos, propiedadNombrada(p_strObjeto, QStringLiteral("EJERCICIO_") + p_strTipoReg));
         if (ejercicio != p_intEjercicio)
             c.grave(QStringLiteral("110"), strDetalleNif(p_strNif));
     });

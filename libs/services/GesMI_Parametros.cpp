@@ -4,11 +4,11 @@
 #include "runtime/Error.h"
 #include "runtime/Ini.h"
 #include "runtime/LineIO.h"
-#include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace GesMI {
 
@@ -69,18 +69,12 @@ namespace {
 // The name, blanks around it aside, is "KDV" in any case.
 bool esKdv(const QString& p_strNombre)
 {
-    // A name of plain characters is compared as it stands, without a copy.
-    QStringView t(p_strNombre);
-    bool llano = true;
-    for (QChar c : t)
-        llano = llano && c.unicode() < 0x80;
-    if (!llano)
-        return rt::trim(p_strNombre).toUpper() == u"KDV";
-    while (!t.isEmpty() && t.front() == u' ')
-        t = t.sliced(1);
-    while (!t.isEmpty() && t.back() == u' ')
-        t.chop(1);
-    return t.compare(u"KDV", Qt::CaseInsensitive) == 0;
+    // A name of plain characters is compared as it stands, without a copy; any other is
+    // upper-cased as the runtime does it.
+    const QStringView t = rt::trimView(p_strNombre);
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return t.compare(u"KDV", Qt::CaseInsensitive) == 0;
+    return t.toString().toUpper() == u"KDV";
 }
 
 } // namespace

@@ -12,12 +12,36 @@
 
 namespace rt {
 
-QString trim(const QString& s)
+QStringView trimView(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b] == u' ') ++b;
     while (e > b && s[e - 1] == u' ') --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+    return s.sliced(b, e - b);
+}
+
+QString trim(const QString& s)
+{
+    const QStringView t = trimView(s);
+    return t.size() == s.size() ? s : s.mid(t.data() - s.constData(), t.size());
+}
+
+bool plainDigits(QStringView s, int significant, std::int64_t& value)
+{
+    if (s.isEmpty())
+        return false;
+    std::int64_t n = 0;
+    int cifras = 0;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return false;
+        if ((cifras > 0 || u != u'0') && ++cifras > significant)
+            return false;
+        n = n * 10 + std::int64_t(u - u'0');
+    }
+    value = n;
+    return true;
 }
 
 QString ltrim(const QString& s)
@@ -166,20 +190,8 @@ std::int32_t clng(const QString& s)
     const QString t = trim(s);
     // Up to nine plain digits (a year, a count in a fixed-width field) are their value, as the
     // general way below gives it, without a parse.
-    if (t.size() >= 1 && t.size() <= 9) {
-        std::int32_t v = 0;
-        bool digitos = true;
-        for (const QChar c : t) {
-            const char16_t u = c.unicode();
-            if (u < u'0' || u > u'9') {
-                digitos = false;
-                break;
-            }
-            v = v * 10 + std::int32_t(u - u'0');
-        }
-        if (digitos)
-            return v;
-    }
+    if (std::int64_t v = 0; t.size() <= 9 && plainDigits(t, 9, v))
+        return std::int32_t(v);
     if (!isNumeric(t))
         throwError(errTypeMismatch);
     // Exact for plain decimals of up to four places, so "2.5" is a true half. Longer ones go

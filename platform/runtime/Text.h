@@ -10,6 +10,11 @@ namespace rt {
 
 // Trimming removes spaces (U+0020) only, never tabs or other white space.
 QString trim(const QString& s);
+// The same, as a view into the text.
+QStringView trimView(QStringView s);
+// The value of a text of digits alone, at most `significant` of them after its leading zeros;
+// false for an empty text or one with any other character.
+bool plainDigits(QStringView s, int significant, std::int64_t& value);
 QString ltrim(const QString& s);
 QString rtrim(const QString& s);
 // Upper case as the runtime does it (á → Á, ñ → Ñ).

@@ -529,6 +529,29 @@ TEST(Text, TrimTouchesSpacesOnly)
     EXPECT_EQ(trim("\ta\t"), "\ta\t");
     EXPECT_EQ(instr("abcabc", "c", 4), 6);
     EXPECT_EQ(mid("abc", 5), "");
+    EXPECT_EQ(trimView(u"  a b  "), u"a b");
+    EXPECT_EQ(trimView(u"   "), u"");
+    EXPECT_TRUE(trim("   ").isEmpty());
+}
+
+// Digits alone, counted after their leading zeros.
+TEST(Text, PlainDigits)
+{
+    struct Caso {
+        const char16_t* texto;
+        int cifras;
+        bool leido;
+        std::int64_t valor;
+    };
+    const Caso casos[] = {{u"0", 1, true, 0},          {u"000", 1, true, 0},       {u"007", 1, true, 7},
+                          {u"0012", 1, false, 0},      {u"999999999", 9, true, 999999999},
+                          {u"1000000000", 9, false, 0}, {u"", 9, false, 0},        {u" 1", 9, false, 0},
+                          {u"1-", 9, false, 0},        {u"+1", 9, false, 0},       {u"\u0661", 9, false, 0}};
+    for (const Caso& c : casos) {
+        std::int64_t v = -1;
+        EXPECT_EQ(plainDigits(QStringView(c.texto), c.cifras, v), c.leido) << QString::fromUtf16(c.texto).toStdString();
+        EXPECT_EQ(v, c.leido ? c.valor : -1) << QString::fromUtf16(c.texto).toStdString();
+    }
 }
 
 TEST(Text, CodePages)
