@@ -57,6 +57,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QAbstractButton>
@@ -1179,10 +1180,28 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             sobreLaPrincipal(*v, QStringLiteral("F_PANTALLA_VISOR"));
             for (const auto& [fichero, nombre] : {std::pair{disquete, QStringLiteral("visor_disquete")},
                                                   std::pair{ficheroInternet, QStringLiteral("visor_internet")}}) {
-                // What Buscar does once the open dialog gives the file.
-                v->controlador().lblFichero = fichero;
-                v->controlador().CargarArbol(fichero);
+                // Buscar, its open dialog answered with the file.
+                bool elegido = false;
+                QTimer abrir;
+                QObject::connect(&abrir, &QTimer::timeout, [&, fichero = fichero] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible() && !elegido) {
+                            elegido = true;
+                            // Typed whole into the name box, as a user may, and opened.
+                            if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                                nombre->setText(fichero);
+                            static_cast<QDialog*>(d)->accept();
+                            if (d->isVisible())  // not taken: the label's check below fails
+                                d->reject();
+                            break;
+                        }
+                });
+                abrir.start(50);
+                v->controlador().cmd_Click(0);
+                abrir.stop();
                 QCoreApplication::processEvents();
+                EXPECT_TRUE(elegido) << fichero.toStdString();
+                EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblFichero"))->text(), fichero);
                 EXPECT_GE(v->controlador().Arbol.count(), 4) << fichero.toStdString() << ": "
                                                              << cajas->texts().join(" / ").toStdString();
                 cuaderno.captura(*v, nombre, "El visor sobre " + QFileInfo(fichero).fileName());
