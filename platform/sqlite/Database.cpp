@@ -341,9 +341,18 @@ std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bo
         d->close();
         unrecognised(path);
     }
-    if (!readOnly)
-        d->query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
     return d;
+}
+
+// A writable connection switches its file to WAL mode at its first write, not when it opens:
+// a file that is opened, read and refused (a database of another design) is left byte for
+// byte as it was. The switch is tried once; where the file cannot take it, it stays as it is.
+void Database::beforeWrite()
+{
+    if (m_readOnly || m_walTried)
+        return;
+    m_walTried = true;
+    query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
 }
 
 std::shared_ptr<Database> Database::create(const QString& path)
@@ -611,6 +620,7 @@ int Database::tryExecute(const QString& sql)
 void Database::run(const QString& sql, int* failure)
 {
     requireOpen();
+    beforeWrite();
     bool cacheable = false;
     QString skeleton;
     std::vector<rt::Variant> values;
@@ -715,6 +725,7 @@ void Database::beginTrans()
     // A transaction of a writable connection takes the write lock as it begins: a save that
     // reads before it writes then waits for another copy's write (up to the busy timeout)
     // instead of failing at its first write because that copy committed in between.
+    beforeWrite();
     runTranslated(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 

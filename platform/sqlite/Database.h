@@ -6,7 +6,8 @@
 //   connections, copies of the program and processes by an advisory lock on a file beside the
 //   database ("<file>.lck", held while the connection is open);
 // - writable connections run in WAL mode with a busy timeout, so one writer and readers of the
-//   same file can work at once; foreign keys are enforced on every connection;
+//   same file can work at once (a file is switched to it by its first write, so that one only
+//   read is left as it was); foreign keys are enforced on every connection;
 // - failures are rt::RuntimeError with the engine's error numbers (EngineError) and a
 //   description; 3022 is a duplicate key, 3201 a missing related row;
 // - statements are written in the engine's own SQL dialect and translated in one place
@@ -179,6 +180,8 @@ public:
 private:
     Database() = default;
     void requireOpen() const;
+    // Before the first write of a writable connection: its file into WAL mode.
+    void beforeWrite();
     sqlite3_stmt* prepare(const QString& sql, const char** tail = nullptr) const;
     // execute(), with `failure` as runCached() takes it.
     void run(const QString& sql, int* failure);
@@ -202,6 +205,7 @@ private:
     QString m_path;
     bool m_exclusive = false;
     bool m_readOnly = false;
+    bool m_walTried = false;
     struct CacheEntry {
         QString skeleton;
         sqlite3_stmt* stmt = nullptr;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -344,6 +345,50 @@ TEST(Database, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
             EXPECT_FALSE(QFile::exists(path + "-journal"));
         }
     }
+}
+
+// A database file in the engine's rollback mode (as the shipped databases and other programs'
+// files are), of a design nobody here knows: a writable connection that only reads it leaves it
+// byte for byte as it was and makes nothing beside it; its first write puts it into WAL mode, so
+// that a reader and the writer then work at once.
+TEST(Database, AWritableConnectionThatOnlyReadsLeavesTheFileAsItWas)
+{
+    Scratch s;
+    const QString path = s.file("ajena.db");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; CREATE TABLE X (A TEXT); INSERT INTO X VALUES ('a')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = bytes();
+    ASSERT_EQ(antes.mid(18, 2), QByteArray("\x01\x01", 2));
+    for (const bool exclusivo : {false, true}) {
+        auto d = Database::open(path, exclusivo, false);
+        EXPECT_EQ(d->tableNames(), QStringList{"X"});
+        EXPECT_FALSE(d->hasTable("DECLARANTE"));
+        EXPECT_EQ(d->fieldNames("X"), QStringList{"A"});
+        EXPECT_EQ(column(*d, "SELECT A FROM X"), QStringList{"a"});
+        d->close();
+        EXPECT_EQ(bytes(), antes) << exclusivo;
+        for (const char* junto : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFile::exists(path + junto)) << junto;
+    }
+    auto writer = Database::open(path, false, false);
+    writer->execute("INSERT INTO X VALUES ('b')");
+    EXPECT_EQ(bytes().mid(18, 2), QByteArray("\x02\x02", 2));
+    auto reader = Database::open(path, false, true);
+    writer->beginTrans();
+    writer->execute("INSERT INTO X VALUES ('c')");
+    EXPECT_EQ(column(*reader, "SELECT count(*) FROM X"), QStringList{"2"});
+    writer->commitTrans();
+    EXPECT_EQ(column(*reader, "SELECT count(*) FROM X"), QStringList{"3"});
 }
 
 // A transaction that reads before it writes, begun while another process writes, waits for
