@@ -116,6 +116,12 @@ bool Arranque::Main()
         return true;
     });
     paso([&] { return booIniciarRed(); });
+    // What a restore or a save stopped half-way left in the data folder (no copy that runs now
+    // holds it: none can restore while this one holds its user slot).
+    paso([&] {
+        BorrarTrabajosDeRecuperacion(m_ctx.strCarpetaTrabajo);
+        return true;
+    });
     paso([&] { return booAbrirLectura(); });
     paso([&] { return booAbrirEscritura(); });
     paso([&] { return booCargarMensajes(); });

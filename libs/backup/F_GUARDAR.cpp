@@ -1,5 +1,6 @@
 #include "F_GUARDAR.h"
 
+#include "F_AVANCE.h"
 #include "forms/Twips.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
@@ -467,6 +468,13 @@ public:
         F_ELEGIR f(m);
         f.exec();
         return {m.booAceptar, m.strArchivoEscogido()};
+    }
+    std::unique_ptr<ModeloAvance> avance(const QString& titulo, const QString& cancelar, std::int32_t pasos) override
+    {
+        auto f = std::make_unique<F_AVANCE>();
+        prepararAvance(*f, titulo, cancelar, pasos);
+        f->Mostrar();
+        return f;
     }
 };
 } // namespace
