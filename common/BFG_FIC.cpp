@@ -242,8 +242,8 @@ QString strExtraerNombre(const QString& ruta)
 
 bool booEsTrabajoDeRecuperacion(const QString& nombre)
 {
-    static const QRegularExpression trabajo(QStringLiteral("^(\\.KDV_[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?|"
-                                                           "_\\$\\$[0-9A-F]{1,4}\\.TMP(\\.lck|-wal|-shm|-journal)?)$"));
+    static const QRegularExpression trabajo(QStringLiteral("^(\\.KDV_[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?|_\\$\\$[0-9A-F]{1,4}\\.TMP)"
+                                                           "(\\.lck|-wal|-shm|-journal)?$"));
     return trabajo.match(nombre).hasMatch();
 }
 

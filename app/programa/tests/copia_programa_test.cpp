@@ -8,6 +8,7 @@
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
 #include "clsInterfazAlmacDAO36.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
@@ -505,6 +506,48 @@ TEST(ArranqueSobreDatosAjenos, TheRefusedDatabaseIsLeftAsItWas)
     EXPECT_GE(cajas->count(), 1u);
     EXPECT_EQ(shelltest::contenido(bde), antes);
     EXPECT_FALSE(QFile::exists(bde + "-wal"));
+}
+
+// What a restore or a save stopped half-way leaves in the data folder (the backup manager's work
+// files, the conversion's temporary databases, what the data layer keeps beside them) goes at
+// the next start, unless a running restore holds the folder; the user's files stay, named
+// however closely.
+TEST(ArranqueTrasUnaRecuperacionParada, TheNextStartRemovesTheLeftoversNoRunningCopyHolds)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes cajas;
+    rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_FOLDER));
+    const auto arrancar = [] {
+        shelltest::SoloLocal dialogos;
+        TESVA_MAIN ctx;
+        shelltest::ArranqueSinVentana a(ctx, dialogos);
+        EXPECT_TRUE(a.Main());
+        const QString carpeta = ctx.strCarpetaTrabajo;
+        ctx.LiberarObjetosGlobales();
+        return carpeta;
+    };
+    const QString datos = arrancar();
+    const QStringList propios = entradas(datos);
+    const QStringList restos = {".KDV_Ab12Cd", ".KDV_000000", ".KDV_Ab12Cd.Qx9y8z", ".KDV_Ab12Cd.lck", ".KDV_Ab12Cd-wal",
+                                "_$$1.TMP", "_$$1A2.TMP", "_$$FFFF.TMP", "_$$1A2.TMP-wal", "_$$1A2.TMP-shm",
+                                "_$$1A2.TMP.lck", "_$$9.TMP-journal"};
+    const QStringList ajenos = {".KDV_Ab12C", ".KDV_Ab12Cde", "KDV_Ab12Cd", ".kdv_Ab12Cd", ".KDV_Ab-2Cd", "_$$12345.TMP",
+                                "_$$1a2.TMP", "_$$.TMP", "$$1A2.TMP", "_$$1A2.TMP.bak", "Copia.KDV", "_$$1A2.tmp"};
+    for (const QString& n : restos + ajenos)
+        escribir(datos + "/" + n, "resto");
+    {
+        // A restore that runs holds the folder: its files stay.
+        rt::FolderHold otraCopia(datos);
+        EXPECT_EQ(arrancar(), datos);
+        for (const QString& n : restos)
+            EXPECT_TRUE(QFile::exists(datos + "/" + n)) << n.toStdString();
+    }
+    EXPECT_EQ(arrancar(), datos);
+    QStringList quedan = propios + ajenos, hay = entradas(datos);
+    quedan.sort();
+    hay.sort();
+    EXPECT_EQ(hay, quedan);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
 }
 
 // The support-contact window from the help menu, in both languages of the shipped screen
