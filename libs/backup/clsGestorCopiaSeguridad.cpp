@@ -501,8 +501,8 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
         }
         if (cuerpo > f.size() - b)
             return dañada();
-        // Progress in thousandths of the stated sizes, expanded; the window runs its events (and
-        // may be cancelled) only when the bar moves.
+        // Progress in thousandths of the stated sizes, expanded, under the name of the file being
+        // expanded; the window runs its events (and may be cancelled) only when the bar moves.
         constexpr std::int32_t kPasos = 1000;
         qint64 hecho = 0;
         std::int32_t paso = 0;
@@ -564,7 +564,6 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
             qint64 escritos = 0;
             int error = 0;
             bool largo = false, distintos = false;
-            const QString mensaje = texto("Descomprimiendo %1", "%1 deskonprimatzen").arg(nombre);
             const int r = dcl::explode(datos, [&](const char* d, qint64 n) {
                 // No more than the header states: a stream that expands past it is damaged.
                 if (n > esperado - escritos) {
@@ -584,7 +583,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
                 } else {
                     memoria.append(d, n);
                 }
-                return avanzar(n, mensaje);
+                return avanzar(n, nombre);
             });
             if (fd >= 0 && ::close(fd) != 0 && error == 0)
                 error = errno;
@@ -646,22 +645,17 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
         }
         if (comparando)
             return;
-        // The caller's check of each file, told in the window (it may take a while).
-        for (const Expandido& e : expandidos) {
-            if (!comprobarRestaurado)
-                break;
-            if (!avanzar(0, texto("Comprobando %1", "%1 egiaztatzen").arg(e.nombre)))
-                return cerrarAvance();
-            if (!comprobarRestaurado(e.fichero, e.destino))
-                return dañada();
-        }
         if (avance && avance->booCancelarPulsado) {
             m_booCancelado = true;
             return cerrarAvance();
         }
-        // From here on nothing is cancelled: the targets are replaced, once the expanded files
-        // are on the disk.
+        // From here on nothing is cancelled. The window goes before the caller's checks, whose
+        // boxes it would stand above.
         cerrarAvance();
+        for (const Expandido& e : expandidos)
+            if (comprobarRestaurado && !comprobarRestaurado(e.fichero, e.destino))
+                return dañada();
+        // The targets are replaced once the expanded files are on the disk.
         if (const int carpeta = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             carpeta >= 0) {
             ::syncfs(carpeta);

@@ -494,8 +494,9 @@ QString copiaDeOtrosDatos(bool anterior)
         rt::Collection declarante;
         EXPECT_TRUE(clsRetenedor(a.ctx()).booBAS_MEM(declarante, QStringLiteral("A48000020")));
         EXPECT_TRUE(clsRetenedor(a.ctx()).booELIMINAR(declarante, "C"));
-        if (anterior)
+        if (anterior) {
             EXPECT_TRUE(a.ctx().objBDEscritura->booEjecutarSQL(QStringLiteral("DELETE FROM T_VERSION"), true, true));
+        }
         auto mdi = ventanaPrincipal(a.ctx(), copia);
         mdi->MnuHacerCopia_Click();
     }

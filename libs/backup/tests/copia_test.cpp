@@ -874,9 +874,7 @@ TEST(CopiaSeguridad, ARestoreShowsItsProgressAndCanBeCancelled)
         EXPECT_EQ(vista.cerradas, 1);
         EXPECT_EQ(vista.titulos.value(0),
                   QString(idioma) == "C" ? "Recuperando la copia de seguridad" : "Segurtasun kopia berreskuratzen");
-        EXPECT_TRUE(QString(idioma) == "C" ? vista.mensajes.value(1).startsWith("Descomprimiendo F0")
-                                           : vista.mensajes.value(1).endsWith(".DAT deskonprimatzen"))
-            << vista.mensajes.value(1).toStdString();
+        EXPECT_TRUE(vista.mensajes.value(1).startsWith("F0")) << vista.mensajes.value(1).toStdString();
         EXPECT_EQ(vista.maximo, 1000);
     }
 

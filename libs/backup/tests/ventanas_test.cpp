@@ -245,17 +245,24 @@ TEST(VentanasCopiaQt, TheRestoresProgressWindowShowsItsStepAndCancels)
     rt::testing::ScratchFolders s;
     QDir().mkpath(s.file("datos"));
     const QString bd = s.file("datos/TESVA_BDE.mdb");
-    rt::testing::writeRaw(bd, QByteArray(200000, 'g'));
-    // The Qt windows, the choice of the backup answered beforehand.
+    rt::testing::writeRaw(bd, QByteArray(300000, 'g'));
+    // The Qt windows, the choice of the backup answered beforehand; the progress window is
+    // looked at, and its button pressed, at the first events it lets run.
     class Ventanas : public VentanasCopiaSeguridad {
     public:
         QString ruta;
+        std::function<void(QWidget&)> alVer;
         std::shared_ptr<VentanasCopiaSeguridad> qt = ventanasCopiaQt();
         Respuesta guardar(const QString&, const QString&, const QString&) override { return {true, ruta}; }
         Respuesta elegir(const QString&, const QString&, const std::vector<ExtensionCopia>&) override { return {true, ruta}; }
         std::unique_ptr<ModeloAvance> avance(const QString& t, const QString& c, std::int32_t p) override
         {
-            return qt->avance(t, c, p);
+            auto a = qt->avance(t, c, p);
+            QWidget* w = dynamic_cast<QWidget*>(a.get());
+            EXPECT_TRUE(w && w->isVisible());
+            if (w && alVer)
+                QTimer::singleShot(0, w, [this, w] { alVer(*w); });
+            return a;
         }
     };
     auto v = std::make_shared<Ventanas>();
@@ -276,27 +283,19 @@ TEST(VentanasCopiaQt, TheRestoresProgressWindowShowsItsStepAndCancels)
         g.strRuta = s.file("datos");
         g.strIdioma = idioma;
         bool vista = false;
-        g.comprobarRestaurado = [&](const QString&, const QString&) {
-            QWidget* ventana = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "F_AVANCE" && w->isVisible())
-                    ventana = w;
-            EXPECT_NE(ventana, nullptr);
-            if (!ventana)
-                return true;
+        v->alVer = [&](QWidget& ventana) {
             vista = true;
-            EXPECT_TRUE(ventana->windowFlags() & Qt::WindowStaysOnTopHint);
-            const auto texto = [&](const char* n) { return ventana->findChild<QLabel*>(n)->text(); };
+            EXPECT_TRUE(ventana.windowFlags() & Qt::WindowStaysOnTopHint);
+            const auto texto = [&](const char* n) { return ventana.findChild<QLabel*>(n)->text(); };
             const bool cas = QString(idioma) == "C";
             EXPECT_EQ(texto("lblTitulo"), cas ? "Recuperando la copia de seguridad" : "Segurtasun kopia berreskuratzen");
-            EXPECT_EQ(texto("lblMensaje"), cas ? "Comprobando TESVA_BDE.mdb" : "TESVA_BDE.mdb egiaztatzen");
-            auto* cancelar = ventana->findChild<QPushButton*>("cmdCancelar");
+            EXPECT_EQ(texto("lblMensaje"), "TESVA_BDE.mdb");
+            auto* cancelar = ventana.findChild<QPushButton*>("cmdCancelar");
             EXPECT_TRUE(cancelar->isEnabled());
             EXPECT_EQ(cancelar->text(), cas ? "&Cancelar" : "&Ezeztatu");
             QDir().mkpath("shots");
-            ventana->grab().save(QString("shots/F_AVANCE_copia_%1.png").arg(idioma));
+            ventana.grab().save(QString("shots/F_AVANCE_copia_%1.png").arg(idioma));
             cancelar->click();
-            return true;
         };
         bool cancelado = false;
         EXPECT_TRUE(g.booRestaurar(cancelado)) << idioma;
