@@ -166,6 +166,6 @@ void DeflateZlib(benchmark::State& state)
 
 BENCHMARK(Salvar)->Unit(benchmark::kMillisecond);
 BENCHMARK(Restaurar)->Unit(benchmark::kMillisecond);
-BENCHMARK(RestaurarFicheros)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(RestaurarFicheros)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(CopiaDelFichero)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeflateZlib)->Unit(benchmark::kMillisecond);
