@@ -497,8 +497,9 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
             crearBD(trabajo, diseño);
             cancelado = false;
             const bool bien = bibliotecas->comprobar && bibliotecas->comprobar(trabajo, bde);
-            if (bien)
+            if (bien) {
                 EXPECT_TRUE(QFile::rename(trabajo, bde + ".nuevo") && QFile::remove(bde) && QFile::rename(bde + ".nuevo", bde));
+            }
             QFile::remove(trabajo);
             return bien;
         };
