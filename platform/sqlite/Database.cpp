@@ -344,15 +344,23 @@ std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bo
     return d;
 }
 
-// A writable connection switches its file to WAL mode at its first write, not when it opens:
-// a file that is opened, read and refused (a database of another design) is left byte for
-// byte as it was. The switch is tried once; where the file cannot take it, it stays as it is.
+// A writable connection switches its file from the engine's rollback mode to WAL mode at its
+// first write, not when it opens: a file that is opened, read and refused (a database of another
+// design) is left byte for byte as it was. The switch is tried once; a file that cannot take it,
+// or a connection whose mode was chosen through its handle, stays as it is.
 void Database::beforeWrite()
 {
     if (m_readOnly || m_walTried)
         return;
     m_walTried = true;
-    query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
+    QString modo;
+    {
+        auto actual = query(QStringLiteral("PRAGMA journal_mode"));
+        if (actual.next())
+            modo = actual.text(0);
+    }
+    if (modo.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
+        query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
 }
 
 std::shared_ptr<Database> Database::create(const QString& path)

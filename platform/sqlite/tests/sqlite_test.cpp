@@ -349,8 +349,9 @@ TEST(Database, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
 
 // A database file in the engine's rollback mode (as the shipped databases and other programs'
 // files are), of a design nobody here knows: a writable connection that only reads it leaves it
-// byte for byte as it was and makes nothing beside it; its first write puts it into WAL mode, so
-// that a reader and the writer then work at once.
+// byte for byte as it was and makes nothing beside it; its first write puts it into WAL mode
+// (unless the connection chose another through its handle), so that a reader and the writer
+// then work at once.
 TEST(Database, AWritableConnectionThatOnlyReadsLeavesTheFileAsItWas)
 {
     Scratch s;
@@ -379,6 +380,15 @@ TEST(Database, AWritableConnectionThatOnlyReadsLeavesTheFileAsItWas)
         EXPECT_EQ(bytes(), antes) << exclusivo;
         for (const char* junto : {"-wal", "-shm", "-journal"})
             EXPECT_FALSE(QFile::exists(path + junto)) << junto;
+    }
+    {
+        // A mode chosen through the handle is the connection's own: its writes keep it.
+        auto d = Database::open(path, false, false);
+        ASSERT_EQ(sqlite3_exec(d->handle(), "PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        d->execute("INSERT INTO X VALUES ('truncate')");
+        d->execute("DELETE FROM X WHERE A = 'truncate'");
+        d->close();
+        EXPECT_EQ(bytes().mid(18, 2), QByteArray("\x01\x01", 2));
     }
     auto writer = Database::open(path, false, false);
     writer->execute("INSERT INTO X VALUES ('b')");
