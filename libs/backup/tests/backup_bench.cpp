@@ -70,15 +70,8 @@ void Restaurar(benchmark::State& state)
     const QString bd = baseDeDatos(s);
     auto v = std::make_shared<VentanasFijas>();
     v->ruta = s.file("copia.KDV");
-    if (!QFile::exists(v->ruta)) {
-        clsGestorCopiaSeguridad g(v);
-        g.strClave = "COP_188_2003";
-        g.strRuta = s.file("datos");
-        g.booAgregarFichero("", "TESVA_BDE.mdb");
-        QString f;
-        bool c = false;
-        g.booSalvar(f, c);
-    }
+    if (!QFile::exists(v->ruta))
+        salvarDatos(s.file("datos"), v);
     for (auto _ : state) {
         QDir(s.file("datos/_bak")).removeRecursively();
         clsGestorCopiaSeguridad g(v);

@@ -1,6 +1,7 @@
 // The two windows on screen: their controls, texts and the answers they give.
 #include "F_GUARDAR.h"
 #include "ModeloAvance.h"
+#include "VentanasFijas.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
 #include "testing/RawFiles.h"
@@ -267,15 +268,7 @@ TEST(VentanasCopiaQt, TheRestoresProgressWindowShowsItsStepAndCancels)
     };
     auto v = std::make_shared<Ventanas>();
     v->ruta = s.file("copia.KDV");
-    {
-        clsGestorCopiaSeguridad g(v);
-        g.strClave = "COP_188_2003";
-        g.strRuta = s.file("datos");
-        g.booAgregarFichero("", "TESVA_BDE.mdb");
-        QString f;
-        bool c = false;
-        ASSERT_TRUE(g.booSalvar(f, c));
-    }
+    ASSERT_TRUE(salvarDatos(s.file("datos"), v));
     rt::testing::writeRaw(bd, "actuales");
     for (const char* idioma : {"C", "E"}) {
         clsGestorCopiaSeguridad g(v);
