@@ -202,13 +202,14 @@ TEST(VentanaSeleccion, PrintsTheWholeListAndKeepsColumnWidths)
         QStringList lineas;
         for (const auto& r : impresora->lines())
             lineas << r.text;
-        const QString raya(5 + 10 + 21 + 5 + 13 + 5, u'-');
+        // The year's column (4 long) as wide as its title "Ejer.": titles print whole.
+        const QString raya(5 + 10 + 21 + 6 + 13 + 5, u'-');
         EXPECT_EQ(lineas, QStringList({raya, "     Declaraciones", raya,
-                                       "      NIF       Nombre               Ejer        Total     ", raya, "",
-                                       "      A01000002 ARANA                2002             ",
-                                       "      X0000001T BERRIO               2003             ",
-                                       "      B48000001 O'BRIEN              2003        -0,50",
-                                       "      12345678Z ZUBIRI               2003     1.234,50", "", raya,
+                                       "      NIF       Nombre               Ejer.        Total     ", raya, "",
+                                       "      A01000002 ARANA                2002              ",
+                                       "      X0000001T BERRIO               2003              ",
+                                       "      B48000001 O'BRIEN              2003         -0,50",
+                                       "      12345678Z ZUBIRI               2003      1.234,50", "", raya,
                                        "     Número de declaraciones: 4", raya}));
         EXPECT_EQ(impresora->documents(), 1);
         EXPECT_EQ(impresora->orientation(), prn::Orientation::Landscape);
