@@ -19,11 +19,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QStyleOptionComboBox>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -213,6 +217,19 @@ TEST(FicheroDeErrores, TheWindowAndItsPrintJobAreNamedAfterTheList)
                 return;
             }
             titulos << ventana->windowTitle();
+            // The window as it shows: on an X display with its window manager's frame and title.
+            QDir().mkpath("capturas");
+            const bool pantalla = QGuiApplication::platformName() == u"xcb";
+            QElapsedTimer reloj;
+            reloj.start();
+            while (pantalla && (reloj.elapsed() < 1500 || (!ventana->isActiveWindow() && reloj.elapsed() < 3000))) {
+                QApplication::processEvents();
+                QThread::msleep(20);
+            }
+            const QPixmap imagen = pantalla
+                                       ? QGuiApplication::primaryScreen()->grabWindow(0)
+                                       : ventana->grab();
+            EXPECT_TRUE(imagen.save("capturas/F_MOSTRAR_errores_" + idioma + ".png"));
             ventana->cmd_Click();
             ventana->close();
         });
