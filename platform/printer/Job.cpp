@@ -93,7 +93,6 @@ std::map<QString, QString>& pdfPorNombre()
     return m;
 }
 
-
 } // namespace
 
 Dialogs& dialogs()
@@ -289,12 +288,12 @@ bool Job::finish()
             entregado = guardarPdf(documento);
             break;
         }
-        const QString porque = printSystem().submit(elegida, documento, nombre);
-        if (porque.isEmpty()) {
+        const QString motivo = printSystem().submit(elegida, documento, nombre);
+        if (motivo.isEmpty()) {
             entregado = true;
             break;
         }
-        f = {elegida, porque};
+        f = {elegida, motivo};
         descartadas << elegida;
     }
     QFile::remove(documento);
