@@ -11,8 +11,10 @@
 // front, else the active window, else the window shown last. Main windows, pop-ups, tool
 // tips and splash screens keep their own ways.
 // A window shown is also made as wide as its title needs, when its size allows it: the window
-// manager would cut the title of a narrower one.
+// manager would cut the title of a narrower one. A window of a fixed size lays itself out as
+// wide as titleWidth() of its title.
 
+class QString;
 class QWidget;
 
 namespace ui {
@@ -20,6 +22,9 @@ namespace ui {
 // Installs the rule for the whole program; once the QApplication exists. Calling it again
 // changes nothing.
 void installWindowOwners();
+
+// The width a window needs for the window manager to show its title whole.
+int titleWidth(const QString& title);
 
 // The window that a window showing now would belong to (none when no window of the program
 // is shown); `except` is never the answer.
