@@ -6,12 +6,14 @@
 // reference), and the title is whole when every pixel of the reference's lettering is found, in
 // one piece, on the window's own bar (a manager cuts a title too wide for its bar, with "…" in
 // the place of the letters left out). Only where a window manager manages the display
-// (windowManaged()); both bars are grabbed while their window is the active one.
+// (windowManaged()); both bars are grabbed while their window is the active one. asSeen(w) is
+// the window's picture with its frame.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMargins>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -47,16 +49,29 @@ inline void pause(int ms)
     }
 }
 
-// The window active, and the manager's drawing of its frame done.
+// The frame the manager puts around the window, as it tells X (_NET_FRAME_EXTENTS); none while
+// it has not.
+inline QMargins frameExtents(const QWidget& w)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
+    p.waitForFinished(10000);
+    const QStringList n = QString::fromUtf8(p.readAllStandardOutput()).section(u'=', 1).split(u',');
+    if (n.size() != 4)
+        return {};
+    return {n[0].trimmed().toInt(), n[2].trimmed().toInt(), n[1].trimmed().toInt(), n[3].trimmed().toInt()};
+}
+
+// The window active, its frame there, and the manager's drawing of the frame done.
 inline bool activate(QWidget& w)
 {
     w.raise();
     w.activateWindow();
     QElapsedTimer t;
     t.start();
-    while (!w.isActiveWindow() && t.elapsed() < 5000) {
+    while ((!w.isActiveWindow() || frameExtents(w).top() < 4) && t.elapsed() < 10000) {
         QApplication::processEvents();
-        QThread::msleep(10);
+        QThread::msleep(20);
     }
     pause(400);
     return w.isActiveWindow();
@@ -65,12 +80,13 @@ inline bool activate(QWidget& w)
 // The frame's strip above the window, as on the screen.
 inline QImage bar(const QWidget& w)
 {
-    const QRect marco = w.frameGeometry();
-    const int alto = w.geometry().top() - marco.top();
-    if (alto < 4)
+    const QMargins marco = frameExtents(w);
+    if (marco.top() < 4)
         return {};
+    const QPoint origen = w.mapToGlobal(QPoint(0, 0));
     return QGuiApplication::primaryScreen()
-        ->grabWindow(0, marco.x(), marco.y(), marco.width(), alto)
+        ->grabWindow(0, origen.x() - marco.left(), origen.y() - marco.top(),
+                     w.width() + marco.left() + marco.right(), marco.top())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -102,6 +118,19 @@ private:
 
 } // namespace titlebar
 
+// The window as the user sees it: under a window manager with its frame and title, from the
+// screen; else the window's own picture.
+inline QPixmap asSeen(QWidget& w)
+{
+    if (!windowManaged())
+        return w.grab();
+    titlebar::activate(w);
+    const QMargins m = titlebar::frameExtents(w);
+    const QPoint o = w.mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()->grabWindow(0, o.x() - m.left(), o.y() - m.top(), w.width() + m.left() + m.right(),
+                                                        w.height() + m.top() + m.bottom());
+}
+
 // "" when the window's bar shows its whole title; else what was seen. The window is shown.
 inline QString titleNotWhole(QWidget& w)
 {
@@ -120,8 +149,14 @@ inline QString titleNotWhole(QWidget& w)
     if (!activate(w))
         return QStringLiteral("the window did not become active");
     const QImage propia = bar(w);
-    if (modelo.isNull() || propia.isNull())
-        return QStringLiteral("no title bar");
+    const auto sinBarra = [](const QWidget& v) {
+        const QPoint o = v.mapToGlobal(QPoint(0, 0));
+        return QStringLiteral("no title bar over %1 (at %2,%3)").arg(v.windowTitle()).arg(o.x()).arg(o.y());
+    };
+    if (modelo.isNull())
+        return sinBarra(referencia);
+    if (propia.isNull())
+        return sinBarra(w);
     if (modelo.height() != propia.height())
         return QStringLiteral("the bars differ in height (%1, %2)").arg(modelo.height()).arg(propia.height());
 

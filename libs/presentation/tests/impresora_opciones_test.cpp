@@ -6,6 +6,7 @@
 
 #include "F_IMPRESORA.h"
 #include "F_MOSTRAR.h"
+#include "F_SELECCION.h"
 
 #include "CupsPrivado.h"
 #include "PdfTexto.h"
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
@@ -93,15 +96,6 @@ QStringList textosCortados(QWidget& ventana)
     return cortados;
 }
 
-// The window as the user sees it: with the window manager's frame and title where there is one.
-QPixmap comoSeVe(QWidget& w)
-{
-    if (!rt::testing::windowManaged())
-        return w.grab();
-    rt::testing::titlebar::activate(w);
-    const QRect marco = w.frameGeometry();
-    return QGuiApplication::primaryScreen()->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height());
-}
 } // namespace
 
 // Every text of the window shows whole in both languages, in print mode with both strips of
@@ -136,7 +130,7 @@ TEST(VentanaOpcionesTextos, EveryTextAndTheTitleShowWholeInBothLanguages)
                 const QString visto = rt::testing::titleNotWhole(f);
                 EXPECT_EQ(visto, QString()) << visto.toStdString();
             }
-            EXPECT_TRUE(comoSeVe(f).save(QStringLiteral("capturas/F_IMPRESORA_textos_%1_%2%3.png")
+            EXPECT_TRUE(rt::testing::asSeen(f).save(QStringLiteral("capturas/F_IMPRESORA_textos_%1_%2%3.png")
                                              .arg(c.nombre, idioma, gestor ? QStringLiteral("_wm") : QString())));
         }
     }
@@ -205,6 +199,77 @@ TEST(VentanaOpcionesPdf, ItsOwnValuesAreCheckedBeforeThePdfFileIsAskedFor)
     EXPECT_FALSE(g.booAceptarPulsado);
     EXPECT_EQ(boxes->texts(), QStringList{"El Fichero ya existe ¿Desea sobreescribirlo?"});
     EXPECT_TRUE(dialogos->asked.empty());
+}
+
+// Two runs of the program over the same folders. The first prints the forms to a PDF file
+// chosen in the options window. The second, a new process, prints the selection window's list
+// of declarations before any options window opens, on a print system without printers: its PDF
+// dialog starts in the forms' folder (it started in the home folder).
+TEST(VentanaOpcionesPdf, ANewRunsFirstPdfDialogStartsWhereTheLastRunsPdfWent)
+{
+    if (qEnvironmentVariableIsSet("GESPRE_SEGUNDA_EJECUCION")) {
+        // The second run: its answers are the user's; what it was asked goes to the output.
+        rt::ScopedRecordingBoxes boxes;
+        boxes->push(rt::BoxAnswer::Yes);
+        prn::ScopedDialogs dialogos;
+        dialogos->answers = {qEnvironmentVariable("GESPRE_SEGUNDA_EJECUCION")};
+        BasesPresentacion bases;
+        clsGesPresentacion g;
+        bases.preparar(g);
+        ASSERT_TRUE(g.booCargarConfiguracion(bases.bdl));
+        F_SELECCION v;
+        v.objGesPresentacion = &g;
+        v.Mostrar();
+        v.ImprimirLista();
+        for (const QString& caja : boxes->texts())
+            std::printf("caja: %s\n", caja.toUtf8().constData());
+        for (const auto& pregunta : dialogos->asked)
+            std::printf("propuesta: %s\n", pregunta.proposal.toUtf8().constData());
+        return;
+    }
+    cupstest::CupsPrivado cups;
+    if (!cups.available())
+        GTEST_SKIP() << cups.why().toStdString();
+    prn::ScopedPrintSystem sistema(prn::cupsPrintSystem());
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes boxes;
+    prn::ScopedDialogs dialogos;
+    prn::rememberPdfFile({});
+    const QString impresos = carpetas.file("Presentaciones 2003/Impresos");
+    QDir().mkpath(impresos);
+    {
+        F_IMPRESORA f;
+        f.show();
+        ASSERT_EQ(f.cboImpresoras()->currentIndex(), f.indicePdf());
+        f.Txt(0)->setText("BILBO");
+        dialogos->answers = {impresos + "/forms.pdf"};
+        f.Aceptar();
+        ASSERT_TRUE(f.booAceptarPulsado) << boxes->texts().join(" / ").toStdString();
+    }
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
+
+    QProcess otra;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("GESPRE_SEGUNDA_EJECUCION", impresos + "/Declaraciones.pdf");
+    entorno.insert("HOME", carpetas.path());
+    entorno.insert("TESVA_DATA_DIR", rt::folders::data());
+    entorno.insert("TESVA_CONFIG_DIR", rt::folders::config());
+    entorno.insert("TESVA_WINDOWS_DIR", rt::folders::windows());
+    entorno.insert("TESVA_SYSTEM_DIR", rt::folders::system());
+    otra.setProcessEnvironment(entorno);
+    otra.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=VentanaOpcionesPdf.ANewRunsFirstPdfDialogStartsWhereTheLastRunsPdfWent"});
+    ASSERT_TRUE(otra.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(otra.readAllStandardOutput());
+    EXPECT_EQ(otra.exitCode(), 0) << salida.toStdString();
+    QStringList vistas;
+    for (const QString& linea : salida.split(u'\n'))
+        if (linea.startsWith("caja: ") || linea.startsWith("propuesta: "))
+            vistas << linea;
+    EXPECT_EQ(vistas, (QStringList{"caja: No se puede imprimir: no hay ninguna impresora instalada. "
+                                   "¿Desea guardar el listado en un fichero PDF?",
+                                   "propuesta: " + impresos + "/Declaraciones.pdf"}));
+    EXPECT_TRUE(cupstest::lineasPdf(impresos + "/Declaraciones.pdf").join("\n").contains("ZUBIRI"));
 }
 
 // The PDF entry reads its name whole in the list's box, and its file's path shows on a line of
