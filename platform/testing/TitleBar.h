@@ -107,7 +107,9 @@ public:
         }
     }
     Lettering(const QImage& i, const Lettering& background) : m_image(i), m_background(background.m_background) {}
-    bool ink(int x, int y) const { return std::abs(qGray(m_image.pixel(x, y)) - m_background[y]) >= 60; }
+    bool ink(int x, int y) const { return ink(x, y, y); }
+    // The pixel against the background of another row (of a bar drawn a little lower or higher).
+    bool ink(int x, int y, int fila) const { return std::abs(qGray(m_image.pixel(x, y)) - m_background[fila]) >= 60; }
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
 
@@ -136,7 +138,11 @@ inline QString titleNotWhole(QWidget& w)
 {
     using namespace titlebar;
     const QString titulo = w.windowTitle();
+    // Modal and above the others, so that it is the window the user sees and answers even over
+    // a modal window or one that stays on top.
     QDialog referencia;
+    referencia.setWindowModality(Qt::ApplicationModal);
+    referencia.setWindowFlag(Qt::WindowStaysOnTopHint);
     referencia.setWindowTitle(titulo);
     const int ancho = std::min(QGuiApplication::primaryScreen()->availableGeometry().width() - 40,
                                std::max(900, 3 * QFontMetrics(QApplication::font()).horizontalAdvance(titulo)));
@@ -157,8 +163,6 @@ inline QString titleNotWhole(QWidget& w)
         return sinBarra(referencia);
     if (propia.isNull())
         return sinBarra(w);
-    if (modelo.height() != propia.height())
-        return QStringLiteral("the bars differ in height (%1, %2)").arg(modelo.height()).arg(propia.height());
 
     // The reference's title: the run of lettering around the middle of its bar, far from its
     // icon and its buttons (gaps of a few pixels between letters and words).
@@ -186,14 +190,17 @@ inline QString titleNotWhole(QWidget& w)
             if (r.ink(x, y))
                 letras.emplace_back(x - desde, y);
 
-    // Found whole on the window's bar, at some place along it.
+    // Found whole on the window's bar, at some place along it (a bar without its border, as
+    // over a maximised window, a pixel or two lower or higher).
     const Lettering p(propia, r);
     double mejor = 0;
-    for (int x0 = 0; x0 + (hasta - desde) < p.width(); ++x0) {
-        int vistas = 0;
-        for (const QPoint& l : letras)
-            vistas += p.ink(x0 + l.x(), l.y());
-        mejor = std::max(mejor, double(vistas) / double(letras.size()));
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int x0 = 0; x0 + (hasta - desde) < p.width(); ++x0) {
+            int vistas = 0;
+            for (const QPoint& l : letras)
+                vistas += l.y() + dy >= 0 && l.y() + dy < p.height() && p.ink(x0 + l.x(), l.y() + dy, l.y());
+            mejor = std::max(mejor, double(vistas) / double(letras.size()));
+        }
     }
     if (mejor >= 0.97)
         return {};
