@@ -2,12 +2,22 @@
 
 #include "B_Utilidades_Comun.h"
 #include "runtime/MessageBox.h"
+#include "ui/WindowOwner.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QSpontaneKeyEvent>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +95,85 @@ TEST(LanzarProceso, FailsWhenTheProgramIsMissingOrTheWaitCannotBeMade)
     utilidades_comun::setEsperaProceso(nullptr);
     ASSERT_EQ(boxes->count(), 1u);
     EXPECT_EQ(boxes->last().title, "booLanzarProceso");
+}
+
+// While the program waits, its windows repaint and the user's clicks, keys and the window
+// manager's close go nowhere: not to the window meanwhile, nor to it once the wait is over.
+TEST(LanzarProceso, WhileItWaitsTheWindowsRepaintAndTakeNoInput)
+{
+    QWidget ventana;
+    auto* boton = new QPushButton(QStringLiteral("Salir"), &ventana);
+    int pulsado = 0;
+    QObject::connect(boton, &QPushButton::clicked, [&] { ++pulsado; });
+    int pintadas = 0;
+    struct Contador : QObject {
+        int& n;
+        explicit Contador(int& c) : n(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } contador(pintadas);
+    boton->installEventFilter(&contador);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    const int antes = pintadas;
+    bool repintada = false;
+    QTimer::singleShot(100, &ventana, [&] {
+        boton->update();
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QTest::keyClick(boton, Qt::Key_Space);
+        // The window manager's close, as the window system delivers it.
+        QCloseEvent cerrar;
+        QSpontaneKeyEvent::setSpontaneous(&cerrar);
+        QApplication::instance()->notify(ventana.windowHandle(), &cerrar);
+    });
+    QTimer::singleShot(400, &ventana, [&] { repintada = pintadas > antes; });
+    rt::ScopedRecordingBoxes boxes;
+    ASSERT_TRUE(booLanzarProceso(QStringLiteral("sleep 1"), true));
+    EXPECT_TRUE(repintada);
+    QApplication::processEvents();
+    EXPECT_EQ(pulsado, 0);
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_EQ(boxes->count(), 0u);
+    // Once the wait is over the window takes input again.
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_EQ(pulsado, 1);
+}
+
+// The module is told the window the user works in, the window shown over the main window when
+// there is one; with no window shown it is told none.
+TEST(LanzarProceso, TheModuleIsHandedTheWindowInFront)
+{
+    QTemporaryDir dir;
+    const QString hijo = dir.path() + "/hijo.sh";
+    {
+        QFile f(hijo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s' \"$TESVA_VENTANA_DUENA\" > \"$(dirname \"$0\")/duena.txt\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    clsGesPresentacion g;
+    rt::ScopedRecordingBoxes boxes;
+    const QString plataforma = QGuiApplication::platformName() + u':';
+    ASSERT_EQ(g.booLlamarModuloImpresion(hijo), rt::Variant(true));
+    EXPECT_EQ(leer(dir.path() + "/duena.txt"), QByteArray());
+
+    QMainWindow principal;
+    principal.show();
+    principal.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(g.booLlamarModuloImpresion(hijo), rt::Variant(true));
+    EXPECT_EQ(leer(dir.path() + "/duena.txt"), (plataforma + QString::number(principal.winId())).toUtf8());
+    principal.setEnabled(false);
+    QWidget seleccion;
+    seleccion.show();
+    QApplication::processEvents();
+    ASSERT_EQ(g.booLlamarModuloImpresion(hijo), rt::Variant(true));
+    EXPECT_EQ(leer(dir.path() + "/duena.txt"), (plataforma + QString::number(seleccion.winId())).toUtf8());
+    EXPECT_EQ(boxes->count(), 0u);
 }
 
 TEST(NombreFicheroInternet, BuildsEveryNameAndBoxesEveryWrongInput)
