@@ -853,7 +853,9 @@ protected:
                 lista->setCurrentIndex(o.indicePdf());
                 emit lista->activated(o.indicePdf());
             }
-            EXPECT_TRUE(lista->currentText() == u"PDF (archivo)" || lista->currentText() == u"PDF (archivo): forms.pdf")
+            // The entry names the file chosen last, that of the printed forms or of the Internet sheet.
+            EXPECT_TRUE(lista->currentText() == prn::pdfEntry() || lista->currentText() == prn::pdfEntry() + ": forms.pdf" ||
+                        lista->currentText() == prn::pdfEntry() + ": hoja.pdf")
                 << lista->currentText().toStdString();
             sobreLaPrincipal(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"));
             cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
@@ -1631,10 +1633,26 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             enEuskera(QStringLiteral("F_IMPORTAR"), v);
             v.close();
         }));
-        EXPECT_TRUE(conVentana<F_SELECCION>([&] { mdi.mnuImpresion_Click(); }, [&](F_SELECCION& v) {
-            enEuskera(QStringLiteral("F_SELECCION"), v);
-            v.cmd(4)->click();
-        }));
+        {
+            // The printed forms presented in Basque: the print module's windows in Basque, checked
+            // over the main window under a window manager as in Castilian.
+            qunsetenv("QT_QPA_PLATFORM");
+            RespuestasModulo modulo;
+            EXPECT_TRUE(conVentana<F_SELECCION>([&] { mdi.mnuImpresion_Click(); }, [&](F_SELECCION& v) {
+                enEuskera(QStringLiteral("F_SELECCION"), v);
+                v.cmdSelAll()->click();
+                vigilarModulo(modulo, v);
+                v.cmd(1)->click();
+                cuaderno.captura(v, "F_SELECCION_tras_impresos_E", "Tras presentar los impresos en euskera");
+                v.cmd(4)->click();
+            }));
+            modulo.terminar();
+            qputenv("QT_QPA_PLATFORM", plataforma);
+            const QStringList vistas = vistasModulo(modulo);
+            ASSERT_EQ(vistas.size(), 2) << vistas.join(" / ").toStdString();
+            EXPECT_EQ(vistas.value(0), QStringLiteral("Irteera-unitatea"));
+            EXPECT_TRUE(vistas.value(1).startsWith(QStringLiteral("Aten"))) << vistas.value(1).toStdString();
+        }
         mdi.mnuIdCas_Click();
         EXPECT_TRUE(mdi.isEnabled());
         cuaderno.nota(QStringLiteral("Ventanas en euskera: ") + cajas->texts().join(" / "));
