@@ -766,8 +766,9 @@ protected:
         r.vigilar({mdiVisto->winId(), mdiVisto->frameGeometry(), mdiVisto->geometry().top() - mdiVisto->frameGeometry().top(),
                    seleccion.winId(), seleccion.frameGeometry()});
     }
-    // The module's windows answered in a run, each kept in the record; their titles.
-    QStringList vistasModulo(RespuestasModulo& r)
+    // The module's windows answered in a printed run, each kept in the record: the drive window
+    // (its title `unidad`) and the diskette box, each once.
+    void vistasModulo(RespuestasModulo& r, const QString& unidad)
     {
         QStringList titulos;
         for (const auto& v : r.vistas()) {
@@ -782,7 +783,9 @@ protected:
         if (GestorVentanas::activo()) {
             EXPECT_EQ(r.comprobadas(), titulos.size()) << titulos.join(" / ").toStdString();
         }
-        return titulos;
+        EXPECT_EQ(titulos.size(), 2) << titulos.join(" / ").toStdString();
+        EXPECT_EQ(titulos.value(0), unidad);
+        EXPECT_TRUE(titulos.value(1).startsWith(QStringLiteral("Aten"))) << titulos.value(1).toStdString();
     }
 
     // The first field of the first row of a query on the data database.
@@ -1244,10 +1247,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     qputenv("QT_QPA_PLATFORM", plataforma);
     // The print module's drive window and its diskette box, each answered once (and checked over
     // the main window under a window manager).
-    const QStringList vistas = vistasModulo(respuestasModulo);
-    ASSERT_EQ(vistas.size(), 2) << vistas.join(" / ").toStdString();
-    EXPECT_EQ(vistas.value(0), QStringLiteral("Unidad de salida"));
-    EXPECT_TRUE(vistas.value(1).startsWith(QStringLiteral("Aten"))) << vistas.value(1).toStdString();
+    vistasModulo(respuestasModulo, QStringLiteral("Unidad de salida"));
     // The save dialog at each run, from the file chosen last.
     EXPECT_EQ(dialogosPdf, 2);
     EXPECT_EQ(propuestasPdf, (QStringList{carpetas.file("home/Modelo188.pdf"), impresora()}));
@@ -1648,10 +1648,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             }));
             modulo.terminar();
             qputenv("QT_QPA_PLATFORM", plataforma);
-            const QStringList vistas = vistasModulo(modulo);
-            ASSERT_EQ(vistas.size(), 2) << vistas.join(" / ").toStdString();
-            EXPECT_EQ(vistas.value(0), QStringLiteral("Irteera-unitatea"));
-            EXPECT_TRUE(vistas.value(1).startsWith(QStringLiteral("Aten"))) << vistas.value(1).toStdString();
+            vistasModulo(modulo, QStringLiteral("Irteera-unitatea"));
         }
         mdi.mnuIdCas_Click();
         EXPECT_TRUE(mdi.isEnabled());
