@@ -118,20 +118,41 @@ TEST(LanzarProceso, WhileItWaitsTheWindowsRepaintAndTakeNoInput)
     boton->installEventFilter(&contador);
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
-    const int antes = pintadas;
+    // A child that ends once the file `fin` is there (or after 10 s).
+    QTemporaryDir dir;
+    const QString hijo = dir.path() + "/espera.sh", fin = dir.path() + "/fin";
+    {
+        QFile f(hijo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The user's input during the wait, then a repaint asked for; once the button has painted
+    // again, the child is let go.
+    int antes = 0;
     bool repintada = false;
-    QTimer::singleShot(100, &ventana, [&] {
-        boton->update();
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (pintadas == antes)
+            return;
+        repintada = true;
+        vigia.stop();
+        QFile(fin).open(QIODevice::WriteOnly);
+    });
+    QTimer::singleShot(50, &ventana, [&] {
         QTest::mouseClick(boton, Qt::LeftButton);
         QTest::keyClick(boton, Qt::Key_Space);
         // The window manager's close, as the window system delivers it.
         QCloseEvent cerrar;
         QSpontaneKeyEvent::setSpontaneous(&cerrar);
         QApplication::instance()->notify(ventana.windowHandle(), &cerrar);
+        antes = pintadas;
+        boton->update();
+        vigia.start(20);
     });
-    QTimer::singleShot(400, &ventana, [&] { repintada = pintadas > antes; });
     rt::ScopedRecordingBoxes boxes;
-    ASSERT_TRUE(booLanzarProceso(QStringLiteral("sleep 1"), true));
+    ASSERT_TRUE(booLanzarProceso(hijo + " " + fin, true));
     EXPECT_TRUE(repintada);
     QApplication::processEvents();
     EXPECT_EQ(pulsado, 0);
