@@ -115,9 +115,10 @@ bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFi
     return grave || !p_strMotivo.isEmpty();
 }
 
-QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato)
+QStringList colDescripciones(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato,
+                             const QString& p_strCodigo)
 {
-    QStringList ficheros;
+    QStringList descripciones;
     rt::ignoreErrors([&] {
         clsProcesadorFicheros procesador;
         QFile fichero(p_strFicheroErrores);
@@ -125,15 +126,33 @@ QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QStrin
             return;
         rt::LineReader lector(fichero);
         QString linea;
+        // A description longer than its field goes on in the records after it, of code "000".
+        bool sigue = false;
         while (lector.next(linea)) {
-            if (rt::trim(procesador.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0)) != u"795")
-                continue;
+            const QString codigo = rt::trim(procesador.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0));
             const QString texto = procesador.strFTO_ExtraerCampo(linea, QStringLiteral("DESCRIPCION_ERROR"), QString(), 0);
-            const qsizetype dos = texto.indexOf(QStringLiteral(": "));
-            if (dos >= 0 && !rt::trim(texto.mid(dos + 2)).isEmpty())
-                ficheros << rt::trim(texto.mid(dos + 2));
+            if (sigue && codigo == u"000") {
+                descripciones.last() += u' ' + rt::trim(texto);  // the blank it was broken at is not written
+                continue;
+            }
+            sigue = codigo == p_strCodigo;
+            if (sigue)
+                descripciones << rt::rtrim(texto);
         }
     });
+    for (QString& d : descripciones)
+        d = rt::trim(d);
+    return descripciones;
+}
+
+QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato)
+{
+    QStringList ficheros;
+    for (const QString& texto : colDescripciones(p_strFicheroErrores, p_strFicheroFormato, QStringLiteral("795"))) {
+        const qsizetype dos = texto.indexOf(QStringLiteral(": "));
+        if (dos >= 0 && !rt::trim(texto.mid(dos + 2)).isEmpty())
+            ficheros << rt::trim(texto.mid(dos + 2));
+    }
     return ficheros;
 }
 

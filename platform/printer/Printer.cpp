@@ -288,6 +288,7 @@ public:
         return m_cola.isEmpty() ? m_target : m_cola;
     }
     QStringList filesWritten() const override { return m_escritos; }
+    std::vector<HandedDocument> documentsHanded() const override { return m_entregados; }
 
 private:
     // One drawing of the page being built, in device pixels.
@@ -484,11 +485,13 @@ private:
             return;
         if (m_kind == Kind::System) {
             const QString cola = std::exchange(m_cola, QString());
-            const QString porque = printSystem().submit(cola, work, m_documento);
+            int trabajo = 0;
+            const QString porque = printSystem().submit(cola, work, m_documento, trabajo);
             QFile::remove(work);
             soltar();
             if (!porque.isEmpty())
                 fallo(cola, porque);
+            m_entregados.push_back({cola, trabajo, m_documento});
             return;
         }
         if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(m_final).constData()) != 0) {
@@ -541,6 +544,7 @@ private:
     // The document being painted: its work file and, for a PDF file, the name it takes.
     QString m_work, m_final;
     QStringList m_escritos;
+    std::vector<HandedDocument> m_entregados;
     // A system printer's document: the printer it goes to and what it cannot print on.
     QString m_cola;
     QMarginsF m_margenesImpresora;

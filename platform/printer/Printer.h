@@ -19,6 +19,8 @@
 // (prn::installPrinter) and reached with prn::printer(); until one is installed it is the
 // system's default printer of the moment. A print-out of the program (Job.h) settles its
 // printer when it begins and asks the user where none can be used.
+#include "PrintSystem.h"
+
 #include <QImage>
 #include <QRect>
 #include <QTransform>
@@ -93,6 +95,8 @@ public:
     virtual QString destination() const = 0;
     // The PDF files written so far, in order.
     virtual QStringList filesWritten() const { return {}; }
+    // The documents handed to the print system's queues so far, in order.
+    virtual std::vector<HandedDocument> documentsHanded() const { return {}; }
 };
 using PrinterPtr = std::shared_ptr<Printer>;
 
