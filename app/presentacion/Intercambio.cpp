@@ -124,20 +124,28 @@ QStringList colDescripciones(const QString& p_strFicheroErrores, const QString& 
         QFile fichero(p_strFicheroErrores);
         if (!procesador.booFormatos_Cargar(p_strFicheroFormato) || !fichero.open(QIODevice::ReadOnly))
             return;
+        const std::int32_t ancho =
+            procesador.lngLongitudCampo(QStringLiteral("ERROR"), QString(), QStringLiteral("DESCRIPCION_ERROR"));
         rt::LineReader lector(fichero);
         QString linea;
-        // A description longer than its field goes on in the records after it, of code "000".
+        // A description longer than its field goes on in the records after it, of code "000":
+        // broken at a blank, which is not written, or, with no blank to break at, cut where the
+        // field is full.
         bool sigue = false;
+        QString pieza;
         while (lector.next(linea)) {
             const QString codigo = rt::trim(procesador.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0));
-            const QString texto = procesador.strFTO_ExtraerCampo(linea, QStringLiteral("DESCRIPCION_ERROR"), QString(), 0);
+            const QString texto = rt::rtrim(procesador.strFTO_ExtraerCampo(linea, QStringLiteral("DESCRIPCION_ERROR"), QString(), 0));
             if (sigue && codigo == u"000") {
-                descripciones.last() += u' ' + rt::trim(texto);  // the blank it was broken at is not written
+                const bool cortada = pieza.size() == ancho && !pieza.contains(u' ');
+                descripciones.last() += (cortada ? QString() : QStringLiteral(" ")) + rt::trim(texto);
+                pieza = texto;
                 continue;
             }
             sigue = codigo == p_strCodigo;
+            pieza = texto;
             if (sigue)
-                descripciones << rt::rtrim(texto);
+                descripciones << texto;
         }
     });
     for (QString& d : descripciones)

@@ -490,6 +490,10 @@ TEST_F(Completa, TheRunsEndNamesItsPdfFilesAndARefusedSheetInOneBox)
                            linea("MEN", "795", "Impreso guardado en el fichero: Modelo188-3.pdf");
     const QString ficheros = "Los impresos se han guardado en estos ficheros de la carpeta " +
                              programa.carpetas.file("impresos") + ":\n\nModelo188.pdf\nModelo188-2.pdf\nModelo188-3.pdf";
+    // A name longer than the field, with no blank to break at: cut where the field is full.
+    const QString largo = QString(120, u'x') + QStringLiteral(".pdf");
+    const QByteArray pdfLargo = linea("MEN", "795", "Impreso guardado en el fichero:") +
+                                linea("-----", "000", largo.left(100)) + linea("-----", "000", largo.mid(100));
     const struct {
         const char* caso;
         bool aPdf;
@@ -497,6 +501,9 @@ TEST_F(Completa, TheRunsEndNamesItsPdfFilesAndARefusedSheetInOneBox)
         QStringList cajas;
     } casos[] = {
         {"PDF files", true, pdf, {ficheros}},
+        {"a PDF file of a long name", true, pdfLargo,
+         {"Los impresos se han guardado en estos ficheros de la carpeta " + programa.carpetas.file("impresos") +
+          ":\n\n" + largo}},
         {"a printer", false, pdf, {}},
         {"the sheet refused", false, aviso, {hoja}},
         {"PDF files and the sheet refused", true, pdf + aviso, {hoja + "\n\n" + ficheros}},
