@@ -1,7 +1,8 @@
 // Printed runs on a printer of the print system. A run whose documents all reached the printer
 // ends as a run to PDF files does; one whose printer is not installed, whose print system is gone
 // or whose queue refuses a document ends with its grave message naming the printer and why, then
-// 800, is not completed, shows no box and hands nothing more to the printer. The Internet sheet
+// 800, is not completed, shows no box, hands nothing more to the printer, takes back what the
+// queue still holds and leaves the drive's earlier diskette file. The Internet sheet
 // the printer does not take leaves the Internet run done, with a warning that names it.
 #include "Salidas.h"
 #include "Simbolos.h"
