@@ -26,8 +26,6 @@ const QString kPerceptor = QStringLiteral("PERCEPTOR");
 const QString kPdf188 = QStringLiteral("PDF188");
 } // namespace
 
-clsSalidas::clsSalidas(QString p_strCarpetaDatos) : m_strCarpetaDatos(std::move(p_strCarpetaDatos)) {}
-
 clsPresentacion& clsSalidas::presentacion() const
 {
     if (!m_Presentacion)
@@ -140,6 +138,8 @@ bool clsSalidas::booCalcularBMP(clsDeclaracion& p_Declaracion, rt::Collection& p
         generador.strNF_Origen(p_Declaracion.strFicheroPDF);
         if (!generador.booGenerar()) {
             ok = false;
+            if (generador.booDemasiadosBloques())
+                m_DeclaracionGrande = &p_Declaracion;
             return;
         }
         const clsgestorObjetos& g = presentacion().clsGestorObjetos();

@@ -612,7 +612,8 @@ int extractFile(const QString& source, const QString& destination, qint64 limit)
             return BadData;
         return r == ReadFailed ? ReadFailed : (r == WriteFailed ? WriteFailed : BadData);
     }
-    return dst.commit() ? Ok : WriteFailed;
+    // The bytes still buffered written first: a commit does not tell when they could not be.
+    return dst.flush() && dst.commit() ? Ok : WriteFailed;
 }
 
 } // namespace dcl::files

@@ -29,8 +29,10 @@ bool copyReplacing(const QString& from, const QString& to)
 
 bool commitReplacing(QSaveFile& file)
 {
-    // Read before the rename: the target's own bits, or a new file's.
-    if (::fchmod(file.handle(), mode_t(replacementMode(file.fileName()))) != 0) {
+    // The bytes still buffered written now: a commit that cannot write them (a full disk) would
+    // put a short file in the target's place. Read before the rename: the target's own bits, or
+    // a new file's.
+    if (!file.flush() || ::fchmod(file.handle(), mode_t(replacementMode(file.fileName()))) != 0) {
         file.cancelWriting();
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include "testing/FileModes.h"
 #include "testing/RawFiles.h"
+#include "testing/SmallDisk.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -774,6 +775,31 @@ TEST(Folders, OneDataFolderForTheInstalledProgramsAndABuildsBesideThem)
             qunsetenv(variable);
         else
             qputenv(variable, valor);
+}
+
+// A copy that does not fit on the target's disk fails and leaves the target as it was, with no
+// work file beside it, whether the write itself or the last of its buffered bytes meets the full
+// disk; given the room, it replaces it.
+TEST(FileCopy, ACopyOnAFullDiskKeepsTheTarget)
+{
+    QTemporaryDir dir;
+    rt::testing::SmallDisk disk(1024 * 1024, 512 * 1024);
+    const QString to = disk.file("destino");
+    for (const auto& [bytes, sitio] : {std::pair{900, 0}, std::pair{64 * 1024, 16 * 1024}}) {
+        SCOPED_TRACE(bytes);
+        const QString from = dir.filePath("origen");
+        rt::testing::writeRaw(from, QByteArray(bytes, 'n'));
+        rt::testing::writeRaw(to, "viejo");
+        disk.leaveFree(sitio);
+        disk.arm();
+        EXPECT_FALSE(copyReplacing(from, to));
+        disk.disarm();
+        EXPECT_EQ(rt::testing::readRaw(to), "viejo");
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"destino"});
+        disk.leaveFree(512 * 1024);
+        EXPECT_TRUE(copyReplacing(from, to));
+        EXPECT_EQ(rt::testing::readRaw(to), QByteArray(bytes, 'n'));
+    }
 }
 
 // A replacement keeps the replaced file's permission bits; a new file gets the umask's.
