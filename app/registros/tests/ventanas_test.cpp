@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,11 +93,13 @@ protected:
         return d;
     }
     // The summary window on the stored summary of a declarant.
-    std::unique_ptr<Abierta<F_DECLARACION188>> resumenAbierto(const rt::CollectionRef& d, bool alta = false)
+    std::unique_ptr<Abierta<F_DECLARACION188>> resumenAbierto(const rt::CollectionRef& d, bool alta = false,
+                                                              const QString& idioma = QStringLiteral("C"))
     {
         auto resumen = rt::newCollection();
         EXPECT_TRUE(clsDeclaracion(ctx()).booBAS_MEM(*resumen, *d));
         return std::make_unique<Abierta<F_DECLARACION188>>(ctx(), [&](F_DECLARACION188& m) {
+            m.strIdioma = idioma;
             m.booAlta = alta;
             m.Datos->add(d, "DECLARANTE");
             m.Datos->add(resumen, "DEC_188");
@@ -757,17 +760,23 @@ TEST_F(Ventanas, ResumenLosDoceMesesEscritosConIntroCaenEnSuMes)
 TEST_F(Ventanas, UnaCajaDeSoloLecturaMuestraElPrincipioDeSuTexto)
 {
     const QString largo = QStringLiteral("ZUBIZARRETA ETXEBERRIA ARRIZABALAGA MEND");
-    const auto abierta = resumenAbierto(declaranteGrabado(largo));
-    auto& w = *abierta;
-    QLineEdit* nombre = w.caja(15)->inner();
-    ASSERT_FALSE(w.caja(15)->isEnabledBox());
-    ASSERT_EQ(nombre->text(), largo);
-    ASSERT_GT(nombre->fontMetrics().horizontalAdvance(largo), nombre->width()) << "the name is wider than its box";
-    for (const char* momento : {"opened", "after a refresh"}) {
-        // The caret stands where the text is shown from: at its start, at the box's left edge.
-        EXPECT_EQ(nombre->cursorPosition(), 0) << momento;
-        EXPECT_LT(nombre->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), nombre->fontMetrics().averageCharWidth() + 4)
-            << momento;
-        w.escribir(2, "10");
+    const auto d = declaranteGrabado(largo);
+    for (const char* idioma : {"C", "E"}) {
+        const auto abierta = resumenAbierto(d, false, idioma);
+        auto& w = *abierta;
+        QLineEdit* nombre = w.caja(15)->inner();
+        ASSERT_FALSE(w.caja(15)->isEnabledBox());
+        ASSERT_EQ(nombre->text(), largo);
+        ASSERT_GT(nombre->fontMetrics().horizontalAdvance(largo), nombre->width()) << "the name is wider than its box";
+        for (const char* momento : {"opened", "after a refresh"}) {
+            // The caret stands where the text is shown from: at its start, at the box's left edge.
+            EXPECT_EQ(nombre->cursorPosition(), 0) << idioma << " " << momento;
+            EXPECT_LT(nombre->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                      nombre->fontMetrics().averageCharWidth() + 4)
+                << idioma << " " << momento;
+            w.escribir(2, "10");
+        }
+        QDir().mkpath(QStringLiteral("capturas"));
+        w.vista->grab().save(QStringLiteral("capturas/F_DECLARACION188_nombre_largo_%1.png").arg(idioma));
     }
 }
