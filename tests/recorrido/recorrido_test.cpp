@@ -921,6 +921,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         EXPECT_EQ(t.v.objectName(), "F_RETENEDOR");
         t.escribir(0, "b12345674");
         EXPECT_EQ(t.texto(0), "B12345674");
+        // Enter from the NIF goes to the name below it.
+        EXPECT_TRUE(t.caja(1)->isAncestorOf(t.v.focusWidget())) << "the NIF box left for another box than the name";
         t.escribir(1, "talleres orbe, s.a.");
         t.escribir(2, "CL");
         t.escribir(3, "INDUSTRIALDEA");
