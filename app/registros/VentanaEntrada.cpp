@@ -277,8 +277,8 @@ void VentanaEntrada::ordenTabulacion(const std::vector<std::pair<QString, int>>&
     // box and the field inside it are one stop).
     for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
         QWidget* control = w;
-        while (control->parentWidget() && control->parentWidget() != this && control->parentWidget()->focusProxy() == control)
-            control = control->parentWidget();
+        for (QWidget* p = control->parentWidget(); p && p != this && p->focusProxy() == control; p = p->parentWidget())
+            control = p;
         if (control->focusPolicy() != Qt::NoFocus && control->property("index").isValid()
             && std::find(orden.begin(), orden.end(), control) == orden.end())
             orden.push_back(control);
