@@ -6,8 +6,8 @@
 #include "forms/Twips.h"
 #include "printer/Job.h"
 #include "printer/Printer.h"
+#include "printer/PrintSystem.h"
 #include "runtime/Error.h"
-#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,7 +62,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
     setFont(pequena);
     for (int i = 0; i < 10; ++i)
         m_colOpciones.add(QString::fromLatin1(kIniciales[i]), QString::fromLatin1(kClaves[i]));
-    impresoras = [] { return prn::installedPrinterNames(); };
+    impresoras = [this] {
+        const prn::PrinterList lista = prn::printSystem().printers();
+        m_strFalloSistema = lista.error;
+        return lista.names;
+    };
     impresoraPredeterminada = [] { return prn::currentPrinterName(); };
     elegirFicheroPdf = [this](const QString& propuesta) { return prn::dialogs().pdfFile(windowTitle(), propuesta); };
 
@@ -108,7 +111,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
     auto* recorte = new CajaRecortada;
     recorte->setParent(m_cboImpresoras);
     m_cboImpresoras->setStyle(recorte);
-    connect(m_cboImpresoras, &QComboBox::currentTextChanged, m_cboImpresoras, &QWidget::setToolTip);
+    connect(m_cboImpresoras, &QComboBox::currentIndexChanged, this, &F_IMPRESORA::MostrarFicheroPdf);
+    m_lblFicheroPdf = new QLabel(this);
+    m_lblFicheroPdf->setObjectName(QStringLiteral("lblFicheroPdf"));
+    m_lblFicheroPdf->setGeometry(px(120), px(2010), px(4485), px(225));
+    m_lblFicheroPdf->hide();
     for (int i = 0; i < 2; ++i) {
         m_cmd[i] = new QPushButton(this);
         m_cmd[i]->setGeometry(px(2385 + 1125 * i), px(1635), px(1095), px(375));
@@ -223,22 +230,11 @@ void F_IMPRESORA::Form_Load()
         m_chk[1]->setChecked(false);
     });
     paso([&] {
-        int alto = px(2025);
         if (booImpresion) {
             m_fra[0]->show();
             m_fra[1]->hide();
             m_fra[2]->setVisible(booHabilDeudaAplaza);
             m_fra[3]->setVisible(booHabilCompleSustit);
-            int y = px(2070);
-            if (booHabilCompleSustit) {
-                m_fra[3]->move(m_fra[3]->x(), y);
-                y += m_fra[3]->height() + px(50);
-                alto += m_fra[3]->height() + px(50);
-            }
-            if (booHabilDeudaAplaza) {
-                m_fra[2]->move(m_fra[2]->x(), y);
-                alto += m_fra[2]->height() + px(50);
-            }
             setWindowTitle(t("Opciones de Impresión", "Inprimatzeko aukerak"));
         } else {
             m_fra[0]->hide();
@@ -248,10 +244,11 @@ void F_IMPRESORA::Form_Load()
             setWindowTitle(t("Obtener fichero para presentar por Internet",
                              "Eskuratu Interneten bidez aurkezteko Fitxategia"));
         }
-        setFixedSize(px(4650), alto);
+        Disponer();
     });
     paso([&] {
         m_cboImpresoras->clear();
+        m_strFalloSistema.clear();
         const QString predeterminada = impresoraPredeterminada ? impresoraPredeterminada() : QString();
         int elegida = -1;
         for (const QString& nombre : impresoras ? impresoras() : QStringList()) {
@@ -268,6 +265,23 @@ void F_IMPRESORA::Form_Load()
     paso([&] { m_colOpciones.itemRef(QStringLiteral("FEC")) = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); });
     paso([&] { CargarOpciones(); });
     paso([&] { MostrarOpciones(); });
+    paso([&] { MostrarFicheroPdf(); });
+}
+
+// The strips of ticks below the buttons (print mode), after the PDF file's line when it shows;
+// the window as tall as what shows.
+void F_IMPRESORA::Disponer()
+{
+    int y = px(2025);
+    if (!m_lblFicheroPdf->isHidden())
+        y += px(250);
+    for (int i : {3, 2}) {
+        if (!booImpresion || m_fra[i]->isHidden())
+            continue;
+        m_fra[i]->move(m_fra[i]->x(), y + px(45));
+        y += m_fra[i]->height() + px(50);
+    }
+    setFixedSize(px(4650), y);
 }
 
 void F_IMPRESORA::CargarOpciones()
@@ -326,6 +340,9 @@ void F_IMPRESORA::MostrarOpciones()
         if (i < 0 && impresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
             PonerFicheroPdf(impresora);
             i = indicePdf();
+            // Where the printed forms went last, for the program's other PDF dialogs too.
+            if (prn::lastPdfFile().isEmpty())
+                prn::rememberPdfFile(impresora);
         }
         if (i >= 0) {
             m_cboImpresoras->setCurrentIndex(i);
@@ -333,8 +350,11 @@ void F_IMPRESORA::MostrarOpciones()
             // The printer remembered is not on this machine now: said once, before the printer
             // of the moment (or the PDF file) takes its place.
             m_booImpresoraAvisada = true;
-            rt::showBox(t("No se encuentra la impresora '%1'.", "Ez da '%1' inprimagailua aurkitu.").arg(impresora),
-                        rt::BoxKind::Exclamation, windowTitle());
+            const QString texto = m_strFalloSistema.isEmpty()
+                                      ? t("No se encuentra la impresora '%1'.", "Ez da '%1' inprimagailua aurkitu.").arg(impresora)
+                                      : t("No se puede usar la impresora '%1': %2.", "Ezin da '%1' inprimagailua erabili: %2.")
+                                            .arg(impresora, m_strFalloSistema);
+            rt::showBox(texto, rt::BoxKind::Exclamation, windowTitle());
         }
     }
 }
@@ -346,30 +366,48 @@ int F_IMPRESORA::indicePdf() const
 
 QString F_IMPRESORA::textoPdf() const { return t("PDF (archivo)", "PDF (fitxategia)"); }
 
-// The PDF entry names its file: "PDF (archivo): <file name>", the whole path as its tip.
+// The PDF entry keeps its file (its tip the whole path); the entry reads its own name.
 void F_IMPRESORA::PonerFicheroPdf(const QString& p_strFichero)
 {
     const int i = indicePdf();
     m_cboImpresoras->setItemData(i, p_strFichero);
     m_cboImpresoras->setItemData(i, p_strFichero, Qt::ToolTipRole);
-    m_cboImpresoras->setItemText(i, p_strFichero.isEmpty() ? textoPdf()
-                                                           : textoPdf() + QStringLiteral(": ") +
-                                                                 QFileInfo(p_strFichero).fileName());
+    MostrarFicheroPdf();
 }
 
-// Asks for the PDF file, starting from the one chosen before (or one in the home folder); a
-// name without ".pdf" gets it. False when the dialog was cancelled.
+// The PDF entry selected with a file: the file's path on its line below the list, its end kept
+// (the file's name) where the line is too short for it, the whole path as the tip of the line
+// and of the list. Any entry: the list's tip names it whole.
+void F_IMPRESORA::MostrarFicheroPdf()
+{
+    const int i = m_cboImpresoras->currentIndex();
+    const QString fichero = i >= 0 && i == indicePdf() ? m_cboImpresoras->itemData(i).toString() : QString();
+    m_cboImpresoras->setToolTip(fichero.isEmpty() ? m_cboImpresoras->currentText() : fichero);
+    const QString ruta = QDir::toNativeSeparators(fichero);
+    m_lblFicheroPdf->setText(m_lblFicheroPdf->fontMetrics().elidedText(ruta, Qt::ElideLeft, m_lblFicheroPdf->width()));
+    m_lblFicheroPdf->setToolTip(ruta);
+    if (m_lblFicheroPdf->isHidden() == fichero.isEmpty())
+        return;
+    m_lblFicheroPdf->setVisible(!fichero.isEmpty());
+    Disponer();
+}
+
+// Asks for the PDF file, starting from the one chosen before (else where the program's last PDF
+// file went, else in the home folder); a name without ".pdf" gets it. False when the dialog was
+// cancelled.
 bool F_IMPRESORA::booElegirFicheroPdf()
 {
+    const QString nombre = QStringLiteral("Modelo188.pdf");
     QString propuesta = m_cboImpresoras->itemData(indicePdf()).toString();
     if (propuesta.isEmpty())
-        propuesta = rt::folders::join(QDir::homePath(), QStringLiteral("Modelo188.pdf"));
+        propuesta = prn::pdfProposal(nombre);
     QString fichero = elegirFicheroPdf ? elegirFicheroPdf(propuesta) : QString();
     if (fichero.isEmpty())
         return false;
     if (!fichero.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         fichero += QStringLiteral(".pdf");
     PonerFicheroPdf(fichero);
+    prn::rememberPdfFile(fichero, nombre);
     return true;
 }
 
@@ -414,13 +452,16 @@ bool F_IMPRESORA::booValidarOpciones()
 void F_IMPRESORA::Aceptar()
 {
     booAceptarPulsado = false;
-    // The PDF entry: its file is asked for at each Aceptar, starting at the one chosen last, as a
-    // print-to-file dialog does.
-    if (m_cboImpresoras->currentIndex() == indicePdf() && !booElegirFicheroPdf())
-        return;
     RecogerOpciones();
     if (!booValidarOpciones())
         return;
+    // The PDF entry: once the window's own values are right, its file is asked for at each
+    // Aceptar, starting at the one chosen last, as a print-to-file dialog does.
+    if (m_cboImpresoras->currentIndex() == indicePdf()) {
+        if (!booElegirFicheroPdf())
+            return;
+        setStrValorParametro(QStringLiteral("IMP"), m_cboImpresoras->itemData(indicePdf()).toString());
+    }
     GuardarOpciones();
     booAceptarPulsado = true;
     accept();

@@ -477,6 +477,8 @@ void clsGesPresentacion::booMostrarFichero(const QString& p_strFichero)
     rt::trap(QStringLiteral("Mostrar Fichero"), [&] {
         F_MOSTRAR ventana;
         ventana.strFichero = p_strFichero;
+        // Named after its list, as the other lists are: the window and its print job.
+        ventana.strTitulo = m_objGestorMensajes->strMensaje(QStringLiteral("M_FICHERO_ERRORES"));
         ventana.EstiloTexto();
         ventana.exec();
     });

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cups/cups.h>
+#include <cstring>
 #include <utility>
 
 namespace prn {
@@ -32,6 +33,10 @@ public:
                 continue;  // an instance is a set of options of a printer listed by its own name
             const QString nombre = QString::fromUtf8(dests[i].name);
             l.names << nombre;
+            const char* acepta =
+                cupsGetOption("printer-is-accepting-jobs", dests[i].num_options, dests[i].options);
+            if (acepta && std::strcmp(acepta, "false") == 0)
+                l.notAccepting << nombre;
             if (dests[i].is_default)
                 l.defaultName = nombre;
         }
@@ -119,8 +124,8 @@ PrinterList FakePrintSystem::printers()
 {
     ++listings;
     if (!gone.isEmpty())
-        return {{}, {}, gone};
-    return {names, defaultName, {}};
+        return {{}, {}, gone, {}};
+    return {names, defaultName, {}, notAccepting};
 }
 
 std::optional<QMarginsF> FakePrintSystem::margins(const QString& printer)
@@ -140,6 +145,8 @@ QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, 
         return reason::notInstalled();
     if (const auto r = refusing.find(printer); r != refusing.end())
         return r->second;
+    if (notAccepting.contains(printer))
+        return reason::notAccepting();
     if (jobs.size() >= takeOnly)
         return reason::notAccepting();
     Job j{printer, jobName, {}};

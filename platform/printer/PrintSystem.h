@@ -22,6 +22,7 @@ struct PrinterList {
     QStringList names;    // in the system's order
     QString defaultName;  // empty: no default printer
     QString error;        // not empty: the print system could not be asked, and why
+    QStringList notAccepting;  // printers whose queue is set to take no documents now
 
     // The name the system gives the printer `name` stands for (samePrinter); empty when it has
     // none of that name.
@@ -69,8 +70,10 @@ public:
     // Not empty: the system is gone (every question fails with this reason).
     QString gone;
     std::map<QString, QMarginsF> printerMargins;
-    // Printers whose queue refuses documents, with the reason given.
+    // Printers whose queue refuses documents, with the reason given (the listing does not tell).
     std::map<QString, QString> refusing;
+    // Printers whose queue is set to take no documents: the listing says so, and they refuse.
+    QStringList notAccepting;
     // How many documents the queues take before they refuse the next ones (not accepting jobs).
     std::size_t takeOnly = std::size_t(-1);
     int attempts = 0;  // documents handed to submit()

@@ -93,6 +93,9 @@ public:
     virtual QString destination() const = 0;
     // The PDF files written so far, in order.
     virtual QStringList filesWritten() const { return {}; }
+    // The last document the print system did not take (endDoc() failed for it), as a PDF file
+    // that is now the caller's to remove; empty when there is none.
+    virtual QString takeRefused() { return {}; }
 };
 using PrinterPtr = std::shared_ptr<Printer>;
 
@@ -121,6 +124,8 @@ struct Failure {
 Failure lastFailure();
 // The text of a failure for the user: "No se puede imprimir en la impresora 'X': why."
 QString failureText(const Failure& f);
+// The text of a PDF file that cannot be written: "No se puede escribir el fichero 'X'."
+QString fileFailureText(const QString& path);
 
 // The program's printer: the one installed, else the system's default printer of the moment.
 Printer& printer();

@@ -747,8 +747,14 @@ protected:
                 lista->setCurrentIndex(o.indicePdf());
                 emit lista->activated(o.indicePdf());
             }
-            EXPECT_TRUE(lista->currentText() == u"PDF (archivo)" || lista->currentText() == u"PDF (archivo): forms.pdf")
-                << lista->currentText().toStdString();
+            // The entry reads its name whole; a file chosen before shows on its own line below,
+            // its name whole, the whole path as its tip.
+            EXPECT_EQ(lista->currentText(), u"PDF (archivo)");
+            if (!o.lblFicheroPdf()->isHidden()) {
+                EXPECT_TRUE(o.lblFicheroPdf()->text().endsWith(QStringLiteral("/impresos/forms.pdf")))
+                    << o.lblFicheroPdf()->text().toStdString();
+                EXPECT_EQ(o.lblFicheroPdf()->toolTip(), impresora());
+            }
             sobreLaPrincipal(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"));
             cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
                              QStringLiteral("Opciones de la presentación"));
@@ -1274,6 +1280,32 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                 ordenados << v.Lis->topLevelItem(i)->text(1);
             cuaderno.captura(v, "consultas_ordenada",
                              "La consulta ordenada con un clic en la cabecera del nombre: " + ordenados.join(", "));
+            // Printed on a print system of its own whose default printer takes no jobs: the
+            // other printer and the PDF file are offered, told why; the PDF dialog starts where
+            // the last PDF went (the printed forms' folder).
+            cupstest::CupsPrivado cups;
+            if (!cups.available()) {
+                cuaderno.nota("Consulta en una impresora que no admite trabajos: no se prueba (" + cups.why() + ")");
+            } else {
+                EXPECT_TRUE(cups.addQueue(QStringLiteral("OFICINA")) && cups.addQueue(QStringLiteral("SALA")) &&
+                            cups.run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("OFICINA")}) &&
+                            cups.run(QStringLiteral("cupsreject"), {QStringLiteral("OFICINA")}));
+                prn::ScopedDialogs dialogos;
+                const QString pdf = carpetas.file(QStringLiteral("impresos/consulta.pdf"));
+                dialogos->answers = {QStringLiteral("PDF (archivo)"), pdf};
+                QTest::mouseClick(v.Cmd[1], Qt::LeftButton);
+                QCoreApplication::processEvents();
+                ASSERT_EQ(dialogos->asked.size(), 2u);
+                EXPECT_EQ(dialogos->asked[0].text, QStringLiteral("No se puede imprimir en la impresora 'OFICINA': la "
+                                                                  "impresora no admite trabajos. Elija dónde imprimir:"));
+                EXPECT_EQ(dialogos->asked[0].choices, (QStringList{QStringLiteral("SALA"), QStringLiteral("PDF (archivo)")}));
+                EXPECT_EQ(dialogos->asked[1].proposal, carpetas.file(QStringLiteral("impresos/Consulta.pdf")));
+                cuaderno.nota("Consulta impresa: " + dialogos->asked[0].text);
+                const QString leido = cupstest::lineasPdf(pdf).join(u'\n');
+                for (const QString& nombre : ordenados)
+                    EXPECT_TRUE(leido.contains(nombre)) << nombre.toStdString() << ": " << leido.toStdString();
+                EXPECT_EQ(cuaderno.paginas(pdf, "consulta_pdf", "La consulta impresa en PDF"), 1);
+            }
             v.close();
         });
         EXPECT_TRUE(vista) << cajas->texts().join(" / ").toStdString();

@@ -130,7 +130,7 @@ const std::vector<Codigo>& codigos()
 {
     static const std::vector<Codigo> c = [] {
         std::vector<Codigo> v;
-        for (const char* m : {"M_CANCELAR", "M_TRANSMISION", "M_LISTA_ERRORES", "M_SALIR", "M_ORDENAR", "M_SEL_TODAS", "M_LISTA",
+        for (const char* m : {"M_CANCELAR", "M_TRANSMISION", "M_LISTA_ERRORES", "M_FICHERO_ERRORES", "M_SALIR", "M_ORDENAR", "M_SEL_TODAS", "M_LISTA",
                               "M_CARGA_ERRORES", "M_ESPERE", "M_FORMA_PAGO", "M_FORM_ORDEN", "M_FP_SELUNA", "M_GENERANDO_INFORME",
                               "M_IMPRESO_NUMERO", "M_IMPRESO_TITULO", "M_IMPRIMIR", "M_IMPRIMIR_LISTA", "M_INTERNET",
                               "M_KORVENTA_AVISO", "M_KORVENTA_CHECK", "M_KORVENTA_PREGUNTA", "M_LISTA_DISP", "M_LISTA_ORDEN",
