@@ -16,6 +16,7 @@
 #include "Entorno.h"
 #include "Arranque.h"
 #include "VentanasFijas.h"
+#include "F_GUARDAR.h"
 #include "BibliotecasPrograma.h"
 #include "ClsConfInstalacion.h"
 #include "ClsPresentacion.h"
@@ -49,6 +50,7 @@
 #include "runtime/Ini.h"
 #include "runtime/Keyboard.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
 #include "ui/QtBoxes.h"
 
 #include <QAction>
@@ -79,6 +81,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -204,6 +207,19 @@ public:
     }
     // The window raised as the user raises it from the task list.
     static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
+    // Keys pressed in a window, given the keyboard first ("Escape", "alt+F4").
+    static void teclas(WId w, const QString& teclas)
+    {
+        salida(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(w)});
+        salida(QStringLiteral("xdotool"), {"key", "--clearmodifiers", teclas});
+    }
+    // The window minimised as the manager's minimise does it.
+    static void minimizar(WId w) { salida(QStringLiteral("xdotool"), {"windowminimize", QString::number(w)}); }
+    // What the manager lets the user do with a window (_NET_WM_ALLOWED_ACTIONS).
+    static QString acciones(WId w)
+    {
+        return salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_WM_ALLOWED_ACTIONS"});
+    }
     // The whole screen as the user sees it.
     static bool pantalla(const QString& fichero)
     {
@@ -564,6 +580,30 @@ struct Teclado {
         if (foco && (foco == c || c->isAncestorOf(foco)))
             v.marco().txt_LostFocus(i);
     }
+    // Texts typed one after the other where the focus is, from the window's first field, each
+    // followed by Enter and nothing else: where Enter takes the focus decides where each goes.
+    void seguido(const QStringList& textos)
+    {
+        v.activateWindow();
+        for (int ms = 0; !v.isActiveWindow() && ms < 3000; ms += 20)
+            QTest::qWait(20);
+        for (const QString& texto : textos) {
+            QWidget* dentro = v.focusWidget();
+            ASSERT_TRUE(dentro) << "no field has the focus";
+            auto* c = qobject_cast<ctlTextBox*>(dentro->parentWidget());
+            for (const QChar ch : texto) {
+                QKeyEvent pulsada(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(dentro, &pulsada);
+            }
+            QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(dentro, &intro);
+            QCoreApplication::processEvents();
+            // Without an active window the focus moves with no focus events: the box is left as
+            // Tab leaves it.
+            if (c && !v.isActiveWindow())
+                v.marco().txt_LostFocus(c->property("index").toInt());
+        }
+    }
     void pulsar(const char* nombre, int i)
     {
         auto* b = qobject_cast<QAbstractButton*>(v.widget(QString::fromLatin1(nombre), i));
@@ -585,6 +625,8 @@ public:
         F_RED ventana;
         ventana.show();
         m_c.captura(ventana, "primera_vez_F_RED", "Primera ejecución: tipo de instalación");
+        if (GestorVentanas::activo())
+            sinSalida(ventana);
         auto* local = ventana.findChild<QRadioButton*>(QStringLiteral("optRed_0"));
         if (!local)
             local = ventana.optRed(0);
@@ -603,6 +645,39 @@ public:
     }
 
 private:
+    // Under the window manager, with the network installation chosen: Escape, Alt+F4, a click
+    // on the frame's close box and the manager's minimise leave the window open as it was; the
+    // frame offers no maximise. The screen is kept in the journey's record.
+    void sinSalida(F_RED& v)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&v, 5000));
+        QTest::qWait(300);
+        const QString acciones = GestorVentanas::acciones(v.winId());
+        EXPECT_TRUE(acciones.contains("_NET_WM_ACTION_CLOSE")) << acciones.toStdString();  // managed
+        EXPECT_FALSE(acciones.contains("MAXIMIZE")) << acciones.toStdString();
+        v.optRed(1)->click();
+        auto abierta = [&](const char* tras) {
+            QTest::qWait(700);
+            EXPECT_TRUE(v.isVisible() && !v.isMinimized()) << "F_RED went after " << tras;
+            EXPECT_EQ(v.result(), 0) << tras;
+            EXPECT_TRUE(v.optRed(1)->isChecked()) << tras;
+        };
+        GestorVentanas::teclas(v.winId(), QStringLiteral("Escape"));
+        abierta("Escape");
+        GestorVentanas::teclas(v.winId(), QStringLiteral("alt+F4"));
+        abierta("Alt+F4");
+        // The close box: the last button at the right end of the frame's title bar.
+        const QRect marco = v.frameGeometry();
+        GestorVentanas::clic(QPoint(marco.right() - 8, marco.top() + std::max(4, (v.geometry().top() - marco.top()) / 2)));
+        abierta("a click on the close box");
+        GestorVentanas::minimizar(v.winId());
+        abierta("a minimise");
+        const QString fichero = QDir(kSalida).filePath(QStringLiteral("pantalla_F_RED.png"));
+        if (GestorVentanas::pantalla(fichero))
+            m_c.imagen(fichero, QStringLiteral("primera_vez_F_RED_pantalla"),
+                       QStringLiteral("El tipo de instalación sigue abierto tras Escape, Alt+F4, el botón de cierre y "
+                                      "minimizar"));
+    }
     Cuaderno& m_c;
 };
 
@@ -754,6 +829,42 @@ protected:
         v.activateWindow();
         for (int ms = 0; !v.isActiveWindow() && ms < 2000; ms += 20)
             QTest::qWait(20);
+    }
+    // The save window's tree while other programs make and remove folders beside the data
+    // folder: its top row, its scroll and the chosen folder stay; a click on the folder that
+    // holds the chosen one chooses that one, its whole path shown.
+    void arbolQuieto(F_GUARDAR& g)
+    {
+        QTreeView* arbol = g.Carpeta;
+        const QString elegida = g.carpetaActual();
+        EXPECT_EQ(elegida, rt::folders::data());
+        const QModelIndex arriba = arbol->indexAt(QPoint(4, 4));
+        const int desplazamiento = arbol->verticalScrollBar()->value();
+        const QRect fila = arbol->visualRect(arbol->currentIndex().parent());
+        const QPoint puntero(std::clamp(fila.left() + 20, 2, arbol->viewport()->width() - 2), fila.center().y());
+        EXPECT_TRUE(arbol->viewport()->rect().contains(puntero));
+        const QString junto = QFileInfo(elegida).path();
+        for (int i = 0; i < 8; ++i)
+            QDir().mkpath(junto + QStringLiteral("/.tmp_otro_%1").arg(i));
+        QTest::qWait(700);
+        for (int i = 0; i < 8; i += 2)
+            QDir(junto + QStringLiteral("/.tmp_otro_%1").arg(i)).removeRecursively();
+        QTest::qWait(1500);
+        EXPECT_EQ(arbol->indexAt(QPoint(4, 4)), arriba);
+        EXPECT_EQ(arbol->verticalScrollBar()->value(), desplazamiento);
+        EXPECT_EQ(g.carpetaActual(), elegida);
+        if (GestorVentanas::activo())
+            GestorVentanas::clic(arbol->viewport()->mapToGlobal(puntero));
+        else
+            QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, puntero);
+        QTest::qWait(300);
+        EXPECT_EQ(g.carpetaActual(), junto);
+        EXPECT_EQ(g.lblCarpeta->text().remove(u'\n'), junto);
+        cuaderno.captura(g, "F_GUARDAR_carpeta_elegida",
+                         "La copia de seguridad: carpetas creadas y borradas junto a la de datos no mueven el árbol; "
+                         "un clic elige la carpeta que la contiene, con su ruta entera");
+        for (int i = 1; i < 8; i += 2)
+            QDir(junto + QStringLiteral("/.tmp_otro_%1").arg(i)).removeRecursively();
     }
     QPointer<QWidget> mdiVisto;  // the main window, once it shows
     QStringList comprobadasSobreLaPrincipal;
@@ -959,6 +1070,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         QTest::qWait(300);
         sobreLaPrincipal(w, QStringLiteral("F_GUARDAR"));
         cuaderno.captura(w, "F_GUARDAR", "La copia de seguridad: el árbol de carpetas en su carpeta de partida");
+        arbolQuieto(*qobject_cast<F_GUARDAR*>(&w));
     };
     QDir().mkpath(carpetas.file("copias"));
     ventanas->ruta = carpetas.file("copias/Copia.KDV");
@@ -1037,6 +1149,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         EXPECT_EQ(t.v.objectName(), "F_RETENEDOR");
         t.escribir(0, "b12345674");
         EXPECT_EQ(t.texto(0), "B12345674");
+        // Enter from the NIF goes to the name below it.
+        EXPECT_TRUE(t.caja(1)->isAncestorOf(t.v.focusWidget())) << "the NIF box left for another box than the name";
         t.escribir(1, "talleres orbe, s.a.");
         t.escribir(2, "CL");
         t.escribir(3, "INDUSTRIALDEA");
@@ -1056,11 +1170,15 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_EQ(ctx.booHayRetenedores(), 1);
     cuaderno.captura(mdi, "F_RETENEDOR_LISTA", "La lista de declarantes con el nuevo");
 
-    // Its summary: two months typed, the total summed.
+    // Its summary: the twelve months typed in order from January, each left with Enter; each
+    // lands in its month and the total is their sum.
     alAbrirEntrada = [&](Teclado& t) {
         EXPECT_EQ(t.v.objectName(), "F_DECLARACION188");
-        t.escribir(2, "375");
-        t.escribir(3, "120");
+        const QStringList meses{"10", "20", "30", "40", "50", "60", "45", "40", "50", "60", "50", "40"};
+        t.seguido(meses);
+        for (int m = 0; m < 12; ++m)
+            EXPECT_EQ(rt::val(t.texto(m + 2).remove(u'.').replace(u',', u'.')), meses[m].toDouble())
+                << "month " << m + 1 << ": " << t.texto(m + 2).toStdString();
         EXPECT_NE(t.texto(14).indexOf("495"), -1) << t.texto(14).toStdString();
         cuaderno.captura(t.v, "F_DECLARACION188", "El resumen de retenciones del declarante");
         t.pulsar("cmd", 0);
