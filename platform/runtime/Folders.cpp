@@ -13,6 +13,8 @@ namespace rt::folders {
 namespace {
 QMutex g_mutex;
 QHash<int, QString> g_overrides;
+QString g_working;
+QStringList g_guarded;  // empty until asked for after a change
 
 QString overrideOf(Kind k)
 {
@@ -75,9 +77,6 @@ QString program()
     return QDir::cleanPath(QStringLiteral(TESVA_BUILD_PROGRAM_DIR));
 }
 
-namespace {
-// The absolute path with every symbolic link of its existing part resolved; the part that does
-// not exist yet is kept as written.
 QString resolved(const QString& path)
 {
     QString existing = QDir::cleanPath(QDir(path).absolutePath());
@@ -95,6 +94,7 @@ QString resolved(const QString& path)
     return rest.isEmpty() ? real : join(real, rest);
 }
 
+namespace {
 // The folder of a kind, not created: its override, its variable, its default.
 QString folderOf(Kind kind)
 {
@@ -201,12 +201,43 @@ void setOverride(Kind kind, const QString& folder)
         g_overrides.remove(int(kind));
     else
         g_overrides.insert(int(kind), folder);
+    g_guarded.clear();
 }
 
 void clearOverrides()
 {
     QMutexLocker lock(&g_mutex);
     g_overrides.clear();
+    g_working.clear();
+    g_guarded.clear();
+}
+
+void setWorking(const QString& folder)
+{
+    QMutexLocker lock(&g_mutex);
+    g_working = folder;
+    g_guarded.clear();
+}
+
+QStringList guarded()
+{
+    {
+        QMutexLocker lock(&g_mutex);
+        if (!g_guarded.isEmpty())
+            return g_guarded;
+    }
+    QStringList g{QDir::cleanPath(QFileInfo(data()).absoluteFilePath())};
+    if (const QString w = working(); !w.isEmpty())
+        g << QDir::cleanPath(QFileInfo(w).absoluteFilePath());
+    QMutexLocker lock(&g_mutex);
+    g_guarded = g;
+    return g;
+}
+
+QString working()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_working;
 }
 
 bool sameOrInside(const QString& folder, const QString& base)
