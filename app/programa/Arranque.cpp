@@ -21,6 +21,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -167,6 +168,10 @@ bool Arranque::booConfigurarInstalacion()
     const bool ok = conf.booCompletarInstalacion();
     m_booPrimeraVez = conf.booPrimeraVez();
     m_ctx.strCarpetaTrabajo = conf.strCarpetaTrabajo();
+    // The writes of a network folder keep to it as the data folder's do.
+    const auto limpia = [](const QString& c) { return QDir::cleanPath(QFileInfo(c).absoluteFilePath()); };
+    rt::folders::setWorking(limpia(m_ctx.strCarpetaTrabajo) == limpia(rt::folders::data()) ? QString()
+                                                                                        : m_ctx.strCarpetaTrabajo);
     return ok;
 }
 

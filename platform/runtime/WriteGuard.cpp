@@ -64,15 +64,20 @@ QString linkOutside(const QString& base, const QString& target, QString* leadsTo
     return {};
 }
 
-void guardWrite(const QString& target, WriteKind kind)
+void guardWrite(const QString& target, WriteKind kind, const QString& dada)
 {
     if (target.isEmpty())
         return;
     const QString t = absoluteClean(target);
     QString base;
-    for (const QString& g : folders::guarded())
-        if (g.size() > base.size() && t != g && folders::sameOrInside(t, g))
-            base = g;
+    if (!dada.isEmpty()) {
+        if (const QString b = absoluteClean(dada); t != b && folders::sameOrInside(t, b))
+            base = b;
+    } else {
+        for (const QString& g : folders::guarded())
+            if (g.size() > base.size() && t != g && folders::sameOrInside(t, g))
+                base = g;
+    }
     if (base.isEmpty())
         return;
     QString destino;

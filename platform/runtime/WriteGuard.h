@@ -21,7 +21,9 @@ enum class WriteKind {
     InPlace,  // the write changes the file or folder that is there
 };
 
-void guardWrite(const QString& target, WriteKind kind);
+// `base`, when given, is the folder the write keeps to instead (a network folder chosen at the
+// installation, before it becomes the working folder).
+void guardWrite(const QString& target, WriteKind kind, const QString& base = {});
 
 // The link of `target`'s path below `base` (the target included) that leads outside `base`,
 // or "" when none does; `leadsTo` receives where it leads.
