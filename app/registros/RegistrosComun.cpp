@@ -206,7 +206,7 @@ void Transaccion::AvisarFallo(const rt::CaughtError& error) const
         razon = m_ctx->ObtenerMensaje(QStringLiteral("CLS"), 45, m_strIdioma) + QStringLiteral("\r\n") +
                 QFileInfo(m_base->path()).absolutePath();
     rt::showBox(m_ctx->ObtenerMensaje(QStringLiteral("CLS"), 44, m_strIdioma) + QStringLiteral("\r\n\r\n") + razon,
-                rt::BoxKind::Information, kTituloGrabacion);
+                rt::BoxKind::Information, kTituloAutoridad);
 }
 
 void GenerarLineas(TESVA_MAIN& ctx, std::initializer_list<ObjetoLinea> objetos, std::initializer_list<const char*> tipos,

@@ -112,6 +112,7 @@ TEST(DiscoLleno, LaGrabacionQueElDiscoRechazaLoDiceYLaVentanaGuardaLoEscrito)
     disco.disarm();
     ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
     EXPECT_EQ(cajas->last().text, "No se han podido grabar los datos.\r\n\r\n" + lleno(disco.path()));
+    EXPECT_EQ(cajas->last().title, "Orbeldia");
     EXPECT_TRUE(w.marco.booActivo);
     EXPECT_FALSE(w.marco.booAceptar);
     EXPECT_FALSE(w.marco.DatosGrabados);
