@@ -15,6 +15,7 @@ QMutex g_mutex;
 QHash<int, QString> g_overrides;
 QString g_working;
 QStringList g_guarded;  // empty until asked for after a change
+QByteArray g_guardedVariables;
 
 QString overrideOf(Kind k)
 {
@@ -221,16 +222,21 @@ void setWorking(const QString& folder)
 
 QStringList guarded()
 {
+    // The variables the data folder is found by, in case they change during a run.
+    const QByteArray variables = qgetenv("TESVA_DATA_DIR") + '\n' + qgetenv("XDG_DATA_HOME") + '\n' +
+                                 qgetenv("TESVA_PROGRAM_DIR") + '\n' + qgetenv("HOME");
     {
         QMutexLocker lock(&g_mutex);
-        if (!g_guarded.isEmpty())
+        if (!g_guarded.isEmpty() && g_guardedVariables == variables)
             return g_guarded;
     }
-    QStringList g{QDir::cleanPath(QFileInfo(data()).absoluteFilePath())};
+    // Not made here: a writer elsewhere (the uninstaller's) does not bring the data folder back.
+    QStringList g{QDir::cleanPath(QFileInfo(where(Kind::Data)).absoluteFilePath())};
     if (const QString w = working(); !w.isEmpty())
         g << QDir::cleanPath(QFileInfo(w).absoluteFilePath());
     QMutexLocker lock(&g_mutex);
     g_guarded = g;
+    g_guardedVariables = variables;
     return g;
 }
 

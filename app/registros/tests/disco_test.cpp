@@ -226,10 +226,11 @@ TEST(DiscoLleno, ElArranqueDiceQueElDiscoEstaLlenoYNombraLaCarpeta)
         disco.disarm();
         const QStringList textos = cajas->texts();
         ASSERT_EQ(textos.size(), red ? 2 : 3) << textos.join('\n').toStdString();
-        if (red)
+        if (red) {
             EXPECT_EQ(textos[0], lleno(disco.path()));
-        else
+        } else {
             EXPECT_EQ(textos[1], "No hay suficiente espacio en el disco. ('" + disco.file("TESVA_BDE.MDB") + "')");
+        }
         EXPECT_EQ(textos.last(), kFinal);
         EXPECT_TRUE(QDir(disco.file("_Usuarios")).isEmpty());
     }
@@ -247,17 +248,19 @@ TEST(CarpetaDeSoloLectura, ElArranqueDiceQueNoSePuedeEscribirYNombraLaCarpeta)
             sinRed();
         const QString datos = rt::folders::data();
         rt::testing::ReadOnlyFolder soloLectura(datos);
-        if (!soloLectura.mounted())
+        if (!soloLectura.mounted()) {
             GTEST_SKIP() << "a read-only bind mount needs CAP_SYS_ADMIN, which this run lacks";
+        }
         rt::ScopedRecordingBoxes cajas;
         EXPECT_FALSE(programa.iniciar());
         const QStringList textos = cajas->texts();
         ASSERT_EQ(textos.size(), red ? 2 : 3) << textos.join('\n').toStdString();
-        if (red)
+        if (red) {
             EXPECT_EQ(textos[0], "No se puede escribir en la carpeta de los datos:\r\n" + datos);
-        else
+        } else {
             EXPECT_EQ(textos[1], "No se puede actualizar. La base de datos o el objeto es de sólo lectura. ('" + datos +
                                      "/TESVA_BDE.MDB')");
+        }
         EXPECT_EQ(textos.last(), kFinal);
     }
 }
@@ -290,19 +293,20 @@ TEST(EnlacesEnLaCarpetaDeDatos, ElArranqueNoEscribeAFueraAtravesDeEllos)
         QTemporaryDir afuera;
         const QString destino = afuera.filePath("destino");
         const QString fuera = QString::fromLatin1(c.fuera);
-        if (fuera == u"/")
+        if (fuera == u"/") {
             ASSERT_TRUE(QDir().mkpath(destino));
-        else if (fuera == u"texto")
+        } else if (fuera == u"texto") {
             escribirFichero(destino, "lo que el usuario guarda fuera\r\n");
-        else if (fuera == u"plantilla") {
+        } else if (fuera == u"plantilla") {
             // A database, but not the template of this version: the start-up renews the template.
             auto otra = db::Database::create(destino);
             otra->execute("CREATE TABLE OTRA (A TEXT)");
             otra->query("PRAGMA journal_mode = DELETE").next();  // read without files beside it
             otra.reset();
             QFile::remove(destino + ".lck");
-        } else if (fuera == u"base")
+        } else if (fuera == u"base") {
             ASSERT_TRUE(QFile::copy(programa.bde(), destino));
+        }
         const QString enlace = datos + "/" + QLatin1String(c.enlace);
         if (QFileInfo(enlace).isDir())
             QDir(enlace).removeRecursively();
@@ -316,8 +320,9 @@ TEST(EnlacesEnLaCarpetaDeDatos, ElArranqueNoEscribeAFueraAtravesDeEllos)
         EXPECT_EQ(contenido(destino), antes);
         EXPECT_EQ(QDir(afuera.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   fuera == u"-" ? QStringList() : QStringList{"destino"});
-        if (fuera == u"/")
+        if (fuera == u"/") {
             EXPECT_TRUE(QDir(destino).isEmpty());
+        }
         if (c.fin == Reemplazado) {
             EXPECT_TRUE(iniciado);
             EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
@@ -330,7 +335,8 @@ TEST(EnlacesEnLaCarpetaDeDatos, ElArranqueNoEscribeAFueraAtravesDeEllos)
             EXPECT_EQ(cajas->last().text, kFinal);
             EXPECT_TRUE(QFileInfo(enlace).isSymLink());
         }
-        if (QLatin1String(c.enlace) == QLatin1String("BDV.mdb"))
+        if (QLatin1String(c.enlace) == QLatin1String("BDV.mdb")) {
             EXPECT_EQ(contenido(enlace), contenido(programa.programa() + "/TESVA_BDE.MDB"));
+        }
     }
 }

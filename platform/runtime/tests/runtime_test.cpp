@@ -881,8 +881,9 @@ TEST(WriteGuard, LinksLeadingOutOfTheDataFolderAreNeverWrittenThrough)
             }
             const Fin fin = kind == WriteKind::Replace ? c.reemplazar : c.cambiar;
             EXPECT_EQ(numero, fin == Rechazado ? int(errPermissionDenied) : 0) << texto.toStdString();
-            if (fin == Rechazado)
+            if (fin == Rechazado) {
                 EXPECT_TRUE(texto.contains("'" + enlace + "'")) << texto.toStdString();
+            }
             EXPECT_EQ(QFileInfo(enlace).isSymLink(), fin != Quitado);
             EXPECT_EQ(rt::testing::readRaw(afuera.filePath("guardado")), "fuera");
             EXPECT_EQ(QDir(afuera.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"guardado"});
