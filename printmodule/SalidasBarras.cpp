@@ -18,6 +18,7 @@
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 
@@ -121,6 +122,7 @@ QString clsSalidas::strCalcularRegistroPDF(clsDeclaracion& p_Declaracion, const 
 void clsSalidas::CopiarFicheroPDF(const QString& p_strFichero)
 {
     rt::ignoreErrors([&] {
+        rt::guardWrite(m_strCarpetaDatos, rt::WriteKind::InPlace);
         QDir().mkpath(m_strCarpetaDatos);
         Principal::booCopiarFichero(p_strFichero, rt::folders::join(m_strCarpetaDatos, QStringLiteral("KDVPDF.txt")));
     });

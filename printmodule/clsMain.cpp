@@ -22,6 +22,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,7 +112,11 @@ bool clsMain::booRealizarDeclaraciones(InterfazProgreso& p_Progreso)
         ConfirmarErrores();
         return false;
     }
-    rt::trap(titulo, [&] { QDir().mkpath(m_Config.strCarpetaDatos); }) || (ok = false);
+    rt::trap(titulo, [&] {
+        // The run's copies go into the data folder's ModImp itself, never where a link puts it.
+        rt::guardWrite(m_Config.strCarpetaDatos, rt::WriteKind::InPlace);
+        QDir().mkpath(m_Config.strCarpetaDatos);
+    }) || (ok = false);
     rt::trap(titulo, [&] {
         Principal::booCopiarFichero(m_Parametros->strFicheroParametros, strRutaDatos(QStringLiteral("KDVPAR.TXT")));
     }) || (ok = false);

@@ -9,6 +9,7 @@
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -225,6 +226,8 @@ QString strObtenerFicheroInternet(std::int32_t p_lngEjercicio, const QString& p_
         if (modelo.isEmpty())
             return;
         const QString carpeta = rt::folders::join(rt::folders::data(), QStringLiteral("Internet"));
+        // The filing file is made in the data folder's Internet itself, never where a link puts it.
+        rt::guardWrite(carpeta, rt::WriteKind::InPlace);
         rt::ignoreErrors([&] { QDir().mkpath(carpeta); });
         clsGesPresentacion gestor;
         resultado = gestor.strNombreFicheroInternet(std::int16_t(p_lngEjercicio), letra, numero,

@@ -17,6 +17,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -444,6 +445,7 @@ void ProcesoImportacion::GrabarRechazado(const NoImportado& r, const QString& li
     const QString identidad = strIdentidad(r);
     rt::ignoreErrors([&] {
         QFile f(strFicheroLog);
+        rt::guardWrite(strFicheroLog, rt::WriteKind::Replace);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
         // A line longer than any record is logged as far as a record goes, and marked.

@@ -1,5 +1,7 @@
 #include "FileCopy.h"
 
+#include "WriteGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,12 @@ void holdWorkFile(int fd)
 
 bool openHeld(QSaveFile& file)
 {
+    // A save file follows a link in its place: one that leads out of the data folder goes first.
+    try {
+        guardWrite(file.fileName(), WriteKind::Replace);
+    } catch (...) {
+        return false;
+    }
     if (!file.open(QIODevice::WriteOnly))
         return false;
     holdWorkFile(file.handle());

@@ -2,8 +2,10 @@
 
 #include "JetSql.h"
 #include "runtime/Error.h"
+#include "runtime/WriteGuard.h"
 
 #include <cstring>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cmath>
@@ -81,6 +83,7 @@ QString standardText(int number)
                               "duplicados en el índice, clave principal o relación.");
     case errNoCurrentRecord: return QStringLiteral("No hay ningún registro activo.");
     case errFileNotFound: return QStringLiteral("No se encuentra el archivo.");
+    case errDiskFull: return QStringLiteral("No hay suficiente espacio en el disco.");
     case errReadOnly:
         return QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
     case errFileInUse: return QStringLiteral("No se pudo usar el archivo; ya está en uso.");
@@ -104,13 +107,36 @@ QString standardText(int number)
 }
 
 namespace {
+// Whether a failed write ran out of room: the disk full, or a file past the size the process may
+// write (which the engine tells as an I/O error).
+bool noRoom(int code, int systemErrno)
+{
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE)
+        return true;
+    return primary == SQLITE_IOERR && (systemErrno == ENOSPC || systemErrno == EFBIG || systemErrno == EDQUOT);
+}
+
+// The system error of the engine call that just failed (errno set to 0 before it): the failed
+// write's own when it ran out of room (the engine keeps none for the files beside a database),
+// else the one the engine kept.
+int systemError(sqlite3* db)
+{
+    const int e = errno;
+    if (e == ENOSPC || e == EFBIG || e == EDQUOT)
+        return e;
+    return db ? sqlite3_system_errno(db) : 0;
+}
+
 // The engine error number of an SQLite result code and message.
-int engineNumber(int code, const QString& message, const QString& sql)
+int engineNumber(int code, const QString& message, const QString& sql, int systemErrno = 0)
 {
     int number = errEngineReserved;
     const int primary = code & 0xFF;
     if (message.startsWith(u'#') && message.size() > 5 && message.mid(1, 4).toInt() > 0) {
         number = message.mid(1, 4).toInt();
+    } else if (noRoom(code, systemErrno)) {
+        number = errDiskFull;
     } else if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE) {
         number = errDuplicateKey;
     } else if (code == SQLITE_CONSTRAINT_FOREIGNKEY) {
@@ -136,9 +162,9 @@ int engineNumber(int code, const QString& message, const QString& sql)
 }
 } // namespace
 
-void raiseSqlite(int code, const QString& message, const QString& sql)
+void raiseSqlite(int code, const QString& message, const QString& sql, int systemErrno)
 {
-    const int number = engineNumber(code, message, sql);
+    const int number = engineNumber(code, message, sql, systemErrno);
     QString description = standardText(number);
     if (!message.isEmpty() && !message.startsWith(u'#'))
         description += QStringLiteral(" (") + message + u')';
@@ -183,12 +209,13 @@ Cursor::~Cursor()
 
 bool Cursor::next()
 {
+    errno = 0;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
+    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql, systemError(m_db));
 }
 
 int Cursor::fieldCount() const { return sqlite3_column_count(m_stmt); }
@@ -297,10 +324,32 @@ const rt::Variant& Recordset::value(const QString& name) const
 // ---------------------------------------------------------------- Database
 
 namespace {
+// The files the engine keeps beside a database (its journal, shared memory and lock files) follow
+// the rule of the data folder's writes as files made anew.
+void guardCompanions(const QString& path)
+{
+    for (const char* companion : {"-wal", "-shm", "-journal", ".lck"})
+        rt::guardWrite(path + QLatin1String(companion), rt::WriteKind::Replace);
+}
+
 [[noreturn]] void unrecognised(const QString& path)
 {
     rt::throwError(errUnrecognizedFormat, standardText(errUnrecognizedFormat) +
                                               QStringLiteral(" (El archivo '%1' no es una base de datos.)").arg(path));
+}
+
+// Raises again the error being handled while a database that is there was opened: a full or
+// read-only disk is told by its own text, naming the file. (A file the engine could not open
+// beside it, its shared memory, in a folder that cannot be written is the read-only disk.)
+[[noreturn]] void failedOpening(const QString& path)
+{
+    rt::CaughtError e = rt::currentError();
+    if (e.number == errFileNotFound &&
+        ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0)
+        e.number = errReadOnly;
+    if (e.number == errDiskFull || e.number == errReadOnly)
+        rt::throwError(e.number, standardText(e.number) + QStringLiteral(" ('%1')").arg(path));
+    throw;
 }
 } // namespace
 
@@ -315,34 +364,46 @@ std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bo
     // connections of this process.
     if (info.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() == 0)
         unrecognised(path);
+    // A database opened writable is changed where it is: never through a link leading out of the
+    // data folder.
+    if (!readOnly)
+        rt::guardWrite(path, rt::WriteKind::InPlace);
+    guardCompanions(path);
     std::shared_ptr<Database> d(new Database);
     d->m_path = path;
     d->m_exclusive = exclusive;
     d->m_readOnly = readOnly;
     d->m_lockFd = takeLock(path, exclusive);
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    errno = 0;
     const int rc = sqlite3_open_v2(utf8(path).constData(), &d->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = d->m_db ? QString::fromUtf8(sqlite3_errmsg(d->m_db)) : QString();
+        const int sistema = systemError(d->m_db);
         d->close();
-        raiseSqlite(rc, msg, {});
+        try {
+            raiseSqlite(rc, msg, {}, sistema);
+        } catch (...) {
+            failedOpening(path);
+        }
     }
     sqlite3_extended_result_codes(d->m_db, 1);
     sqlite3_busy_timeout(d->m_db, kBusyTimeoutMs);
     jet::registerOn(d->m_db);
     // The first statements read the file's header: a file that is no database fails here,
-    // before anything is written to it, and is named.
+    // before anything is written to it, and is named. The engine's files beside it are made
+    // then: a disk that is full or read-only fails here too.
     try {
         d->runTranslated(QStringLiteral("PRAGMA foreign_keys = ON"));
         d->query(QStringLiteral("SELECT count(*) FROM sqlite_master")).next();
+        if (!readOnly)
+            d->query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
     } catch (...) {
-        if (rt::currentError().number != errUnrecognizedFormat)
-            throw;
         d->close();
-        unrecognised(path);
+        if (rt::currentError().number == errUnrecognizedFormat)
+            unrecognised(path);
+        failedOpening(path);
     }
-    if (!readOnly)
-        d->query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
     return d;
 }
 
@@ -350,6 +411,8 @@ std::shared_ptr<Database> Database::create(const QString& path)
 {
     if (QFileInfo::exists(path))
         rt::throwError(errDatabaseExists, standardText(errDatabaseExists) + QStringLiteral(" (") + path + u')');
+    rt::guardWrite(path, rt::WriteKind::Replace);
+    guardCompanions(path);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(utf8(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString();
@@ -386,7 +449,7 @@ void Database::requireOpen() const
 void Database::fail(int rc, const QString& sql) const
 {
     (void)rc;
-    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql, systemError(m_db));
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql, const char** tail) const
@@ -394,6 +457,7 @@ sqlite3_stmt* Database::prepare(const QString& sql, const char** tail) const
     const QByteArray b = utf8(sql);
     sqlite3_stmt* stmt = nullptr;
     const char* rest = nullptr;
+    errno = 0;
     const int rc = sqlite3_prepare_v2(m_db, b.constData(), int(b.size()), &stmt, &rest);
     if (rc != SQLITE_OK)
         fail(rc, sql);
@@ -497,18 +561,20 @@ bool Database::runCached(const QString& sql, const QString& skeleton, const std:
     for (std::size_t i = 0; i < values.size(); ++i)
         bindValue(stmt, int(i) + 1, values[i]);
     int rc;
+    errno = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(m_db);
+        const int sistema = systemError(m_db);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         if (failure) {
-            *failure = engineNumber(code, msg, sql);
+            *failure = engineNumber(code, msg, sql, sistema);
             return true;
         }
-        raiseSqlite(code, msg, sql);
+        raiseSqlite(code, msg, sql, sistema);
     }
     // Every use binds all of the statement's parameters, so the last ones need no clearing.
     sqlite3_reset(stmt);
@@ -533,12 +599,14 @@ void Database::runEach(const QString& sql)
     while (p < end) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
+        errno = 0;
         int rc = sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail);
         if (rc != SQLITE_OK) {
             const int code = sqlite3_extended_errcode(m_db);
+            const int sistema = systemError(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             rollbackWrap();
-            raiseSqlite(code, msg, sql);
+            raiseSqlite(code, msg, sql, sistema);
         }
         p = tail;
         if (!stmt)
@@ -552,14 +620,16 @@ void Database::runEach(const QString& sql)
                 wrapped = true;
             }
         }
+        errno = 0;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
             const int code = sqlite3_extended_errcode(m_db);
+            const int sistema = systemError(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_finalize(stmt);
             rollbackWrap();
-            raiseSqlite(code, msg, sql);
+            raiseSqlite(code, msg, sql, sistema);
         }
         sqlite3_finalize(stmt);
     }
@@ -578,13 +648,15 @@ void Database::attach(const std::vector<QString>& paths, std::vector<QString>& a
         sqlite3_stmt* stmt = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
         const QByteArray b = utf8(paths[i]);
         sqlite3_bind_text(stmt, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        errno = 0;
         const int rc = sqlite3_step(stmt);
+        const int sistema = systemError(m_db);
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) {
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             detach(aliases);
-            raiseSqlite(code, msg, {});
+            raiseSqlite(code, msg, {}, sistema);
         }
         aliases.push_back(alias);
     }

@@ -36,6 +36,7 @@ enum EngineError : int {
     errEngineReserved = 3000,     // any failure without a number of its own
     errDuplicateKey = 3022,
     errFileNotFound = 3024,
+    errDiskFull = 3026,           // no room left on the disk (or past the size a file may take)
     errReadOnly = 3027,
     errFileInUse = 3045,
     errTooFewParameters = 3061,   // a statement names a column the tables lack
@@ -211,7 +212,8 @@ private:
 };
 using DatabaseRef = std::shared_ptr<Database>;
 
-// Raises the engine error for an SQLite result code and message (used by the layer itself).
-[[noreturn]] void raiseSqlite(int extendedCode, const QString& message, const QString& sql);
+// Raises the engine error for an SQLite result code and message (used by the layer itself);
+// `systemErrno` is the failed system call's error, where the engine kept one.
+[[noreturn]] void raiseSqlite(int extendedCode, const QString& message, const QString& sql, int systemErrno = 0);
 
 } // namespace db

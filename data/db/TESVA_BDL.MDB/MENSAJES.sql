@@ -43,6 +43,8 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
 ('CLS', 4, 'Hay una persona registrada con este NIF. ¿Desea utilizar sus datos?', 'Badago IFZ hau duen pertsona erregistratu bat. Haren datuak erabili nahi dituzu?'),
 ('CLS', 5, 'El NIF del perceptor no puede ser el del declarante.', 'Hartzailearen IFZ ezin da aitortzailearena izan.'),
 ('CLS', 7, 'El NIF del declarante no puede ser el de uno de sus perceptores.', 'Aitortzailearen IFZ ezin da bere hartzaileetako batena izan.'),
+('CLS', 44, 'No se han podido grabar los datos.', 'Ezin izan dira datuak grabatu.'),
+('CLS', 45, 'No queda espacio en el disco de la carpeta de los datos:', 'Ez dago lekurik datuen karpetako diskoan:'),
 ('GRP', 1, 'Presentador', 'Aurkezlea'),
 ('GRP', 2, 'Declarante', 'Aitortzailea'),
 ('GRP', 3, 'Perceptores', 'Hartzaileak'),
