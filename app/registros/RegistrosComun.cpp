@@ -172,8 +172,9 @@ bool Transaccion::terminar(bool ok)
     m_propia = false;
     if (ok && rt::ignoreErrors([&] { m_base->commitTrans(); }))
         return true;
-    // A commit that failed leaves the transaction open: it is undone.
-    if (m_base->handle() && !sqlite3_get_autocommit(m_base->handle()))
+    // A commit that failed leaves the transaction open: it is undone. One the engine undid by
+    // itself is ended all the same, so that the connection takes statements again.
+    if (m_base->handle() && (!sqlite3_get_autocommit(m_base->handle()) || m_base->transactionLost()))
         rt::ignoreErrors([&] { m_base->rollback(); });
     return false;
 }

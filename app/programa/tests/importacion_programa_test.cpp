@@ -23,6 +23,7 @@
 #include "B_Utilidades_Comun.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
+#include "testing/SmallDisk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,26 +52,33 @@ namespace {
 
 const QString kPrograma = QStringLiteral(TESVA_PROGRAM_FOLDER);
 
+// Where an installation keeps its data and temporary files when they are not "datos" and
+// "tmp" of its own folder (a small disk).
+struct Carpetas {
+    QString datos, temporal;
+};
+
 // The folders of one installation under `raiz`; the program folder is the shipped one.
-void apuntar(const QString& raiz)
+void apuntar(const QString& raiz, const Carpetas& movidas = {})
 {
     using namespace rt::folders;
     setOverride(Kind::Program, kPrograma);
-    setOverride(Kind::Data, raiz + "/datos");
+    setOverride(Kind::Data, movidas.datos.isEmpty() ? raiz + "/datos" : movidas.datos);
     setOverride(Kind::Config, raiz + "/config");
     setOverride(Kind::Windows, raiz + "/windows");
     setOverride(Kind::System, raiz + "/system");
-    setOverride(Kind::Temp, raiz + "/tmp");
+    setOverride(Kind::Temp, movidas.temporal.isEmpty() ? raiz + "/tmp" : movidas.temporal);
 }
 
 // A local installation past its first run, with the shipped empty data.
-void instalar(const QString& raiz)
+void instalar(const QString& raiz, const Carpetas& movidas = {})
 {
     QDir(raiz).removeRecursively();
     for (const char* d : {"datos", "config", "windows", "system", "tmp"})
         QDir().mkpath(raiz + "/" + d);
+    const QString datos = movidas.datos.isEmpty() ? raiz + "/datos" : movidas.datos;
     for (const char* f : {"TESVA_BDE.MDB", "XW03RED.MDB"}) {
-        const QString destino = raiz + "/datos/" + f;
+        const QString destino = datos + "/" + f;
         ASSERT_TRUE(QFile::copy(kPrograma + "/" + f, destino)) << f;
         QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -95,9 +103,9 @@ void copiarArbol(const QString& origen, const QString& destino)
 // The program started over an installation, with its main window loaded (not shown).
 class Programa {
 public:
-    explicit Programa(const QString& raiz)
+    explicit Programa(const QString& raiz, const Carpetas& movidas = {})
     {
-        apuntar(raiz);
+        apuntar(raiz, movidas);
         shelltest::ArranqueSinVentana a(ctx, dialogos);
         arrancado = a.Main();
         mdi = std::make_unique<Mdi>(ctx, std::make_shared<FabricaBibliotecasPrograma>(ctx));
@@ -140,6 +148,7 @@ struct Resultado {
     bool opcionOfrecida = false; // the add/replace choice of step 2 was enabled
     QStringList textos;          // the list of step 3
     QStringList noImportados;    // the records step 3 names as not stored
+    QString final, resumen;      // the heading of step 3 and its counts
 };
 
 void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
@@ -179,6 +188,9 @@ void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
         r.textos << v.lstErrores()->item(i)->text();
     for (int i = 0; i < v.lstNoImportados()->count(); ++i)
         r.noImportados << v.lstNoImportados()->item(i)->text();
+    if (auto* l = v.findChild<QLabel*>(QStringLiteral("lbl_9")))
+        r.final = l->text();
+    r.resumen = v.lblResumen()->text();
 }
 
 // The import command of the main window, its wizard driven as soon as it shows and closed.
@@ -246,11 +258,11 @@ class ImportacionPrograma : public ::testing::Test {
 protected:
     void SetUp() override { empezar(raiz()); }
     // A new installation in `carpeta` with its presenter, and the program started on it.
-    void empezar(const QString& carpeta)
+    void empezar(const QString& carpeta, const Carpetas& movidas = {})
     {
         programa.reset();
-        instalar(carpeta);
-        programa = std::make_unique<Programa>(carpeta);
+        instalar(carpeta, movidas);
+        programa = std::make_unique<Programa>(carpeta, movidas);
         ASSERT_TRUE(programa->arrancado);
         ASSERT_TRUE(prueba::grabarPresentador(programa->ctx));
         cajas->clear();
@@ -715,4 +727,76 @@ TEST(KillSweep, AnImportKilledWhileItStoresLeavesTheDataAsBeforeOrAsAfter)
     EXPECT_EQ(r.mixed, 0);
     EXPECT_TRUE(r.faults.isEmpty()) << ks::describe(r).toStdString();
     std::printf("%s\n", qPrintable(ks::describe(r)));
+}
+
+namespace {
+
+// A valid NIF of a number.
+QString nif(int n)
+{
+    return QStringLiteral("%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(QChar::fromLatin1("TRWAGMYFPDXBNJZSQVHLCKE"[n % 23]));
+}
+
+// One declarant with `n` perceptors of their own NIFs.
+QByteArray ficheroGrande(int n)
+{
+    QStringList l{declarante("A48000012", "INDUSTRIAS UNO SA")};
+    for (int i = 1; i <= n; ++i)
+        l << registro("2", {{"NIF_DECLARANTE", "A48000012"}, {"NIF_PERCEPTOR", nif(10000000 + i)},
+                            {"NOMBRE_PERCEPTOR", QStringLiteral("PERCEPTOR NUMERO %1").arg(i)}, {"PROVINCIA_COD", "48"},
+                            {"MODALIDAD", "1"}, {"RDTOS_CAP_MOB", "000000000010000"},
+                            {"BASE_RET_IC", "000000000010000"}, {"RET", "01500"}, {"RET_IC", "000000000001500"},
+                            {"EJ_DEVENGO", "2002"}});
+    return lineas(l);
+}
+
+} // namespace
+
+// The data folder on a small disk that fills while the import stores: whether the engine
+// fails at the commit or undoes the transaction part-way, nothing of the file is stored and
+// no later group is stored outside the transaction; the last page says the import failed and
+// why, in the user's language, with no box in the middle and no record counted as imported.
+// Once there is room again, the next import stores.
+TEST_F(ImportacionPrograma, AnImportThatMeetsAFullDataDiskStoresNothingAndSaysWhy)
+{
+    const struct {
+        const char* idioma;
+        qint64 libre;
+        int perceptores;
+    } casos[] = {{"C", 256 * 1024, 2000}, {"E", 256 * 1024, 2000}, {"C", 1536 * 1024, 20000}};
+    for (const auto& c : casos) {
+        const std::string caso = std::string(c.idioma) + " " + std::to_string(c.perceptores);
+        const bool eus = *c.idioma == 'E';
+        rt::testing::SmallDisk disco(3 * 1024 * 1024, 3 * 1024 * 1024);
+        empezar(dir.filePath(QStringLiteral("lleno-%1-%2").arg(c.idioma).arg(c.perceptores)),
+                Carpetas{disco.path(), {}});
+        programa->mdi->setStrIdioma(QString::fromLatin1(c.idioma));
+        const QStringList antes = tablas();
+        Eleccion e(fichero(ficheroGrande(c.perceptores)));
+        e.antesDelPaso3 = [&] {
+            disco.leaveFree(c.libre);
+            disco.arm();
+        };
+        e.despuesDelPaso3 = [&] { disco.disarm(); };
+        const Resultado r = importar(*programa->mdi, e);
+        ASSERT_EQ(r.paso, 3) << caso;
+        const QStringList despues = tablas();
+        EXPECT_EQ(despues.size(), antes.size()) << caso;
+        EXPECT_EQ(despues.mid(0, 5), antes.mid(0, 5)) << caso;
+        EXPECT_EQ(r.final, eus ? "Ezin izan da inportazioa osatu: ez da fitxategiko daturik gorde."
+                               : "La importación no se ha podido completar: no se ha guardado ningún dato del fichero.")
+            << caso;
+        EXPECT_EQ(r.resumen, (eus ? QStringLiteral("Ez dago lekurik datuen karpetaren diskoan (%1).")
+                                  : QStringLiteral("No queda espacio en el disco de la carpeta de los datos (%1)."))
+                                 .arg(disco.path()))
+            << caso;
+        EXPECT_TRUE(r.noImportados.isEmpty()) << caso << texto(r.noImportados);
+        EXPECT_EQ(cajas->count(), 0u) << caso << texto(cajas->texts());
+
+        disco.leaveFree(2 * 1024 * 1024);
+        const Resultado otra = importar(*programa->mdi, Eleccion(fichero(ficheroDeclarante())));
+        EXPECT_EQ(otra.final, eus ? "Inportazioa amaitu da." : "La importación ha terminado.") << caso;
+        EXPECT_EQ(regtest::valor(programa->ctx, "SELECT COUNT(*) FROM PERCEPTOR"), "3") << caso;
+        cajas->clear();
+    }
 }
