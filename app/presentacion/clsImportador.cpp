@@ -400,7 +400,8 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
         const QString nombre = rt::trim(texto(go, "PERCEPTOR", "NOMBRE", *per));
         const QString nombreRep = rt::trim(texto(go, "PERCEPTOR", "NOMBRE_REP", *per));
         bool rechazar = nif.isEmpty() || (nombre.isEmpty() && nombreRep.isEmpty());
-        faltan(nif, nombre.isEmpty() && nombreRep.isEmpty(), 73);
+        // Without a NIF the object takes no name either: the record tells whether it has one.
+        faltan(nif, rt::trim(gastos ? valorEn(*mac, 7) : texto(go, "REG_PERCEPTOR", "NOMBRE", *reg)).isEmpty(), 73);
         if (gastos) {
             rt::Variant g = rt::Amount();
             go.RecuperarValor(QStringLiteral("PERCEPTOR"), QStringLiteral("GASTOS"), g, *per);

@@ -5,6 +5,8 @@
 
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace importacion {
 
@@ -36,8 +38,12 @@ void GruposAceptados::clear()
 
 bool GruposAceptados::fallo(const QFileDevice* spool)
 {
-    m_sinEspacio = spool && spool->error() == QFileDevice::ResourceError;
-    m_error = spool ? spool->errorString() : QString();
+    // A write that the disk takes only in part is not told apart by the file's own error: the
+    // system's, of the write that failed just now, tells it. A write past the size the process
+    // may write fails as one on a full disk does.
+    const int sistema = errno;
+    m_sinEspacio = sistema == ENOSPC || sistema == EFBIG || (spool && spool->error() == QFileDevice::ResourceError);
+    m_error = sistema != 0 ? QString::fromLocal8Bit(std::strerror(sistema)) : spool ? spool->errorString() : QString();
     return false;
 }
 

@@ -628,7 +628,9 @@ void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea,
 
 QString ProcesoImportacion::strFalloTemporal(bool leyendo) const
 {
-    const QString carpeta = rt::folders::temp();
+    QString carpeta = rt::folders::temp();
+    if (carpeta.size() > 1 && carpeta.endsWith(u'/'))
+        carpeta.chop(1);
     if (leyendo)
         return mensaje(m_gestor, "M_TEMPORAL_LEER",
                        QStringLiteral("No se han podido leer de la carpeta temporal (%1) los registros que se guardaron "

@@ -136,7 +136,7 @@ struct Eleccion {
     bool declarantes = true, perceptores = true, gastos = true;
     QString declaranteDeLista;   // the held declarant chosen when the declarants are not ticked
     int modo = -1;               // step 2: 0 add, 1 replace, -1 leave the choice alone
-    std::function<void()> antesDelPaso3, despuesDelPaso3;
+    std::function<void()> antesDelPaso1, despuesDelPaso1, antesDelPaso3, despuesDelPaso3;
 };
 
 // What the wizard showed.
@@ -149,6 +149,7 @@ struct Resultado {
     QStringList textos;          // the list of step 3
     QStringList noImportados;    // the records step 3 names as not stored
     QString final, resumen;      // the heading of step 3 and its counts
+    bool siguiente = false;      // step 1 offered to go on
 };
 
 void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
@@ -159,7 +160,11 @@ void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
     v.chkDatos(2)->setChecked(e.gastos);
     if (!e.declaranteDeLista.isEmpty())
         v.cboDatos(0)->setCurrentIndex(v.cboDatos(0)->findText(e.declaranteDeLista));
+    if (e.antesDelPaso1)
+        e.antesDelPaso1();
     v.cmd(1)->click();
+    if (e.despuesDelPaso1)
+        e.despuesDelPaso1();
     r.paso = v.lngPaso();
     if (r.paso != 1)
         return;
@@ -171,6 +176,7 @@ void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
                             .arg(f.erroneos)
                             .arg(f.rechazados);
     r.otros = v.lblRechazadosOtros()->text();
+    r.siguiente = v.cmd(1)->isEnabled();
     v.cmd(1)->click();
     r.paso = v.lngPaso();
     if (r.paso != 2)
@@ -798,5 +804,104 @@ TEST_F(ImportacionPrograma, AnImportThatMeetsAFullDataDiskStoresNothingAndSaysWh
         EXPECT_EQ(otra.final, eus ? "Inportazioa amaitu da." : "La importación ha terminado.") << caso;
         EXPECT_EQ(regtest::valor(programa->ctx, "SELECT COUNT(*) FROM PERCEPTOR"), "3") << caso;
         cajas->clear();
+    }
+}
+
+// The temporary folder fills while the file is read, part-way through it or with the last
+// record read: one box says so, in the user's language, naming the folder; the reading stops,
+// nothing is offered for the import, nothing is stored and the wizard closes.
+TEST_F(ImportacionPrograma, ATemporaryFolderThatFillsWhileTheFileIsReadStopsTheReadingWithOneBox)
+{
+    const struct {
+        const char* idioma;
+        qint64 libre;
+        int perceptores;
+    } casos[] = {{"C", 64 * 1024, 2000}, {"E", 4 * 1024, 16}};
+    for (const auto& c : casos) {
+        const std::string caso = std::string(c.idioma) + " " + std::to_string(c.perceptores);
+        rt::testing::SmallDisk disco(1024 * 1024, 1024 * 1024);
+        empezar(dir.filePath(QStringLiteral("temporal-%1").arg(c.idioma)), Carpetas{{}, disco.path()});
+        programa->mdi->setStrIdioma(QString::fromLatin1(c.idioma));
+        const QStringList antes = tablas();
+        Eleccion e(fichero(ficheroGrande(c.perceptores)));
+        e.antesDelPaso1 = [&] {
+            disco.leaveFree(c.libre);
+            disco.arm();
+        };
+        e.despuesDelPaso1 = [&] { disco.disarm(); };
+        const Resultado r = importar(*programa->mdi, e);
+        EXPECT_EQ(r.paso, 1) << caso;
+        EXPECT_FALSE(r.siguiente) << caso;
+        ASSERT_EQ(cajas->count(), 2u) << caso << texto(cajas->texts());  // the box, then leaving
+        const QString caja = cajas->texts()[0];
+        const bool eus = *c.idioma == 'E';
+        EXPECT_TRUE(caja.startsWith(eus ? "Ezin izan da fitxategitik irakurritakoa aldi baterako karpetan ("
+                                        : "No se ha podido guardar en la carpeta temporal (") &&
+                    caja.contains(disco.path() + ")") && caja.contains(eus ? "ez dago lekurik" : "no queda espacio"))
+            << caso << caja.toStdString();
+        // The record that could not be kept counts as rejected: the row's counts still add up.
+        ASSERT_EQ(r.contadores.size(), 3) << caso;
+        const QStringList perceptores = r.contadores[1].mid(r.contadores[1].indexOf(' ') + 1).split('/');
+        EXPECT_EQ(perceptores[0].toInt(), perceptores[1].toInt() + perceptores[2].toInt() + perceptores[3].toInt())
+            << caso << r.contadores[1].toStdString();
+        EXPECT_EQ(tablas(), antes) << caso;
+        cajas->clear();
+    }
+}
+
+// The last page names every record of the file that was not stored and counts them as it names
+// them, entity by entity, those of no entity as others: the lines rejected on reading, each
+// with what is wrong with it, and the records the program refused to store. In both languages.
+TEST_F(ImportacionPrograma, TheLastPageCountsTheRecordsItNamesAndSaysWhatIsWrongWithEach)
+{
+    const auto p = [](const char* nifDeclarante, const char* nif, const char* nombre) {
+        return registro("2", {{"NIF_DECLARANTE", nifDeclarante}, {"NIF_PERCEPTOR", nif}, {"NOMBRE_PERCEPTOR", nombre},
+                              {"PROVINCIA_COD", "48"}, {"MODALIDAD", "1"}, {"EJ_DEVENGO", "2002"}});
+    };
+    const QByteArray contenido = lineas({
+        declarante("A48000012", "INDUSTRIAS UNO SA"),
+        p("A48000012", "11111111H", "ALFA ALFA JON"),
+        p("B48000020", "22222222J", "BETA BETA MIREN"),  // another declarant's
+        p("", "33333333P", "GAMMA GAMMA IKER"),          // of no declarant
+        p("A48000012", "", "DELTA DELTA ANE"),           // no NIF
+        p("A48000012", "55555555K", ""),                 // no name
+        "BASURA",
+        p("A48000012", "11111111H", "ALFA ALFA JON"),    // held already when it is stored
+    });
+    for (const char* idioma : {"C", "E"}) {
+        const bool eus = *idioma == 'E';
+        empezar(dir.filePath(QStringLiteral("nombrados-%1").arg(idioma)));
+        programa->mdi->setStrIdioma(QString::fromLatin1(idioma));
+        const Resultado r = importar(*programa->mdi, Eleccion(fichero(contenido)));
+        ASSERT_EQ(r.paso, 3) << idioma << texto(cajas->texts());
+        const QString linea = eus ? "Lerroa" : "Línea";
+        const QString perceptor = eus ? "Hartzailea" : "Perceptor";
+        const QStringList esperados{
+            QStringLiteral("%1 3 · %2 · 22222222J · BETA BETA MIREN: ").arg(linea, perceptor) +
+                (eus ? "Erregistroko aitortzailearen IFZa (B48000020) ez da aurreko aitortzailearena (A48000012)."
+                     : "El NIF del declarante del registro (B48000020) no es el del declarante al que sigue "
+                       "(A48000012)."),
+            QStringLiteral("%1 4 · %2 · 33333333P · GAMMA GAMMA IKER: ").arg(linea, perceptor) +
+                (eus ? "Erregistroak ez du aitortzailearen IFZrik." : "El registro no lleva el NIF del declarante."),
+            QStringLiteral("%1 5 · %2 · DELTA DELTA ANE: ").arg(linea, perceptor) +
+                (eus ? "Erregistroak ez du hartzailearen IFZrik, ezta haren legezko ordezkariarenik ere."
+                     : "El registro no lleva el NIF del perceptor ni el de su representante legal."),
+            QStringLiteral("%1 6 · %2 · 55555555K: ").arg(linea, perceptor) +
+                (eus ? "Erregistroak ez ditu abizenak eta izena edo sozietatearen izena."
+                     : "El registro no lleva los apellidos y nombre o la razón social."),
+            QStringLiteral("%1 7: ").arg(linea) +
+                (eus ? "Erregistroak ez du formatu ezagunik." : "El registro no tiene un formato conocido."),
+            QStringLiteral("%1 8 · %2 · 11111111H · ALFA ALFA JON: ").arg(linea, perceptor) +
+                (eus ? "Badago datu hauek dituen hartzaile bat." : "Ya existe un perceptor con estos datos."),
+        };
+        EXPECT_EQ(r.noImportados, esperados) << idioma << texto(r.noImportados);
+        EXPECT_EQ(r.resumen.split('\n'),
+                  eus ? QStringList({"Inportatutako datuak:", "    Aitortzaileak: 1", "    Hartzaileak: 1",
+                                     "    Gastuak: 0", "Inportatu gabeko datuak:", "    Hartzaileak: 5",
+                                     "    Besteak: 1"})
+                      : QStringList({"Datos importados:", "    Declarantes: 1", "    Perceptores: 1", "    Gastos: 0",
+                                     "Datos no importados:", "    Perceptores: 5", "    Otros: 1"}))
+            << idioma << r.resumen.toStdString();
+        EXPECT_EQ(cajas->count(), 0u) << idioma << texto(cajas->texts());
     }
 }
