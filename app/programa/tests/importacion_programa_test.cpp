@@ -300,6 +300,9 @@ protected:
                       "VALUES (2, 'A48000012', '44444444A', 0, 70, 10.5)");
     }
     std::string texto(const QStringList& l) const { return l.join(" / ").toStdString(); }
+    // A new installation named `nombre` with folders moved (onto a small disk), the program in
+    // `idioma`, and the choice of a file of one declarant with `perceptores` perceptors.
+    Eleccion enDisco(const QString& nombre, const char* idioma, const Carpetas& movidas, int perceptores);
 
     QTemporaryDir dir;
     rt::ScopedRecordingBoxes cajas;
@@ -743,6 +746,17 @@ QString nif(int n)
     return QStringLiteral("%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(QChar::fromLatin1("TRWAGMYFPDXBNJZSQVHLCKE"[n % 23]));
 }
 
+// The small disk keeps `libre` bytes free while the step between the two hooks runs.
+void llenoDurante(rt::testing::SmallDisk& disco, qint64 libre, std::function<void()>& antes,
+                  std::function<void()>& despues)
+{
+    antes = [&disco, libre] {
+        disco.leaveFree(libre);
+        disco.arm();
+    };
+    despues = [&disco] { disco.disarm(); };
+}
+
 // One declarant with `n` perceptors of their own NIFs.
 QByteArray ficheroGrande(int n)
 {
@@ -754,6 +768,14 @@ QByteArray ficheroGrande(int n)
                             {"BASE_RET_IC", "000000000010000"}, {"RET", "01500"}, {"RET_IC", "000000000001500"},
                             {"EJ_DEVENGO", "2002"}});
     return lineas(l);
+}
+
+Eleccion ImportacionPrograma::enDisco(const QString& nombre, const char* idioma, const Carpetas& movidas,
+                                      int perceptores)
+{
+    empezar(dir.filePath(nombre), movidas);
+    programa->mdi->setStrIdioma(QString::fromLatin1(idioma));
+    return Eleccion(fichero(ficheroGrande(perceptores)));
 }
 
 } // namespace
@@ -774,16 +796,10 @@ TEST_F(ImportacionPrograma, AnImportThatMeetsAFullDataDiskStoresNothingAndSaysWh
         const std::string caso = std::string(c.idioma) + " " + std::to_string(c.perceptores);
         const bool eus = *c.idioma == 'E';
         rt::testing::SmallDisk disco(3 * 1024 * 1024, 3 * 1024 * 1024);
-        empezar(dir.filePath(QStringLiteral("lleno-%1-%2").arg(c.idioma).arg(c.perceptores)),
-                Carpetas{disco.path(), {}});
-        programa->mdi->setStrIdioma(QString::fromLatin1(c.idioma));
+        Eleccion e = enDisco(QStringLiteral("lleno-%1-%2").arg(c.idioma).arg(c.perceptores), c.idioma,
+                             Carpetas{disco.path(), {}}, c.perceptores);
         const QStringList antes = tablas();
-        Eleccion e(fichero(ficheroGrande(c.perceptores)));
-        e.antesDelPaso3 = [&] {
-            disco.leaveFree(c.libre);
-            disco.arm();
-        };
-        e.despuesDelPaso3 = [&] { disco.disarm(); };
+        llenoDurante(disco, c.libre, e.antesDelPaso3, e.despuesDelPaso3);
         const Resultado r = importar(*programa->mdi, e);
         ASSERT_EQ(r.paso, 3) << caso;
         const QStringList despues = tablas();
@@ -820,15 +836,10 @@ TEST_F(ImportacionPrograma, ATemporaryFolderThatFillsWhileTheFileIsReadStopsTheR
     for (const auto& c : casos) {
         const std::string caso = std::string(c.idioma) + " " + std::to_string(c.perceptores);
         rt::testing::SmallDisk disco(1024 * 1024, 1024 * 1024);
-        empezar(dir.filePath(QStringLiteral("temporal-%1").arg(c.idioma)), Carpetas{{}, disco.path()});
-        programa->mdi->setStrIdioma(QString::fromLatin1(c.idioma));
+        Eleccion e = enDisco(QStringLiteral("temporal-%1").arg(c.idioma), c.idioma, Carpetas{{}, disco.path()},
+                             c.perceptores);
         const QStringList antes = tablas();
-        Eleccion e(fichero(ficheroGrande(c.perceptores)));
-        e.antesDelPaso1 = [&] {
-            disco.leaveFree(c.libre);
-            disco.arm();
-        };
-        e.despuesDelPaso1 = [&] { disco.disarm(); };
+        llenoDurante(disco, c.libre, e.antesDelPaso1, e.despuesDelPaso1);
         const Resultado r = importar(*programa->mdi, e);
         EXPECT_EQ(r.paso, 1) << caso;
         EXPECT_FALSE(r.siguiente) << caso;
