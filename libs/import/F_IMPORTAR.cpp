@@ -351,9 +351,10 @@ void F_IMPORTAR::Importar()
         m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_FINAL_IMPORTACION")));
         // What was stored, entity by entity.
         resumen << strObtenerMensaje(QStringLiteral("M_IMPORTADOS"));
-        for (const importacion::FilaProceso& f : m_proceso->filas)
-            resumen << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural,
-                                                         importacion::strAgrupado(m_proceso->lngImportados(f.entidad->strNombre)));
+        for (const importacion::FilaProceso& f : m_proceso->filas) {
+            const std::int32_t n = m_proceso->lngImportados(f.entidad->strNombre);
+            resumen << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural, importacion::strAgrupado(n));
+        }
     }
     // Every record of the file that was not stored, counted by entity as the list below names
     // it: rejected when the file was read, or refused by the program when it was stored.

@@ -134,9 +134,7 @@ int engineNumber(int code, const QString& message, const QString& sql)
     }
     return number;
 }
-} // namespace
 
-namespace {
 // The description of an engine error: its standard text and the engine's own message.
 QString description(int number, const QString& message)
 {

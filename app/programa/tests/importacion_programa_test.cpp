@@ -743,7 +743,8 @@ namespace {
 // A valid NIF of a number.
 QString nif(int n)
 {
-    return QStringLiteral("%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(QChar::fromLatin1("TRWAGMYFPDXBNJZSQVHLCKE"[n % 23]));
+    static const char kLetras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+    return QStringLiteral("%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(QChar::fromLatin1(kLetras[n % 23]));
 }
 
 // The small disk keeps `libre` bytes free while the step between the two hooks runs.
@@ -805,8 +806,9 @@ TEST_F(ImportacionPrograma, AnImportThatMeetsAFullDataDiskStoresNothingAndSaysWh
         const QStringList despues = tablas();
         EXPECT_EQ(despues.size(), antes.size()) << caso;
         EXPECT_EQ(despues.mid(0, 5), antes.mid(0, 5)) << caso;
-        EXPECT_EQ(r.final, eus ? "Ezin izan da inportazioa osatu: ez da fitxategiko daturik gorde."
-                               : "La importación no se ha podido completar: no se ha guardado ningún dato del fichero.")
+        EXPECT_EQ(r.final,
+                  eus ? "Ezin izan da inportazioa osatu: ez da fitxategiko daturik gorde."
+                      : "La importación no se ha podido completar: no se ha guardado ningún dato del fichero.")
             << caso;
         EXPECT_EQ(r.resumen, (eus ? QStringLiteral("Ez dago lekurik datuen karpetaren diskoan (%1).")
                                   : QStringLiteral("No queda espacio en el disco de la carpeta de los datos (%1)."))
