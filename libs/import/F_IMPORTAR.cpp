@@ -189,11 +189,12 @@ void F_IMPORTAR::construirPaso3()
     auto* fra = new QFrame;
     fra->setObjectName(QStringLiteral("Fra_3"));
     auto* v = new QVBoxLayout(fra);
-    m_lbl9 = new QLabel;
+    // The heading and the summary wrap: a reason naming a long folder is shown whole.
+    m_lbl9 = texto(QString());
     m_lbl9->setObjectName(QStringLiteral("lbl_9"));
     m_lbl9->setStyleSheet(QStringLiteral("font-weight: bold"));
     v->addWidget(m_lbl9);
-    m_lblResumen = new QLabel;
+    m_lblResumen = texto(QString());
     m_lblResumen->setObjectName(QStringLiteral("lblResumen"));
     v->addWidget(m_lblResumen);
     // A list under its heading, both shown once the list holds a line.

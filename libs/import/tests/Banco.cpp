@@ -145,7 +145,7 @@ bool ImportadorPrueba::booImportar(rt::Collection& datos, const QString& objeto,
     if (n == fallarEnGrupo)
         rt::throwError(5, QStringLiteral("fallo del anfitrión"));
     if (n == almacenPerdidoEnGrupo)
-        falloAlmacen = QStringLiteral("El disco está lleno.");
+        falloAlmacen = motivoAlmacenPerdido;
     if (siguienteTratadoEn)
         siguienteTratado = true;
     if (!importable)

@@ -61,6 +61,7 @@ public:
     void AnularImportacion() override;
     QString strFalloImportacion() const override { return falloAlmacen; }
     QString falloAlmacen;
+    QString motivoAlmacenPerdido = QStringLiteral("El disco está lleno.");
     void AgregarNoImportable(const QString& t, const QString& e, const QString& c, const QString& p,
                              clsGesImportacion&) override;
     bool booIdentificarRegistrosEspeciales(const QString&, QString&, bool, const QString&) override
