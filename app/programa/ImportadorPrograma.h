@@ -24,13 +24,15 @@ public:
         m_imp.ComenzarImportacion();
         m_fallo.clear();
         // Stores outside one transaction could not all be undone: without it nothing is stored.
-        if (!rt::ignoreErrors([&] {
-                if (auto d = base()) {
-                    d->beginTrans();
-                    m_transaccion = true;
-                }
-            }))
-            m_fallo = rt::currentError().description;
+        const db::DatabaseRef d = base();
+        if (!d)
+            return;
+        try {
+            d->beginTrans();
+            m_transaccion = true;
+        } catch (...) {
+            m_fallo = motivo(*d, rt::currentError().description);
+        }
     }
     void DespuesDeImportar() override
     {
@@ -96,12 +98,16 @@ public:
 
 private:
     db::DatabaseRef base() const { return m_ctx.objBDEscritura ? m_ctx.objBDEscritura->Dtb() : db::DatabaseRef(); }
-    // Why the stores failed, in the user's language where the disk was full.
+    // Why the stores failed, in the user's language where the disk was full; never empty, as
+    // an empty reason would tell the wizard that they held.
     QString motivo(const db::Database& d, const QString& descripcion) const
     {
-        if (!d.lastFailureDiskFull())
-            return descripcion;
-        return m_ctx.ObtenerMensaje(QStringLiteral("CLS"), 70, m_imp.m_strIdioma).arg(rt::folders::data());
+        QString texto = descripcion;
+        if (d.lastFailureDiskFull())
+            if (const QString lleno = m_ctx.ObtenerMensaje(QStringLiteral("CLS"), 70, m_imp.m_strIdioma);
+                !lleno.isEmpty())
+                texto = lleno.arg(rt::folders::data());
+        return texto.isEmpty() ? db::standardText(db::errEngineReserved) : texto;
     }
 
     TESVA_MAIN& m_ctx;

@@ -918,3 +918,20 @@ TEST_F(ImportacionPrograma, TheLastPageCountsTheRecordsItNamesAndSaysWhatIsWrong
         EXPECT_EQ(cajas->count(), 0u) << idioma << texto(cajas->texts());
     }
 }
+
+// Another copy of the program holds the data database's write past the wait as the import
+// begins: the import stores nothing, not even record by record outside its transaction, and the
+// last page says why.
+TEST_F(ImportacionPrograma, AnImportThatCannotBeginItsTransactionStoresNothingAndSaysWhy)
+{
+    const QStringList antes = tablas();
+    auto otra = db::Database::open(rt::folders::join(rt::folders::data(), QStringLiteral("TESVA_BDE.MDB")), false, false);
+    otra->beginTrans();
+    const Resultado r = importar(*programa->mdi, Eleccion(fichero(ficheroDeclarante())));
+    otra->rollback();
+    ASSERT_EQ(r.paso, 3) << texto(cajas->texts());
+    EXPECT_EQ(r.final, "La importación no se ha podido completar: no se ha guardado ningún dato del fichero.");
+    EXPECT_TRUE(r.resumen.startsWith("No se pudo actualizar; bloqueado por otro usuario.")) << r.resumen.toStdString();
+    EXPECT_EQ(tablas(), antes);
+    EXPECT_EQ(cajas->count(), 0u) << texto(cajas->texts());
+}
