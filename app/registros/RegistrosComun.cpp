@@ -190,9 +190,9 @@ bool Transaccion::terminar(bool ok)
             fallo = rt::currentError();
         }
     }
-    // A commit that failed leaves the transaction open (unless the engine undid it already): it
-    // is undone, and then told.
-    if (m_base->handle() && !sqlite3_get_autocommit(m_base->handle()))
+    // A commit that failed leaves the transaction open: it is undone, and then told. One the
+    // engine undid by itself is ended all the same, so that the connection takes statements again.
+    if (m_base->handle() && (!sqlite3_get_autocommit(m_base->handle()) || m_base->transactionLost()))
         rt::ignoreErrors([&] { m_base->rollback(); });
     if (fallo && m_ctx)
         AvisarFallo(*fallo);

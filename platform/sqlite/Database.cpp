@@ -160,21 +160,27 @@ int engineNumber(int code, const QString& message, const QString& sql, int syste
     }
     return number;
 }
+
+// The description of an engine error: its standard text and the engine's own message.
+QString description(int number, const QString& message)
+{
+    QString d = standardText(number);
+    if (!message.isEmpty() && !message.startsWith(u'#'))
+        d += QStringLiteral(" (") + message + u')';
+    return d;
+}
 } // namespace
 
 void raiseSqlite(int code, const QString& message, const QString& sql, int systemErrno)
 {
     const int number = engineNumber(code, message, sql, systemErrno);
-    QString description = standardText(number);
-    if (!message.isEmpty() && !message.startsWith(u'#'))
-        description += QStringLiteral(" (") + message + u')';
-    rt::throwError(number, description);
+    rt::throwError(number, description(number, message));
 }
 
 // ---------------------------------------------------------------- Cursor
 
-Cursor::Cursor(sqlite3_stmt* stmt, QString sql, sqlite3* owner, std::vector<QString> attached)
-    : m_stmt(stmt), m_db(owner), m_sql(std::move(sql)), m_attached(std::move(attached))
+Cursor::Cursor(sqlite3_stmt* stmt, QString sql, const Database& owner, std::vector<QString> attached)
+    : m_stmt(stmt), m_db(owner.handle()), m_owner(&owner), m_sql(std::move(sql)), m_attached(std::move(attached))
 {
 }
 
@@ -187,7 +193,7 @@ struct LecturaGuardada {
 };
 
 Cursor::Cursor(Cursor&& o) noexcept
-    : m_stmt(o.m_stmt), m_db(o.m_db), m_sql(std::move(o.m_sql)), m_attached(std::move(o.m_attached)),
+    : m_stmt(o.m_stmt), m_db(o.m_db), m_owner(o.m_owner), m_sql(std::move(o.m_sql)), m_attached(std::move(o.m_attached)),
       m_guardada(std::move(o.m_guardada))
 {
     o.m_stmt = nullptr;
@@ -215,7 +221,7 @@ bool Cursor::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql, systemError(m_db));
+    m_owner->raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql, systemError(m_db));
 }
 
 int Cursor::fieldCount() const { return sqlite3_column_count(m_stmt); }
@@ -429,6 +435,7 @@ Database::~Database() { close(); }
 void Database::close()
 {
     clearCache();
+    m_transaction = false;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -449,7 +456,49 @@ void Database::requireOpen() const
 void Database::fail(int rc, const QString& sql) const
 {
     (void)rc;
-    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql, systemError(m_db));
+    raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql, systemError(m_db));
+}
+
+void Database::raise(int code, const QString& message, const QString& sql, int systemErrno) const
+{
+    noteFailure(code, message, sql, systemErrno);
+    raiseSqlite(code, message, sql, systemErrno);
+}
+
+void Database::noteFailure(int code, const QString& message, const QString& sql, int systemErrno) const
+{
+    // A write past the size the process may write fails as one on a full disk does.
+    m_lastFailureDiskFull = noRoom(code, systemErrno);
+    // The engine may answer a failure inside a transaction by undoing the whole of it: what
+    // it says is what lost the transaction.
+    if (transactionLost() && m_lostNumber == 0) {
+        m_lostNumber = engineNumber(code, message, sql, systemErrno);
+        m_lostDescription = description(m_lostNumber, message);
+    }
+}
+
+bool Database::transactionLost() const
+{
+    return m_transaction && m_db && sqlite3_get_autocommit(m_db);
+}
+
+void Database::refuseWhileLost() const
+{
+    if (transactionLost())
+        refuseLost();
+}
+
+rt::CaughtError Database::lostFailure() const
+{
+    if (m_lostNumber == 0)
+        return {errEngineReserved, description(errEngineReserved, QStringLiteral("the transaction was rolled back"))};
+    return {m_lostNumber, m_lostDescription};
+}
+
+void Database::refuseLost() const
+{
+    const rt::CaughtError e = lostFailure();
+    rt::throwError(e.number, e.description);
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql, const char** tail) const
@@ -516,7 +565,7 @@ std::optional<Cursor> Database::cachedQuery(const QString& sql, const QString& t
     for (std::size_t i = 0; i < values.size(); ++i)
         bindValue(l->stmt, int(i) + 1, values[i]);
     l->prestada = true;
-    Cursor cursor(l->stmt, sql, m_db, {});
+    Cursor cursor(l->stmt, sql, *this, {});
     cursor.m_guardada = l;
     return cursor;
 }
@@ -571,10 +620,11 @@ bool Database::runCached(const QString& sql, const QString& skeleton, const std:
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         if (failure) {
+            noteFailure(code, msg, sql, sistema);
             *failure = engineNumber(code, msg, sql, sistema);
             return true;
         }
-        raiseSqlite(code, msg, sql, sistema);
+        raise(code, msg, sql, sistema);
     }
     // Every use binds all of the statement's parameters, so the last ones need no clearing.
     sqlite3_reset(stmt);
@@ -606,7 +656,7 @@ void Database::runEach(const QString& sql)
             const int sistema = systemError(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             rollbackWrap();
-            raiseSqlite(code, msg, sql, sistema);
+            raise(code, msg, sql, sistema);
         }
         p = tail;
         if (!stmt)
@@ -629,7 +679,7 @@ void Database::runEach(const QString& sql)
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_finalize(stmt);
             rollbackWrap();
-            raiseSqlite(code, msg, sql, sistema);
+            raise(code, msg, sql, sistema);
         }
         sqlite3_finalize(stmt);
     }
@@ -656,7 +706,7 @@ void Database::attach(const std::vector<QString>& paths, std::vector<QString>& a
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             detach(aliases);
-            raiseSqlite(code, msg, {}, sistema);
+            raise(code, msg, {}, sistema);
         }
         aliases.push_back(alias);
     }
@@ -683,6 +733,7 @@ int Database::tryExecute(const QString& sql)
 void Database::run(const QString& sql, int* failure)
 {
     requireOpen();
+    refuseWhileLost();
     bool cacheable = false;
     QString skeleton;
     std::vector<rt::Variant> values;
@@ -714,6 +765,7 @@ Cursor Database::query(const QString& sql)
 Cursor Database::query(const QString& sql, const std::vector<rt::Variant>& values)
 {
     requireOpen();
+    refuseWhileLost();
     const jet::Translation t = jet::translate(sql);
     // Simple queries without values of the caller's reuse a prepared statement.
     if (values.empty() && t.externalFiles.empty())
@@ -732,9 +784,9 @@ Cursor Database::query(const QString& sql, const std::vector<rt::Variant>& value
     }
     if (!stmt) {
         detach(aliases);
-        raiseSqlite(SQLITE_ERROR, QStringLiteral("incomplete input"), sql);
+        raise(SQLITE_ERROR, QStringLiteral("incomplete input"), sql, 0);
     }
-    Cursor cursor(stmt, sql, m_db, std::move(aliases));
+    Cursor cursor(stmt, sql, *this, std::move(aliases));
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int at = int(i) + 1;
         const rt::Variant& v = values[i];
@@ -753,7 +805,7 @@ Cursor Database::query(const QString& sql, const std::vector<rt::Variant>& value
         }
         }
         if (rc != SQLITE_OK)
-            raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+            raise(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), sql, 0);
     }
     return cursor;
 }
@@ -784,21 +836,46 @@ RecordsetRef Database::openRecordset(const QString& sql, const std::vector<rt::V
 void Database::beginTrans()
 {
     requireOpen();
+    // A transaction the engine undid is not followed by another until its caller has ended it:
+    // what the caller goes on writing would land outside the one it believes open.
+    refuseWhileLost();
     // A transaction of a writable connection takes the write lock as it begins: a save that
     // reads before it writes then waits for another copy's write (up to the busy timeout)
     // instead of failing at its first write because that copy committed in between.
     runTranslated(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    m_transaction = true;
+    m_lostNumber = 0;
+    m_lostDescription.clear();
 }
 
 void Database::commitTrans()
 {
     requireOpen();
-    runTranslated(QStringLiteral("COMMIT"));
+    if (transactionLost()) {
+        // Nothing of it is left to commit: it ends here, with the failure that undid it.
+        m_transaction = false;
+        refuseLost();
+    }
+    try {
+        runTranslated(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A commit the engine answered by undoing the transaction ended it; one that left it
+        // open (the file busy) waits for the caller's rollback.
+        if (sqlite3_get_autocommit(m_db))
+            m_transaction = false;
+        throw;
+    }
+    m_transaction = false;
 }
 
 void Database::rollback()
 {
     requireOpen();
+    const bool lost = transactionLost();
+    m_transaction = false;
+    // The engine undid it already.
+    if (lost)
+        return;
     runTranslated(QStringLiteral("ROLLBACK"));
 }
 
