@@ -568,16 +568,27 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
             });
     }
 
-    // The PDF files the documents went to, named once where the user can find them.
-    if (!fallo && impresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    // What the user must know of a run that went out, in one box at its end: the Internet sheet
+    // the printer did not take (the module's warning), and the PDF files the documents went to,
+    // named once where the user can find them.
+    if (!fallo)
         rt::ignoreErrors([&] {
-            const QStringList ficheros = intercambio::colFicherosImpresos(ficErrores, intercambio::strFormatoErrores());
-            if (ficheros.isEmpty())
+            const QString formato = intercambio::strFormatoErrores();
+            const QStringList hoja = intercambio::colDescripciones(ficErrores, formato, QStringLiteral("835"));
+            QStringList partes = hoja;
+            const QStringList ficheros = impresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                                             ? intercambio::colFicherosImpresos(ficErrores, formato)
+                                             : QStringList();
+            if (!ficheros.isEmpty()) {
+                const QString carpeta = QDir::toNativeSeparators(QFileInfo(impresora).absolutePath());
+                const QString texto = m_strIdioma == u"E"
+                                          ? QStringLiteral("Inprimakiak fitxategi hauetan gorde dira, %1 karpetan:")
+                                          : QStringLiteral("Los impresos se han guardado en estos ficheros de la carpeta %1:");
+                partes << texto.arg(carpeta) + QStringLiteral("\n\n") + ficheros.join(u'\n');
+            }
+            if (partes.isEmpty())
                 return;
-            const QString carpeta = QDir::toNativeSeparators(QFileInfo(impresora).absolutePath());
-            const QString texto = m_strIdioma == u"E" ? QStringLiteral("Inprimakiak fitxategi hauetan gorde dira, %1 karpetan:")
-                                                      : QStringLiteral("Los impresos se han guardado en estos ficheros de la carpeta %1:");
-            rt::showBox(texto.arg(carpeta) + QStringLiteral("\n\n") + ficheros.join(u'\n'), rt::BoxKind::Information,
+            rt::showBox(partes.join(QStringLiteral("\n\n")), hoja.isEmpty() ? rt::BoxKind::Information : rt::BoxKind::Exclamation,
                         QStringLiteral("Orbeldia"));
         });
     // 16. Always: the three files into the user's data folder.

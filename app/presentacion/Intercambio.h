@@ -48,6 +48,11 @@ QString strFormatoErrores();
 // read): then p_strMotivo says why; it stays "" for a grave record.
 bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato, QString& p_strMotivo);
 
+// The descriptions of the error file's records of that code, each with the records that go on
+// with it, in order; none when it cannot be read.
+QStringList colDescripciones(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato,
+                             const QString& p_strCodigo);
+
 // The names of the PDF files the run wrote its documents to (the error file's records 795, the
 // name after the message's text), in order; none when it cannot be read.
 QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato);

@@ -517,6 +517,9 @@ int explode(QByteArrayView input, QByteArray& output)
 
 } // namespace dcl
 
+#include "runtime/FileCopy.h"
+#include "runtime/WriteGuard.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <map>
@@ -549,7 +552,14 @@ QFile* find(Handle h)
 Handle createFile(const QString& path)
 {
     auto f = std::make_unique<QFile>(path);
-    if (path.isEmpty() || !f->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (path.isEmpty())
+        return -1;
+    try {
+        rt::guardWrite(path, rt::WriteKind::Replace);
+    } catch (...) {
+        return -1;
+    }
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return -1;
     return keep(std::move(f));
 }
@@ -592,7 +602,7 @@ int extractFile(const QString& source, const QString& destination, qint64 limit)
     if (source.isEmpty() || !src.open(QIODevice::ReadOnly))
         return ReadFailed;
     QSaveFile dst(destination);
-    if (destination.isEmpty() || !dst.open(QIODevice::WriteOnly))
+    if (destination.isEmpty() || !rt::openHeld(dst))
         return WriteFailed;
     // Written as it is expanded; the destination appears only when the whole stream was good.
     qint64 written = 0;
@@ -612,7 +622,8 @@ int extractFile(const QString& source, const QString& destination, qint64 limit)
             return BadData;
         return r == ReadFailed ? ReadFailed : (r == WriteFailed ? WriteFailed : BadData);
     }
-    return dst.commit() ? Ok : WriteFailed;
+    // The bytes still buffered written first: a commit does not tell when they could not be.
+    return dst.flush() && dst.commit() ? Ok : WriteFailed;
 }
 
 } // namespace dcl::files

@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace GesSalDat {
@@ -405,6 +406,31 @@ int clsFicherosSalida::ponerVolumenes(const QString& p_strCarpeta, std::vector<V
     return 0;
 }
 
+clsFicherosSalida::~clsFicherosSalida() { DescartarVolumenes(); }
+
+void clsFicherosSalida::soltarVolumenes(std::vector<VolumenEscrito>& p_Volumenes)
+{
+    for (VolumenEscrito& v : p_Volumenes) {
+        if (!v.puesto)
+            QFile::remove(v.trabajo);
+        if (v.fd >= 0)
+            ::close(v.fd);
+    }
+    p_Volumenes.clear();
+}
+
+bool clsFicherosSalida::booPonerVolumenes()
+{
+    if (m_Pendientes.empty())
+        return true;
+    if (!paso(m_strUnidadPendiente, true, [&] { return ponerVolumenes(m_strCarpetaPendiente, m_Pendientes); }))
+        return false;
+    soltarVolumenes(m_Pendientes);
+    return true;
+}
+
+void clsFicherosSalida::DescartarVolumenes() { soltarVolumenes(m_Pendientes); }
+
 int clsFicherosSalida::abrirFicheroDisco(QFile& p_Fichero)
 {
     errno = 0;
@@ -491,15 +517,7 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
     for (int i = 0; i < 6; ++i)
         marca += kLetras[int(QRandomGenerator::global()->bounded(kLetras.size()))];
     std::vector<VolumenEscrito> escritos;
-    auto soltar = [&] {
-        for (VolumenEscrito& v : escritos) {
-            if (!v.puesto)
-                QFile::remove(v.trabajo);
-            if (v.fd >= 0)
-                ::close(v.fd);
-        }
-        escritos.clear();
-    };
+    auto soltar = [&] { soltarVolumenes(escritos); };
 
     // The lines of the volume being filled are kept until it is written whole to the
     // temporary file, so that a retried write starts the volume again. They are kept as the
@@ -568,9 +586,15 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
     entrada.close();
     if (!fallo && c >= kLongitudRegistro && !copiar())
         fallo = true;
-    if (!fallo && !escritos.empty() &&
-        !paso(p_strUnidad, true, [&] { return ponerVolumenes(carpetaDestino, escritos); }))
-        fallo = true;
+    if (!fallo && !escritos.empty()) {
+        if (booPonerAlFinal) {
+            m_Pendientes = std::exchange(escritos, {});
+            m_strUnidadPendiente = p_strUnidad;
+            m_strCarpetaPendiente = carpetaDestino;
+        } else if (!paso(p_strUnidad, true, [&] { return ponerVolumenes(carpetaDestino, escritos); })) {
+            fallo = true;
+        }
+    }
     soltar();
     if (!conservar)
         QFile::remove(strFicheroDisco);

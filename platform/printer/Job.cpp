@@ -304,7 +304,8 @@ bool Job::finish()
             entregado = guardarPdf(documento);
             break;
         }
-        const QString motivo = printSystem().submit(elegida, documento, nombre);
+        int trabajo = 0;
+        const QString motivo = printSystem().submit(elegida, documento, nombre, trabajo);
         if (motivo.isEmpty()) {
             entregado = true;
             break;

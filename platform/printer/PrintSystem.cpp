@@ -60,7 +60,7 @@ public:
         return m;
     }
 
-    QString submit(const QString& printer, const QString& pdfFile, const QString& jobName) override
+    QString submit(const QString& printer, const QString& pdfFile, const QString& jobName, int& job) override
     {
         cups_option_t* opciones = nullptr;
         int n = cupsAddOption("media", "A4", 0, &opciones);
@@ -68,6 +68,7 @@ public:
                                            QFile::encodeName(pdfFile).constData(), jobName.toUtf8().constData(), n,
                                            opciones);
         cupsFreeOptions(n, opciones);
+        job = trabajo;
         if (trabajo > 0)
             return {};
         switch (cupsLastError()) {
@@ -84,6 +85,34 @@ public:
             return reason::systemGone();
         default:
             return QString::fromUtf8(cupsLastErrorString());
+        }
+    }
+
+    bool withdraw(const QString& printer, int job) override
+    {
+        const QByteArray cola = printer.toUtf8();
+        cups_job_t* trabajos = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabajos, cola.constData(), 0, CUPS_WHICHJOBS_ALL);
+        std::optional<ipp_jstate_t> estado;
+        for (int i = 0; i < n; ++i)
+            if (trabajos[i].id == job)
+                estado = trabajos[i].state;
+        cupsFreeJobs(n, trabajos);
+        if (!estado)
+            return false;  // not known to the scheduler (any more): it may have printed
+        switch (*estado) {
+        case IPP_JSTATE_CANCELED:
+            return true;
+        case IPP_JSTATE_PENDING:
+        case IPP_JSTATE_HELD:
+            return cupsCancelJob2(CUPS_HTTP_DEFAULT, cola.constData(), job, 0) == IPP_STATUS_OK;
+        case IPP_JSTATE_PROCESSING:
+        case IPP_JSTATE_STOPPED:
+            // The rest of it does not print; what has is on paper.
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, cola.constData(), job, 0);
+            return false;
+        default:
+            return false;
         }
     }
 };
@@ -136,7 +165,7 @@ std::optional<QMarginsF> FakePrintSystem::margins(const QString& printer)
     return m->second;
 }
 
-QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, const QString& jobName)
+QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, const QString& jobName, int& job)
 {
     ++attempts;
     if (!gone.isEmpty())
@@ -149,14 +178,23 @@ QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, 
         return reason::notAccepting();
     if (jobs.size() >= takeOnly)
         return reason::notAccepting();
-    Job j{printer, jobName, {}};
+    Job j{printer, jobName, {}, int(jobs.size()) + 1};
     if (!keep.isEmpty()) {
-        j.file = keep + QStringLiteral("/job-%1.pdf").arg(jobs.size() + 1);
+        j.file = keep + QStringLiteral("/job-%1.pdf").arg(j.id);
         QFile::remove(j.file);
         QFile::copy(pdfFile, j.file);
     }
     jobs.push_back(j);
+    job = j.id;
     return {};
+}
+
+bool FakePrintSystem::withdraw(const QString& printer, int job)
+{
+    if (!gone.isEmpty() || printsAtOnce || job < 1 || std::size_t(job) > jobs.size() || jobs[std::size_t(job - 1)].printer != printer)
+        return false;
+    jobs[std::size_t(job - 1)].withdrawn = true;
+    return true;
 }
 
 ScopedPrintSystem::ScopedPrintSystem(std::shared_ptr<PrintSystem> system) : m_previous(installedPrintSystem())

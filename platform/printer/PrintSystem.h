@@ -37,8 +37,20 @@ public:
     // printer does not tell.
     virtual std::optional<QMarginsF> margins(const QString& printer) = 0;
     // Hands a PDF document to the printer's queue under the job name: empty when the queue took
-    // it, else why not (in the program's language).
-    virtual QString submit(const QString& printer, const QString& pdfFile, const QString& jobName) = 0;
+    // it (`job` is then the number the queue gave it), else why not (in the program's language).
+    virtual QString submit(const QString& printer, const QString& pdfFile, const QString& jobName, int& job) = 0;
+    // Takes a document the queue took back, so that it does not print: true when it is gone
+    // without having printed, false when it could not be taken back (it has printed or is
+    // printing, or the print system cannot be asked): the user may have it, whole or in part.
+    virtual bool withdraw(const QString& printer, int job) = 0;
+};
+
+// A document a printer handed to the print system: the queue, the job number it gave it, and the
+// document's name.
+struct HandedDocument {
+    QString printer;
+    int job = 0;
+    QString name;
 };
 
 // The installed print system: the CUPS scheduler unless another one is installed.
@@ -55,6 +67,8 @@ public:
         QString printer;
         QString name;
         QString file;  // the kept copy; empty when nothing is kept
+        int id = 0;
+        bool withdrawn = false;
     };
 
     explicit FakePrintSystem(QStringList names = {}, QString defaultName = {})
@@ -63,7 +77,9 @@ public:
     }
     PrinterList printers() override;
     std::optional<QMarginsF> margins(const QString& printer) override;
-    QString submit(const QString& printer, const QString& pdfFile, const QString& jobName) override;
+    QString submit(const QString& printer, const QString& pdfFile, const QString& jobName, int& job) override;
+    // A job the queues still hold is withdrawn; one that printed (printsAtOnce) is not.
+    bool withdraw(const QString& printer, int job) override;
 
     QStringList names;
     QString defaultName;
@@ -76,6 +92,8 @@ public:
     QStringList notAccepting;
     // How many documents the queues take before they refuse the next ones (not accepting jobs).
     std::size_t takeOnly = std::size_t(-1);
+    // The queues print each document as they take it (else they hold it until withdrawn).
+    bool printsAtOnce = false;
     int attempts = 0;  // documents handed to submit()
     QString keep;
     std::vector<Job> jobs;

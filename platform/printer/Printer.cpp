@@ -287,6 +287,7 @@ public:
     }
     QStringList filesWritten() const override { return m_escritos; }
     QString takeRefused() override { return std::exchange(m_rechazado, QString()); }
+    std::vector<HandedDocument> documentsHanded() const override { return m_entregados; }
 
 private:
     // One drawing of the page being built, in device pixels.
@@ -487,10 +488,12 @@ private:
             return;
         if (m_kind == Kind::System) {
             const QString cola = std::exchange(m_cola, QString());
-            const QString porque = printSystem().submit(cola, work, m_documento);
+            int trabajo = 0;
+            const QString porque = printSystem().submit(cola, work, m_documento, trabajo);
             soltar();
             if (porque.isEmpty()) {
                 QFile::remove(work);
+                m_entregados.push_back({cola, trabajo, m_documento});
                 return;
             }
             // Kept, so that it can go elsewhere (takeRefused).
@@ -554,6 +557,8 @@ private:
     QStringList m_escritos;
     // A system printer's last document, which its queue did not take.
     QString m_rechazado;
+    // The documents handed to the print system's queues, in order.
+    std::vector<HandedDocument> m_entregados;
     // A system printer's document: the printer it goes to and what it cannot print on.
     QString m_cola;
     QMarginsF m_margenesImpresora;

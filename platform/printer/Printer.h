@@ -19,6 +19,8 @@
 // (prn::installPrinter) and reached with prn::printer(); until one is installed it is the
 // system's default printer of the moment. A print-out of the program (Job.h) settles its
 // printer when it begins and asks the user where none can be used.
+#include "PrintSystem.h"
+
 #include <QImage>
 #include <QRect>
 #include <QTransform>
@@ -96,6 +98,8 @@ public:
     // The last document the print system did not take (endDoc() failed for it), as a PDF file
     // that is now the caller's to remove; empty when there is none.
     virtual QString takeRefused() { return {}; }
+    // The documents handed to the print system's queues so far, in order.
+    virtual std::vector<HandedDocument> documentsHanded() const { return {}; }
 };
 using PrinterPtr = std::shared_ptr<Printer>;
 

@@ -16,6 +16,7 @@
 #include "Entorno.h"
 #include "Arranque.h"
 #include "VentanasFijas.h"
+#include "F_GUARDAR.h"
 #include "BibliotecasPrograma.h"
 #include "ClsConfInstalacion.h"
 #include "ClsPresentacion.h"
@@ -49,6 +50,7 @@
 #include "runtime/Ini.h"
 #include "runtime/Keyboard.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
 #include "testing/TitleBar.h"
 #include "ui/QtBoxes.h"
 
@@ -80,6 +82,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -134,31 +137,144 @@ private:
     std::vector<std::pair<const char*, QByteArray>> m_antes;
 };
 
+// The window manager of the X display, when the journey runs under one (the journey_wm entry,
+// openbox): what it is told of a window (its X properties), the order it stacks the windows
+// in, and a click of the user's where the manager sees it.
+class GestorVentanas {
+public:
+    // The program on the X display, with a window manager managing it.
+    static bool activo()
+    {
+        static const bool si = QGuiApplication::platformName() == u"xcb" &&
+                               salida(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        return si;
+    }
+    // The window a window is transient for, as its WM_TRANSIENT_FOR says (0 when none).
+    static WId transitoriaDe(const QWidget& w) { return transitoriaDe(w.winId()); }
+    static WId transitoriaDe(WId w)
+    {
+        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "WM_TRANSIENT_FOR"});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(t);
+        return m.hasMatch() ? WId(m.captured(1).toULongLong(nullptr, 16)) : 0;
+    }
+    // The managed windows from the bottom of the stack to its top.
+    static QList<WId> pila()
+    {
+        QList<WId> ids;
+        const QString t = salida(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+        for (const QString& parte : t.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+            ids << WId(parte.trimmed().toULongLong(nullptr, 16));
+        return ids;
+    }
+    // From the program's thread the program's events run meanwhile; from another thread (the
+    // program waits on the print module) they need not.
+    static void clic(const QPoint& global, bool eventos = true)
+    {
+        salida(QStringLiteral("xdotool"), {"mousemove", QString::number(global.x()), QString::number(global.y())});
+        if (eventos)
+            QTest::qWait(100);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        salida(QStringLiteral("xdotool"), {"click", "1"});
+    }
+    // Where a window is, its frame included, as the user sees it on the screen.
+    static QRect marco(WId w)
+    {
+        const QString t = salida(QStringLiteral("xwininfo"), {"-id", QString::number(w)});
+        const auto numero = [&](const char* rotulo) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QString::fromLatin1(rotulo) + QStringLiteral(":\\s+(-?\\d+)")).match(t);
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        };
+        QRect r(numero("Absolute upper-left X"), numero("Absolute upper-left Y"), numero("Width"), numero("Height"));
+        // The frame's sides: left, right, top, bottom.
+        const QStringList lados = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_FRAME_EXTENTS"})
+                                      .section(u'=', 1)
+                                      .split(u',', Qt::SkipEmptyParts);
+        if (lados.size() == 4)
+            r.adjust(-lados[0].trimmed().toInt(), -lados[2].trimmed().toInt(), lados[1].trimmed().toInt(),
+                     lados[3].trimmed().toInt());
+        return r;
+    }
+    // A part of the screen as the user sees it.
+    static QImage recorte(const QRect& r, const QString& fichero)
+    {
+        QFile::remove(fichero);
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", "root", "-crop",
+                           QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()), "+repage",
+                           fichero});
+        return QImage(fichero).convertToFormat(QImage::Format_RGB32);
+    }
+    // The window raised as the user raises it from the task list.
+    static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
+    // Keys pressed in a window, given the keyboard first ("Escape", "alt+F4").
+    static void teclas(WId w, const QString& teclas)
+    {
+        salida(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(w)});
+        salida(QStringLiteral("xdotool"), {"key", "--clearmodifiers", teclas});
+    }
+    // The window minimised as the manager's minimise does it.
+    static void minimizar(WId w) { salida(QStringLiteral("xdotool"), {"windowminimize", QString::number(w)}); }
+    // What the manager lets the user do with a window (_NET_WM_ALLOWED_ACTIONS).
+    static QString acciones(WId w)
+    {
+        return salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_WM_ALLOWED_ACTIONS"});
+    }
+    // The whole screen as the user sees it.
+    static bool pantalla(const QString& fichero)
+    {
+        return QProcess::execute(QStringLiteral("import"), {"-window", "root", fichero}) == 0;
+    }
+
+    static QString salida(const QString& programa, const QStringList& args)
+    {
+        QProcess p;
+        p.start(programa, args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
 // The print module's windows that wait on the user, answered from another thread (the program
 // waits on the module): each is grabbed from the X display into the journey's folder, given the
-// keyboard and answered with Enter, its default button.
+// keyboard and answered with Enter, its default button. Under a window manager, once told the
+// program's windows the run was started from, each is first checked where the user meets it:
+// every window of the module then shown is transient for a window of the program, in a chain
+// that ends at the main window; after a click on the main window's title bar, and on the
+// selection window's, the module's windows are still above both; the main window repaints
+// where the module's window was moved away from.
 class RespuestasModulo {
 public:
     struct Vista {
         QString fichero;
         QString titulo;
+        bool respondida = true;  // a window answered; else the screen during its checks
+    };
+    // The program's windows over which the module's stand: their ids and their frames.
+    struct Programa {
+        WId principal = 0;
+        QRect marcoPrincipal;
+        int tituloPrincipal = 0;  // the height of the main window's title bar
+        WId seleccion = 0;
+        QRect marcoSeleccion;
     };
     RespuestasModulo()
     {
         m_hilo = std::thread([this] {
             int n = 0;
             while (!m_fin) {
-                for (const char* titulo : {"^Unidad de salida$", "^Aten"}) {
+                for (const char* titulo : {"^Unidad de salida$", "^Irteera-unitatea$", "^Aten"}) {
                     const QString id = salida({"search", "--onlyvisible", "--name", titulo}).section('\n', 0, 0).trimmed();
                     if (id.isEmpty())
                         continue;
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    const QString nombre = salida({"getwindowname", id}).trimmed();
+                    if (m_vigilar)
+                        comprobar(WId(id.toULongLong()), nombre, n);
                     const QString fichero = QStringLiteral("%1/modulo_%2.png").arg(kSalida).arg(++n);
                     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), id, fichero});
-                    {
-                        std::lock_guard<std::mutex> l(m_cerrojo);
-                        m_vistas.push_back({fichero, salida({"getwindowname", id}).trimmed()});
-                    }
+                    anotar(fichero, nombre);
                     salida({"windowfocus", "--sync", id});
                     salida({"key", "--clearmodifiers", "Return"});
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -174,76 +290,166 @@ public:
         if (m_hilo.joinable())
             m_hilo.join();
     }
+    // The program's windows, once the run is about to start (the module's windows are checked
+    // from then on).
+    void vigilar(const Programa& p)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_cerrojo);
+            m_programa = p;
+        }
+        m_vigilar = true;
+    }
     std::vector<Vista> vistas()
     {
         std::lock_guard<std::mutex> l(m_cerrojo);
         return m_vistas;
     }
+    // What was found wrong, and how many of the module's windows were checked.
+    QStringList fallos()
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        return m_fallos;
+    }
+    int comprobadas() const { return m_comprobadas; }
+    // The chains of owners found, for the journey's record.
+    QStringList notas()
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        return m_notas;
+    }
 
 private:
-    static QString salida(const QStringList& a)
+    void anotar(const QString& fichero, const QString& titulo, bool respondida = true)
     {
-        QProcess p;
-        p.start(QStringLiteral("xdotool"), a);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        m_vistas.push_back({fichero, titulo, respondida});
     }
+    void fallo(const QString& texto)
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        m_fallos << texto;
+    }
+    void comprobar(WId ventana, const QString& nombre, int& n)
+    {
+        Programa p;
+        {
+            std::lock_guard<std::mutex> l(m_cerrojo);
+            p = m_programa;
+        }
+        ++m_comprobadas;
+        // Every window of the module shown now: the one found and the others of its process.
+        QList<WId> modulo;
+        const QString pid = salida({"getwindowpid", QString::number(ventana)}).trimmed();
+        for (const QString& id : salida({"search", "--onlyvisible", "--pid", pid}).split(u'\n', Qt::SkipEmptyParts))
+            modulo << WId(id.trimmed().toULongLong());
+        if (!modulo.contains(ventana))
+            modulo << ventana;
+        QStringList cadenas;
+        for (WId w : modulo) {
+            QList<WId> cadena;
+            for (WId d = GestorVentanas::transitoriaDe(w); d && cadena.size() < 10; d = GestorVentanas::transitoriaDe(d))
+                cadena << d;
+            QStringList nombres;
+            for (WId d : cadena)
+                nombres << salida({"getwindowname", QString::number(d)}).trimmed();
+            cadenas << salida({"getwindowname", QString::number(w)}).trimmed() + " -> " + nombres.join(" -> ");
+            if (!cadena.contains(p.principal))
+                fallo(nombre + ": the module's window '" + salida({"getwindowname", QString::number(w)}).trimmed() +
+                      "' is not transient for the main window (WM_TRANSIENT_FOR: " + nombres.join(" -> ") + ")");
+        }
+        anotarTexto(nombre + ": " + cadenas.join(" | "));
+        QList<QRect> marcos;
+        for (WId w : modulo)
+            marcos << GestorVentanas::marco(w).adjusted(-30, -30, 30, 30);
+        const auto libre = [&](const QPoint& q) {
+            return std::none_of(marcos.begin(), marcos.end(), [&](const QRect& r) { return r.contains(q); });
+        };
+
+        // A click on the main window's title bar, then on the selection window's: the module's
+        // windows stay above both.
+        const struct {
+            WId debajo;
+            QRect marco;
+            const char* que;
+        } clics[] = {{p.principal, p.marcoPrincipal, "the main window"}, {p.seleccion, p.marcoSeleccion, "the selection window"}};
+        for (const auto& c : clics) {
+            if (!c.debajo)
+                continue;
+            const int y = c.marco.top() + std::max(3, p.tituloPrincipal / 2);
+            QPoint punto(c.marco.left() + 60, y);
+            if (!libre(punto))
+                punto = QPoint(c.marco.right() - 200, y);
+            if (!libre(punto)) {
+                fallo(nombre + ": no free spot on the title bar of " + QString::fromLatin1(c.que));
+                continue;
+            }
+            GestorVentanas::clic(punto, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            const QList<WId> pila = GestorVentanas::pila();
+            for (WId w : modulo)
+                if (pila.indexOf(w) <= pila.indexOf(c.debajo))
+                    fallo(nombre + ": the module's window '" + salida({"getwindowname", QString::number(w)}).trimmed() +
+                          "' went below " + QString::fromLatin1(c.que) + " after a click on it");
+        }
+        const QString pantalla = QStringLiteral("%1/modulo_%2.png").arg(kSalida).arg(++n);
+        if (GestorVentanas::pantalla(pantalla))
+            anotar(pantalla, nombre + QStringLiteral(" sobre la ventana principal, tras un clic en esta y en la de selección"),
+                   false);
+
+        // The window moved over a part of the main window and back: that part shows the main
+        // window again, repainted while the program waits.
+        const QRect principal = p.marcoPrincipal.adjusted(20, p.tituloPrincipal + 60, -20, -20);
+        QRect zona;
+        for (const QPoint& esquina : {principal.bottomLeft() + QPoint(0, -90), principal.bottomRight() + QPoint(-160, -90),
+                                      principal.topLeft(), principal.topRight() + QPoint(-160, 0)}) {
+            const QRect r(esquina, QSize(160, 90));
+            if (!r.intersects(p.marcoSeleccion.adjusted(-20, -20, 20, 20)) &&
+                std::none_of(marcos.begin(), marcos.end(), [&](const QRect& m) { return m.intersects(r); })) {
+                zona = r;
+                break;
+            }
+        }
+        if (zona.isNull()) {
+            fallo(nombre + ": no part of the main window free of the program's other windows");
+        } else {
+            const QString fichero = QStringLiteral("%1/modulo_zona.png").arg(kSalida);
+            const QImage antes = GestorVentanas::recorte(zona, fichero);
+            const QRect donde = GestorVentanas::marco(ventana);
+            salida({"windowmove", QString::number(ventana), QString::number(zona.x()), QString::number(zona.y())});
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            const QRect movida = GestorVentanas::marco(ventana);
+            const QImage encima = GestorVentanas::recorte(zona, fichero);
+            // Back where it was (the manager places the frame where the window was asked to be).
+            salida({"windowmove", QString::number(ventana), QString::number(donde.x() - (movida.x() - zona.x())),
+                    QString::number(donde.y() - (movida.y() - zona.y()))});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            const QImage despues = GestorVentanas::recorte(zona, fichero);
+            QFile::remove(fichero);
+            if (antes.isNull() || encima == antes)
+                fallo(nombre + ": the module's window could not be moved over the main window");
+            else if (despues != antes)
+                fallo(nombre + ": the main window did not repaint where the module's window had been");
+        }
+
+        // The window is given back to the user where it was first found.
+        salida({"windowactivate", "--sync", QString::number(ventana)});
+    }
+    void anotarTexto(const QString& texto)
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        m_notas << texto;
+    }
+    static QString salida(const QStringList& a) { return GestorVentanas::salida(QStringLiteral("xdotool"), a); }
     std::atomic<bool> m_fin{false};
+    std::atomic<bool> m_vigilar{false};
+    std::atomic<int> m_comprobadas{0};
     std::mutex m_cerrojo;
+    Programa m_programa;
     std::vector<Vista> m_vistas;
+    QStringList m_fallos;
+    QStringList m_notas;
     std::thread m_hilo;
-};
-
-// The window manager of the X display, when the journey runs under one (the journey_wm entry,
-// openbox): what it is told of a window (its X properties), the order it stacks the windows
-// in, and a click of the user's where the manager sees it.
-class GestorVentanas {
-public:
-    // The program on the X display, with a window manager managing it.
-    static bool activo()
-    {
-        static const bool si = QGuiApplication::platformName() == u"xcb" &&
-                               salida(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        return si;
-    }
-    // The window a window is transient for, as its WM_TRANSIENT_FOR says (0 when none).
-    static WId transitoriaDe(const QWidget& w)
-    {
-        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w.winId()), "WM_TRANSIENT_FOR"});
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(t);
-        return m.hasMatch() ? WId(m.captured(1).toULongLong(nullptr, 16)) : 0;
-    }
-    // The managed windows from the bottom of the stack to its top.
-    static QList<WId> pila()
-    {
-        QList<WId> ids;
-        const QString t = salida(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
-        for (const QString& parte : t.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
-            ids << WId(parte.trimmed().toULongLong(nullptr, 16));
-        return ids;
-    }
-    static void clic(const QPoint& global)
-    {
-        salida(QStringLiteral("xdotool"), {"mousemove", QString::number(global.x()), QString::number(global.y())});
-        QTest::qWait(100);
-        salida(QStringLiteral("xdotool"), {"click", "1"});
-    }
-    // The window raised as the user raises it from the task list.
-    static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
-    // The whole screen as the user sees it.
-    static bool pantalla(const QString& fichero)
-    {
-        return QProcess::execute(QStringLiteral("import"), {"-window", "root", fichero}) == 0;
-    }
-
-private:
-    static QString salida(const QString& programa, const QStringList& args)
-    {
-        QProcess p;
-        p.start(programa, args);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
 };
 
 // What the journey leaves behind: numbered screenshots and table dumps, and the index page.
@@ -375,6 +581,30 @@ struct Teclado {
         if (foco && (foco == c || c->isAncestorOf(foco)))
             v.marco().txt_LostFocus(i);
     }
+    // Texts typed one after the other where the focus is, from the window's first field, each
+    // followed by Enter and nothing else: where Enter takes the focus decides where each goes.
+    void seguido(const QStringList& textos)
+    {
+        v.activateWindow();
+        for (int ms = 0; !v.isActiveWindow() && ms < 3000; ms += 20)
+            QTest::qWait(20);
+        for (const QString& texto : textos) {
+            QWidget* dentro = v.focusWidget();
+            ASSERT_TRUE(dentro) << "no field has the focus";
+            auto* c = qobject_cast<ctlTextBox*>(dentro->parentWidget());
+            for (const QChar ch : texto) {
+                QKeyEvent pulsada(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(dentro, &pulsada);
+            }
+            QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(dentro, &intro);
+            QCoreApplication::processEvents();
+            // Without an active window the focus moves with no focus events: the box is left as
+            // Tab leaves it.
+            if (c && !v.isActiveWindow())
+                v.marco().txt_LostFocus(c->property("index").toInt());
+        }
+    }
     void pulsar(const char* nombre, int i)
     {
         auto* b = qobject_cast<QAbstractButton*>(v.widget(QString::fromLatin1(nombre), i));
@@ -396,6 +626,8 @@ public:
         F_RED ventana;
         ventana.show();
         m_c.captura(ventana, "primera_vez_F_RED", "Primera ejecución: tipo de instalación");
+        if (GestorVentanas::activo())
+            sinSalida(ventana);
         auto* local = ventana.findChild<QRadioButton*>(QStringLiteral("optRed_0"));
         if (!local)
             local = ventana.optRed(0);
@@ -414,6 +646,39 @@ public:
     }
 
 private:
+    // Under the window manager, with the network installation chosen: Escape, Alt+F4, a click
+    // on the frame's close box and the manager's minimise leave the window open as it was; the
+    // frame offers no maximise. The screen is kept in the journey's record.
+    void sinSalida(F_RED& v)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&v, 5000));
+        QTest::qWait(300);
+        const QString acciones = GestorVentanas::acciones(v.winId());
+        EXPECT_TRUE(acciones.contains("_NET_WM_ACTION_CLOSE")) << acciones.toStdString();  // managed
+        EXPECT_FALSE(acciones.contains("MAXIMIZE")) << acciones.toStdString();
+        v.optRed(1)->click();
+        auto abierta = [&](const char* tras) {
+            QTest::qWait(700);
+            EXPECT_TRUE(v.isVisible() && !v.isMinimized()) << "F_RED went after " << tras;
+            EXPECT_EQ(v.result(), 0) << tras;
+            EXPECT_TRUE(v.optRed(1)->isChecked()) << tras;
+        };
+        GestorVentanas::teclas(v.winId(), QStringLiteral("Escape"));
+        abierta("Escape");
+        GestorVentanas::teclas(v.winId(), QStringLiteral("alt+F4"));
+        abierta("Alt+F4");
+        // The close box: the last button at the right end of the frame's title bar.
+        const QRect marco = v.frameGeometry();
+        GestorVentanas::clic(QPoint(marco.right() - 8, marco.top() + std::max(4, (v.geometry().top() - marco.top()) / 2)));
+        abierta("a click on the close box");
+        GestorVentanas::minimizar(v.winId());
+        abierta("a minimise");
+        const QString fichero = QDir(kSalida).filePath(QStringLiteral("pantalla_F_RED.png"));
+        if (GestorVentanas::pantalla(fichero))
+            m_c.imagen(fichero, QStringLiteral("primera_vez_F_RED_pantalla"),
+                       QStringLiteral("El tipo de instalación sigue abierto tras Escape, Alt+F4, el botón de cierre y "
+                                      "minimizar"));
+    }
     Cuaderno& m_c;
 };
 
@@ -570,8 +835,74 @@ protected:
         for (int ms = 0; !v.isActiveWindow() && ms < 2000; ms += 20)
             QTest::qWait(20);
     }
+    // The save window's tree while other programs make and remove folders beside the data
+    // folder: its top row, its scroll and the chosen folder stay; a click on the folder that
+    // holds the chosen one chooses that one, its whole path shown.
+    void arbolQuieto(F_GUARDAR& g)
+    {
+        QTreeView* arbol = g.Carpeta;
+        const QString elegida = g.carpetaActual();
+        EXPECT_EQ(elegida, rt::folders::data());
+        const QModelIndex arriba = arbol->indexAt(QPoint(4, 4));
+        const int desplazamiento = arbol->verticalScrollBar()->value();
+        const QRect fila = arbol->visualRect(arbol->currentIndex().parent());
+        const QPoint puntero(std::clamp(fila.left() + 20, 2, arbol->viewport()->width() - 2), fila.center().y());
+        EXPECT_TRUE(arbol->viewport()->rect().contains(puntero));
+        const QString junto = QFileInfo(elegida).path();
+        for (int i = 0; i < 8; ++i)
+            QDir().mkpath(junto + QStringLiteral("/.tmp_otro_%1").arg(i));
+        QTest::qWait(700);
+        for (int i = 0; i < 8; i += 2)
+            QDir(junto + QStringLiteral("/.tmp_otro_%1").arg(i)).removeRecursively();
+        QTest::qWait(1500);
+        EXPECT_EQ(arbol->indexAt(QPoint(4, 4)), arriba);
+        EXPECT_EQ(arbol->verticalScrollBar()->value(), desplazamiento);
+        EXPECT_EQ(g.carpetaActual(), elegida);
+        if (GestorVentanas::activo())
+            GestorVentanas::clic(arbol->viewport()->mapToGlobal(puntero));
+        else
+            QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, puntero);
+        QTest::qWait(300);
+        EXPECT_EQ(g.carpetaActual(), junto);
+        EXPECT_EQ(g.lblCarpeta->text().remove(u'\n'), junto);
+        cuaderno.captura(g, "F_GUARDAR_carpeta_elegida",
+                         "La copia de seguridad: carpetas creadas y borradas junto a la de datos no mueven el árbol; "
+                         "un clic elige la carpeta que la contiene, con su ruta entera");
+        for (int i = 1; i < 8; i += 2)
+            QDir(junto + QStringLiteral("/.tmp_otro_%1").arg(i)).removeRecursively();
+    }
     QPointer<QWidget> mdiVisto;  // the main window, once it shows
     QStringList comprobadasSobreLaPrincipal;
+    // The print module's windows checked over the program's, under a window manager: the run is
+    // started from the selection window.
+    void vigilarModulo(RespuestasModulo& r, QWidget& seleccion)
+    {
+        if (!GestorVentanas::activo() || !mdiVisto)
+            return;
+        r.vigilar({mdiVisto->winId(), mdiVisto->frameGeometry(), mdiVisto->geometry().top() - mdiVisto->frameGeometry().top(),
+                   seleccion.winId(), seleccion.frameGeometry()});
+    }
+    // The module's windows answered in a printed run, each kept in the record: the drive window
+    // (its title `unidad`) and the diskette box, each once.
+    void vistasModulo(RespuestasModulo& r, const QString& unidad)
+    {
+        QStringList titulos;
+        for (const auto& v : r.vistas()) {
+            if (v.respondida)
+                titulos << v.titulo;
+            cuaderno.imagen(v.fichero, QStringLiteral("modulo"), QStringLiteral("El módulo de impresión: ") + v.titulo);
+        }
+        for (const QString& n : r.notas())
+            cuaderno.nota(QStringLiteral("Dueños de las ventanas del módulo: ") + n);
+        for (const QString& f : r.fallos())
+            ADD_FAILURE() << f.toStdString();
+        if (GestorVentanas::activo()) {
+            EXPECT_EQ(r.comprobadas(), titulos.size()) << titulos.join(" / ").toStdString();
+        }
+        EXPECT_EQ(titulos.size(), 2) << titulos.join(" / ").toStdString();
+        EXPECT_EQ(titulos.value(0), unidad);
+        EXPECT_TRUE(titulos.value(1).startsWith(QStringLiteral("Aten"))) << titulos.value(1).toStdString();
+    }
 
     // The first field of the first row of a query on the data database.
     QString valor(const QString& consulta)
@@ -641,13 +972,15 @@ protected:
                 lista->setCurrentIndex(o.indicePdf());
                 emit lista->activated(o.indicePdf());
             }
-            // The entry reads its name whole; a file chosen before shows on its own line below,
-            // its name whole, the whole path as its tip.
-            EXPECT_EQ(lista->currentText(), u"PDF (archivo)");
+            // The entry reads its name whole, in the window's language; a file chosen before (that
+            // of the printed forms or of the Internet sheet) shows on its own line below, its name
+            // whole, the whole path as its tip.
+            EXPECT_EQ(lista->currentText(), prn::pdfEntry());
             if (!o.lblFicheroPdf()->isHidden()) {
-                EXPECT_TRUE(o.lblFicheroPdf()->text().endsWith(QStringLiteral("/impresos/forms.pdf")))
+                const QString tip = o.lblFicheroPdf()->toolTip();
+                EXPECT_TRUE(tip == impresora(true) || tip == impresora(false)) << tip.toStdString();
+                EXPECT_TRUE(o.lblFicheroPdf()->text().endsWith("/impresos/" + QFileInfo(tip).fileName()))
                     << o.lblFicheroPdf()->text().toStdString();
-                EXPECT_EQ(o.lblFicheroPdf()->toolTip(), impresora());
             }
             sobreLaPrincipal(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"));
             cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
@@ -742,6 +1075,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         QTest::qWait(300);
         sobreLaPrincipal(w, QStringLiteral("F_GUARDAR"));
         cuaderno.captura(w, "F_GUARDAR", "La copia de seguridad: el árbol de carpetas en su carpeta de partida");
+        arbolQuieto(*qobject_cast<F_GUARDAR*>(&w));
     };
     QDir().mkpath(carpetas.file("copias"));
     ventanas->ruta = carpetas.file("copias/Copia.KDV");
@@ -820,6 +1154,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         EXPECT_EQ(t.v.objectName(), "F_RETENEDOR");
         t.escribir(0, "b12345674");
         EXPECT_EQ(t.texto(0), "B12345674");
+        // Enter from the NIF goes to the name below it.
+        EXPECT_TRUE(t.caja(1)->isAncestorOf(t.v.focusWidget())) << "the NIF box left for another box than the name";
         t.escribir(1, "talleres orbe, s.a.");
         t.escribir(2, "CL");
         t.escribir(3, "INDUSTRIALDEA");
@@ -839,11 +1175,15 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_EQ(ctx.booHayRetenedores(), 1);
     cuaderno.captura(mdi, "F_RETENEDOR_LISTA", "La lista de declarantes con el nuevo");
 
-    // Its summary: two months typed, the total summed.
+    // Its summary: the twelve months typed in order from January, each left with Enter; each
+    // lands in its month and the total is their sum.
     alAbrirEntrada = [&](Teclado& t) {
         EXPECT_EQ(t.v.objectName(), "F_DECLARACION188");
-        t.escribir(2, "375");
-        t.escribir(3, "120");
+        const QStringList meses{"10", "20", "30", "40", "50", "60", "45", "40", "50", "60", "50", "40"};
+        t.seguido(meses);
+        for (int m = 0; m < 12; ++m)
+            EXPECT_EQ(rt::val(t.texto(m + 2).remove(u'.').replace(u',', u'.')), meses[m].toDouble())
+                << "month " << m + 1 << ": " << t.texto(m + 2).toStdString();
         EXPECT_NE(t.texto(14).indexOf("495"), -1) << t.texto(14).toStdString();
         cuaderno.captura(t.v, "F_DECLARACION188", "El resumen de retenciones del declarante");
         t.pulsar("cmd", 0);
@@ -990,6 +1330,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         sobreLaPrincipal(*s, QStringLiteral("F_SELECCION"));
         cuaderno.captura(*s, "F_SELECCION", "La ventana de selección de la presentación");
         s->cmdSelAll()->click();
+        vigilarModulo(respuestasModulo, *s);
         s->cmd(1)->click();
         cuaderno.nota("Impresos y disquete: " + cajas->texts().join(" / "));
         // The run's PDF files named once, in its one box.
@@ -1033,15 +1374,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     korventa.stop();
     respuestasModulo.terminar();
     qputenv("QT_QPA_PLATFORM", plataforma);
-    // The print module's drive window and its diskette box, each answered once.
-    QStringList vistas;
-    for (const auto& v : respuestasModulo.vistas()) {
-        vistas << v.titulo;
-        cuaderno.imagen(v.fichero, QStringLiteral("modulo"), QStringLiteral("El módulo de impresión: ") + v.titulo);
-    }
-    ASSERT_EQ(vistas.size(), 2) << vistas.join(" / ").toStdString();
-    EXPECT_EQ(vistas.value(0), QStringLiteral("Unidad de salida"));
-    EXPECT_TRUE(vistas.value(1).startsWith(QStringLiteral("Aten"))) << vistas.value(1).toStdString();
+    // The print module's drive window and its diskette box, each answered once (and checked over
+    // the main window under a window manager).
+    vistasModulo(respuestasModulo, QStringLiteral("Unidad de salida"));
     // The save dialog at each run, from the file chosen last.
     EXPECT_EQ(dialogosPdf, 2);
     EXPECT_EQ(propuestasPdf, (QStringList{carpetas.file("home/Modelo188.pdf"), impresora()}));
@@ -1453,10 +1788,23 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             enEuskera(QStringLiteral("F_IMPORTAR"), v);
             v.close();
         }));
-        EXPECT_TRUE(conVentana<F_SELECCION>([&] { mdi.mnuImpresion_Click(); }, [&](F_SELECCION& v) {
-            enEuskera(QStringLiteral("F_SELECCION"), v);
-            v.cmd(4)->click();
-        }));
+        {
+            // The printed forms presented in Basque: the print module's windows in Basque, checked
+            // over the main window under a window manager as in Castilian.
+            qunsetenv("QT_QPA_PLATFORM");
+            RespuestasModulo modulo;
+            EXPECT_TRUE(conVentana<F_SELECCION>([&] { mdi.mnuImpresion_Click(); }, [&](F_SELECCION& v) {
+                enEuskera(QStringLiteral("F_SELECCION"), v);
+                v.cmdSelAll()->click();
+                vigilarModulo(modulo, v);
+                v.cmd(1)->click();
+                cuaderno.captura(v, "F_SELECCION_tras_impresos_E", "Tras presentar los impresos en euskera");
+                v.cmd(4)->click();
+            }));
+            modulo.terminar();
+            qputenv("QT_QPA_PLATFORM", plataforma);
+            vistasModulo(modulo, QStringLiteral("Irteera-unitatea"));
+        }
         mdi.mnuIdCas_Click();
         EXPECT_TRUE(mdi.isEnabled());
         cuaderno.nota(QStringLiteral("Ventanas en euskera: ") + cajas->texts().join(" / "));

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <deque>
+#include <memory>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -107,6 +109,52 @@ TEST(FicherosSalida, SplitsIntoDisketteVolumes)
     EXPECT_EQ(boxes->last().title, QString::fromUtf8("Atención..."));
     EXPECT_EQ(fx.progreso.curProgreso(), rt::Amount::fromInt(100));
     EXPECT_FALSE(QFileInfo::exists(file));  // the filing file is consumed
+}
+
+// Put at the end: the volumes wait beside the drive's earlier set, which stays whole until they
+// are put in its place; dropped (or left when the object ends) they go, and the earlier set stays.
+TEST(FicherosSalida, VolumesPutAtTheEndWaitBesideTheEarlierSet)
+{
+    Fixture fx;
+    rt::ScopedRecordingBoxes boxes;
+    auto carpeta = [&] {
+        QMap<QString, int> m;
+        for (const QString& n : QDir(fx.drive()).entryList(QDir::Files | QDir::Hidden))
+            m[n] = Fixture::lines(fx.drive() + u'/' + n);
+        return m;
+    };
+    const QMap<QString, int> anterior{{"SE2003", 7}};
+    for (const char* fin : {"put", "dropped", "left"}) {
+        SCOPED_TRACE(fin);
+        QFile::remove(fx.drive() + "/SE2003.001");
+        QFile::remove(fx.drive() + "/SE2003.002");
+        QFile f(fx.drive() + "/SE2003");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 0; i < 7; ++i)
+            f.write(QByteArray(250, 'a') + "\r\n");
+        f.close();
+        auto s = std::make_unique<clsFicherosSalida>();
+        fx.prepare(*s, fx.filing(6000));
+        s->booPonerAlFinal = true;
+        std::int16_t discos = 0;
+        ASSERT_TRUE(s->booMostrar(discos, fx.drive()));
+        EXPECT_EQ(discos, 2);
+        QMap<QString, int> esperando = carpeta();
+        EXPECT_EQ(esperando.take("SE2003"), 7);
+        EXPECT_EQ(esperando.size(), 2);  // the two volumes' work files
+        for (auto it = esperando.cbegin(); it != esperando.cend(); ++it)
+            EXPECT_TRUE(it.key().startsWith("SE2003.00")) << it.key().toStdString();
+        if (std::string(fin) == "put") {
+            EXPECT_TRUE(s->booPonerVolumenes());
+            EXPECT_EQ(carpeta(), (QMap<QString, int>{{"SE2003.001", 5600}, {"SE2003.002", 400}}));
+        } else {
+            if (std::string(fin) == "dropped")
+                s->DescartarVolumenes();
+            s.reset();
+            EXPECT_EQ(carpeta(), anterior);
+        }
+    }
+    EXPECT_EQ(boxes->count(), 0u);
 }
 
 TEST(FicherosSalida, OneVolumeWithoutNumberAndNoPromptOnOtherDrives)

@@ -15,6 +15,7 @@
 #include "testing/RawFiles.h"
 
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <zip.h>
 
 using namespace visor::pruebas;
@@ -629,6 +630,32 @@ TEST(VisorVentana, AnArchiveEntryOverTheLimitIsRefused)
     EXPECT_TRUE(v.cajas->last().text.contains("100.000.000")) << v.cajas->last().text.toStdString();
     QDirIterator quedan(rt::folders::join(rt::folders::data(), "ZIP_TEMP"), QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(quedan.hasNext()) << quedan.next().toStdString();
+}
+
+// ZIP_TEMP as a link in the data folder: one leading outside it is refused with a box naming
+// it, and nothing is unpacked where it leads; one that stays inside the data folder is followed.
+TEST(VisorVentana, AZipTempLinkedOutOfTheDataFolderIsRefused)
+{
+    Ventana v;
+    ASSERT_TRUE(internet(v.fichero("2003A00.188"), colectiva(*v.visor.GesFicheros)));
+    const QString zipTemp = rt::folders::join(rt::folders::data(), "ZIP_TEMP");
+    QTemporaryDir afuera;
+    ASSERT_TRUE(QFile::link(afuera.path(), zipTemp));
+    v.cargar(v.fichero("2003A00.188"));
+    EXPECT_EQ(v.c->Arbol.count(), 0);
+    ASSERT_EQ(v.cajas->titles(), QStringList{"Cargar Arbol"});
+    EXPECT_TRUE(v.cajas->last().text.contains("'" + zipTemp + "'")) << v.cajas->last().text.toStdString();
+    EXPECT_TRUE(QDir(afuera.path()).isEmpty());
+
+    v.cajas->clear();
+    ASSERT_TRUE(QFile::remove(zipTemp));
+    const QString dentro = rt::folders::join(rt::folders::data(), "descomprimidos");
+    ASSERT_TRUE(QDir().mkpath(dentro));
+    ASSERT_TRUE(QFile::link(dentro, zipTemp));
+    v.cargar(v.fichero("2003A00.188"));
+    EXPECT_EQ(v.c->Arbol.count(), 6) << v.cajas->texts().join("|").toStdString();
+    EXPECT_EQ(v.cajas->count(), 0u);
+    EXPECT_EQ(QDir(dentro).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 // An Internet file of 40 entries, each 99,000,000 zero bytes deflated (a few megabytes in all):

@@ -2,6 +2,7 @@
 #include "sqlite/JetSql.h"
 #include "runtime/Fold.h"
 #include "runtime/Error.h"
+#include "testing/SmallDisk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -548,4 +549,54 @@ TEST(Database, RepeatedQueriesReadTheirOwnValuesAndTheCurrentRows)
     EXPECT_EQ(errorOf([&] { column(*d, "SELECT X FROM T WHERE K = 1"); }), fallo);
     auto sigue = d->query("SELECT N FROM T WHERE K = 2");
     d->close();
+}
+
+// A transaction meets a full disk: part-way, where the engine's cache spills into the log and
+// it undoes the whole transaction, or at its commit. Whatever the engine undid, no statement
+// of the caller runs outside the transaction it believes open: each one, and a new
+// transaction, raise the failure that lost it, told as a full disk, until the caller ends it.
+// Nothing of the transaction is stored, and the connection works again afterwards.
+TEST(Database, ATransactionThatMeetsAFullDiskStoresNothingAndLetsNothingRunOutsideIt)
+{
+    const QByteArray fila(2000, 'x');
+    for (const bool alCommit : {false, true}) {
+        SCOPED_TRACE(alCommit ? "at the commit" : "part-way");
+        rt::testing::SmallDisk disco(4 * 1024 * 1024, 4 * 1024 * 1024);
+        const QString path = disco.file("t.mdb");
+        Database::create(path)->execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, V TEXT);"
+                                        "INSERT INTO T (V) VALUES ('uno')");
+        auto d = Database::open(path, false, false);
+        // A small cache spills part-way; a large one holds the whole transaction until it commits.
+        d->query(alCommit ? "PRAGMA cache_size = 4000" : "PRAGMA cache_size = 10").next();
+        d->beginTrans();
+        disco.leaveFree(alCommit ? 32 * 1024 : 256 * 1024);
+        disco.arm();
+        int escritas = 0, fallo = 0;
+        for (; escritas < 1000 && fallo == 0; ++escritas)
+            fallo = errorOf([&] { d->execute("INSERT INTO T (V) VALUES ('" + QString::fromLatin1(fila) + "')"); });
+        if (alCommit) {
+            ASSERT_EQ(fallo, 0) << "the cache spilled before the commit";
+            EXPECT_FALSE(d->transactionLost());
+            EXPECT_NE(errorOf([&] { d->commitTrans(); }), 0);
+        } else {
+            ASSERT_NE(fallo, 0) << "the disk never filled";
+            ASSERT_TRUE(d->transactionLost()) << "the engine undid the statement only";
+            // What the caller would go on with is refused with the same failure.
+            for (const char* sql : {"INSERT INTO T (V) VALUES ('otra')", "SELECT COUNT(*) FROM T"})
+                EXPECT_EQ(errorOf([&] { d->execute(sql); }), fallo) << sql;
+            EXPECT_EQ(errorOf([&] { d->beginTrans(); }), fallo);
+            EXPECT_NE(errorOf([&] { d->commitTrans(); }), 0);
+        }
+        // The failed commit ended the transaction.
+        EXPECT_TRUE(d->lastFailureDiskFull());
+        EXPECT_FALSE(d->transactionLost());
+        disco.disarm();
+        disco.leaveFree(2 * 1024 * 1024);
+        EXPECT_EQ(column(*d, "SELECT V FROM T"), QStringList{"uno"});
+        d->beginTrans();
+        d->execute("INSERT INTO T (V) VALUES ('dos')");
+        d->commitTrans();
+        d->close();
+        EXPECT_EQ(column(*Database::open(path, false, true), "SELECT V FROM T ORDER BY ID"), (QStringList{"uno", "dos"}));
+    }
 }

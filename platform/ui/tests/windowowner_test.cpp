@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
@@ -157,6 +158,99 @@ TEST_F(Duenos, UnaVentanaTanAnchaComoSuTituloLoMuestraEnteroEnElMarco)
             d.close();
         }
     }
+}
+
+// A program started by another that waits for it: the window it is handed owns its windows that
+// have no opener of their own. The window of the other program stands in as a plain window of
+// the display, which no rule of this program sees as one of its own.
+TEST(DuenoAjeno, LoQueNoNombraUnaVentanaDejaLibresLasVentanas)
+{
+    const QString plataforma = QGuiApplication::platformName();
+    for (const QString& dado : {QString(), QStringLiteral("1234"), QStringLiteral(":1234"), QStringLiteral("otra:1234"),
+                                plataforma + QStringLiteral(":"), plataforma + QStringLiteral(":0"),
+                                plataforma + QStringLiteral(":x12")}) {
+        SCOPED_TRACE(dado.toStdString());
+        EXPECT_FALSE(ui::adoptOwnerWindow(dado));
+        QDialog d;
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.windowHandle()->transientParent(), nullptr);
+        EXPECT_EQ(d.windowHandle()->modality(), Qt::NonModal);
+    }
+}
+
+TEST(DuenoAjeno, LasVentanasSinAbridorSonSuyasYModalesSobreElla)
+{
+    QWindow otra;  // the waiting program's window
+    otra.resize(300, 200);
+    otra.show();
+    QApplication::processEvents();
+    if (!ui::adoptOwnerWindow(QGuiApplication::platformName() + u':' + QString::number(otra.winId()))) {
+        ASSERT_NE(QGuiApplication::platformName(), u"xcb") << "an X window's id names it across programs";
+        GTEST_SKIP() << "this platform does not name windows across programs";
+    }
+    const WId id = otra.winId();
+    const auto duenoDe = [](QWidget& w) { return w.windowHandle() ? w.windowHandle()->transientParent() : nullptr; };
+
+    // The progress window, a plain window made without a parent: the other program's dialog,
+    // modal over it; then a box from the progress window belongs to it.
+    QWidget avance;
+    avance.show();
+    QApplication::processEvents();
+    ASSERT_NE(duenoDe(avance), nullptr);
+    EXPECT_EQ(duenoDe(avance)->winId(), id);
+    EXPECT_EQ(avance.windowHandle()->type(), Qt::Dialog);
+    EXPECT_EQ(avance.windowHandle()->modality(), Qt::WindowModal);
+    bool dueno = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            dueno = duenoDe(*m) == avance.windowHandle();
+            m->accept();
+        }
+    });
+    QMessageBox caja(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("x"));
+    caja.exec();
+    EXPECT_TRUE(dueno);
+    // Hidden, it gives the modality back; a box with no window of this program shown belongs
+    // to the other program's window.
+    avance.close();
+    QApplication::processEvents();
+    EXPECT_EQ(avance.windowHandle()->modality(), Qt::NonModal);
+    QDialog sola;
+    sola.show();
+    QApplication::processEvents();
+    ASSERT_NE(duenoDe(sola), nullptr);
+    EXPECT_EQ(duenoDe(sola)->winId(), id);
+    sola.close();
+
+    // Given up, the windows are free again.
+    EXPECT_FALSE(ui::adoptOwnerWindow(QString()));
+    QDialog libre;
+    libre.show();
+    QApplication::processEvents();
+    EXPECT_EQ(duenoDe(libre), nullptr);
+}
+
+TEST_F(Duenos, UnProgramaQueEsperaNombraLaVentanaDelante)
+{
+    // The window the user works in: the opener, or the window shown last over it (the main window
+    // active again, as the window manager may leave it, with the selection window over it).
+    const QString plataforma = QGuiApplication::platformName() + u':';
+    principal.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::ownerWindowForChild(), plataforma + QString::number(principal.winId()));
+    QDialog seleccion;
+    seleccion.show();
+    QApplication::processEvents();
+    ASSERT_EQ(seleccion.windowHandle()->transientParent(), principal.windowHandle());
+    principal.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(ui::windowOpener(), &principal);
+    EXPECT_EQ(ui::ownerWindowForChild(), plataforma + QString::number(seleccion.winId()));
+    seleccion.close();
+    principal.close();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::ownerWindowForChild(), QString());
 }
 
 } // namespace
