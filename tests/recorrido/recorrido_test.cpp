@@ -36,6 +36,7 @@
 #include "VentanaEntrada.h"
 #include "VentanaLista.h"
 #include "ctrlListaWidget.h"
+#include "clsGestorPantallas.h"
 #include "forms/FlexGrid.h"
 #include "forms/Twips.h"
 #include "VentanasInstalacion.h"
@@ -204,6 +205,17 @@ public:
                            QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()), "+repage",
                            fichero});
         return QImage(fichero).convertToFormat(QImage::Format_RGB32);
+    }
+    // The name the manager shows in a window's title bar.
+    static QString titulo(WId w) { return salida(QStringLiteral("xdotool"), {"getwindowname", QString::number(w)}).chopped(1); }
+    // The sides of the frame the manager puts round a window: left, right, top and bottom.
+    static QList<int> bordes(WId w)
+    {
+        QList<int> lados;
+        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_FRAME_EXTENTS"});
+        for (const QString& parte : t.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+            lados << parte.trimmed().toInt();
+        return lados;
     }
     // The window raised as the user raises it from the task list.
     static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
@@ -740,6 +752,19 @@ protected:
         mdi->mostrarModal = [this](QDialog& d) {
             modales << d.objectName();
             d.show();
+            // The opening notice has no caption: under a window manager, no title bar (where the
+            // program's name would show) above it, only its frame.
+            if (GestorVentanas::activo() && d.objectName() == u"F_ESCUDO") {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
+                QTest::qWait(300);
+                const QList<int> bordes = GestorVentanas::bordes(d.winId());
+                EXPECT_EQ(bordes.size(), 4);
+                EXPECT_LE(bordes.value(2), bordes.value(3)) << "a title bar above the notice: "
+                                                            << GestorVentanas::titulo(d.winId()).toStdString();
+                const QString fichero = QDir::temp().filePath(QStringLiteral("escudo_pantalla.png"));
+                if (GestorVentanas::pantalla(fichero))
+                    m_c.imagen(fichero, QStringLiteral("F_ESCUDO_pantalla"), QStringLiteral("El aviso de entrada en la pantalla"));
+            }
             m_c.captura(d, d.objectName(), QStringLiteral("Ventana %1").arg(d.objectName()));
             d.close();
         };
@@ -1220,6 +1245,28 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             t.escribir(0, QString::fromUtf8(p.nif));
             EXPECT_EQ(t.texto(0), QString::fromUtf8(p.nif).toUpper());
             t.escribir(p.menor ? 2 : 1, QString::fromUtf8(p.nombre));
+            if (&p == &lista[0]) {
+                // The mode's pick list, opened from its button and closed: its title is the
+                // list's own text, in the window and in the manager's title bar.
+                const QString titulo = ctx.ObtenerMensaje(QStringLiteral("PAN"), 30, QStringLiteral("C"));
+                int vistas = 0;
+                const auto antes = ctx.objGestorPantallas->mostrarModal;
+                ctx.objGestorPantallas->mostrarModal = [&](QDialog& d) {
+                    ++vistas;
+                    d.show();
+                    EXPECT_EQ(d.windowTitle(), titulo);
+                    if (GestorVentanas::activo()) {
+                        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
+                        QTest::qWait(300);
+                        EXPECT_EQ(GestorVentanas::titulo(d.winId()), titulo);
+                    }
+                    cuaderno.captura(d, QStringLiteral("F_LISTA"), QStringLiteral("La lista de las modalidades"));
+                    d.close();
+                };
+                t.pulsar("cmdL", 1);
+                ctx.objGestorPantallas->mostrarModal = antes;
+                EXPECT_EQ(vistas, 1);
+            }
             t.escribir(3, QString::fromLatin1(p.modalidad));
             t.escribir(5, QStringLiteral("2003"));
             t.escribir(6, QString::fromLatin1(p.rendimientos));
