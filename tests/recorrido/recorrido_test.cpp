@@ -1259,6 +1259,10 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
                         QTest::qWait(300);
                         EXPECT_EQ(GestorVentanas::titulo(d.winId()), titulo);
+                        const QString fichero = carpetas.file(QStringLiteral("pantalla.png"));
+                        if (GestorVentanas::pantalla(fichero))
+                            cuaderno.imagen(fichero, QStringLiteral("F_LISTA_pantalla"),
+                                            QStringLiteral("La lista de las modalidades en la pantalla, con su título"));
                     }
                     cuaderno.captura(d, QStringLiteral("F_LISTA"), QStringLiteral("La lista de las modalidades"));
                     d.close();

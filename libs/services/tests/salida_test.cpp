@@ -316,6 +316,11 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
             EXPECT_TRUE(visto.startsWith(QString::fromUtf8("B: (\u2026/"))) << visto.toStdString();
             EXPECT_TRUE(visto.endsWith("/destino final)")) << visto.toStdString();
             EXPECT_LE(fm.horizontalAdvance(visto), w.cboUnidad->width()) << visto.toStdString();
+            w.show();
+            w.grab().save("unidad_C.png");
+            w.cboUnidad->showPopup();
+            w.cboUnidad->view()->window()->grab().save("unidad_lista.png");
+            w.cboUnidad->hidePopup();
             w.cboUnidad->setCurrentIndex(0);
             EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
             w.cmdCancelar_Click();
@@ -328,6 +333,23 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QApplication::restoreOverrideCursor();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    {
+        // In Basque (the pictures of both are left in the build folder).
+        clsFicherosSalida s;
+        fx.prepare(s, fx.filing(2));
+        s.strIdioma = "E";
+        s.mostrarVentana = [&](frmSeleccionarUnidad& w) {
+            EXPECT_EQ(w.windowTitle(), "Unitatea hautatu");
+            EXPECT_EQ(w.cmdAceptar->text(), "Onartu");
+            w.cboUnidad->setCurrentIndex(1);
+            w.show();
+            w.grab().save("unidad_E.png");
+            w.cmdCancelar_Click();
+        };
+        std::int16_t discos = 0;
+        EXPECT_TRUE(s.booMostrar(discos));
+        EXPECT_FALSE(s.BooAceptar);
     }
     {
         clsFicherosSalida s;
