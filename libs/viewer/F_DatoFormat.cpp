@@ -136,7 +136,7 @@ void F_DatoFormat::Form_Load()
             int nombres = 0, valores = 0;
             for (int r = 0; r < m_grid->rows(); ++r) {
                 nombres = std::max(nombres, fm.horizontalAdvance(m_grid->textMatrix(r, 0)) + 8);
-                valores = std::max(valores, fm.horizontalAdvance(rt::rtrim(m_grid->textMatrix(r, 2))) + 8);
+                valores = std::max(valores, fm.horizontalAdvance(rt::rtrim(m_grid->textMatrix(r, 2))) + 16);
             }
             m_grid->setColWidth(0, ui::twips::fromPixels(std::max(nombres, px(anchos[0]))));
             m_grid->setColWidth(2, ui::twips::fromPixels(std::max(valores, px(anchos[2]))));

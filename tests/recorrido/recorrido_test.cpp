@@ -24,6 +24,7 @@
 #include "F_IMPRESORA.h"
 #include "F_KORVENTA.h"
 #include "F_CONSULTAS.h"
+#include "F_DatoFormat.h"
 #include "F_PANTALLA_VISOR.h"
 #include "F_SELECCION.h"
 #include "Dcl.h"
@@ -1623,6 +1624,51 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                 EXPECT_GE(v->controlador().Arbol.count(), 4) << fichero.toStdString() << ": "
                                                              << cajas->texts().join(" / ").toStdString();
                 cuaderno.captura(*v, nombre, "El visor sobre " + QFileInfo(fichero).fileName());
+                if (nombre != u"visor_disquete")
+                    continue;
+                // A perceptor's record in its field window, over the viewer and inside the
+                // screen, its name whole in sight.
+                int nodo = -1;
+                for (int i = 0; i < v->controlador().Arbol.count(); ++i)
+                    if (v->controlador().Arbol.node(i).text.contains(QString::fromUtf8("GOÑI")))
+                        nodo = i;
+                ASSERT_GE(nodo, 0);
+                v->Arbol()->setCurrentIndex(v->Arbol()->indexOf(nodo));
+                bool registroVisto = false;
+                QTimer registro;
+                QObject::connect(&registro, &QTimer::timeout, [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* d = qobject_cast<F_DatoFormat*>(w); d && d->isVisible() && !registroVisto) {
+                            registroVisto = true;
+                            if (GestorVentanas::activo()) {
+                                EXPECT_TRUE(QTest::qWaitForWindowExposed(d, 5000));
+                                QTest::qWait(300);
+                                EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry()));
+                                EXPECT_NE(GestorVentanas::transitoriaDe(*d), WId(0));
+                            }
+                            ui::FlexGrid& g = *d->GridValorCampo();
+                            bool nombreVisto = false;
+                            for (int r = 1; r < g.rows(); ++r) {
+                                const QString t = g.textMatrix(r, 2).trimmed();
+                                if (!t.startsWith(QString::fromUtf8("GOÑI")))
+                                    continue;
+                                nombreVisto = g.textRect(r, 2).left() + g.fontMetrics().horizontalAdvance(t) <=
+                                              g.viewport()->width();
+                            }
+                            EXPECT_TRUE(nombreVisto);
+                            cuaderno.captura(*d, QStringLiteral("F_DatoFormat"), QStringLiteral("Un registro de perceptor del disquete"));
+                            const QString foto = carpetas.file(QStringLiteral("pantalla.png"));
+                            if (GestorVentanas::activo() && GestorVentanas::pantalla(foto))
+                                cuaderno.imagen(foto, QStringLiteral("F_DatoFormat_pantalla"),
+                                                QStringLiteral("El registro sobre el visor, en la pantalla"));
+                            d->close();
+                            break;
+                        }
+                });
+                registro.start(50);
+                v->controlador().cmd_Click(1);
+                registro.stop();
+                EXPECT_TRUE(registroVisto) << cajas->texts().join(" / ").toStdString();
             }
             cerrarVisor(*v);
             break;  // the list was taken before the loads and the close ran events
