@@ -1575,6 +1575,13 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                     EXPECT_TRUE(leido.contains(nombre)) << nombre.toStdString() << ": " << leido.toStdString();
                 EXPECT_EQ(cuaderno.paginas(pdf, "consulta_pdf", "La consulta impresa en PDF"), 1);
             }
+            EXPECT_TRUE(h->isSortIndicatorShown());
+            EXPECT_EQ(h->sortIndicatorSection(), 1);
+            // Searched again: the rows in the search's order, and no arrow on the name's header.
+            QTest::mouseClick(v.Cmd[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(h->isSortIndicatorShown());
+            cuaderno.captura(v, "consultas_otra_busqueda", "La consulta buscada otra vez, en el orden de la búsqueda");
             v.close();
         });
         EXPECT_TRUE(vista) << cajas->texts().join(" / ").toStdString();
