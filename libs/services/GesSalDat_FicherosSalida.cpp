@@ -12,12 +12,12 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

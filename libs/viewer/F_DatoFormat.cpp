@@ -82,12 +82,15 @@ bool F_DatoFormat::eventFilter(QObject* o, QEvent* e)
         return QDialog::eventFilter(o, e);
     const auto* ayuda = static_cast<QHelpEvent*>(e);
     const auto [fila, columna] = m_grid->cellAt(ayuda->pos());
-    const QString texto = fila >= 0 && columna >= 0 ? rt::rtrim(m_grid->textMatrix(fila, columna)) : QString();
-    const QRect visto = m_grid->textRect(fila, columna).intersected(m_grid->viewport()->rect());
-    if (!texto.isEmpty() && m_grid->fontMetrics().horizontalAdvance(texto) > visto.width())
-        QToolTip::showText(ayuda->globalPos(), texto, m_grid->viewport());
-    else
-        QToolTip::hideText();
+    if (fila >= 0 && columna >= 0) {
+        const QString texto = rt::rtrim(m_grid->textMatrix(fila, columna));
+        const QRect visto = m_grid->textRect(fila, columna).intersected(m_grid->viewport()->rect());
+        if (!texto.isEmpty() && m_grid->fontMetrics().horizontalAdvance(texto) > visto.width()) {
+            QToolTip::showText(ayuda->globalPos(), texto, m_grid->viewport());
+            return true;
+        }
+    }
+    QToolTip::hideText();
     return true;
 }
 
@@ -138,8 +141,10 @@ void F_DatoFormat::Form_Load()
                 nombres = std::max(nombres, fm.horizontalAdvance(m_grid->textMatrix(r, 0)) + 8);
                 valores = std::max(valores, fm.horizontalAdvance(rt::rtrim(m_grid->textMatrix(r, 2))) + 16);
             }
-            m_grid->setColWidth(0, ui::twips::fromPixels(std::max(nombres, px(anchos[0]))));
-            m_grid->setColWidth(2, ui::twips::fromPixels(std::max(valores, px(anchos[2]))));
+            if (nombres > px(anchos[0]))
+                m_grid->setColWidth(0, ui::twips::fromPixels(nombres));
+            if (valores > px(anchos[2]))
+                m_grid->setColWidth(2, ui::twips::fromPixels(valores));
             // The values' room as designed: the grid's inside, but for its vertical bar, beside
             // the designed widths of the other two columns.
             const int sitio = m_grid->width() - 2 * m_grid->frameWidth() -
