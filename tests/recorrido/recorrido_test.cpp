@@ -933,6 +933,34 @@ protected:
             return QString();
         return filas.object<rt::Collection>(1)->item(1).toText().trimmed();
     }
+    // The mode's pick list of a perceptor's window, opened from its button and closed: its
+    // title is the list's own text in the language, in the window and in the manager's title
+    // bar.
+    void listaDeModalidades(Teclado& t, const QString& idioma)
+    {
+        const QString titulo = ctx.ObtenerMensaje(QStringLiteral("PAN"), 30, idioma);
+        int vistas = 0;
+        const auto antes = ctx.objGestorPantallas->mostrarModal;
+        ctx.objGestorPantallas->mostrarModal = [&](QDialog& d) {
+            ++vistas;
+            d.show();
+            EXPECT_EQ(d.windowTitle(), titulo);
+            if (GestorVentanas::activo()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
+                QTest::qWait(300);
+                EXPECT_EQ(GestorVentanas::titulo(d.winId()), titulo);
+                const QString fichero = carpetas.file(QStringLiteral("pantalla.png"));
+                if (GestorVentanas::pantalla(fichero))
+                    cuaderno.imagen(fichero, QStringLiteral("F_LISTA_pantalla_") + idioma,
+                                    QStringLiteral("La lista de las modalidades en la pantalla, con su título"));
+            }
+            cuaderno.captura(d, QStringLiteral("F_LISTA_") + idioma, QStringLiteral("La lista de las modalidades"));
+            d.close();
+        };
+        t.pulsar("cmdL", 1);
+        ctx.objGestorPantallas->mostrarModal = antes;
+        EXPECT_EQ(vistas, 1);
+    }
     // An entry window as it opens: the step that opened it types into it and accepts it; one
     // left open is cancelled, so that its caller's wait ends.
     void atender(VentanaEntrada& v)
@@ -1246,32 +1274,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             t.escribir(0, QString::fromUtf8(p.nif));
             EXPECT_EQ(t.texto(0), QString::fromUtf8(p.nif).toUpper());
             t.escribir(p.menor ? 2 : 1, QString::fromUtf8(p.nombre));
-            if (&p == &lista[0]) {
-                // The mode's pick list, opened from its button and closed: its title is the
-                // list's own text, in the window and in the manager's title bar.
-                const QString titulo = ctx.ObtenerMensaje(QStringLiteral("PAN"), 30, QStringLiteral("C"));
-                int vistas = 0;
-                const auto antes = ctx.objGestorPantallas->mostrarModal;
-                ctx.objGestorPantallas->mostrarModal = [&](QDialog& d) {
-                    ++vistas;
-                    d.show();
-                    EXPECT_EQ(d.windowTitle(), titulo);
-                    if (GestorVentanas::activo()) {
-                        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
-                        QTest::qWait(300);
-                        EXPECT_EQ(GestorVentanas::titulo(d.winId()), titulo);
-                        const QString fichero = carpetas.file(QStringLiteral("pantalla.png"));
-                        if (GestorVentanas::pantalla(fichero))
-                            cuaderno.imagen(fichero, QStringLiteral("F_LISTA_pantalla"),
-                                            QStringLiteral("La lista de las modalidades en la pantalla, con su título"));
-                    }
-                    cuaderno.captura(d, QStringLiteral("F_LISTA"), QStringLiteral("La lista de las modalidades"));
-                    d.close();
-                };
-                t.pulsar("cmdL", 1);
-                ctx.objGestorPantallas->mostrarModal = antes;
-                EXPECT_EQ(vistas, 1);
-            }
+            if (&p == &lista[0])
+                listaDeModalidades(t, QStringLiteral("C"));
             t.escribir(3, QString::fromLatin1(p.modalidad));
             t.escribir(5, QStringLiteral("2003"));
             t.escribir(6, QString::fromLatin1(p.rendimientos));
@@ -1344,6 +1348,12 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     ASSERT_TRUE(listas.last());
     EXPECT_EQ(listas.last()->objectName(), "F_PERCEPTOR_LISTA");
     cuaderno.captura(mdi, "F_PERCEPTOR_LISTA_E", "La lista de perceptores en euskera");
+    alAbrirEntrada = [&](Teclado& t) {
+        listaDeModalidades(t, QStringLiteral("E"));
+        t.pulsar("cmd", 1);
+    };
+    listas.last()->boton(1)->click();
+    EXPECT_FALSE(alAbrirEntrada) << "the perceptor's window did not open";
     listas.last()->boton(4)->click();
     QCoreApplication::processEvents();
     mdi.mnuIdCas_Click();
