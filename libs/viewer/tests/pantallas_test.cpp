@@ -177,8 +177,9 @@ TEST(VisorPantallas, FieldWindowShowsLongValuesWhole)
             const QRect sitio = g.textRect(r, 2);
             const bool entero = sitio.left() >= 0 && sitio.left() + fm.horizontalAdvance(valor) <= g.viewport()->width();
             vistos += entero;
-            if (valor == nombre || c.cabe)
+            if (valor == nombre || c.cabe) {
                 EXPECT_TRUE(entero) << valor.toStdString();
+            }
             if (!entero) {
                 QHelpEvent ayuda(QEvent::ToolTip, sitio.center(), g.viewport()->mapToGlobal(sitio.center()));
                 QApplication::sendEvent(g.viewport(), &ayuda);
