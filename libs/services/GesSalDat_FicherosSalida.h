@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QFontMetrics;
 class QFile;
 class QLabel;
 class QPushButton;
@@ -42,6 +43,11 @@ public:
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
     static QString textoDisenoTotalDiscos() { return QStringLiteral("1.44 MB Diskette 1/"); }
+    // What the drive box shows of an entry in `p_intAncho` pixels: the entry itself when it
+    // fits, else its letter and the end of its folder.
+    static QString textoVisto(const QString& p_strEntrada, const QFontMetrics& p_Medida, int p_intAncho);
+    // What the drive box shows of the chosen entry.
+    QString unidadVista() const;
     void cmdAceptar_Click();
     void cmdCancelar_Click();
 };

@@ -24,6 +24,7 @@
 #include "F_IMPRESORA.h"
 #include "F_KORVENTA.h"
 #include "F_CONSULTAS.h"
+#include "F_DatoFormat.h"
 #include "F_PANTALLA_VISOR.h"
 #include "F_SELECCION.h"
 #include "Dcl.h"
@@ -36,6 +37,7 @@
 #include "VentanaEntrada.h"
 #include "VentanaLista.h"
 #include "ctrlListaWidget.h"
+#include "clsGestorPantallas.h"
 #include "forms/FlexGrid.h"
 #include "forms/Twips.h"
 #include "VentanasInstalacion.h"
@@ -205,6 +207,17 @@ public:
                            QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()), "+repage",
                            fichero});
         return QImage(fichero).convertToFormat(QImage::Format_RGB32);
+    }
+    // The name the manager shows in a window's title bar.
+    static QString titulo(WId w) { return salida(QStringLiteral("xdotool"), {"getwindowname", QString::number(w)}).chopped(1); }
+    // The sides of the frame the manager puts round a window: left, right, top and bottom.
+    static QList<int> bordes(WId w)
+    {
+        QList<int> lados;
+        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_FRAME_EXTENTS"});
+        for (const QString& parte : t.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+            lados << parte.trimmed().toInt();
+        return lados;
     }
     // The window raised as the user raises it from the task list.
     static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
@@ -741,6 +754,19 @@ protected:
         mdi->mostrarModal = [this](QDialog& d) {
             modales << d.objectName();
             d.show();
+            // The opening notice has no caption: under a window manager, no title bar (where the
+            // program's name would show) above it, only its frame.
+            if (GestorVentanas::activo() && d.objectName() == u"F_ESCUDO") {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
+                QTest::qWait(300);
+                const QList<int> bordes = GestorVentanas::bordes(d.winId());
+                EXPECT_EQ(bordes.size(), 4);
+                EXPECT_LE(bordes.value(2), bordes.value(3)) << "a title bar above the notice: "
+                                                            << GestorVentanas::titulo(d.winId()).toStdString();
+                const QString fichero = QDir::temp().filePath(QStringLiteral("escudo_pantalla.png"));
+                if (GestorVentanas::pantalla(fichero))
+                    m_c.imagen(fichero, QStringLiteral("F_ESCUDO_pantalla"), QStringLiteral("El aviso de entrada en la pantalla"));
+            }
             m_c.captura(d, d.objectName(), QStringLiteral("Ventana %1").arg(d.objectName()));
             d.close();
         };
@@ -911,6 +937,34 @@ protected:
         if (!ctx.objBDEscritura->booRecuperarDatosSQL(consulta, filas, false) || filas.count() == 0)
             return QString();
         return filas.object<rt::Collection>(1)->item(1).toText().trimmed();
+    }
+    // The mode's pick list of a perceptor's window, opened from its button and closed: its
+    // title is the list's own text in the language, in the window and in the manager's title
+    // bar.
+    void listaDeModalidades(Teclado& t, const QString& idioma)
+    {
+        const QString titulo = ctx.ObtenerMensaje(QStringLiteral("PAN"), 30, idioma);
+        int vistas = 0;
+        const auto antes = ctx.objGestorPantallas->mostrarModal;
+        ctx.objGestorPantallas->mostrarModal = [&](QDialog& d) {
+            ++vistas;
+            d.show();
+            EXPECT_EQ(d.windowTitle(), titulo);
+            if (GestorVentanas::activo()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
+                QTest::qWait(300);
+                EXPECT_EQ(GestorVentanas::titulo(d.winId()), titulo);
+                const QString fichero = carpetas.file(QStringLiteral("pantalla.png"));
+                if (GestorVentanas::pantalla(fichero))
+                    cuaderno.imagen(fichero, QStringLiteral("F_LISTA_pantalla_") + idioma,
+                                    QStringLiteral("La lista de las modalidades en la pantalla, con su título"));
+            }
+            cuaderno.captura(d, QStringLiteral("F_LISTA_") + idioma, QStringLiteral("La lista de las modalidades"));
+            d.close();
+        };
+        t.pulsar("cmdL", 1);
+        ctx.objGestorPantallas->mostrarModal = antes;
+        EXPECT_EQ(vistas, 1);
     }
     // An entry window as it opens: the step that opened it types into it and accepts it; one
     // left open is cancelled, so that its caller's wait ends.
@@ -1225,6 +1279,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             t.escribir(0, QString::fromUtf8(p.nif));
             EXPECT_EQ(t.texto(0), QString::fromUtf8(p.nif).toUpper());
             t.escribir(p.menor ? 2 : 1, QString::fromUtf8(p.nombre));
+            if (&p == &lista[0])
+                listaDeModalidades(t, QStringLiteral("C"));
             t.escribir(3, QString::fromLatin1(p.modalidad));
             t.escribir(5, QStringLiteral("2003"));
             t.escribir(6, QString::fromLatin1(p.rendimientos));
@@ -1297,6 +1353,12 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     ASSERT_TRUE(listas.last());
     EXPECT_EQ(listas.last()->objectName(), "F_PERCEPTOR_LISTA");
     cuaderno.captura(mdi, "F_PERCEPTOR_LISTA_E", "La lista de perceptores en euskera");
+    alAbrirEntrada = [&](Teclado& t) {
+        listaDeModalidades(t, QStringLiteral("E"));
+        t.pulsar("cmd", 1);
+    };
+    listas.last()->boton(1)->click();
+    EXPECT_FALSE(alAbrirEntrada) << "the perceptor's window did not open";
     listas.last()->boton(4)->click();
     QCoreApplication::processEvents();
     mdi.mnuIdCas_Click();
@@ -1528,6 +1590,13 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                     EXPECT_TRUE(leido.contains(nombre)) << nombre.toStdString() << ": " << leido.toStdString();
                 EXPECT_EQ(cuaderno.paginas(pdf, "consulta_pdf", "La consulta impresa en PDF"), 1);
             }
+            EXPECT_TRUE(h->isSortIndicatorShown());
+            EXPECT_EQ(h->sortIndicatorSection(), 1);
+            // Searched again: the rows in the search's order, and no arrow on the name's header.
+            QTest::mouseClick(v.Cmd[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(h->isSortIndicatorShown());
+            cuaderno.captura(v, "consultas_otra_busqueda", "La consulta buscada otra vez, en el orden de la búsqueda");
             v.close();
         });
         EXPECT_TRUE(vista) << cajas->texts().join(" / ").toStdString();
@@ -1577,6 +1646,51 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                 EXPECT_GE(v->controlador().Arbol.count(), 4) << fichero.toStdString() << ": "
                                                              << cajas->texts().join(" / ").toStdString();
                 cuaderno.captura(*v, nombre, "El visor sobre " + QFileInfo(fichero).fileName());
+                if (nombre != u"visor_disquete")
+                    continue;
+                // A perceptor's record in its field window, over the viewer and inside the
+                // screen, its name whole in sight.
+                int nodo = -1;
+                for (int i = 0; i < v->controlador().Arbol.count(); ++i)
+                    if (v->controlador().Arbol.node(i).text.contains(QString::fromUtf8("GOÑI")))
+                        nodo = i;
+                ASSERT_GE(nodo, 0);
+                v->Arbol()->setCurrentIndex(v->Arbol()->indexOf(nodo));
+                bool registroVisto = false;
+                QTimer registro;
+                QObject::connect(&registro, &QTimer::timeout, [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* d = qobject_cast<F_DatoFormat*>(w); d && d->isVisible() && !registroVisto) {
+                            registroVisto = true;
+                            if (GestorVentanas::activo()) {
+                                EXPECT_TRUE(QTest::qWaitForWindowExposed(d, 5000));
+                                QTest::qWait(300);
+                                EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry()));
+                                EXPECT_NE(GestorVentanas::transitoriaDe(*d), WId(0));
+                            }
+                            ui::FlexGrid& g = *d->GridValorCampo();
+                            bool nombreVisto = false;
+                            for (int r = 1; r < g.rows(); ++r) {
+                                const QString t = g.textMatrix(r, 2).trimmed();
+                                if (!t.startsWith(QString::fromUtf8("GOÑI")))
+                                    continue;
+                                nombreVisto = g.textRect(r, 2).left() + g.fontMetrics().horizontalAdvance(t) <=
+                                              g.viewport()->width();
+                            }
+                            EXPECT_TRUE(nombreVisto);
+                            cuaderno.captura(*d, QStringLiteral("F_DatoFormat"), QStringLiteral("Un registro de perceptor del disquete"));
+                            const QString foto = carpetas.file(QStringLiteral("pantalla.png"));
+                            if (GestorVentanas::activo() && GestorVentanas::pantalla(foto))
+                                cuaderno.imagen(foto, QStringLiteral("F_DatoFormat_pantalla"),
+                                                QStringLiteral("El registro sobre el visor, en la pantalla"));
+                            d->close();
+                            break;
+                        }
+                });
+                registro.start(50);
+                v->controlador().cmd_Click(1);
+                registro.stop();
+                EXPECT_TRUE(registroVisto) << cajas->texts().join(" / ").toStdString();
             }
             cerrarVisor(*v);
             break;  // the list was taken before the loads and the close ran events

@@ -468,7 +468,7 @@ public:
             lista->show();
             QApplication::processEvents();
             ++veces;
-            titulo = lista->windowTitle().trimmed();
+            titulo = lista->windowTitle();
             ui::FlexGrid* grid = lista->grdLista();
             if (codigo.isEmpty()) {
                 lista->cmd(1)->click();
