@@ -1361,7 +1361,13 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_FALSE(alAbrirEntrada) << "the perceptor's window did not open";
     listas.last()->boton(4)->click();
     QCoreApplication::processEvents();
+    // Back in Castilian with the declarant list still open: the main window's title names it in
+    // Castilian, as the list's own title does.
     mdi.mnuIdCas_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(listas.last());
+    EXPECT_EQ(listas.last()->windowTitle(), "Declarantes");
+    EXPECT_TRUE(mdi.windowTitle().endsWith(" - [Declarantes]")) << mdi.windowTitle().toStdString();
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
 
     // The presentations, from the selection window as a user makes them: the printed forms
