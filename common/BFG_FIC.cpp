@@ -6,6 +6,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,8 @@ bool booCopiarFichero(const QString& origen, const QString& destino)
             rt::throwError(rt::errFileNotFound);
         if (destino.isEmpty())
             rt::throwError(rt::errBadFileName);
+        // The copy writes over what is there: never through a link that leads out of the data folder.
+        rt::guardWrite(destino, rt::WriteKind::Replace);
         std::error_code ec;
         std::filesystem::copy_file(nativa(origen), nativa(destino),
                                    std::filesystem::copy_options::overwrite_existing, ec);

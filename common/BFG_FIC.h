@@ -25,7 +25,8 @@ bool booEsDirectorio(const QString& ruta);
 bool booDesprotegerFichero(const QString& ruta);
 // Deletes exactly the named file (no wildcards), read-only or not. False when that fails.
 bool booBorrarFichero(const QString& ruta);
-// Copies a file over the target. A failure shows a box and gives false.
+// Copies a file over the target. A failure shows a box and gives false. A target in the data
+// folder follows the rule of its writes (rt::guardWrite).
 bool booCopiarFichero(const QString& origen, const QString& destino);
 
 QString strDirectorioWindows();

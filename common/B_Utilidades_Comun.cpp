@@ -8,8 +8,12 @@
 #include "runtime/Text.h"
 #include "runtime/Version.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
 
 namespace {
 const QString kTituloINI = QStringLiteral("Leer INI");
@@ -115,8 +119,64 @@ void MostrarVersionEnTitulo(ITituloVentana& ventana)
 }
 
 namespace {
-bool esperarSinLimite(QProcess& proceso) { return proceso.waitForFinished(-1); }
-utilidades_comun::EsperaProceso g_espera = esperarSinLimite;
+// The user's input to the program's windows while it waits: dropped, never kept for later.
+class SinEntrada : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            // The window manager's close box: the program cannot end while it waits.
+            if (!e->spontaneous())
+                return false;
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// Until the process ends the program's windows keep painting (its events run) and take no input;
+// without an event loop to run (no application, another thread) the wait blocks.
+bool esperarConVentanas(QProcess& proceso)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return proceso.waitForFinished(-1);
+    QEventLoop bucle;
+    QObject::connect(&proceso, &QProcess::finished, &bucle, &QEventLoop::quit);
+    SinEntrada filtro;
+    app->installEventFilter(&filtro);
+    if (proceso.state() != QProcess::NotRunning)
+        bucle.exec();
+    app->removeEventFilter(&filtro);
+    return proceso.state() == QProcess::NotRunning;
+}
+utilidades_comun::EsperaProceso g_espera = esperarConVentanas;
 
 // Program and arguments of a command line (see booLanzarProceso).
 QStringList trocearComando(const QString& comando)
@@ -138,9 +198,10 @@ QStringList trocearComando(const QString& comando)
 }
 } // namespace
 
-void utilidades_comun::setEsperaProceso(EsperaProceso espera) { g_espera = espera ? espera : esperarSinLimite; }
+void utilidades_comun::setEsperaProceso(EsperaProceso espera) { g_espera = espera ? espera : esperarConVentanas; }
 
-bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida)
+bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida,
+                      const std::vector<std::pair<QString, QString>>& entorno)
 {
     const QString titulo = QStringLiteral("booLanzarProceso");
     const QString linea = rt::trim(comando);
@@ -151,15 +212,23 @@ bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida)
         if (partes.isEmpty())
             rt::throwError(rt::errFileNotFound);
         const QString programa = partes.takeFirst();
+        QProcess proceso;
+        proceso.setProgram(programa);
+        proceso.setArguments(partes);
+        if (!entorno.empty()) {
+            QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+            for (const auto& [nombre, valor] : entorno)
+                variables.insert(nombre, valor);
+            proceso.setProcessEnvironment(variables);
+        }
         if (!esperar) {
             qint64 pid = 0;
-            if (!QProcess::startDetached(programa, partes, QString(), &pid) || pid == 0)
+            if (!proceso.startDetached(&pid) || pid == 0)
                 rt::throwError(rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound) + QStringLiteral(": ") + programa);
             return;
         }
-        QProcess proceso;
         proceso.setProcessChannelMode(QProcess::ForwardedChannels);
-        proceso.start(programa, partes);
+        proceso.start();
         if (!proceso.waitForStarted(-1))
             rt::throwError(rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound) + QStringLiteral(": ") + programa);
         if (!g_espera(proceso)) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QProcess;
@@ -53,11 +54,15 @@ void MostrarVersionEnTitulo(ITituloVentana& ventana);
 // Starts a command line as a new process, without a shell: a program path that holds blanks
 // is taken as the longest leading part of the line that names an existing file, the rest of
 // the line as its one argument (a line that starts with a quote is split at quotes and
-// blanks). With `esperar` it blocks until the process ends, keeping its exit code in
-// `codigoSalida` when it ended of its own (a crash leaves `codigoSalida` as it was). True when the line is blank, or when the process started and, if waited
-// for, ended normally; a program that cannot be started, a wait that cannot be made or a
-// crash give false after a box titled "booLanzarProceso".
-bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida = nullptr);
+// blanks); `entorno` adds variables to the environment it inherits. With `esperar` the call
+// returns once the process has ended, keeping its exit code in `codigoSalida` when it ended of
+// its own (a crash leaves `codigoSalida` as it was); meanwhile the program's windows keep
+// painting and the user's input to them (keys, the mouse, the window manager's close box) is
+// dropped. True when the line is blank, or when the process started and, if waited for, ended
+// normally; a program that cannot be started, a wait that cannot be made or a crash give false
+// after a box titled "booLanzarProceso".
+bool booLanzarProceso(const QString& comando, bool esperar, int* codigoSalida = nullptr,
+                      const std::vector<std::pair<QString, QString>>& entorno = {});
 
 namespace utilidades_comun {
 // How a started process is waited for; true when it ended. Tests replace it.

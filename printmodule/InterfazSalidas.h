@@ -20,6 +20,16 @@ public:
     // After booObtenerSalidas: which printer did not take a document and why; empty when each
     // one went (or the printing failed otherwise).
     virtual QString strImpresosNoEntregados() const { return {}; }
+    // After booObtenerSalidas: the declaration whose barcode does not fit on its printed form;
+    // none when each one did (or the printing failed otherwise).
+    virtual clsDeclaracion* objDeclaracionDemasiadoGrande() const { return nullptr; }
+    // The diskette filing file that booSeleccionarUnidad wrote takes the place of the drive's
+    // earlier one: called once the whole run has succeeded; false when it could not (the
+    // drive's box said why).
+    virtual bool booPonerFicheroDisquette() { return true; }
+    // A run that failed: the diskette filing file it wrote is dropped, and the drive keeps
+    // what it held.
+    virtual void DescartarFicheroDisquette() {}
     // Writes the Internet filing file and prints its sheet.
     virtual bool booObtenerInternet(clsPresentacion& p_Presentacion, rt::Collection& p_colErrores) = 0;
     // The barcode record of a saved line of type p_strTipo ("1" or "2"); false when it

@@ -317,6 +317,7 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
     // forms the printer did not take (825, naming the printer and why).
     bool ficheroInternetRechazado = false;
     bool impresosNoEntregados = false;
+    bool demasiadoGrande = false;
     paso([&] {
         if (leerCancelado()) {
             noCompletada(QString());
@@ -346,10 +347,28 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                 } else if (!error && !presentacion->booObtenerSalidas(presentadorLeido)) {
                     error = true;
                     const QString fallo = presentacion->strImpresosNoEntregados();
-                    if (!fallo.isEmpty()) {
+                    if (clsDeclaracion* grande = presentacion->objDeclaracionDemasiadoGrande()) {
+                        demasiadoGrande = true;
+                        ColeccionarDemasiadoGrande(*presentacion, *grande, errores);
+                    } else if (!fallo.isEmpty()) {
                         impresosNoEntregados = true;
                         Coleccionar(QStringLiteral("825"), QStringLiteral("GRV"), numero(), referencia, errores, fallo);
                     }
+                }
+                // The diskette filing file takes the place of the drive's earlier one only now that
+                // every form has gone to the printer; a run that failed leaves the drive as it was,
+                // and takes back what the print system still holds of its forms, naming those that
+                // went out.
+                if (!error && !presentacion->booPonerFicheroDisquette()) {
+                    error = true;
+                    Coleccionar(QStringLiteral("820"), QStringLiteral("AVI"), 0, QString(), errores, QString());
+                }
+                if (error) {
+                    presentacion->DescartarFicheroDisquette();
+                    const QStringList impresos = m_ProcesadorImpresion->colRetirarImpresos();
+                    if (!impresos.isEmpty())
+                        Coleccionar(QStringLiteral("826"), QStringLiteral("AVI"), numero(), referencia, errores,
+                                    impresos.join(QStringLiteral(", ")));
                 }
             }
             // The PDF files the documents went to, each named once.
@@ -362,7 +381,7 @@ bool clsMain::booLeerFicheroDatos(InterfazProgreso& p_Progreso)
                         QStringLiteral("Ref. ") + referencia);
             m_booCompletada = true;
         } else {
-            if (!ficheroInternetRechazado && !impresosNoEntregados)
+            if (!ficheroInternetRechazado && !impresosNoEntregados && !demasiadoGrande)
                 noCompletada(referencia);
             Coleccionar(QStringLiteral("800"), QStringLiteral("MEN"), numero(), referencia, errores,
                         QStringLiteral("Ref. ") + referencia);

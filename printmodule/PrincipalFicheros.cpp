@@ -7,6 +7,7 @@
 #include "runtime/FileCopy.h"
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 
@@ -37,6 +38,8 @@ bool booCopiarFichero(const QString& p_strOrigen, const QString& p_strDestino)
 bool AnexoRegistros::booAgregar(const QString& p_strTexto)
 {
     return rt::trap(QStringLiteral("Agregar Registro "), [&] {
+        if (!m_Fichero.isOpen() && !m_Fichero.fileName().isEmpty())
+            rt::guardWrite(m_Fichero.fileName(), rt::WriteKind::Replace);
         if (!m_Fichero.isOpen() &&
             (m_Fichero.fileName().isEmpty() || !m_Fichero.open(QIODevice::WriteOnly | QIODevice::Append)))
             rt::throwError(rt::errPathFileAccess);
@@ -94,6 +97,7 @@ bool lineasIntactas(QIODevice& p_Fichero)
 bool copiarBytes(QIODevice& p_Origen, const QString& p_strDestino)
 {
     QFile destino(p_strDestino);
+    rt::guardWrite(p_strDestino, rt::WriteKind::Replace);
     if (!destino.open(QIODevice::WriteOnly | QIODevice::Append))
         rt::throwError(rt::errPathFileAccess);
     char bloque[65536];

@@ -18,6 +18,7 @@
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 
@@ -25,8 +26,6 @@ namespace {
 const QString kPerceptor = QStringLiteral("PERCEPTOR");
 const QString kPdf188 = QStringLiteral("PDF188");
 } // namespace
-
-clsSalidas::clsSalidas(QString p_strCarpetaDatos) : m_strCarpetaDatos(std::move(p_strCarpetaDatos)) {}
 
 clsPresentacion& clsSalidas::presentacion() const
 {
@@ -123,6 +122,7 @@ QString clsSalidas::strCalcularRegistroPDF(clsDeclaracion& p_Declaracion, const 
 void clsSalidas::CopiarFicheroPDF(const QString& p_strFichero)
 {
     rt::ignoreErrors([&] {
+        rt::guardWrite(m_strCarpetaDatos, rt::WriteKind::InPlace);
         QDir().mkpath(m_strCarpetaDatos);
         Principal::booCopiarFichero(p_strFichero, rt::folders::join(m_strCarpetaDatos, QStringLiteral("KDVPDF.txt")));
     });
@@ -140,6 +140,8 @@ bool clsSalidas::booCalcularBMP(clsDeclaracion& p_Declaracion, rt::Collection& p
         generador.strNF_Origen(p_Declaracion.strFicheroPDF);
         if (!generador.booGenerar()) {
             ok = false;
+            if (generador.booDemasiadosBloques())
+                m_DeclaracionGrande = &p_Declaracion;
             return;
         }
         const clsgestorObjetos& g = presentacion().clsGestorObjetos();

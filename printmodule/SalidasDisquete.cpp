@@ -59,7 +59,11 @@ bool clsSalidas::booSeleccionarUnidad(clsPresentacion& p_Presentacion, bool& p_b
             ok = false;
             return;
         }
-        GesSalDat::clsFicherosSalida salida;
+        // The drive is kept until the run ends: the file written waits beside the drive's earlier
+        // one until every form has printed.
+        m_Salida = std::make_unique<GesSalDat::clsFicherosSalida>();
+        GesSalDat::clsFicherosSalida& salida = *m_Salida;
+        salida.booPonerAlFinal = true;
         salida.strFicheroDisco = p_Presentacion.strFicheroDisco;
         salida.strFicheroSalida = QStringLiteral("SE") + QString::number(p_Presentacion.intEjercicio());
         salida.strIdioma = strParametro(QStringLiteral("IDIOMA"));
@@ -72,6 +76,23 @@ bool clsSalidas::booSeleccionarUnidad(clsPresentacion& p_Presentacion, bool& p_b
         p_booAceptado = salida.BooAceptar;
     }) || (ok = false);
     return ok;
+}
+
+clsSalidas::clsSalidas(QString p_strCarpetaDatos) : m_strCarpetaDatos(std::move(p_strCarpetaDatos)) {}
+
+clsSalidas::~clsSalidas() = default;
+
+bool clsSalidas::booPonerFicheroDisquette()
+{
+    bool ok = false;
+    rt::trap(QStringLiteral("Seleccionar Unidad de Destino"), [&] { ok = !m_Salida || m_Salida->booPonerVolumenes(); });
+    m_Salida.reset();
+    return ok;
+}
+
+void clsSalidas::DescartarFicheroDisquette()
+{
+    rt::ignoreErrors([&] { m_Salida.reset(); });
 }
 
 bool clsSalidas::booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booExistePresentador)
@@ -99,6 +120,7 @@ bool clsSalidas::booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booEx
     // its document refused) the run has failed, and nothing more is printed.
     bool entregados = true;
     m_strImpresosNoEntregados.clear();
+    m_DeclaracionGrande = nullptr;
     auto siguen = [&] {
         if (entregados && !p.objProcesadorImpresion->strFalloImpresora().isEmpty()) {
             entregados = false;
@@ -144,6 +166,12 @@ bool clsSalidas::booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booEx
         }
         if (!booImprimirDeclaraciones(true, incremento))
             ok = false;
+        // A declaration whose barcode does not fit on its form: the run cannot be printed, and
+        // nothing of it goes to the printer.
+        if (m_DeclaracionGrande) {
+            paso([&] { p.objProcesadorImpresion->DescartarDocumento(); });
+            return false;
+        }
         if (finalizar()) {
             ponerACero();
             ActualizarVentanaProgreso(QStringLiteral("890"), 0, QString(), QString());

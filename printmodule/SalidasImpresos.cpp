@@ -185,6 +185,14 @@ bool clsSalidas::booImprimirDeclaraciones(bool p_booAdministracion, std::int32_t
                     if (!booCalcularBMP(*declaracion, pdf188))
                         ok = false;
                 });
+            // A barcode too large for the form: nothing more of the exemplar is printed.
+            if (m_DeclaracionGrande) {
+                paso([&] {
+                    if (telefono)
+                        telefono->Restaurar();
+                });
+                return;
+            }
             paso([&] {
                 g.booObtenerMAC_IMP(ValoresDatos::objeto(datos, kRetenedor), kRetenedor, mac);
                 g.booObtenerMAC_IMP(ValoresDatos::objeto(datos, kDec188), kDec188, mac);
@@ -214,6 +222,8 @@ bool clsSalidas::booImprimirDeclaraciones(bool p_booAdministracion, std::int32_t
                 }
             });
         });
+        if (m_DeclaracionGrande)
+            break;
     }
     return ok;
 }

@@ -4,6 +4,7 @@
 #include "Principal.h"
 #include "PrincipalFicheros.h"
 #include "clsLstDescrip.h"
+#include "clsPresentacion.h"
 #include "clsReferencia.h"
 
 #include "BFG_FIC.h"
@@ -21,6 +22,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +112,11 @@ bool clsMain::booRealizarDeclaraciones(InterfazProgreso& p_Progreso)
         ConfirmarErrores();
         return false;
     }
-    rt::trap(titulo, [&] { QDir().mkpath(m_Config.strCarpetaDatos); }) || (ok = false);
+    rt::trap(titulo, [&] {
+        // The run's copies go into the data folder's ModImp itself, never where a link puts it.
+        rt::guardWrite(m_Config.strCarpetaDatos, rt::WriteKind::InPlace);
+        QDir().mkpath(m_Config.strCarpetaDatos);
+    }) || (ok = false);
     rt::trap(titulo, [&] {
         Principal::booCopiarFichero(m_Parametros->strFicheroParametros, strRutaDatos(QStringLiteral("KDVPAR.TXT")));
     }) || (ok = false);
@@ -256,6 +262,24 @@ void clsMain::GrabarInicioFallido()
         ColeccionarNoCompletada(0, QString(), errores);
         m_GestorErrores->booGrabarError(*errores.object<rt::Collection>(1));
     });
+}
+
+void clsMain::ColeccionarDemasiadoGrande(clsPresentacion& p_Presentacion, clsDeclaracion& p_Declaracion,
+                                         rt::Collection& p_colErrores)
+{
+    std::int16_t numero = 0;
+    QString referencia;
+    QString nif;
+    rt::ignoreErrors([&] {
+        const auto& declaraciones = p_Presentacion.colDeclaraciones;
+        for (std::size_t i = 0; i < declaraciones.size(); ++i)
+            if (declaraciones[i].get() == &p_Declaracion)
+                numero = std::int16_t(i + 1);
+        referencia = p_Declaracion.strReferencia();
+        nif = rt::trim(p_Declaracion.strNifDeclarante());
+    });
+    Coleccionar(QStringLiteral("816"), QStringLiteral("GRV"), numero, referencia, p_colErrores,
+                nif.isEmpty() ? QString() : QStringLiteral("NIF = ") + nif);
 }
 
 void clsMain::ColeccionarNoCompletada(std::int16_t p_intNumero, const QString& p_strReferencia,

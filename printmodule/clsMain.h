@@ -23,6 +23,7 @@ class clsGestor_XML;
 class clsLstDescrip;
 class clsReferencia;
 class clsPresentacion;
+class clsDeclaracion;
 class InterfazProgreso;
 class InterfazSalidas;
 namespace GesMI {
@@ -79,6 +80,10 @@ private:
     void ConfirmarErrores();
     // Collects the grave record of a run that did not produce its outputs.
     void ColeccionarNoCompletada(std::int16_t p_intNumero, const QString& p_strReferencia, rt::Collection& p_colErrores);
+    // Collects the grave record of a declaration whose barcode does not fit on its printed form:
+    // its number, its reference and its declarant's NIF.
+    void ColeccionarDemasiadoGrande(clsPresentacion& p_Presentacion, clsDeclaracion& p_Declaracion,
+                                    rt::Collection& p_colErrores);
     QString strRutaPrograma(const QString& p_strRelativa) const;
     QString strRutaDatos(const QString& p_strNombre) const;
     void Coleccionar(const QString& p_strCodigo, const QString& p_strTipo, std::int16_t p_intNumero,

@@ -206,6 +206,22 @@ QString clsPresentacion::strImpresosNoEntregados() const
     return objSalidas ? objSalidas->strImpresosNoEntregados() : QString();
 }
 
+clsDeclaracion* clsPresentacion::objDeclaracionDemasiadoGrande() const
+{
+    return objSalidas ? objSalidas->objDeclaracionDemasiadoGrande() : nullptr;
+}
+
+bool clsPresentacion::booPonerFicheroDisquette()
+{
+    return objSalidas && objSalidas->booPonerFicheroDisquette();
+}
+
+void clsPresentacion::DescartarFicheroDisquette()
+{
+    if (objSalidas)
+        objSalidas->DescartarFicheroDisquette();
+}
+
 bool clsPresentacion::booObtenerInternet(rt::Collection& p_colErrores)
 {
     return objSalidas && objSalidas->booObtenerInternet(*this, p_colErrores);

@@ -214,8 +214,13 @@ public:
     // The outputs, through objSalidas.
     bool booSeleccionarUnidad(bool& p_booAceptado);
     bool booObtenerSalidas(bool p_booExistePresentador);
-    // Which printer did not take a printed form and why (InterfazSalidas).
+    // Which printer did not take a printed form and why, and the declaration too large for its
+    // form (InterfazSalidas).
     QString strImpresosNoEntregados() const;
+    clsDeclaracion* objDeclaracionDemasiadoGrande() const;
+    // The diskette filing file into the drive's place, or dropped (InterfazSalidas).
+    bool booPonerFicheroDisquette();
+    void DescartarFicheroDisquette();
     bool booObtenerInternet(rt::Collection& p_colErrores);
     // True when the run's outputs read the declarations' barcode records: the diskette
     // output (F_INTERNET, as read, empty) with an administration copy (COP_ADM, trimmed, a

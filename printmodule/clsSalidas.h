@@ -12,8 +12,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace GesSalDat {
+class clsFicherosSalida;
 class frmSeleccionarUnidad;
 }
 
@@ -22,11 +24,15 @@ public:
     // p_strCarpetaDatos: the folder that receives KDVPDF.txt (ModImp of the user's data
     // folder).
     explicit clsSalidas(QString p_strCarpetaDatos);
+    ~clsSalidas() override;
 
     // ---- InterfazSalidas -------------------------------------------------------------------
     bool booSeleccionarUnidad(clsPresentacion& p_Presentacion, bool& p_booAceptado) override;
     bool booObtenerSalidas(clsPresentacion& p_Presentacion, bool p_booExistePresentador) override;
     QString strImpresosNoEntregados() const override { return m_strImpresosNoEntregados; }
+    clsDeclaracion* objDeclaracionDemasiadoGrande() const override { return m_DeclaracionGrande; }
+    bool booPonerFicheroDisquette() override;
+    void DescartarFicheroDisquette() override;
     bool booObtenerInternet(clsPresentacion& p_Presentacion, rt::Collection& p_colErrores) override;
     bool booCalcularRegistroPDF(clsDeclaracion& p_Declaracion, const QString& p_strRegistro, const QString& p_strTipo,
                                 QString& p_strRegistroPDF) override;
@@ -90,4 +96,9 @@ private:
     // did (or was not tried).
     QString m_strImpresosNoEntregados;
     QString m_strFalloHoja;
+    // The declaration of the run whose barcode needs more blocks than its form holds.
+    clsDeclaracion* m_DeclaracionGrande = nullptr;
+    // The output drive of the run, holding the diskette filing file it wrote until the run
+    // ends.
+    std::unique_ptr<GesSalDat::clsFicherosSalida> m_Salida;
 };

@@ -5,6 +5,7 @@
 
 #include "runtime/MessageBox.h"
 #include "ui/QtBoxes.h"
+#include "ui/WindowOwner.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -17,11 +18,17 @@ int main(int argc, char** argv)
         rt::installQtServices();
         rt::setLocaleFollowsLanguage(true);  // the numbers and dates it formats in the program's language
         rt::setApplicationTitle(QStringLiteral("Orbeldia"));
+        // Started by the main program, which waits for it: every window and box stands over the
+        // main program's window. Started alone, its windows are free.
+        ui::adoptOwnerWindow(qEnvironmentVariable(ui::kOwnerWindowVariable));
+        qunsetenv(ui::kOwnerWindowVariable);
         // The parameter file's path as the command line carries it: the arguments joined by blanks.
         QStringList argumentos;
         for (int i = 1; i < argc; ++i)
             argumentos << QString::fromLocal8Bit(argv[i]);
-        return Principal::Main(argumentos.join(u' '));
+        const int salida = Principal::Main(argumentos.join(u' '));
+        ui::adoptOwnerWindow(QString());
+        return salida;
     } catch (...) {
         return 1;
     }

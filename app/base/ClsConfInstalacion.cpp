@@ -7,6 +7,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 #include <QCursor>
@@ -150,6 +151,13 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool red
 bool ClsConfInstalacion::booCopiarArchivoRed(const QString& origen, const QString& destino)
 {
     QFile fuente(origen);
+    try {
+        // Made in the folder itself, never through a link that leads out of it.
+        rt::guardWrite(destino, rt::WriteKind::Replace, strExtraerRuta(destino));
+    } catch (...) {
+        rt::showCaughtError(QStringLiteral("Copiar Archivo de Red"));
+        return false;
+    }
     if (fuente.copy(destino)) {
         // A copy of a read-only shipped file must take the user's changes.
         QFile::setPermissions(destino, QFile::permissions(destino) | QFile::WriteOwner);

@@ -6,6 +6,7 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,13 +75,33 @@ F_RED::F_RED(QWidget* parent) : QDialog(parent)
     continuar->setDefault(true);
     connect(continuar, &QPushButton::clicked, this, [this] { cmdContinuar_Click(); });
     v->addWidget(continuar, 0, Qt::AlignRight);
-    resize(420, 220);
+    // Neither maximised nor resized.
+    setFixedSize(sizeHint().expandedTo(QSize(420, 220)));
 }
 
 void F_RED::cmdContinuar_Click()
 {
     booRed = m_opt[1]->isChecked();
     accept();
+}
+
+void F_RED::reject() {}
+
+void F_RED::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+}
+
+void F_RED::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    // A window manager that offers a minimise all the same: the window comes straight back.
+    if (e->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            raise();
+            activateWindow();
+        });
 }
 
 F_RUTA_BD::F_RUTA_BD(QWidget* parent) : QDialog(parent)

@@ -13,6 +13,8 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 
+// Closed only through Continuar: Escape, the window manager's close box and a minimise leave it
+// open as it was (the question has no way out but an answer); its size is fixed.
 class F_RED : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +22,11 @@ public:
     bool booRed = false;
     QRadioButton* optRed(int i) const { return m_opt[i]; }
     void cmdContinuar_Click();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     QRadioButton* m_opt[2];

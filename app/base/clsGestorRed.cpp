@@ -7,6 +7,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +107,19 @@ QString clsGestorRed::strRutaUsuario(const QString& usuario) const
 
 bool clsGestorRed::booInicializar(QString& p_strCarpetaUsuarios)
 {
+    m_errUsuario = {};
     p_strCarpetaUsuarios = rt::trim(p_strCarpetaUsuarios);
     if (!p_strCarpetaUsuarios.isEmpty())
         m_strCarpetaUsuarios = p_strCarpetaUsuarios;
+    if (m_booRedHabilitada) {
+        // The slots are made in the users folder: never in one that a link puts elsewhere.
+        try {
+            rt::guardWrite(m_strCarpetaUsuarios, rt::WriteKind::InPlace);
+        } catch (...) {
+            m_errUsuario = rt::currentError();
+            return false;
+        }
+    }
     rt::ignoreErrors([&] { QDir().mkdir(m_strCarpetaUsuarios); });
     if (!booCrearUsuario())
         return false;
@@ -132,6 +143,7 @@ bool clsGestorRed::booCrearUsuario()
         const QString ruta = m_slot->strCrear(m_strCarpetaUsuarios, QStringLiteral("Usuario_"), 12,
                                               QStringLiteral("TXT"), 1);
         if (ruta.isEmpty()) {
+            NotarFalloUsuario(m_slot->intErrorSistema());
             m_slot.reset();
             return;
         }
@@ -139,6 +151,29 @@ bool clsGestorRed::booCrearUsuario()
         ok = true;
     });
     return ok;
+}
+
+void clsGestorRed::NotarFalloUsuario(int error)
+{
+    if (error == 0)
+        return;  // every slot held: no reason beyond that
+    // The folder that cannot be written: the one the users folder is in (the working folder)
+    // when it cannot be written either, as on a read-only disk, else the users folder.
+    const QFileInfo usuarios(m_strCarpetaUsuarios);
+    const QString padre = usuarios.absolutePath();
+    const QString carpeta = usuarios.isDir() && ::access(QFile::encodeName(padre).constData(), W_OK) == 0
+                                ? usuarios.absoluteFilePath()
+                                : padre;
+    const bool lleno = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    m_errUsuario = {lleno ? int(rt::errDiskFull) : int(rt::errPermissionDenied),
+                    strCarpetaSinEscritura(lleno, QDir::cleanPath(carpeta))};
+}
+
+QString clsGestorRed::strCarpetaSinEscritura(bool lleno, const QString& carpeta)
+{
+    return (lleno ? QStringLiteral("No queda espacio en el disco de la carpeta de los datos:\r\n")
+                  : QStringLiteral("No se puede escribir en la carpeta de los datos:\r\n")) +
+           carpeta;
 }
 
 void clsGestorRed::LiberarUsuario()

@@ -43,6 +43,13 @@ public:
     // Why the last connection could not open the network database (number 0 when it opened or
     // was not tried): a missing file is no lock held by another copy.
     const rt::CaughtError& errConexion() const { return m_errConexion; }
+    // Why booInicializar claimed no slot when not every slot is held by a running copy (number
+    // 0 otherwise): the users folder cannot be written (rt::errPermissionDenied: a read-only
+    // disk, a link leading out of the working folder) or its disk is full (rt::errDiskFull).
+    // The description says so, naming the folder.
+    const rt::CaughtError& errUsuario() const { return m_errUsuario; }
+    // The text of a folder of the data whose disk is full (`lleno`) or that cannot be written.
+    static QString strCarpetaSinEscritura(bool lleno, const QString& carpeta);
     bool booBloquear(const QString& p_strObjeto, const QString& p_strValor);
     void Desbloquear(const QString& p_strObjeto, const QString& p_strValor);
 
@@ -52,6 +59,7 @@ public:
 private:
     QString strRutaUsuario(const QString& usuario) const;
     bool booCrearUsuario();
+    void NotarFalloUsuario(int error);
     void Desconectar();
     void LiberarUsuario();
     bool booConectar(bool exclusivo);
@@ -67,5 +75,6 @@ private:
     QString m_strCarpetaUsuarios;
     bool m_booRedHabilitada = true;
     rt::CaughtError m_errConexion;
+    rt::CaughtError m_errUsuario;
     QString m_strFicheroConfiguracion;
 };

@@ -5,6 +5,7 @@
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 #include <utility>
@@ -44,7 +45,10 @@ QString clsInstalacion::strResolverFichero(QString& p_strFichero, bool destino)
 
 void clsInstalacion::CopiarFichero(const QString& origen, const QString& destino)
 {
-    rt::ignoreErrors([&] { QFile::copy(origen, destino); });
+    rt::ignoreErrors([&] {
+        rt::guardWrite(destino, rt::WriteKind::Replace);
+        QFile::copy(origen, destino);
+    });
 }
 
 bool clsInstalacion::booCompletarInstalacion()

@@ -238,10 +238,10 @@ bool clsConsultas::booImprimirListView(ui::Form& p_Form, ui::ListView& p_objList
                 for (const QString& linea : paginas[p])
                     impresora.printLine(linea);
             }
-            impresora.endDoc();
         })) {
-        ok = false;
         rt::ignoreErrors([&] { impresora.killDoc(); });
+        return false;
     }
-    return ok;
+    // A document its printer's queue did not take goes where the user says then.
+    return trabajo.finish() && ok;
 }

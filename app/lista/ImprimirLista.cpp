@@ -94,8 +94,11 @@ void ctrlLista::ImprimirLista(const QString& strTitulo, const QString& strSubTit
         const rt::Amount t = totales[std::size_t(i)];
         return t.isZero() ? QString() : strMEM_PAN_Currency(t, true, 2, true);
     };
+    // A column is as wide as its title too: titles print whole.
     for (int i = 0; i < nDefs; ++i)
-        anchos[std::size_t(i)] = std::max<std::int32_t>(anchos[std::size_t(i)], std::int32_t(textoTotal(i).size()));
+        anchos[std::size_t(i)] = std::max<std::int32_t>(
+            {anchos[std::size_t(i)], std::int32_t(textoTotal(i).size()),
+             std::int32_t(rt::trim(defs[std::size_t(i)]->strEtiqueta()).size())});
 
     std::vector<int> impresas;
     for (int i = 1; i <= nDefs; ++i)

@@ -9,6 +9,7 @@
 #include "runtime/Folders.h"
 #include "runtime/LineIO.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -115,25 +116,52 @@ bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFi
     return grave || !p_strMotivo.isEmpty();
 }
 
-QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato)
+QStringList colDescripciones(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato,
+                             const QString& p_strCodigo)
 {
-    QStringList ficheros;
+    QStringList descripciones;
     rt::ignoreErrors([&] {
         clsProcesadorFicheros procesador;
         QFile fichero(p_strFicheroErrores);
         if (!procesador.booFormatos_Cargar(p_strFicheroFormato) || !fichero.open(QIODevice::ReadOnly))
             return;
+        const std::int32_t ancho =
+            procesador.lngLongitudCampo(QStringLiteral("ERROR"), QString(), QStringLiteral("DESCRIPCION_ERROR"));
         rt::LineReader lector(fichero);
         QString linea;
+        // A description longer than its field goes on in the records after it, of code "000":
+        // broken at a blank, which is not written, or, with no blank to break at, cut where the
+        // field is full.
+        bool sigue = false;
+        QString pieza;
         while (lector.next(linea)) {
-            if (rt::trim(procesador.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0)) != u"795")
+            const QString codigo = rt::trim(procesador.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0));
+            const QString texto = rt::rtrim(procesador.strFTO_ExtraerCampo(linea, QStringLiteral("DESCRIPCION_ERROR"), QString(), 0));
+            if (sigue && codigo == u"000") {
+                const bool cortada = pieza.size() == ancho && !pieza.contains(u' ');
+                descripciones.last() += (cortada ? QString() : QStringLiteral(" ")) + rt::trim(texto);
+                pieza = texto;
                 continue;
-            const QString texto = procesador.strFTO_ExtraerCampo(linea, QStringLiteral("DESCRIPCION_ERROR"), QString(), 0);
-            const qsizetype dos = texto.indexOf(QStringLiteral(": "));
-            if (dos >= 0 && !rt::trim(texto.mid(dos + 2)).isEmpty())
-                ficheros << rt::trim(texto.mid(dos + 2));
+            }
+            sigue = codigo == p_strCodigo;
+            pieza = texto;
+            if (sigue)
+                descripciones << texto;
         }
     });
+    for (QString& d : descripciones)
+        d = rt::trim(d);
+    return descripciones;
+}
+
+QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato)
+{
+    QStringList ficheros;
+    for (const QString& texto : colDescripciones(p_strFicheroErrores, p_strFicheroFormato, QStringLiteral("795"))) {
+        const qsizetype dos = texto.indexOf(QStringLiteral(": "));
+        if (dos >= 0 && !rt::trim(texto.mid(dos + 2)).isEmpty())
+            ficheros << rt::trim(texto.mid(dos + 2));
+    }
     return ficheros;
 }
 
@@ -176,10 +204,11 @@ void MoverFicherosIntercambio(const QString& p_strDatos, const QString& p_strErr
 }
 
 QString strObtenerFicheroInternet(std::int32_t p_lngEjercicio, const QString& p_strPeriodo,
-                                  std::int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif)
+                                  std::int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif,
+                                  bool* p_booFallo)
 {
     QString resultado;
-    rt::trap(QStringLiteral("Nombre de Fichero Internet"), [&] {
+    const bool hecho = rt::trap(QStringLiteral("Nombre de Fichero Internet"), [&] {
         const QString periodo = p_strPeriodo;
         if (periodo.isEmpty())
             return;
@@ -198,13 +227,17 @@ QString strObtenerFicheroInternet(std::int32_t p_lngEjercicio, const QString& p_
         if (modelo.isEmpty())
             return;
         const QString carpeta = rt::folders::join(rt::folders::data(), QStringLiteral("Internet"));
+        // The filing file is made in the data folder's Internet itself, never where a link puts it.
+        rt::guardWrite(carpeta, rt::WriteKind::InPlace);
         rt::ignoreErrors([&] { QDir().mkpath(carpeta); });
         clsGesPresentacion gestor;
         resultado = gestor.strNombreFicheroInternet(std::int16_t(p_lngEjercicio), letra, numero,
                                                     p_lngNumDeclaraciones, p_strNif, modelo, carpeta);
         gestor.Cerrar();
     });
-    return resultado;
+    if (p_booFallo)
+        *p_booFallo = !hecho;
+    return hecho ? resultado : QString();
 }
 
 } // namespace intercambio

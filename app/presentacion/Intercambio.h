@@ -48,6 +48,11 @@ QString strFormatoErrores();
 // read): then p_strMotivo says why; it stays "" for a grave record.
 bool booHayErrorGrave(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato, QString& p_strMotivo);
 
+// The descriptions of the error file's records of that code, each with the records that go on
+// with it, in order; none when it cannot be read.
+QStringList colDescripciones(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato,
+                             const QString& p_strCodigo);
+
 // The names of the PDF files the run wrote its documents to (the error file's records 795, the
 // name after the message's text), in order; none when it cannot be read.
 QStringList colFicherosImpresos(const QString& p_strFicheroErrores, const QString& p_strFicheroFormato);
@@ -66,8 +71,10 @@ void MoverFichero(const QString& p_strOrigen, const QString& p_strDestino);
 void MoverFicherosIntercambio(const QString& p_strDatos, const QString& p_strErrores, const QString& p_strParametros);
 
 // The proposed Internet filing file, in the Internet folder of the user's data folder; ""
-// when the inputs are not acceptable. p_strNif is trimmed in place.
+// when the inputs are not acceptable. p_strNif is trimmed in place. A failure (the folder
+// refused, say) shows its box and gives ""; `p_booFallo`, when given, then says so.
 QString strObtenerFicheroInternet(std::int32_t p_lngEjercicio, const QString& p_strPeriodo,
-                                  std::int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif);
+                                  std::int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif,
+                                  bool* p_booFallo = nullptr);
 
 } // namespace intercambio

@@ -317,6 +317,14 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
     };
     clsgestorObjetos& go = *m_ctx.objGestorObjetos;
     clsGesVal188& val = *m_ctx.objGesVal188;
+    m_razonesRechazo.clear();
+    // What is missing from a record that is rejected for it.
+    const auto faltan = [&](const QString& nif, bool sinNombre, int sinNif) {
+        if (nif.isEmpty())
+            m_razonesRechazo << strMsg("CLS", sinNif);
+        if (sinNombre)
+            m_razonesRechazo << strMsg("CLS", 74);
+    };
     if (p_strObjeto == u"DECLARANTE") {
         rt::CollectionRef dec;
         paso([&] { dec = Retenedor(p_Datos); });
@@ -326,6 +334,7 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
         const QString nombre = rt::trim(texto(go, "DECLARANTE", "NOMBRE", *dec));
         if (nif.isEmpty() || nombre.isEmpty() || nif == u"999999999") {
             p_booRechazar = true;
+            faltan(nif, nombre.isEmpty(), 72);
         } else {
             paso([&] {
                 arbol.AgregarGrupo(strMsg("GRP", 2) + QStringLiteral(": ") + texto(go, "DECLARANTE", "NOMBRE", *dec),
@@ -368,14 +377,18 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
         if (!gastos) {
             // A record group without the two NIFs shows its box and is checked on.
             bool ajeno = false;
+            QString suyo, delDeclarante;
             paso([&] {
                 auto entrada = p_Datos.object<rt::Collection>(QStringLiteral("DECLARANTE"));
-                ajeno = entrada->count() != 2 &&
-                        rt::ucase(rt::trim(mac->item(QStringLiteral("K_203")).toText())) !=
-                            rt::ucase(rt::trim(entrada->item(QStringLiteral("K_103")).toText()));
+                if (entrada->count() == 2)
+                    return;
+                suyo = rt::trim(mac->item(QStringLiteral("K_203")).toText());
+                delDeclarante = rt::trim(entrada->item(QStringLiteral("K_103")).toText());
+                ajeno = rt::ucase(suyo) != rt::ucase(delDeclarante);
             });
             if (ajeno) {
                 p_booRechazar = true;
+                m_razonesRechazo << (suyo.isEmpty() ? strMsg("CLS", 72) : strMsg("CLS", 71).arg(suyo, delDeclarante));
                 return true;
             }
             rt::Collection conjunto;
@@ -387,6 +400,8 @@ bool clsImportador::booValidar(rt::Collection& p_Datos, const QString& p_strObje
         const QString nombre = rt::trim(texto(go, "PERCEPTOR", "NOMBRE", *per));
         const QString nombreRep = rt::trim(texto(go, "PERCEPTOR", "NOMBRE_REP", *per));
         bool rechazar = nif.isEmpty() || (nombre.isEmpty() && nombreRep.isEmpty());
+        // Without a NIF the object takes no name either: the record tells whether it has one.
+        faltan(nif, rt::trim(gastos ? valorEn(*mac, 7) : texto(go, "REG_PERCEPTOR", "NOMBRE", *reg)).isEmpty(), 73);
         if (gastos) {
             rt::Variant g = rt::Amount();
             go.RecuperarValor(QStringLiteral("PERCEPTOR"), QStringLiteral("GASTOS"), g, *per);

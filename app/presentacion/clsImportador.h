@@ -11,6 +11,7 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <set>
 #include <tuple>
@@ -29,6 +30,10 @@ public:
 
     bool booValidar(rt::Collection& p_Datos, const QString& p_strObjeto, clsArbolErrores& p_objArbolErrores,
                     const QString& p_strClave, const QString& p_strClavePadre, bool& p_booRechazar, bool& p_booExiste);
+    // What is wrong with the record booValidar rejected last, in strIdioma: its declarant's NIF
+    // not that of the declarant it follows, or missing, or its own NIF or name; none where the
+    // entity's rejection text says it all.
+    const QStringList& razonesRechazo() const { return m_razonesRechazo; }
     bool booImportar(rt::Collection& p_Datos, const QString& p_strObjeto, bool p_booReemplazar, bool p_booImportable,
                      rt::Collection& p_colErrores);
     bool booObtenerDescProv(rt::Collection& p_colProvincias, std::int32_t p_lngCod, const QString& p_strIdioma,
@@ -66,6 +71,7 @@ private:
     TESVA_MAIN& m_ctx;
     bool booPerceptorGrabado = false;
     rt::CollectionRef colUltimoPerceptor = rt::newCollection();
+    QStringList m_razonesRechazo;
     // Declarants whose perceptors the current import already deleted in replace mode.
     std::set<QString> m_reemplazados;
     // Province descriptions found so far, by code, for one code list and language.

@@ -21,7 +21,9 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -172,6 +174,10 @@ bool Arranque::booConfigurarInstalacion()
     const bool ok = conf.booCompletarInstalacion();
     m_booPrimeraVez = conf.booPrimeraVez();
     m_ctx.strCarpetaTrabajo = conf.strCarpetaTrabajo();
+    // The writes of a network folder keep to it as the data folder's do.
+    const auto limpia = [](const QString& c) { return QDir::cleanPath(QFileInfo(c).absoluteFilePath()); };
+    rt::folders::setWorking(limpia(m_ctx.strCarpetaTrabajo) == limpia(rt::folders::data()) ? QString()
+                                                                                        : m_ctx.strCarpetaTrabajo);
     return ok;
 }
 
@@ -209,18 +215,27 @@ bool Arranque::booIniciarRed()
     progreso(QStringLiteral("Abriendo el Interfaz de Red ..."));
     m_ctx.objGestorRed = std::make_shared<clsGestorRed>();
     QString usuarios = strComponerRuta(m_ctx.strCarpetaTrabajo, QStringLiteral("_Usuarios"));
-    if (!m_ctx.objGestorRed->booInicializar(usuarios))
+    if (!m_ctx.objGestorRed->booInicializar(usuarios)) {
+        // A slot that could not be made (not one held by each of 9,999 copies) is told with its
+        // folder: a read-only or full disk, a link leading elsewhere.
+        const rt::CaughtError& e = m_ctx.objGestorRed->errUsuario();
+        if (e.number != 0)
+            rt::showBox(e.description, rt::BoxKind::Exclamation, kOrbeldia);
         return false;
+    }
     m_ctx.objGestorRed->strBD_RED = m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDRed);
     if (!m_ctx.objGestorRed->booConectarAccesoCompartido()) {
-        // A network database that is not there, or is no database, is told as such, naming
-        // the file, as the data database's opening does.
+        // Only a database held by another copy is the lock; any other reason is told as it is,
+        // naming the file or its folder, as the data database's opening does.
         const rt::CaughtError& e = m_ctx.objGestorRed->errConexion();
-        if (e.number == db::errFileNotFound || e.number == db::errUnrecognizedFormat)
-            rt::showBox(e.description, rt::BoxKind::Exclamation, QStringLiteral("Base de Datos"));
-        else
+        if (e.number == 0 || e.number == db::errFileInUse || e.number == db::errLocked)
             rt::showBox(QStringLiteral("El programa está bloqueado por otro usuario."), rt::BoxKind::Information,
                         kOrbeldia);
+        else if (e.number == db::errDiskFull)
+            rt::showBox(clsGestorRed::strCarpetaSinEscritura(true, QFileInfo(m_ctx.objGestorRed->strBD_RED).absolutePath()),
+                        rt::BoxKind::Exclamation, kOrbeldia);
+        else
+            rt::showBox(e.description, rt::BoxKind::Exclamation, QStringLiteral("Base de Datos"));
         return false;
     }
     return true;

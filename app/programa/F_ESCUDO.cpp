@@ -4,6 +4,7 @@
 #include "forms/Twips.h"
 #include "runtime/Error.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -54,7 +55,9 @@ QPixmap fondo(QSize tamaño)
 F_ESCUDO::F_ESCUDO(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_ESCUDO"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A dialog without caption nor control box: no title bar (nor the program's name in it),
+    // only the notice within a thin frame.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     setFixedSize(caja(0, 0, 9090, 6135).size());
     auto* picture2 = new QLabel(this);
     picture2->setObjectName(QStringLiteral("Picture2"));
@@ -88,6 +91,13 @@ F_ESCUDO::F_ESCUDO(QWidget* parent) : QDialog(parent)
     cmd->setGeometry(caja(3570, 5535, 2055, 495));
     cmd->setDefault(true);
     connect(cmd, &QPushButton::clicked, this, [this] { rt::ignoreErrors([&] { accept(); }); });
+    auto* marco = new QFrame(this);
+    marco->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette tinta = marco->palette();
+    tinta.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    marco->setPalette(tinta);
+    marco->setGeometry(rect());
+    marco->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void F_ESCUDO::Form_Load()

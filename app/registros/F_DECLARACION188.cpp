@@ -36,6 +36,11 @@ std::unique_ptr<VentanaEntrada> F_DECLARACION188::crearVista(QWidget* padre)
     filas.push_back({{E::Caja, "txt", 14, "Total.....................(EUROS)_", 18, true}});
     auto v = std::make_unique<VentanaEntrada>(*this, strNombre, filas, false, padre);
     v->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    // The months in their order, down each column and on to the next, then the total.
+    std::vector<std::pair<QString, int>> orden{{"txt", 0}, {"txt", 15}, {"txt", 1}};
+    for (int caja = 2; caja <= 14; ++caja)
+        orden.emplace_back("txt", caja);
+    v->ordenTabulacion(orden);
     return v;
 }
 

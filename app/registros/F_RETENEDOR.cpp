@@ -39,7 +39,11 @@ std::unique_ptr<VentanaEntrada> F_RETENEDOR::crearVista(QWidget* padre)
          {E::Opcion, "opt1", 2, "Es otra persona_"}},
         {{E::Caja, "txt", 13, "Apellidos y Nombre o Razón Social_", 40}, {E::Caja, "txt", 14, "Teléfono_", 10}},
     };
-    return std::make_unique<VentanaEntrada>(*this, strNombre, filas, true, padre);
+    auto v = std::make_unique<VentanaEntrada>(*this, strNombre, filas, true, padre);
+    // The NIF, then the name below it, then the kind of declaration beside them; the rest as the
+    // rows go.
+    v->ordenTabulacion({{"txt", 0}, {"txt", 1}, {"opt2", 0}, {"opt2", 1}, {"opt2", 2}});
+    return v;
 }
 
 void F_RETENEDOR::Preparar()

@@ -10,10 +10,16 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <QFileInfo>
 #include <optional>
 #include <sqlite3.h>
 
 namespace registros {
+
+namespace {
+// The title of the boxes of a write the database did not take, as the data store gives it.
+const QString kTituloGrabacion = QStringLiteral("Error de grabación en Base de Datos ");
+} // namespace
 
 rt::CollectionRef sinPropiedad(rt::Collection& objeto)
 {
@@ -149,13 +155,18 @@ Transaccion::Transaccion(db::DatabaseRef base) : m_base(std::move(base))
     } catch (...) {
         // Another copy's write held the database past the wait: told as a failed write is.
         m_fallida = true;
-        rt::showBox(rt::currentError().description, rt::BoxKind::Information,
-                    QStringLiteral("Error de grabación en Base de Datos "));
+        rt::showBox(rt::currentError().description, rt::BoxKind::Information, kTituloGrabacion);
     }
 }
 
 Transaccion::Transaccion(TESVA_MAIN& ctx) : Transaccion(ctx.objBDEscritura ? ctx.objBDEscritura->Dtb() : db::DatabaseRef())
 {
+}
+
+Transaccion::Transaccion(TESVA_MAIN& ctx, const QString& idioma) : Transaccion(ctx)
+{
+    m_ctx = &ctx;
+    m_strIdioma = idioma;
 }
 
 Transaccion::~Transaccion()
@@ -170,12 +181,32 @@ bool Transaccion::terminar(bool ok)
     if (!m_propia)
         return ok;
     m_propia = false;
-    if (ok && rt::ignoreErrors([&] { m_base->commitTrans(); }))
-        return true;
-    // A commit that failed leaves the transaction open: it is undone.
-    if (m_base->handle() && !sqlite3_get_autocommit(m_base->handle()))
+    std::optional<rt::CaughtError> fallo;
+    if (ok) {
+        try {
+            m_base->commitTrans();
+            return true;
+        } catch (...) {
+            fallo = rt::currentError();
+        }
+    }
+    // A commit that failed leaves the transaction open: it is undone, and then told. One the
+    // engine undid by itself is ended all the same, so that the connection takes statements again.
+    if (m_base->handle() && (!sqlite3_get_autocommit(m_base->handle()) || m_base->transactionLost()))
         rt::ignoreErrors([&] { m_base->rollback(); });
+    if (fallo && m_ctx)
+        AvisarFallo(*fallo);
     return false;
+}
+
+void Transaccion::AvisarFallo(const rt::CaughtError& error) const
+{
+    QString razon = error.description;
+    if (error.number == db::errDiskFull)
+        razon = m_ctx->ObtenerMensaje(QStringLiteral("CLS"), 45, m_strIdioma) + QStringLiteral("\r\n") +
+                QFileInfo(m_base->path()).absolutePath();
+    rt::showBox(m_ctx->ObtenerMensaje(QStringLiteral("CLS"), 44, m_strIdioma) + QStringLiteral("\r\n\r\n") + razon,
+                rt::BoxKind::Information, kTituloAutoridad);
 }
 
 void GenerarLineas(TESVA_MAIN& ctx, std::initializer_list<ObjetoLinea> objetos, std::initializer_list<const char*> tipos,

@@ -3,6 +3,7 @@
 // error shown with its field, statement lists run in order, and the data-file lines built
 // from several objects through one record map.
 #include "runtime/Collection.h"
+#include "runtime/Error.h"
 #include "sqlite/Database.h"
 
 #include <QString>
@@ -69,6 +70,9 @@ class Transaccion {
 public:
     explicit Transaccion(db::DatabaseRef base);
     explicit Transaccion(TESVA_MAIN& ctx);
+    // A transaction whose failed commit is told to the user in `idioma` (CLS 44 and its
+    // reason: CLS 45 and the folder for a full disk), as a save that did not happen.
+    Transaccion(TESVA_MAIN& ctx, const QString& idioma);
     ~Transaccion();
     Transaccion(const Transaccion&) = delete;
     Transaccion& operator=(const Transaccion&) = delete;
@@ -78,7 +82,11 @@ public:
     bool terminar(bool ok);
 
 private:
+    void AvisarFallo(const rt::CaughtError& error) const;
+
     db::DatabaseRef m_base;
+    TESVA_MAIN* m_ctx = nullptr;  // set when a failed commit is told
+    QString m_strIdioma;
     bool m_propia = false;
     bool m_fallida = false;
 };

@@ -267,6 +267,26 @@ QWidget* VentanaEntrada::widget(const QString& nombre, int indice) const
     return nullptr;
 }
 
+void VentanaEntrada::ordenTabulacion(const std::vector<std::pair<QString, int>>& controles)
+{
+    std::vector<QWidget*> orden;
+    for (const auto& [nombre, indice] : controles)
+        if (QWidget* w = widget(nombre, indice))
+            orden.push_back(w);
+    // The rest as they follow each other now: the controls of the window's own, each once (a
+    // box and the field inside it are one stop).
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        QWidget* control = w;
+        for (QWidget* p = control->parentWidget(); p && p != this && p->focusProxy() == control; p = p->parentWidget())
+            control = p;
+        if (control->focusPolicy() != Qt::NoFocus && control->property("index").isValid()
+            && std::find(orden.begin(), orden.end(), control) == orden.end())
+            orden.push_back(control);
+    }
+    for (std::size_t i = 1; i < orden.size(); ++i)
+        QWidget::setTabOrder(orden[i - 1], orden[i]);
+}
+
 void VentanaEntrada::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class clsMarcoEntrada;
@@ -36,6 +37,9 @@ public:
     clsMarcoEntrada& marco() { return m_marco; }
     // The control of that name and index, as a widget.
     QWidget* widget(const QString& nombre, int indice) const;
+    // Tab and Enter go through these controls in this order, then through the others (Accept
+    // and Cancel) as they were made; without it they follow the rows as the window made them.
+    void ordenTabulacion(const std::vector<std::pair<QString, int>>& controles);
     bool booDescargada() const { return m_cerrado; }
 
 protected:

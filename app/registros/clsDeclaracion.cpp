@@ -43,7 +43,7 @@ bool clsDeclaracion::booBAS_MEM(rt::Collection& p_Datos, rt::Collection& p_Reten
 bool clsDeclaracion::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma)
 {
     bool ok = false;
-    Transaccion transaccion(m_ctx);
+    Transaccion transaccion(m_ctx, p_strIdioma);
     if (!transaccion.booIniciada())
         return false;
     rt::trap(QStringLiteral("(Declaración) MEM->BAS"), [&] {
@@ -56,10 +56,10 @@ bool clsDeclaracion::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const Q
     return transaccion.terminar(ok);
 }
 
-bool clsDeclaracion::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString&)
+bool clsDeclaracion::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString& p_strIdioma)
 {
     bool ok = false;
-    Transaccion transaccion(m_ctx);
+    Transaccion transaccion(m_ctx, p_strIdioma);
     if (!transaccion.booIniciada())
         return false;
     rt::trap(QStringLiteral("(Declaración) ELIMINAR"), [&] {

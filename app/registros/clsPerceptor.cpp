@@ -224,7 +224,7 @@ bool clsPerceptor::booAsignarCodigos(rt::Collection& p_Datos, bool p_booAlta)
 bool clsPerceptor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma)
 {
     bool ok = false;
-    Transaccion transaccion(m_ctx);
+    Transaccion transaccion(m_ctx, p_strIdioma);
     if (!transaccion.booIniciada())
         return false;
     rt::trap(QStringLiteral("(Perceptor) MEM->BAS"), [&] {
@@ -259,10 +259,10 @@ bool clsPerceptor::booExiste(std::int32_t p_lngCodPer)
                              QString::number(p_lngCodPer), QStringLiteral("Existe Perceptor"));
 }
 
-bool clsPerceptor::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString&)
+bool clsPerceptor::booELIMINAR(rt::Collection& p_Datos, rt::Collection& p_Retenedor, const QString& p_strIdioma)
 {
     bool ok = false;
-    Transaccion transaccion(m_ctx);
+    Transaccion transaccion(m_ctx, p_strIdioma);
     if (!transaccion.booIniciada())
         return false;
     rt::trap(QStringLiteral("(Perceptor) ELIMINAR"), [&] {

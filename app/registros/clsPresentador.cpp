@@ -37,10 +37,10 @@ bool clsPresentador::booBAS_MEM(rt::Collection& p_Datos)
     return ok;
 }
 
-bool clsPresentador::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString&)
+bool clsPresentador::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma)
 {
     bool ok = false;
-    Transaccion transaccion(m_ctx);
+    Transaccion transaccion(m_ctx, p_strIdioma);
     if (!transaccion.booIniciada())
         return false;
     rt::trap(QStringLiteral("(Presentador) MEM->BAS"), [&] {
@@ -69,10 +69,10 @@ bool clsPresentador::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const Q
     return transaccion.terminar(ok);
 }
 
-bool clsPresentador::booELIMINAR(rt::Collection& p_Datos, const QString&)
+bool clsPresentador::booELIMINAR(rt::Collection& p_Datos, const QString& p_strIdioma)
 {
     bool ok = false;
-    Transaccion transaccion(m_ctx);
+    Transaccion transaccion(m_ctx, p_strIdioma);
     if (!transaccion.booIniciada())
         return false;
     rt::trap(QStringLiteral("(Presentador) ELIMINAR"), [&] {

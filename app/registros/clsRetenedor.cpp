@@ -47,7 +47,7 @@ bool clsRetenedor::booBAS_MEM(rt::Collection& p_Datos, QString p_strNif)
 bool clsRetenedor::booMEM_BAS(rt::Collection& p_Datos, bool p_booAlta, const QString& p_strIdioma)
 {
     bool ok = false;
-    Transaccion transaccion(m_ctx);
+    Transaccion transaccion(m_ctx, p_strIdioma);
     if (!transaccion.booIniciada())
         return false;
     rt::trap(QStringLiteral("(Retenedor) MEM->BAS"), [&] {
@@ -69,10 +69,10 @@ bool clsRetenedor::booExiste(const QString& p_strNif)
     return m_ctx.booExisteRetenedor(rt::trim(p_strNif.toUpper()));
 }
 
-bool clsRetenedor::booELIMINAR(rt::Collection& p_Datos, const QString&)
+bool clsRetenedor::booELIMINAR(rt::Collection& p_Datos, const QString& p_strIdioma)
 {
     bool ok = false;
-    Transaccion transaccion(m_ctx);
+    Transaccion transaccion(m_ctx, p_strIdioma);
     if (!transaccion.booIniciada())
         return false;
     rt::trap(QStringLiteral("(Retenedor) ELIMINAR"), [&] {

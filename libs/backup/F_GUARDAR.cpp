@@ -4,22 +4,18 @@
 #include "forms/Twips.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "ui/Rotulos.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSet>
-#include <QFileSystemModel>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QStorageInfo>
-#include <QTimer>
-#include <QTreeView>
 
 namespace {
 QString conBarra(const QString& carpeta)
@@ -38,115 +34,12 @@ QString lenguaje(const QString& idioma, const char* eus, const char* cas)
     return QString::fromUtf8(idioma == QLatin1String("E") ? eus : cas);
 }
 
-// Keeps the folder a tree was sent to in view while the file system model fills the folders
-// above it in the background (each folder listed pushes the ones below it down), until the user
-// acts on the tree.
-class SeguirCarpeta : public QObject {
-public:
-    SeguirCarpeta(QTreeView* arbol, QFileSystemModel* sistema) : QObject(arbol), m_arbol(arbol), m_sistema(sistema)
-    {
-        const auto luego = [this] { pedir(); };
-        connect(sistema, &QFileSystemModel::directoryLoaded, this, luego);
-        connect(sistema, &QAbstractItemModel::rowsInserted, this, luego);
-        connect(sistema, &QAbstractItemModel::layoutChanged, this, luego);
-        for (QObject* o : std::initializer_list<QObject*>{arbol, arbol->viewport(), arbol->verticalScrollBar()})
-            o->installEventFilter(this);
-    }
-    void seguir(const QString& carpeta)
-    {
-        m_objetivo = carpeta;
-        desplazar();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-            m_objetivo.clear();
-            break;
-        case QEvent::Show:
-        case QEvent::Resize:
-            pedir();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void pedir()
-    {
-        if (m_objetivo.isEmpty() || m_pedido)
-            return;
-        m_pedido = true;
-        QTimer::singleShot(0, this, [this] {
-            m_pedido = false;
-            desplazar();
-        });
-    }
-    void desplazar()
-    {
-        if (m_objetivo.isEmpty())
-            return;
-        const QModelIndex i = m_sistema->index(m_objetivo);
-        if (!i.isValid() || m_arbol->currentIndex() != i) {
-            m_objetivo.clear();  // the user chose another folder
-            return;
-        }
-        m_arbol->resizeColumnToContents(0);
-        m_arbol->scrollTo(i);
-        // Sideways too, so that the folder's name is in sight, with the branch before it.
-        const QRect r = m_arbol->visualRect(i);
-        const int fin = r.left() + m_arbol->iconSize().width() +
-                        m_arbol->fontMetrics().horizontalAdvance(m_sistema->fileName(i)) + 12;
-        QScrollBar* lado = m_arbol->horizontalScrollBar();
-        const int ancho = m_arbol->viewport()->width();
-        if (fin > ancho || r.left() < 0)
-            lado->setValue(lado->value() + std::min(r.left() - m_arbol->indentation(), fin - ancho));
-    }
-    QTreeView* m_arbol;
-    QFileSystemModel* m_sistema;
-    QString m_objetivo;
-    bool m_pedido = false;
-};
-
-// The drive list, folder tree and their wiring, common to both windows.
-QTreeView* arbolCarpetas(QWidget* padre, QFileSystemModel*& sistema)
+// The folder list of both windows: read when opened, never moved by changes on disk.
+ui::FolderTree* arbolCarpetas(QWidget* padre)
 {
-    sistema = new QFileSystemModel(padre);
-    // Hidden folders too: the user's data folder lies inside one.
-    sistema->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    sistema->setRootPath(QStringLiteral("/"));
-    auto* arbol = new QTreeView(padre);
+    auto* arbol = new ui::FolderTree(padre);
     arbol->setObjectName(QStringLiteral("Carpeta"));
-    arbol->setModel(sistema);
-    for (int c = 1; c < sistema->columnCount(); ++c)
-        arbol->hideColumn(c);
-    arbol->header()->hide();
-    // Each folder's name whole: the column is as wide as the names shown, the tree scrolls
-    // sideways when they are wider than it.
-    arbol->header()->setStretchLastSection(false);
-    // Always there, so that the view keeps its height while the names fill in.
-    arbol->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const auto ajustar = [arbol] { arbol->resizeColumnToContents(0); };
-    QObject::connect(arbol, &QTreeView::expanded, arbol, ajustar);
-    QObject::connect(arbol, &QTreeView::collapsed, arbol, ajustar);
-    QObject::connect(sistema, &QFileSystemModel::directoryLoaded, arbol, ajustar);
-    arbol->setProperty("seguidor", QVariant::fromValue<QObject*>(new SeguirCarpeta(arbol, sistema)));
     return arbol;
-}
-
-void mostrarCarpeta(QTreeView* arbol, QFileSystemModel* sistema, const QString& carpeta)
-{
-    const QModelIndex i = sistema->index(carpeta);
-    if (i.isValid()) {
-        arbol->setCurrentIndex(i);
-        static_cast<SeguirCarpeta*>(arbol->property("seguidor").value<QObject*>())->seguir(carpeta);
-    }
 }
 
 // The folder a tree opens at: the one given when it exists, else the user's home.
@@ -330,8 +223,12 @@ F_GUARDAR::F_GUARDAR(ModeloGuardar& modelo, QWidget* parent) : QDialog(parent), 
     resize(ui::twips::toPixels(5565), ui::twips::toPixels(3720));
     Unidad = listaUnidades(this);
     situar(Unidad, 240, 150, 3645, 315);
-    Carpeta = arbolCarpetas(this, m_sistema);
+    Carpeta = arbolCarpetas(this);
     situar(Carpeta, 210, 600, 3645, 2565);
+    // Under the tree, the chosen folder's whole path: where the backup goes.
+    lblCarpeta = new QLabel(this);
+    lblCarpeta->setObjectName(QStringLiteral("lblCarpeta"));
+    situar(lblCarpeta, 210, 3225, 3675, 285);
     txtArchivo = new QLineEdit(this);
     txtArchivo->setObjectName(QStringLiteral("txtArchivo"));
     situar(txtArchivo, 210, 3300, 3675, 285);
@@ -344,6 +241,7 @@ F_GUARDAR::F_GUARDAR(ModeloGuardar& modelo, QWidget* parent) : QDialog(parent), 
     connect(txtArchivo, &QLineEdit::textChanged, this,
             [this](const QString& t) { cmd[0]->setEnabled(ModeloGuardar::aceptarHabilitado(t)); });
     connect(Unidad, &QComboBox::currentTextChanged, this, [this](const QString& u) { irACarpeta(u); });
+    connect(Carpeta->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mostrarRuta(); });
     connect(cmd[0], &QPushButton::clicked, this, [this] {
         m_modelo.aceptar(carpetaActual(), txtArchivo->text());
         accept();
@@ -356,6 +254,7 @@ F_GUARDAR::F_GUARDAR(ModeloGuardar& modelo, QWidget* parent) : QDialog(parent), 
     const QString inicial = carpetaInicial(m_modelo.strPathDefecto);
     Unidad->setCurrentText(unidadDe(inicial));
     irACarpeta(inicial);
+    mostrarRuta();
     if (!m_modelo.strArchivoDefecto.isEmpty())
         txtArchivo->setText(m_modelo.strArchivoDefecto);
     setWindowTitle(m_modelo.caption());
@@ -365,12 +264,23 @@ F_GUARDAR::F_GUARDAR(ModeloGuardar& modelo, QWidget* parent) : QDialog(parent), 
 
 QString F_GUARDAR::carpetaActual() const
 {
-    return m_sistema->filePath(Carpeta->currentIndex());
+    return Carpeta->currentFolder();
 }
 
 void F_GUARDAR::irACarpeta(const QString& carpeta)
 {
-    mostrarCarpeta(Carpeta, m_sistema, carpeta);
+    Carpeta->open(carpeta);
+}
+
+void F_GUARDAR::mostrarRuta()
+{
+    // The path on as many lines as it needs (two kept at least, so that the window seldom
+    // grows), the name box and the window's bottom edge below them.
+    ui::ponerRutaEntera(*lblCarpeta, carpetaActual());
+    const int alto = std::max(lblCarpeta->sizeHint().height(), 2 * lblCarpeta->fontMetrics().lineSpacing());
+    lblCarpeta->resize(lblCarpeta->width(), alto);
+    txtArchivo->move(txtArchivo->x(), lblCarpeta->geometry().bottom() + 1 + ui::twips::toPixels(60));
+    resize(width(), txtArchivo->geometry().bottom() + 1 + ui::twips::toPixels(135));
 }
 
 F_ELEGIR::F_ELEGIR(ModeloElegir& modelo, QWidget* parent) : QDialog(parent), m_modelo(modelo)
@@ -379,7 +289,7 @@ F_ELEGIR::F_ELEGIR(ModeloElegir& modelo, QWidget* parent) : QDialog(parent), m_m
     resize(ui::twips::toPixels(6705), ui::twips::toPixels(3795));
     Unidad = listaUnidades(this);
     situar(Unidad, 240, 150, 3000, 315);
-    Carpeta = arbolCarpetas(this, m_sistema);
+    Carpeta = arbolCarpetas(this);
     situar(Carpeta, 210, 600, 3000, 2565);
     Archivo = new QListWidget(this);
     Archivo->setObjectName(QStringLiteral("Archivo"));
@@ -428,12 +338,12 @@ F_ELEGIR::F_ELEGIR(ModeloElegir& modelo, QWidget* parent) : QDialog(parent), m_m
 
 QString F_ELEGIR::carpetaActual() const
 {
-    return m_sistema->filePath(Carpeta->currentIndex());
+    return Carpeta->currentFolder();
 }
 
 void F_ELEGIR::irACarpeta(const QString& carpeta)
 {
-    mostrarCarpeta(Carpeta, m_sistema, carpeta);
+    Carpeta->open(carpeta);
 }
 
 void F_ELEGIR::refrescarFicheros()

@@ -3,17 +3,17 @@
 // F_ELEGIR (which backup to restore, confirmed). Each keeps its rules in a plain model that
 // tests drive; the dialogs are thin views over them.
 #include "clsGestorCopiaSeguridad.h"
+#include "forms/FolderTree.h"
 
 #include <QDialog>
 #include <QString>
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTreeView;
-class QFileSystemModel;
 
 // Rules of F_GUARDAR.
 class ModeloGuardar {
@@ -85,15 +85,16 @@ class F_GUARDAR : public QDialog {
 public:
     explicit F_GUARDAR(ModeloGuardar& modelo, QWidget* parent = nullptr);
     QComboBox* Unidad = nullptr;
-    QTreeView* Carpeta = nullptr;
+    ui::FolderTree* Carpeta = nullptr;
+    QLabel* lblCarpeta = nullptr;
     QLineEdit* txtArchivo = nullptr;
     QPushButton* cmd[2] = {nullptr, nullptr};
     QString carpetaActual() const;
     void irACarpeta(const QString& carpeta);
 
 private:
+    void mostrarRuta();
     ModeloGuardar& m_modelo;
-    QFileSystemModel* m_sistema = nullptr;
 };
 
 class F_ELEGIR : public QDialog {
@@ -101,7 +102,7 @@ class F_ELEGIR : public QDialog {
 public:
     explicit F_ELEGIR(ModeloElegir& modelo, QWidget* parent = nullptr);
     QComboBox* Unidad = nullptr;
-    QTreeView* Carpeta = nullptr;
+    ui::FolderTree* Carpeta = nullptr;
     QListWidget* Archivo = nullptr;
     QComboBox* cboExtension = nullptr;
     QPushButton* cmd[2] = {nullptr, nullptr};
@@ -111,5 +112,4 @@ public:
 
 private:
     ModeloElegir& m_modelo;
-    QFileSystemModel* m_sistema = nullptr;
 };

@@ -524,6 +524,9 @@ int explode(QByteArrayView input, const std::function<bool(const char* data, qin
 
 } // namespace dcl
 
+#include "runtime/FileCopy.h"
+#include "runtime/WriteGuard.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <map>
@@ -556,7 +559,14 @@ QFile* find(Handle h)
 Handle createFile(const QString& path)
 {
     auto f = std::make_unique<QFile>(path);
-    if (path.isEmpty() || !f->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (path.isEmpty())
+        return -1;
+    try {
+        rt::guardWrite(path, rt::WriteKind::Replace);
+    } catch (...) {
+        return -1;
+    }
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return -1;
     return keep(std::move(f));
 }
@@ -599,7 +609,7 @@ int extractFile(const QString& source, const QString& destination, qint64 limit)
     if (source.isEmpty() || !src.open(QIODevice::ReadOnly))
         return ReadFailed;
     QSaveFile dst(destination);
-    if (destination.isEmpty() || !dst.open(QIODevice::WriteOnly))
+    if (destination.isEmpty() || !rt::openHeld(dst))
         return WriteFailed;
     // Written as it is expanded; the destination appears only when the whole stream was good.
     qint64 written = 0;
@@ -619,7 +629,8 @@ int extractFile(const QString& source, const QString& destination, qint64 limit)
             return BadData;
         return r == ReadFailed ? ReadFailed : (r == WriteFailed ? WriteFailed : BadData);
     }
-    return dst.commit() ? Ok : WriteFailed;
+    // The bytes still buffered written first: a commit does not tell when they could not be.
+    return dst.flush() && dst.commit() ? Ok : WriteFailed;
 }
 
 } // namespace dcl::files

@@ -13,7 +13,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace eout::xml {
 
@@ -128,6 +130,19 @@ namespace {
 QString tagOf(const QString& section)
 {
     return section.startsWith(QLatin1String("RP")) ? QStringLiteral("RP") : section;
+}
+
+// Why a file of `bytes` bytes could not be written at `path`: its folder missing, no room for
+// it there, or the folder refusing it.
+int writeFailure(const QString& path, qint64 bytes)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return rt::errPathNotFound;
+    const QStorageInfo disk(info.absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytes + 4096)
+        return rt::errDiskFull;
+    return rt::errPathFileAccess;
 }
 
 void removeFiles(const QStringList& files)
@@ -427,21 +442,27 @@ bool clsGestor_XML::envelope(const QString& content, const QString& output, QStr
             }
             if (ok) {
                 rt::copyReplacing(env, strKDVNET);  // a failing copy is not the archive's concern
+                // Packed into a work file first: the Internet file of that name is replaced only
+                // by a whole archive within the size limit, and stays as it was otherwise.
+                const QString packed = clsFicTemporal().strCrear();
+                workFiles << packed;
                 clsCompresorZip zip;
                 zip.AddFile(env);
-                if (!zip.booComprimir(output)) {
+                if (!zip.booComprimir(packed)) {
                     rt::showBox(QStringLiteral("Error al comprimir fichero"), rt::BoxKind::Information,
                                 QStringLiteral("Crear Fichero"));
+                    ok = false;
+                } else if (QFileInfo(packed).size() > lngMaxTamaño) {
+                    strCodigoError = QStringLiteral("E2");
+                    ok = false;
+                } else if (!rt::copyReplacing(packed, output)) {
+                    rt::showBox(rt::errorDescription(writeFailure(output, QFileInfo(packed).size())) +
+                                    QStringLiteral(": ") + output,
+                                rt::BoxKind::Information, QStringLiteral("Crear Fichero"));
                     ok = false;
                 }
             }
         }
     });
-    ok = ok && ran;
-    if (!output.isEmpty() && QFileInfo::exists(output) && QFileInfo(output).size() > lngMaxTamaño) {
-        strCodigoError = QStringLiteral("E2");
-        QFile::remove(output);
-        ok = false;
-    }
-    return ok;
+    return ok && ran;
 }

@@ -32,6 +32,7 @@ void clsPDF::resetList()
     m_blocks.assign(1, QString());
     m_counter = 0;
     m_generated = false;
+    m_tooManyBlocks = false;
 }
 
 void clsPDF::strNF_Origen(const QString& p_strNF)
@@ -140,6 +141,7 @@ bool clsPDF::encodeBlocks()
             }
             if (porTamano > m_maxBlocks || n > m_maxBlocks) {
                 m_error = 30;
+                m_tooManyBlocks = true;
             } else {
                 int last = pdfenc::MakeFilenameObject(input, pdfenc::DataRecord, m_compressed);
                 if (pdfenc::PDFOutputAsDIBFile(kBitmapFiles, 0) == 1) {

@@ -27,6 +27,8 @@ public:
     std::int16_t intContador() const { return m_counter; }
     void intContador(std::int16_t p_intContador) { m_counter = p_intContador; }
     bool booGenerado() const { return m_generated; }
+    // After booGenerar: the data needs more blocks than intNum_Maximo_Bloques allows.
+    bool booDemasiadosBloques() const { return m_tooManyBlocks; }
     bool booIniciado() const { return m_started; }
 
     // Compresses the source and writes one image per block; true when every step succeeded.
@@ -50,6 +52,7 @@ private:
     std::int16_t m_error = 0;
     std::int16_t m_counter = 0;
     bool m_generated = false;
+    bool m_tooManyBlocks = false;
     bool m_started = false;
     QString m_source;
     QString m_compressed;

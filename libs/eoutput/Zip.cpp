@@ -159,7 +159,7 @@ int checkOpen(zip_t* z, const Limits& limits, int only)
     return Ok;
 }
 
-int packInPlace(const QStringList& files, const QString& archive, const QString& password)
+int packArchive(const QStringList& files, const QString& archive, const QString& password)
 {
     if (files.isEmpty())
         return NothingToPack;
@@ -196,12 +196,10 @@ int packInPlace(const QStringList& files, const QString& archive, const QString&
 
 int pack(const QStringList& files, const QString& archive, const QString& password)
 {
-    // libzip writes the archive beside its place and renames it over it when closed, so that a
-    // run stopped half-way leaves the older archive whole; a pack that fails leaves none.
-    const int result = packInPlace(files, archive, password);
-    if (result != Ok)
-        QFile::remove(archive);
-    return result;
+    // libzip writes the archive into a work file beside its place and renames it over it only
+    // when the whole archive is written: a pack that fails, or a run stopped half-way, leaves an
+    // older archive of that name as it was.
+    return packArchive(files, archive, password);
 }
 
 bool entries(const QString& archive, const QString& password, QStringList& names)

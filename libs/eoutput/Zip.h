@@ -19,7 +19,8 @@ public:
     void colFiles(const QStringList& v) { m_colFiles = v; }
 
     void AddFile(const QString& p_strFile);
-    // Packs the queued files (the queue is emptied whatever the result) into a new archive.
+    // Packs the queued files (the queue is emptied whatever the result) into a new archive; an
+    // archive already at the path is replaced only by a whole one.
     bool booComprimir(const QString& p_strFileZip);
     // Bounds of an unpacking, 0 for none: the largest entry, all the entries together (both
     // in bytes) and the number of entries. An unpacking over any of them writes nothing.
@@ -61,9 +62,9 @@ struct Limits {
     qint64 maxEntries = 0;  // entries unpacked
 };
 
-// Packs the files into a new archive at `archive` (an existing one is replaced whole, and
-// none is left when the pack fails). Each entry is named by the file's name in upper case;
-// a non-empty password protects the entries. 0 on success.
+// Packs the files into a new archive at `archive`: an existing one is replaced whole once the
+// new one is written, and stays as it was when the pack fails. Each entry is named by the
+// file's name in upper case; a non-empty password protects the entries. 0 on success.
 int pack(const QStringList& files, const QString& archive, const QString& password);
 // Entry names in archive order; false when the archive cannot be read.
 bool entries(const QString& archive, const QString& password, QStringList& names);

@@ -4,6 +4,7 @@
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,8 @@ bool mismoFichero(const QString& a, const QString& b)
 
 void abrir(QFile& fichero, QIODevice::OpenMode modo)
 {
+    if (modo & QIODevice::WriteOnly)
+        rt::guardWrite(fichero.fileName(), rt::WriteKind::Replace);
     if (!fichero.open(modo))
         falloApertura(fichero.fileName(), modo & QIODevice::WriteOnly);
 }

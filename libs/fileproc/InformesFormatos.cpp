@@ -7,6 +7,7 @@
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 
@@ -160,6 +161,8 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString& fichero, const rt::Collect
 {
     const QString titulo = QStringLiteral("COL_FXT");
     QFile f(fichero);
+    if (!rt::trap(titulo, [&] { rt::guardWrite(fichero, rt::WriteKind::Replace); }))
+        return false;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         rt::showBox(rt::errorDescription(rt::errPathNotFound), rt::BoxKind::Information, titulo);
         return false;

@@ -1,9 +1,11 @@
 #include "clsFicheroUnico.h"
 
 #include "FuncionesBasicas.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,13 +26,24 @@ bool mismoFichero(int fd, const QString& nombre)
 // Opens the file for writing under an exclusive lock that no other holder has; the file is
 // emptied only once the lock is won, so a refused claim leaves the holder's data alone. A
 // lock won on a file that lost its name between the open and the lock (its holder ended and
-// removed it) is no claim: the name is tried again.
-int abrirExclusivo(const QString& nombre)
+// removed it) is no claim: the name is tried again. A name that cannot be opened leaves its
+// reason in `error` (0 when another holder has it).
+int abrirExclusivo(const QString& nombre, int& error)
 {
+    error = 0;
+    try {
+        // A link in the name's place that leads out of the data folder is no file of the series.
+        rt::guardWrite(nombre, rt::WriteKind::Replace);
+    } catch (...) {
+        error = ELOOP;
+        return -1;
+    }
     for (;;) {
         const int fd = ::open(QFile::encodeName(nombre).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
+        if (fd < 0) {
+            error = errno;
             return -1;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             return -1;
@@ -40,6 +53,7 @@ int abrirExclusivo(const QString& nombre)
             continue;
         }
         if (::ftruncate(fd, 0) != 0) {
+            error = errno;
             ::close(fd);
             return -1;
         }
@@ -80,6 +94,7 @@ QString clsFicheroUnico::strCrear(const std::optional<QString>& p_strPath, const
 {
     if (m_booAbierto)
         return {};
+    m_intErrorSistema = 0;
     if (p_strPath)
         strPath(*p_strPath);
     if (p_strPrefijo)
@@ -93,8 +108,12 @@ QString clsFicheroUnico::strCrear(const std::optional<QString>& p_strPath, const
         strFileExt(*p_strFileExt);
     const std::int32_t inicio = p_intCodigoInicio.value_or(0);
 
-    if (FuncionesBasicas::booStrVacio(m_strPath) || !QFileInfo(m_strPath).isDir() || m_intLongitud == 0)
+    if (FuncionesBasicas::booStrVacio(m_strPath) || m_intLongitud == 0)
         return {};
+    if (!QFileInfo(m_strPath).isDir()) {
+        m_intErrorSistema = ENOENT;
+        return {};
+    }
     const int digitos = m_intLongitud - int(m_strPrefijo.size());
     if (digitos < 1)
         return {};
@@ -103,9 +122,19 @@ QString clsFicheroUnico::strCrear(const std::optional<QString>& p_strPath, const
         const QString texto = FuncionesBasicas::strAlinNumeroDer(QString::number(qint64(codigo)),
                                                                  std::int16_t(digitos), QStringLiteral("0"));
         const QString nombre = m_strPrefijo + texto + m_strFileExt;
-        const int fd = abrirExclusivo(m_strPath + nombre);
-        if (fd < 0)
+        int error = 0;
+        const int fd = abrirExclusivo(m_strPath + nombre, error);
+        if (fd < 0) {
+            if (error != 0)
+                m_intErrorSistema = error;
+            // No name at all can be made in a folder on a read-only or full disk, nor through a
+            // link refused.
+            if (error == EROFS || error == ENOSPC || error == EDQUOT || error == ENOENT || error == ENOTDIR ||
+                error == ELOOP)
+                return {};
             continue;
+        }
+        m_intErrorSistema = 0;
         m_intFichero = fd;
         m_strCodigo = texto;
         m_strFileName = nombre;

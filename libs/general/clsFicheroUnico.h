@@ -19,6 +19,9 @@ public:
     std::int16_t intLongitud() const { return m_intLongitud; }
     void intLongitud(std::int16_t v) { m_intLongitud = v; }
     bool booAbierto() const { return m_booAbierto; }
+    // The system's error (errno) of the last claim that failed for another reason than names
+    // held by other holders; 0 when it did not.
+    int intErrorSistema() const { return m_intErrorSistema; }
     // "dat" is stored as ".dat"; a blank value, "." or a value with a second "." is ignored.
     void strFileExt(const QString& v);
     QString strFileExt() const { return m_strFileExt; }
@@ -28,7 +31,9 @@ public:
     QString strFileName() const { return m_strFileName; }
     QString strCodigo() const { return m_strCodigo; }
 
-    // Claims a name and returns it with its folder; "" when none can be claimed.
+    // Claims a name and returns it with its folder; "" when none can be claimed. A name held by
+    // another holder, or one this process may not open, is passed over; a folder in which no
+    // name can be made (a read-only or full disk) ends the claim at its first name.
     QString strCrear(const std::optional<QString>& p_strPath = {}, const std::optional<QString>& p_strPrefijo = {},
                      std::optional<int> p_intLongitud = {}, const std::optional<QString>& p_strFileExt = {},
                      std::optional<std::int32_t> p_intCodigoInicio = {});
@@ -45,4 +50,5 @@ private:
     QString m_strCodigo;
     QString m_strFileName;
     bool m_booAbierto = false;
+    int m_intErrorSistema = 0;
 };

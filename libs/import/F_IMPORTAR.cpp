@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -188,11 +189,12 @@ void F_IMPORTAR::construirPaso3()
     auto* fra = new QFrame;
     fra->setObjectName(QStringLiteral("Fra_3"));
     auto* v = new QVBoxLayout(fra);
-    m_lbl9 = new QLabel;
+    // The heading and the summary wrap: a reason naming a long folder is shown whole.
+    m_lbl9 = texto(QString());
     m_lbl9->setObjectName(QStringLiteral("lbl_9"));
     m_lbl9->setStyleSheet(QStringLiteral("font-weight: bold"));
     v->addWidget(m_lbl9);
-    m_lblResumen = new QLabel;
+    m_lblResumen = texto(QString());
     m_lblResumen->setObjectName(QStringLiteral("lblResumen"));
     v->addWidget(m_lblResumen);
     // A list under its heading, both shown once the list holds a line.
@@ -296,6 +298,11 @@ void F_IMPORTAR::EntrarPaso(bool adelante)
     m_paso = std::clamp(m_paso, 0, 3);
     MostrarPaso();
     m_ocupado = true;
+    // Whatever a step meets, the window can be closed afterwards.
+    struct Libre {
+        bool& ocupado;
+        ~Libre() { ocupado = false; }
+    } libre{m_ocupado};
     if (m_paso == 1 && adelante) {
         CargarEntidadesProceso();
         ProcesarFichero();
@@ -303,49 +310,75 @@ void F_IMPORTAR::EntrarPaso(bool adelante)
         for (QRadioButton* o : m_opt)
             o->setChecked(false);
     } else if (m_paso == 3) {
-        std::vector<std::pair<QWidget*, bool>> estados;
-        for (QWidget* w : findChildren<QWidget*>())
-            estados.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
-        for (auto& [w, en] : estados)
-            w->setEnabled(false);
-        m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_IMPORTANDO")));
-        QStringList textos;
-        m_proceso->RealizarImportacion(m_opt[1]->isChecked(), textos);
-        for (auto& [w, en] : estados)
-            w->setEnabled(en);
-        m_lstErrores->addItems(textos);
-        if (m_lstErrores->count() > 0)
-            m_lstErrores->setCurrentRow(m_lstErrores->count() - 1);
-        m_lstErrores->setVisible(m_lstErrores->count() > 0);
-        m_lblAvisos->setVisible(m_lstErrores->count() > 0);
-        m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_FINAL_IMPORTACION")));
-        // What was stored, entity by entity, then what the program refused to store.
-        QStringList resumen{strObtenerMensaje(QStringLiteral("M_IMPORTADOS"))};
-        QStringList rechazados;
-        for (const importacion::FilaProceso& f : m_proceso->filas) {
-            const QString& nombre = f.entidad->strNombre;
-            resumen << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural,
-                                                         importacion::strAgrupado(m_proceso->lngImportados(nombre)));
-            if (const std::int32_t n = m_proceso->lngNoImportados(nombre); n > 0)
-                rechazados << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural,
-                                                             importacion::strAgrupado(n));
-        }
-        if (!rechazados.isEmpty())
-            resumen << strObtenerMensaje(QStringLiteral("M_NO_IMPORTADOS")) << rechazados;
-        m_lblResumen->setText(resumen.join(u'\n'));
-        // Every record of the file that was not stored, by its line.
-        for (const importacion::NoImportado& r : m_proceso->noImportados)
-            m_lstNoImportados->addItem(m_proceso->strNoImportado(r));
-        if (const std::int64_t mas = m_proceso->lngRegistrosNoImportados - std::int64_t(m_proceso->noImportados.size());
-            mas > 0)
-            m_lstNoImportados->addItem(
-                strObtenerMensaje(QStringLiteral("M_MAS_NO_IMPORTADOS")).arg(importacion::strAgrupado(mas)));
-        m_lstNoImportados->setVisible(m_lstNoImportados->count() > 0);
-        m_lblNoImportados->setVisible(m_lstNoImportados->count() > 0);
-        m_cmd[0]->setEnabled(false);
-        m_cmd[1]->setEnabled(false);
+        Importar();
     }
-    m_ocupado = false;
+}
+
+void F_IMPORTAR::Importar()
+{
+    std::vector<std::pair<QPointer<QWidget>, bool>> estados;
+    for (QWidget* w : findChildren<QWidget*>())
+        estados.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
+    for (auto& [w, en] : estados)
+        w->setEnabled(false);
+    struct Restaurar {
+        std::vector<std::pair<QPointer<QWidget>, bool>>& estados;
+        ~Restaurar()
+        {
+            for (auto& [w, en] : estados)
+                if (w)
+                    w->setEnabled(en);
+        }
+    };
+    m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_IMPORTANDO")));
+    QStringList textos;
+    {
+        Restaurar r{estados};
+        m_proceso->RealizarImportacion(m_opt[1]->isChecked(), textos);
+    }
+    m_lstErrores->addItems(textos);
+    if (m_lstErrores->count() > 0)
+        m_lstErrores->setCurrentRow(m_lstErrores->count() - 1);
+    m_lstErrores->setVisible(m_lstErrores->count() > 0);
+    m_lblAvisos->setVisible(m_lstErrores->count() > 0);
+    m_cmd[0]->setEnabled(false);
+    m_cmd[1]->setEnabled(false);
+    QStringList resumen;
+    if (m_proceso->booImportacionFallida) {
+        // Nothing of the file was stored: the page says so and why, and counts nothing.
+        m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_IMPORTACION_FALLIDA")));
+        resumen << m_proceso->strFalloImportacion;
+    } else {
+        m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_FINAL_IMPORTACION")));
+        // What was stored, entity by entity.
+        resumen << strObtenerMensaje(QStringLiteral("M_IMPORTADOS"));
+        for (const importacion::FilaProceso& f : m_proceso->filas) {
+            const std::int32_t n = m_proceso->lngImportados(f.entidad->strNombre);
+            resumen << QStringLiteral("    %1: %2").arg(f.entidad->strDescripcionPlural, importacion::strAgrupado(n));
+        }
+    }
+    // Every record of the file that was not stored, counted by entity as the list below names
+    // it: rejected when the file was read, or refused by the program when it was stored.
+    QStringList noImportados;
+    for (const rt::Variant& v : *m_gestor.colEntidades) {
+        auto e = v.as<clsEntidad>();
+        if (const std::int64_t n = m_proceso->lngNoImportadosDe(e->strNombre); n > 0)
+            noImportados << QStringLiteral("    %1: %2").arg(e->strDescripcionPlural, importacion::strAgrupado(n));
+    }
+    if (const std::int64_t n = m_proceso->lngNoImportadosDe(QString()); n > 0)
+        noImportados << QStringLiteral("    %1: %2").arg(strObtenerMensaje(QStringLiteral("M_OTROS")),
+                                                       importacion::strAgrupado(n));
+    if (!noImportados.isEmpty())
+        resumen << strObtenerMensaje(QStringLiteral("M_NO_IMPORTADOS")) << noImportados;
+    m_lblResumen->setText(resumen.join(u'\n'));
+    for (const importacion::NoImportado& r : m_proceso->noImportados)
+        m_lstNoImportados->addItem(m_proceso->strNoImportado(r));
+    if (const std::int64_t mas = m_proceso->lngRegistrosNoImportados - std::int64_t(m_proceso->noImportados.size());
+        mas > 0)
+        m_lstNoImportados->addItem(
+            strObtenerMensaje(QStringLiteral("M_MAS_NO_IMPORTADOS")).arg(importacion::strAgrupado(mas)));
+    m_lstNoImportados->setVisible(m_lstNoImportados->count() > 0);
+    m_lblNoImportados->setVisible(m_lstNoImportados->count() > 0);
 }
 
 bool F_IMPORTAR::booValidarPaso()

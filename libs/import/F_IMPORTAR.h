@@ -102,6 +102,8 @@ private:
     void construirPaso3();
     void MostrarPaso();
     void EntrarPaso(bool adelante);
+    // Step 3: the import, then its last page.
+    void Importar();
     bool booValidarPaso();
     void chkDatos_Click(int n);
     void CargarGridFormato();

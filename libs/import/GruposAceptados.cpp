@@ -5,6 +5,8 @@
 
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace importacion {
 
@@ -28,22 +30,41 @@ void GruposAceptados::clear()
     m_tipos.clear();
     m_spool.reset();
     m_final = 0;
+    m_sinEspacio = false;
+    m_error.clear();
     for (auto& r : m_recientes)
         r = {0, nullptr};
 }
 
+bool GruposAceptados::fallo(const QFileDevice* spool)
+{
+    // A write that the disk takes only in part is not told apart by the file's own error: the
+    // system's, of the write that failed just now, tells it. A write past the size the process
+    // may write fails as one on a full disk does.
+    const int sistema = errno;
+    m_sinEspacio = sistema == ENOSPC || sistema == EFBIG || (spool && spool->error() == QFileDevice::ResourceError);
+    m_error = sistema != 0 ? QString::fromLocal8Bit(std::strerror(sistema)) : spool ? spool->errorString() : QString();
+    return false;
+}
+
+bool GruposAceptados::booVolcar()
+{
+    for (QTemporaryFile* spool : {m_spool.get(), m_spoolIndice.get()})
+        if (spool && spool->isOpen() && !spool->flush())
+            return fallo(spool);
+    return true;
+}
+
 namespace {
-// The spool file, made in the temporary folder on first use; false when it cannot be.
+// The spool file, made in the temporary folder on first use; false when it cannot be (the
+// file that could not be made then tells why).
 bool abrirSpool(std::unique_ptr<QTemporaryFile>& spool, const char* prefijo)
 {
-    if (spool)
+    if (spool && spool->isOpen())
         return true;
     spool = std::make_unique<QTemporaryFile>(rt::folders::temp() + QLatin1String(prefijo) +
                                              QStringLiteral("-XXXXXX.tmp"));
-    if (spool->open())
-        return true;
-    spool.reset();
-    return false;
+    return spool->open();
 }
 } // namespace
 
@@ -51,11 +72,11 @@ bool GruposAceptados::anadir(const Grupo& g)
 {
     if (m_llenando.size() == std::size_t(kBloque)) {
         if (!abrirSpool(m_spoolIndice, "indice"))
-            return false;
+            return fallo(m_spoolIndice.get());
         const qint64 largo = qint64(sizeof(Grupo)) * kBloque;
         if (!m_spoolIndice->seek(qint64(m_cuenta / kBloque - 1) * largo) ||
             m_spoolIndice->write(reinterpret_cast<const char*>(m_llenando.data()), largo) != largo)
-            return false;
+            return fallo(m_spoolIndice.get());
         m_llenando.clear();
     }
     if (m_llenando.empty())
@@ -132,10 +153,10 @@ bool GruposAceptados::agregarRegistro(const QString& linea, const QString& tipo,
     if (contains(clave))
         return false;
     if (!abrirSpool(m_spool, "importacion"))
-        return false;
+        return fallo(m_spool.get());
     const QByteArray b = linea.toUtf8();
     if (!m_spool->seek(m_final) || m_spool->write(b) != b.size())
-        return false;
+        return fallo(m_spool.get());
     Grupo g;
     g.desdeBajo = std::uint32_t(m_final & 0xFFFFFFFFu);
     g.desdeAlto = std::uint32_t(m_final >> 32);

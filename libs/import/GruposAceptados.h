@@ -60,6 +60,14 @@ public:
     // Blocks of the index read back from its spool so far.
     std::int64_t bloquesLeidos() const { return m_bloquesLeidos; }
 
+    // Writes out what the spools still hold in memory; false when the temporary folder does
+    // not take it (the groups in it would not come back).
+    bool booVolcar();
+    // Why a spool refused a group or the last of it: the temporary folder full, or the
+    // system's description of the failure.
+    bool booSinEspacio() const { return m_sinEspacio; }
+    const QString& strError() const { return m_error; }
+
 private:
     // A key "K_<n>" is kept as n; others (none are made by the import) as text.
     static std::int64_t numeroClave(const QString& clave);
@@ -106,6 +114,10 @@ private:
     clsDatoImp::Divisor m_divisor;
     std::unique_ptr<QTemporaryFile> m_spool;
     std::int64_t m_final = 0;
+    bool m_sinEspacio = false;
+    QString m_error;
+    // Notes why a spool failed; false, for its caller's answer.
+    bool fallo(const QFileDevice* spool);
     mutable QByteArray m_buffer;
     // The last groups built: a record's parent and the next group are asked for again and again.
     mutable std::pair<int, clsDatoImpRef> m_recientes[4];

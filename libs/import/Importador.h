@@ -5,6 +5,7 @@
 #include "runtime/Collection.h"
 
 #include <QString>
+#include <QStringList>
 
 class clsGesImportacion;
 
@@ -16,8 +17,16 @@ public:
     // every store of booImportar runs.
     virtual void AntesDeImportar() = 0;
     // The import step is over: the host commits that transaction (nothing stored is lost by an
-    // interruption before this call). Called once per AntesDeImportar, before the final text.
+    // interruption before this call). Called once per AntesDeImportar, before the final text,
+    // unless AnularImportacion is.
     virtual void DespuesDeImportar() = 0;
+    // The import step stopped before its end (its stores failed, or a group could not be
+    // read back): the host undoes every store of it instead of committing them.
+    virtual void AnularImportacion() {}
+    // Why the stores of the import step came to nothing, in the host's language: its
+    // transaction undone by the database, or its commit refused; nothing of the import is
+    // kept. "" while they hold. Asked after each group and after DespuesDeImportar.
+    virtual QString strFalloImportacion() const { return {}; }
 
     // A record chosen from a list in step 0 stands for an entity that is not imported.
     virtual void AgregarNoImportable(const QString& p_strTexto, const QString& p_strEntidad,
@@ -39,4 +48,7 @@ public:
     virtual bool booValidar(rt::Collection& p_Datos, const QString& p_strObjeto,
                             clsGesImportacion& p_objGestorImportacion, const QString& p_strClave,
                             const QString& p_strClavePadre, bool& p_booRechazar, bool& p_booExiste) = 0;
+    // What is wrong with the record booValidar rejected last, one text a reason in the host's
+    // language; none: the entity's rejection text says it.
+    virtual QStringList razonesRechazo() const { return {}; }
 };

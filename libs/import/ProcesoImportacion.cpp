@@ -17,6 +17,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -444,6 +445,7 @@ void ProcesoImportacion::GrabarRechazado(const NoImportado& r, const QString& li
     const QString identidad = strIdentidad(r);
     rt::ignoreErrors([&] {
         QFile f(strFicheroLog);
+        rt::guardWrite(strFicheroLog, rt::WriteKind::Replace);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
         // A line longer than any record is logged as far as a record goes, and marked.
@@ -483,6 +485,7 @@ NoImportado ProcesoImportacion::identificar(std::int64_t numero, const QString& 
         if (!e)
             return;
         r.entidad = e->strDescricion;
+        r.nombreEntidad = e->strNombre;
         if (!m_fmt)
             return;
         const std::vector<CampoLinea>& campos = m_fmt->camposDe(t);
@@ -504,6 +507,7 @@ void ProcesoImportacion::anotarNoImportado(NoImportado r, const QString& linea, 
 {
     GrabarRechazado(r, linea, largo);
     ++lngRegistrosNoImportados;
+    ++m_noImportadosDe[r.nombreEntidad];
     if (noImportados.size() < std::size_t(kMaxLog))
         noImportados.push_back(std::move(r));
 }
@@ -590,18 +594,30 @@ void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea,
     const bool correcto = imp->booValidar(datos, e.strNombre, m_gestor, clave, padre, rechazar, existe);
     if (rechazar) {
         ++fila.rechazados;
-        razones << e.strMensajeRechazo;
+        // What the host says is wrong with it, where it says it.
+        QStringList delHost;
+        rt::ignoreErrors([&] { delHost = imp->razonesRechazo(); });
+        razones << (delHost.isEmpty() ? QStringList{e.strMensajeRechazo} : delHost);
         return;
     }
     if (existe)
         booRetenedorExistente = true;
+    bool sinSitio = false;
     rt::trap(QStringLiteral("Almacenar Dato"), [&] {
         if (colDatos.contains(clave))
             rt::throwError(rt::errDuplicateKey);
-        if (!colDatos.agregarRegistro(linea, tipo, e.strNombre, clave, padre))
-            rt::throwError(rt::errIO, QStringLiteral("No se pudo guardar el registro en la carpeta temporal."));
-        m_lineaGrupo.agregar(m_lineaActual);
+        sinSitio = !colDatos.agregarRegistro(linea, tipo, e.strNombre, clave, padre);
+        if (!sinSitio)
+            m_lineaGrupo.agregar(m_lineaActual);
     });
+    if (sinSitio) {
+        // The temporary folder did not take the record: it is not kept, and the reading stops
+        // with it (ProcesarFichero says why, once).
+        ++fila.rechazados;
+        m_falloTemporal = strFalloTemporal(false);
+        razones << m_falloTemporal;
+        return;
+    }
     AgregarRegistroGrid(linea, tipo, fila.rejilla);
     if (correcto) {
         ++fila.correctos;
@@ -610,6 +626,26 @@ void ProcesoImportacion::TratarRegistro(FilaProceso& fila, const QString& linea,
         booHayErrores = true;
     }
     booHayImportables = true;
+}
+
+QString ProcesoImportacion::strFalloTemporal(bool leyendo) const
+{
+    QString carpeta = rt::folders::temp();
+    if (carpeta.size() > 1 && carpeta.endsWith(u'/'))
+        carpeta.chop(1);
+    if (leyendo)
+        return mensaje(m_gestor, "M_TEMPORAL_LEER",
+                       QStringLiteral("No se han podido leer de la carpeta temporal (%1) los registros que se guardaron "
+                                      "en ella al leer el fichero."))
+            .arg(carpeta);
+    const QString motivo = colDatos.booSinEspacio() || colDatos.strError().isEmpty()
+                               ? mensaje(m_gestor, "M_SIN_ESPACIO", QStringLiteral("no queda espacio en su disco"))
+                               : colDatos.strError();
+    return mensaje(m_gestor, "M_TEMPORAL_LLENO",
+                   QStringLiteral("No se ha podido guardar en la carpeta temporal (%1) lo leído del fichero: %2. La "
+                                  "lectura se ha detenido y no se importará nada; libere espacio y vuelva a leer el "
+                                  "fichero."))
+        .arg(carpeta, motivo);
 }
 
 void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
@@ -622,6 +658,8 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
     m_lineaGrupo.clear();
     noImportados.clear();
     lngRegistrosNoImportados = 0;
+    m_noImportadosDe.clear();
+    m_falloTemporal.clear();
     booHayImportables = false;
     auto paso = [&](auto&& cuerpo) {
         if (!rt::trap(titulo, cuerpo))
@@ -802,10 +840,24 @@ void ProcesoImportacion::ProcesarFichero(bool booFormatoPersonalizado)
                 r.razones = std::move(razones);
                 anotarNoImportado(std::move(r), leida, fmt.longitudRegistrada(tipo));
             }
+            // A record the temporary folder did not take ends the reading, told once.
+            if (!m_falloTemporal.isEmpty())
+                rt::throwError(colDatos.booSinEspacio() ? rt::errDiskFull : rt::errIO, m_falloTemporal);
             avanzarEventos();
         });
     }
     fichero.close();
+    // What the spools still hold in memory goes to the temporary folder now: what it does not
+    // take would be missing when the groups are read back.
+    if (!booFallo)
+        paso([&] {
+            if (!colDatos.booVolcar())
+                rt::throwError(colDatos.booSinEspacio() ? rt::errDiskFull : rt::errIO, strFalloTemporal(false));
+        });
+    // A reading that stopped on a failure kept only part of the file: none of it is offered
+    // for the import.
+    if (booFallo)
+        booHayImportables = false;
     if (avance)
         rt::ignoreErrors([&] { avance->Descargar(false); });
 }
@@ -831,6 +883,14 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
     lstErrores.clear();
     m_importados.clear();
     m_rechazados.clear();
+    booImportacionFallida = false;
+    strFalloImportacion.clear();
+    // What the processing left named, to go back to should the import store nothing.
+    const std::size_t nombrados = noImportados.size();
+    const std::int64_t noImportadosAntes = lngRegistrosNoImportados;
+    const auto porEntidadAntes = m_noImportadosDe;
+    const std::int32_t entradasLogAntes = m_entradasLog;
+    const qint64 logAntes = QFileInfo(strFicheroLog).size();
     bool siguienteTratado = false;
     IImportador* imp = m_gestor.objAppImportacion.get();
     if (imp)
@@ -846,16 +906,29 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
         mostrarAvance(*avance);
     });
     const bool modoReemplazo = booRetenedorExistente && reemplazar;
-    for (int i = 1; i <= n; ++i) {
+    // The host's stores came to nothing (its reason), or a group could not be read back.
+    auto fallo = [&]() -> bool {
+        if (strFalloImportacion.isEmpty() && imp)
+            rt::ignoreErrors([&] { strFalloImportacion = imp->strFalloImportacion(); });
+        return !strFalloImportacion.isEmpty();
+    };
+    for (int i = 1; i <= n && !fallo(); ++i) {
         if (avance)
             avance->Avanzar(QString::number(i) + QLatin1Char('/') + QString::number(n));
         avanzarEventos();
-        auto grupo = colDatos.object<clsDatoImp>(i);
+        clsDatoImpRef grupo, sig;
+        if (!rt::ignoreErrors([&] {
+                grupo = colDatos.object<clsDatoImp>(i);
+                if (i < n)
+                    sig = colDatos.object<clsDatoImp>(i + 1);
+            })) {
+            strFalloImportacion = strFalloTemporal(true);
+            break;
+        }
         rt::Collection datos, siguientes, textos;
         QString entidadSiguiente;
         ObtenerDatosImportacion(datos, *grupo);
-        if (i < n) {
-            auto sig = colDatos.object<clsDatoImp>(i + 1);
+        if (sig) {
             ObtenerDatosImportacion(siguientes, *sig);
             entidadSiguiente = sig->strEntidad;
         }
@@ -912,8 +985,28 @@ void ProcesoImportacion::RealizarImportacion(bool reemplazar, QStringList& lstEr
                 lstErrores << t;
     }
     (void)error;
-    if (imp)
+    // Once the stores have failed no further group is handed over, and what was stored before
+    // is undone, not committed; a commit that fails undoes it all as well.
+    if (imp && fallo())
+        rt::ignoreErrors([&] { imp->AnularImportacion(); });
+    else if (imp)
         rt::trap(titulo, [&] { imp->DespuesDeImportar(); });
+    if (fallo()) {
+        booImportacionFallida = true;
+        m_importados.clear();
+        m_rechazados.clear();
+        lstErrores.clear();
+        // Only what the processing rejected is left to name.
+        noImportados.resize(std::min(noImportados.size(), nombrados));
+        lngRegistrosNoImportados = noImportadosAntes;
+        m_noImportadosDe = porEntidadAntes;
+        m_entradasLog = entradasLogAntes;
+        rt::ignoreErrors([&] {
+            QFile log(strFicheroLog);
+            if (log.size() > logAntes)
+                log.resize(logAntes);
+        });
+    }
     if (avance)
         rt::ignoreErrors([&] { avance->Descargar(true); });
 }
@@ -922,6 +1015,12 @@ std::int32_t ProcesoImportacion::lngImportados(const QString& entidad) const
 {
     const auto hallado = m_importados.find(entidad);
     return hallado == m_importados.end() ? 0 : hallado->second;
+}
+
+std::int64_t ProcesoImportacion::lngNoImportadosDe(const QString& nombreEntidad) const
+{
+    const auto hallado = m_noImportadosDe.find(nombreEntidad);
+    return hallado == m_noImportadosDe.end() ? 0 : hallado->second;
 }
 
 std::int32_t ProcesoImportacion::lngNoImportados(const QString& entidad) const

@@ -45,6 +45,7 @@ struct FilaProceso {
 struct NoImportado {
     std::int64_t linea = 0;  // its line in the file, from 1
     QString entidad;         // the description of its entity; "" for a line of none
+    QString nombreEntidad;   // that entity's name
     QString nif;
     QString nombre;
     QStringList razones;
@@ -108,6 +109,8 @@ public:
     // in that order: the first kMaxLog of them, and how many there were.
     std::vector<NoImportado> noImportados;
     std::int64_t lngRegistrosNoImportados = 0;
+    // How many of them are of an entity (by its name; "" for the lines of none).
+    std::int64_t lngNoImportadosDe(const QString& nombreEntidad) const;
     // "Perceptor · 12345678Z · NAME": what the record is, as far as it says.
     static QString strIdentidad(const NoImportado& r);
     // "Línea 7 · Perceptor · 12345678Z · NAME: reason", in the manager's language.
@@ -125,6 +128,11 @@ public:
     std::int32_t lngImportados(const QString& entidad) const;
     // The groups of an entity that the host refused to store (answered False or failed).
     std::int32_t lngNoImportados(const QString& entidad) const;
+    // The last import step stored nothing: its stores failed as a whole (the host's reason),
+    // or a group kept by the processing could not be read back. Nothing counts as imported,
+    // and only the records the processing rejected stay named.
+    bool booImportacionFallida = false;
+    QString strFalloImportacion;
 
     // Seams for the window: the progress window, and what runs between two lines.
     std::function<std::unique_ptr<ModeloAvance>()> fabricaAvance;
@@ -156,6 +164,8 @@ private:
     void ObtenerDatosImportacion(rt::Collection& datos, const clsDatoImp& grupo);
     rt::CollectionRef descripcionCampos(const QString& tipo);
     void avanzarEventos();
+    // The reason of a spool of the temporary folder that failed, in the manager's language.
+    QString strFalloTemporal(bool leyendo) const;
 
     clsGesImportacion& m_gestor;
     std::shared_ptr<Formato> m_fmt;
@@ -165,6 +175,9 @@ private:
     LineasGrupos m_lineaGrupo;
     std::int64_t m_lineaActual = 0;
     std::int32_t m_entradasLog = 0;
+    std::map<QString, std::int64_t> m_noImportadosDe;
+    // Set when a record could not be kept in the temporary folder: the reading stops there.
+    QString m_falloTemporal;
 };
 
 } // namespace importacion

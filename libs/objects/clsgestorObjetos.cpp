@@ -8,6 +8,7 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "runtime/Version.h"
+#include "runtime/WriteGuard.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -456,7 +457,8 @@ void clsgestorObjetos::MostrarValoresObjeto(const QString& p_strRuta, const Valo
                                             const QString& p_strObjeto) const
 {
     QFile fichero(p_strRuta + QStringLiteral("/KDV_") + p_strObjeto + QStringLiteral(".TXT"));
-    if (!fichero.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!rt::ignoreErrors([&] { rt::guardWrite(fichero.fileName(), rt::WriteKind::Replace); }) ||
+        !fichero.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     rt::Collection nombres;
     ObtenerListaPropiedades(p_strObjeto, nombres);

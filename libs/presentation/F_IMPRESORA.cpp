@@ -6,16 +6,16 @@
 #include "forms/Twips.h"
 #include "printer/Job.h"
 #include "printer/Printer.h"
+#include "printer/PrintSystem.h"
 #include "runtime/Error.h"
-#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "ui/WindowOwner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,7 +63,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
     setFont(pequena);
     for (int i = 0; i < 10; ++i)
         m_colOpciones.add(QString::fromLatin1(kIniciales[i]), QString::fromLatin1(kClaves[i]));
-    impresoras = [] { return prn::installedPrinterNames(); };
+    impresoras = [this] {
+        const prn::PrinterList lista = prn::printSystem().printers();
+        m_strFalloSistema = lista.error;
+        return lista.names;
+    };
     impresoraPredeterminada = [] { return prn::currentPrinterName(); };
     elegirFicheroPdf = [this](const QString& propuesta) { return prn::dialogs().pdfFile(windowTitle(), propuesta); };
 
@@ -108,7 +112,11 @@ F_IMPRESORA::F_IMPRESORA(QWidget* parent) : QDialog(parent)
     auto* recorte = new CajaRecortada;
     recorte->setParent(m_cboImpresoras);
     m_cboImpresoras->setStyle(recorte);
-    connect(m_cboImpresoras, &QComboBox::currentTextChanged, m_cboImpresoras, &QWidget::setToolTip);
+    connect(m_cboImpresoras, &QComboBox::currentIndexChanged, this, &F_IMPRESORA::MostrarFicheroPdf);
+    m_lblFicheroPdf = new QLabel(this);
+    m_lblFicheroPdf->setObjectName(QStringLiteral("lblFicheroPdf"));
+    m_lblFicheroPdf->setGeometry(px(120), px(2010), px(4485), px(225));
+    m_lblFicheroPdf->hide();
     for (int i = 0; i < 2; ++i) {
         m_cmd[i] = new QPushButton(this);
         m_cmd[i]->setGeometry(px(2385 + 1125 * i), px(1635), px(1095), px(375));
@@ -140,7 +148,7 @@ F_IMPRESORA::~F_IMPRESORA() = default;
 // and, when the frame ends first, rises so that its last line stays inside the frame.
 void F_IMPRESORA::AjustarLblInternet()
 {
-    const QRect r(px(135), px(1080), px(4335), px(255));
+    const QRect r(px(135), px(1080), px(4335) + m_fra[1]->width() - px(4545), px(255));
     const int alto = std::max(r.height(), m_lblInternet->heightForWidth(r.width()));
     const int fondo = m_fra[1]->height() - 4;
     const int y = std::max(m_txtFichero->geometry().bottom() + 2, std::min(r.y(), fondo - alto));
@@ -223,22 +231,11 @@ void F_IMPRESORA::Form_Load()
         m_chk[1]->setChecked(false);
     });
     paso([&] {
-        int alto = px(2025);
         if (booImpresion) {
             m_fra[0]->show();
             m_fra[1]->hide();
             m_fra[2]->setVisible(booHabilDeudaAplaza);
             m_fra[3]->setVisible(booHabilCompleSustit);
-            int y = px(2070);
-            if (booHabilCompleSustit) {
-                m_fra[3]->move(m_fra[3]->x(), y);
-                y += m_fra[3]->height() + px(50);
-                alto += m_fra[3]->height() + px(50);
-            }
-            if (booHabilDeudaAplaza) {
-                m_fra[2]->move(m_fra[2]->x(), y);
-                alto += m_fra[2]->height() + px(50);
-            }
             setWindowTitle(t("Opciones de Impresión", "Inprimatzeko aukerak"));
         } else {
             m_fra[0]->hide();
@@ -248,10 +245,11 @@ void F_IMPRESORA::Form_Load()
             setWindowTitle(t("Obtener fichero para presentar por Internet",
                              "Eskuratu Interneten bidez aurkezteko Fitxategia"));
         }
-        setFixedSize(px(4650), alto);
+        Disponer();
     });
     paso([&] {
         m_cboImpresoras->clear();
+        m_strFalloSistema.clear();
         const QString predeterminada = impresoraPredeterminada ? impresoraPredeterminada() : QString();
         int elegida = -1;
         for (const QString& nombre : impresoras ? impresoras() : QStringList()) {
@@ -268,6 +266,57 @@ void F_IMPRESORA::Form_Load()
     paso([&] { m_colOpciones.itemRef(QStringLiteral("FEC")) = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); });
     paso([&] { CargarOpciones(); });
     paso([&] { MostrarOpciones(); });
+    paso([&] { MostrarFicheroPdf(); });
+}
+
+// Every text of the window whole, in the places of its layout: a label or tick wider than its
+// place grows, what stands at its right moves over, and the frames, the strips and the window
+// widen to hold them and the window's title (the buttons at their right end, the printer list
+// up to the buttons). The strips of ticks go below the buttons (print mode), after the PDF
+// file's line when it shows; the window as tall as what shows.
+void F_IMPRESORA::Disponer()
+{
+    const auto derecha = [](const QWidget* w) { return w->x() + w->width(); };
+    for (int i : {1, 2})
+        m_lbl[i]->resize(std::max(px(2200), m_lbl[i]->sizeHint().width()), m_lbl[i]->height());
+    const int copias = std::max(px(2550), std::max(derecha(m_lbl[1]), derecha(m_lbl[2])) + px(80));
+    m_txt[1]->move(copias, m_txt[1]->y());
+    m_txt[2]->move(copias, m_txt[2]->y());
+    for (QCheckBox* c : m_chk) {
+        const QSize necesario = c->sizeHint();
+        c->resize(std::max(px(2100), necesario.width()), std::max(px(240), necesario.height()));
+        const int alto = m_fra[2]->height();
+        c->move(c->x(), px(90) + c->height() <= alto - 2 ? px(90) : (alto - c->height()) / 2);
+    }
+    m_chk[1]->move(std::max(px(2300), derecha(m_chk[0]) + px(80)), m_chk[1]->y());
+    m_chk[3]->move(std::max(px(2300), derecha(m_chk[2]) + px(80)), m_chk[3]->y());
+
+    int ancho = px(4545);
+    for (const QWidget* w : std::initializer_list<const QWidget*>{m_txt[0], m_txt[1], m_txt[2], m_chk[1], m_chk[3]})
+        if (!w->parentWidget()->isHidden())
+            ancho = std::max(ancho, derecha(w) + px(120));
+    ancho = std::max(ancho, ui::titleWidth(windowTitle()) - (px(4650) - px(4545)));
+    const int crecido = ancho - px(4545);
+    for (QGroupBox* f : m_fra)
+        f->resize(ancho, f->height());
+    m_txtFichero->resize(px(3960) + crecido, m_txtFichero->height());
+    m_lbl[5]->resize(px(3960) + crecido, m_lbl[5]->height());
+    AjustarLblInternet();
+    m_cmd[1]->move(px(60) + ancho - m_cmd[1]->width(), m_cmd[1]->y());
+    m_cmd[0]->move(m_cmd[1]->x() - px(1125), m_cmd[0]->y());
+    m_cboImpresoras->resize(px(2175) + crecido, m_cboImpresoras->height());
+    m_lblFicheroPdf->resize(px(4485) + crecido, m_lblFicheroPdf->height());
+
+    int y = px(2025);
+    if (!m_lblFicheroPdf->isHidden())
+        y += px(250);
+    for (int i : {3, 2}) {
+        if (!booImpresion || m_fra[i]->isHidden())
+            continue;
+        m_fra[i]->move(m_fra[i]->x(), y + px(45));
+        y += m_fra[i]->height() + px(50);
+    }
+    setFixedSize(px(4650) + crecido, y);
 }
 
 void F_IMPRESORA::CargarOpciones()
@@ -326,6 +375,9 @@ void F_IMPRESORA::MostrarOpciones()
         if (i < 0 && impresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
             PonerFicheroPdf(impresora);
             i = indicePdf();
+            // Where the printed forms went last, for the program's other PDF dialogs too.
+            if (prn::lastPdfFile().isEmpty())
+                prn::rememberPdfFile(impresora);
         }
         if (i >= 0) {
             m_cboImpresoras->setCurrentIndex(i);
@@ -333,8 +385,11 @@ void F_IMPRESORA::MostrarOpciones()
             // The printer remembered is not on this machine now: said once, before the printer
             // of the moment (or the PDF file) takes its place.
             m_booImpresoraAvisada = true;
-            rt::showBox(t("No se encuentra la impresora '%1'.", "Ez da '%1' inprimagailua aurkitu.").arg(impresora),
-                        rt::BoxKind::Exclamation, windowTitle());
+            const QString texto = m_strFalloSistema.isEmpty()
+                                      ? t("No se encuentra la impresora '%1'.", "Ez da '%1' inprimagailua aurkitu.").arg(impresora)
+                                      : t("No se puede usar la impresora '%1': %2.", "Ezin da '%1' inprimagailua erabili: %2.")
+                                            .arg(impresora, m_strFalloSistema);
+            rt::showBox(texto, rt::BoxKind::Exclamation, windowTitle());
         }
     }
 }
@@ -346,30 +401,48 @@ int F_IMPRESORA::indicePdf() const
 
 QString F_IMPRESORA::textoPdf() const { return t("PDF (archivo)", "PDF (fitxategia)"); }
 
-// The PDF entry names its file: "PDF (archivo): <file name>", the whole path as its tip.
+// The PDF entry keeps its file (its tip the whole path); the entry reads its own name.
 void F_IMPRESORA::PonerFicheroPdf(const QString& p_strFichero)
 {
     const int i = indicePdf();
     m_cboImpresoras->setItemData(i, p_strFichero);
     m_cboImpresoras->setItemData(i, p_strFichero, Qt::ToolTipRole);
-    m_cboImpresoras->setItemText(i, p_strFichero.isEmpty() ? textoPdf()
-                                                           : textoPdf() + QStringLiteral(": ") +
-                                                                 QFileInfo(p_strFichero).fileName());
+    MostrarFicheroPdf();
 }
 
-// Asks for the PDF file, starting from the one chosen before (or one in the home folder); a
-// name without ".pdf" gets it. False when the dialog was cancelled.
+// The PDF entry selected with a file: the file's path on its line below the list, its end kept
+// (the file's name) where the line is too short for it, the whole path as the tip of the line
+// and of the list. Any entry: the list's tip names it whole.
+void F_IMPRESORA::MostrarFicheroPdf()
+{
+    const int i = m_cboImpresoras->currentIndex();
+    const QString fichero = i >= 0 && i == indicePdf() ? m_cboImpresoras->itemData(i).toString() : QString();
+    m_cboImpresoras->setToolTip(fichero.isEmpty() ? m_cboImpresoras->currentText() : fichero);
+    const QString ruta = QDir::toNativeSeparators(fichero);
+    m_lblFicheroPdf->setText(m_lblFicheroPdf->fontMetrics().elidedText(ruta, Qt::ElideLeft, m_lblFicheroPdf->width()));
+    m_lblFicheroPdf->setToolTip(ruta);
+    if (m_lblFicheroPdf->isHidden() == fichero.isEmpty())
+        return;
+    m_lblFicheroPdf->setVisible(!fichero.isEmpty());
+    Disponer();
+}
+
+// Asks for the PDF file, starting from the one chosen before (else where the program's last PDF
+// file went, else in the home folder); a name without ".pdf" gets it. False when the dialog was
+// cancelled.
 bool F_IMPRESORA::booElegirFicheroPdf()
 {
+    const QString nombre = QStringLiteral("Modelo188.pdf");
     QString propuesta = m_cboImpresoras->itemData(indicePdf()).toString();
     if (propuesta.isEmpty())
-        propuesta = rt::folders::join(QDir::homePath(), QStringLiteral("Modelo188.pdf"));
+        propuesta = prn::pdfProposal(nombre);
     QString fichero = elegirFicheroPdf ? elegirFicheroPdf(propuesta) : QString();
     if (fichero.isEmpty())
         return false;
     if (!fichero.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         fichero += QStringLiteral(".pdf");
     PonerFicheroPdf(fichero);
+    prn::rememberPdfFile(fichero, nombre);
     return true;
 }
 
@@ -414,13 +487,16 @@ bool F_IMPRESORA::booValidarOpciones()
 void F_IMPRESORA::Aceptar()
 {
     booAceptarPulsado = false;
-    // The PDF entry: its file is asked for at each Aceptar, starting at the one chosen last, as a
-    // print-to-file dialog does.
-    if (m_cboImpresoras->currentIndex() == indicePdf() && !booElegirFicheroPdf())
-        return;
     RecogerOpciones();
     if (!booValidarOpciones())
         return;
+    // The PDF entry: once the window's own values are right, its file is asked for at each
+    // Aceptar, starting at the one chosen last, as a print-to-file dialog does.
+    if (m_cboImpresoras->currentIndex() == indicePdf()) {
+        if (!booElegirFicheroPdf())
+            return;
+        setStrValorParametro(QStringLiteral("IMP"), m_cboImpresoras->itemData(indicePdf()).toString());
+    }
     GuardarOpciones();
     booAceptarPulsado = true;
     accept();

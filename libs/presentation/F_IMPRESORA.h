@@ -7,10 +7,17 @@
 //
 // Besides the system's printers the printer list always ends with the "PDF (archivo)" entry
 // ("PDF (fitxategia)" in Basque), told apart from a printer called "PDF": the documents go to a
-// PDF file chosen in a save dialog at each Aceptar (starting at the one chosen last), and IMP is
-// then that file's path (ending in ".pdf"), remembered like a printer's name. With no default
-// printer the PDF entry is the one selected; a printer remembered that is not installed now is
-// named in a box before the list's own choice stands.
+// PDF file chosen in a save dialog at each Aceptar once the window's own values are right
+// (starting at the one chosen last, else where the last PDF file of the program went), and IMP
+// is then that file's path (ending in ".pdf"), remembered like a printer's name. While the entry
+// is selected with a file, the file's path shows on a line of its own below the list (its end
+// kept where it is too long, the whole path as its tip). With no default printer the PDF entry
+// is the one selected; a printer remembered that is not installed now is named in a box before
+// the list's own choice stands, as is a print system that does not answer.
+//
+// Every label, tick and button shows its text whole, in both languages: one wider than its
+// place grows, what stands at its right moves over, and the window widens as needed, also to
+// the width its title needs on the window manager's frame.
 //
 // The caller sets strIdioma, booImpresion and strValorParametro("FIN"), shows the window
 // (clsGesPresentacion::MostrarFormularioImpresion), then reads booAceptarPulsado and the
@@ -52,7 +59,8 @@ public:
     // Shows the window modally (loading it first); returns when it has closed.
     void Mostrar();
 
-    // The printers offered and the default one; the installed printers unless a test sets them.
+    // The printers offered and the default one; the installed printers unless a test sets them
+    // (the print system's own list also tells when it does not answer).
     std::function<QStringList()> impresoras;
     std::function<QString()> impresoraPredeterminada;
     // The PDF file asked for in a save dialog, starting from `propuesta`; "" when cancelled.
@@ -70,6 +78,8 @@ public:
     QGroupBox* Fra(int i) const { return m_fra[i]; }
     QLabel* Lbl(int i) const { return m_lbl[i]; }
     QLabel* LblInternet() const { return m_lblInternet; }
+    // The PDF file's line below the printer list.
+    QLabel* lblFicheroPdf() const { return m_lblFicheroPdf; }
 
     // The buttons' actions, as a click runs them.
     void Aceptar();
@@ -89,6 +99,8 @@ private:
     void RecogerOpciones();
     void MostrarOpciones();
     void PonerFicheroPdf(const QString& p_strFichero);
+    void MostrarFicheroPdf();
+    void Disponer();
     bool booElegirFicheroPdf();
     bool booValidarOpciones();
     bool booDatoObligatorio(const QString& p_strClave, QWidget* p_Control);
@@ -103,6 +115,9 @@ private:
     QGroupBox* m_fra[4];
     QLabel* m_lbl[6];
     QLabel* m_lblInternet;
+    QLabel* m_lblFicheroPdf;
+    // Why the print system gave no printers ("" when it answered).
+    QString m_strFalloSistema;
     bool m_cargado = false;
     bool m_booImpresoraAvisada = false;
 };

@@ -54,22 +54,27 @@ QStringList Lineas(const std::vector<Nodo>& nodos)
         if (nodo.nivel < anterior)
             lineas << QStringLiteral(" ");
         anterior = nodo.nivel;
-        const QString linea = QString(2 * nodo.nivel, u' ') + nodo.texto;
+        const int sangria = std::min(2 * nodo.nivel, kAnchoLinea - kAnchoMinimoTrozo);
+        const QString linea = QString(sangria, u' ') + nodo.texto;
         if (linea.size() <= kAnchoLinea) {
             lineas << linea;
             continue;
         }
         const qsizetype dosPuntos = linea.indexOf(u':');
         int k = int(dosPuntos) + 2;  // the 1-based position of the ":" plus 1
-        if (dosPuntos < 0 || k > 104)
-            k = 2 * nodo.nivel;
-        const std::int32_t corte = lngPosicionCorte(linea, kAnchoLinea);
+        if (dosPuntos < 0 || k > kAnchoLinea - kAnchoMinimoTrozo)
+            k = sangria;
+        // Cut at the last blank before the width, unless that blank is the indent's: a line of
+        // blanks alone says nothing.
+        std::int32_t corte = lngPosicionCorte(linea, kAnchoLinea);
+        if (corte <= sangria)
+            corte = kAnchoLinea;
         lineas << linea.left(corte);
         QStringList trozos;
-        SepararEnTrozos(linea.mid(corte), std::max(kAnchoMinimoTrozo, kAnchoLinea - k), trozos);
-        const QString sangria(k, u' ');
+        SepararEnTrozos(linea.mid(corte), kAnchoLinea - k, trozos);
+        const QString continuacion(k, u' ');
         for (const QString& t : trozos)
-            lineas << sangria + rt::trim(t);
+            lineas << continuacion + rt::trim(t);
     }
     return lineas;
 }

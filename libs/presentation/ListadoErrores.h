@@ -14,8 +14,9 @@ inline constexpr int kAnchoLinea = 110;
 inline constexpr int kAnchoCabecera = 125;
 inline constexpr int kLineasPorPagina = 78;
 inline constexpr int kMaximoNodos = 5000;
-// Continuation lines never get narrower than this, however deep the node.
-inline constexpr int kAnchoMinimoTrozo = 10;
+// Continuation lines never get narrower than this, however deep the node: a node's indent and
+// a continuation's stop short of it, so that no line is longer than kAnchoLinea.
+inline constexpr int kAnchoMinimoTrozo = 6;
 inline const QString kLineaTruncado =
     QStringLiteral("---------- Listado truncado por excesivo número de líneas -------------");
 

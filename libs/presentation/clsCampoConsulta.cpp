@@ -8,6 +8,7 @@
 #include "runtime/Text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const QString kTituloCargar = QStringLiteral("Cargar Valores de Campo");
@@ -92,6 +93,11 @@ std::int32_t clsCampoConsulta::lngColAlignment() const
     return 0;
 }
 
+std::int32_t clsCampoConsulta::lngAnchoImpreso() const
+{
+    return std::max(lngLongitud, std::int32_t(rt::trim(strTitulo).size()));
+}
+
 QString clsCampoConsulta::strValorFormateado(const QString& p_strValor) const
 {
     std::int16_t alineacion = bfg_str::kAlinIzquierda;
@@ -100,6 +106,6 @@ QString clsCampoConsulta::strValorFormateado(const QString& p_strValor) const
     else if (strAlinecion == QStringLiteral("D"))
         alineacion = bfg_str::kAlinDerecha;
     QString resultado;
-    rt::ignoreErrors([&] { resultado = strJustificar(p_strValor, bfg_str::kJustTexto, alineacion, lngLongitud); });
+    rt::ignoreErrors([&] { resultado = strJustificar(p_strValor, bfg_str::kJustTexto, alineacion, lngAnchoImpreso()); });
     return resultado;
 }

@@ -38,7 +38,10 @@ public:
     QString strValorSQL() const;
     // 2 centre, 1 right, 0 left.
     std::int32_t lngColAlignment() const;
-    // The value justified with blanks to exactly lngLongitud characters for the printed list.
+    // The width of the field's column in the printed list: lngLongitud, or its title's length
+    // when that is longer (titles print whole).
+    std::int32_t lngAnchoImpreso() const;
+    // The value justified with blanks to exactly lngAnchoImpreso characters for the printed list.
     QString strValorFormateado(const QString& p_strValor) const;
 
     // Whether the filter value, trimmed, is not empty.

@@ -18,6 +18,7 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "ui/Hourglass.h"
+#include "ui/WindowOwner.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -468,7 +469,11 @@ rt::Variant clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strCom
 {
     rt::Variant resultado;
     m_intCodigoSalida = -1;
-    rt::ignoreErrors([&] { resultado = booLanzarProceso(p_strComando, true, &m_intCodigoSalida); });
+    rt::ignoreErrors([&] {
+        // The module's windows stand over the window the user works in here.
+        resultado = booLanzarProceso(p_strComando, true, &m_intCodigoSalida,
+                                     {{QString::fromLatin1(ui::kOwnerWindowVariable), ui::ownerWindowForChild()}});
+    });
     return resultado;
 }
 
@@ -477,6 +482,8 @@ void clsGesPresentacion::booMostrarFichero(const QString& p_strFichero)
     rt::trap(QStringLiteral("Mostrar Fichero"), [&] {
         F_MOSTRAR ventana;
         ventana.strFichero = p_strFichero;
+        // Named after its list, as the other lists are: the window and its print job.
+        ventana.strTitulo = m_objGestorMensajes->strMensaje(QStringLiteral("M_FICHERO_ERRORES"));
         ventana.EstiloTexto();
         ventana.exec();
     });

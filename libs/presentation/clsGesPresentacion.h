@@ -83,7 +83,9 @@ public:
                                               QWidget* p_Formulario);
     void MostrarMensajeSinOpcionCambioFP(const QString& p_strMensaje);
     // Starts the command line and waits for its end: true only when it ran and ended normally
-    // (an empty command is true without a process).
+    // (an empty command is true without a process). The process is handed the window the user
+    // works in, which its windows stand over; meanwhile this program's windows repaint and take
+    // no input.
     rt::Variant booLlamarModuloImpresion(const QString& p_strComando);
     // The exit status of the last process booLlamarModuloImpresion waited for (-1 none, or
     // when it crashed).

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -100,6 +101,12 @@ void NuevaPagina()
         if (prn::printer().page() > 0 && !g_saltoPendiente)
             g_saltoPendiente = true;
     });
+}
+
+void DescartarDocumento()
+{
+    g_saltoPendiente = false;
+    rt::ignoreErrors([] { prn::printer().killDoc(); });
 }
 
 bool FinalizarDocumento()
@@ -717,7 +724,30 @@ void ClsProcesadorImpresion::ImprimirDePrueba(const QString& p_strPagina)
 
 void ClsProcesadorImpresion::FinalizarDocumento()
 {
+    std::size_t antes = 0;
+    rt::ignoreErrors([&] { antes = prn::printer().documentsHanded().size(); });
     // A document the printer did not take is no box: it is kept for the caller to tell.
     if (!B_Impresion::FinalizarDocumento())
         booFalloImpresora(prn::lastFailure());
+    rt::ignoreErrors([&] {
+        const std::vector<prn::HandedDocument> entregados = prn::printer().documentsHanded();
+        for (std::size_t i = antes; i < entregados.size(); ++i)
+            m_Entregados.push_back(entregados[i]);
+    });
+}
+
+void ClsProcesadorImpresion::DescartarDocumento()
+{
+    B_Impresion::DescartarDocumento();
+}
+
+QStringList ClsProcesadorImpresion::colRetirarImpresos()
+{
+    QStringList impresos;
+    for (const prn::HandedDocument& d : std::exchange(m_Entregados, {}))
+        rt::ignoreErrors([&] {
+            if (!prn::printSystem().withdraw(d.printer, d.job))
+                impresos << d.name;
+        });
+    return impresos;
 }

@@ -82,6 +82,8 @@ void NuevaPagina();
 // Ends the document; false when the printer did not take it (a printer's failure, kept by
 // prn::lastFailure()). Other errors are ignored.
 bool FinalizarDocumento();
+// Drops the document being built (nothing of it is handed over).
+void DescartarDocumento();
 QString strAlinearDerecha(const QString& p_strTexto, std::int16_t p_intLongitud);
 QString strCentrar(const QString& p_strTexto, std::int16_t p_intLongitud);
 QString strAlinearIzquierda(const QString& p_strTexto, std::int16_t p_intLongitud);
@@ -115,6 +117,12 @@ public:
     QString strFalloImpresora() const { return m_strFalloImpresora; }
     // The PDF files this processor's documents were written to, in order (printing to PDF files).
     QStringList colFicherosImpresos() const;
+    // Drops the document being printed: nothing of it goes to the printer.
+    void DescartarDocumento();
+    // Takes back from the print system the documents this processor handed to it (those of a
+    // run that failed): the names of those it could not take back, which have printed or are
+    // printing, in order. The documents are forgotten either way.
+    QStringList colRetirarImpresos();
 
     void setStrImpresora(const QString& v) { m_strImpresora = v.trimmed(); }
     QString strImpresora() const { return m_strImpresora; }
@@ -153,4 +161,5 @@ private:
     QString m_strRutaArchivo;
     QString m_strFalloImpresora;
     prn::PrinterPtr m_Pdf;  // the PDF files of the processor's documents, when printing to them
+    std::vector<prn::HandedDocument> m_Entregados;  // the documents the print system took
 };

@@ -80,7 +80,9 @@ void F_LISTA::Form_Load()
     auto paso = [&](const std::function<void()>& f) { rt::trap(titulo, f); };
 
     paso([&] { m_picImagen->setFont(m_grdLista->font()); });
-    paso([&] { setWindowTitle(QStringLiteral(" ") + strTitulo); });
+    // The title as given: the blank that once set it off from the frame's edge would show here
+    // in front of it (in the title bar, the task list and the window's name).
+    paso([&] { setWindowTitle(strTitulo); });
 
     const bool euskera = strIdioma == u"E";
     QString columna;

@@ -385,9 +385,11 @@ void clsControladorGrid::ImprimirFlexGrid(const QString& p_strTitulo, const QStr
         QStringList cabecera;
         const auto def = p_GestorObjetos.Objetos().object<clsDefinicionObjeto>(p_strObjeto);
         for (const rt::Variant& p : propiedades) {
-            anchos.push_back(p_GestorObjetos.lngNumero(p_strObjeto, p.toText()));
-            totales.push_back(rt::Amount());
             cabecera << def->strDescripcion(p.toText(), p_strIdioma);
+            // As wide as its title too: titles print whole.
+            anchos.push_back(std::max<std::int32_t>(p_GestorObjetos.lngNumero(p_strObjeto, p.toText()),
+                                                    std::int32_t(rt::trim(cabecera.back()).size())));
+            totales.push_back(rt::Amount());
         }
         filas.push_back(cabecera);
     });

@@ -5,6 +5,7 @@
 #include "runtime/LineIO.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 #include <functional>
@@ -123,6 +124,7 @@ bool ClsGestorErrores::conFichero(const std::function<bool(QIODevice&)>& escribi
     bool ok = false;
     rt::trap(kGrabar, [&] {
         QFile f(strFicheroErrores);
+        rt::guardWrite(strFicheroErrores, rt::WriteKind::Replace);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
             rt::throwError(rt::errPathFileAccess, f.errorString());
         const bool escrito = escribir(f);

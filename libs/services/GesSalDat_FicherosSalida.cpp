@@ -12,10 +12,12 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +32,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace GesSalDat {
@@ -80,6 +84,31 @@ int errorDeFichero(const QString& p_strRuta, int e)
     default: return rt::errIO;
     }
 }
+
+// The room for the text in a combo box's field.
+int hueco(const QComboBox& caja)
+{
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(&caja);
+    return caja.style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, &caja).width() - 8;
+}
+
+// The drive list's box: the chosen entry with its folder cut at the start where it does not fit.
+class CajaUnidades : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionComboBox opcion;
+        initStyleOption(&opcion);
+        opcion.currentText = frmSeleccionarUnidad::textoVisto(opcion.currentText, fontMetrics(), hueco(*this));
+        p.drawComplexControl(QStyle::CC_ComboBox, opcion);
+        p.drawControl(QStyle::CE_ComboBoxLabel, opcion);
+    }
+};
 } // namespace
 
 QString Unidades::ficheroAjustes()
@@ -127,7 +156,7 @@ frmSeleccionarUnidad::frmSeleccionarUnidad(QWidget* parent)
     lblTotalDiscos = new QLabel(textoDisenoTotalDiscos(), this);
     lblTotalDiscos->setAlignment(Qt::AlignCenter);
     lblTotalDiscos->setGeometry(px(1200), px(360), px(3015), px(255));
-    cboUnidad = new QComboBox(this);
+    cboUnidad = new CajaUnidades(this);
     cboUnidad->setEditable(false);
     cboUnidad->setGeometry(px(1200), px(1080), px(3135), px(315));
     cmdAceptar = new QPushButton(QStringLiteral("Aceptar _"), this);
@@ -143,29 +172,48 @@ frmSeleccionarUnidad::frmSeleccionarUnidad(QWidget* parent)
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
     }
     puntero(Qt::ArrowCursor);
-    // A drive whose folder does not fit the box shows its path cut in the middle, keeping the
-    // letter and the closing ")"; the whole entry is its tip and what is chosen.
-    QStyleOptionComboBox opcion;
-    opcion.initFrom(cboUnidad);
-    const int hueco = cboUnidad->style()
-                          ->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, cboUnidad)
-                          .width() - 8;
-    const QFontMetrics fm = cboUnidad->fontMetrics();
+    // Each drive whole in the list, which is as wide as its longest entry needs (within the
+    // screen); the box shows the chosen drive's letter and the end of its folder, where the
+    // file goes, and the whole entry as its tip.
+    connect(cboUnidad, &QComboBox::currentIndexChanged, cboUnidad,
+            [this] { cboUnidad->setToolTip(cboUnidad->currentData().toString()); });
+    int ancho = 0;
     for (const QString& entrada : Unidades::lista()) {
-        QString visto = entrada;
-        const qsizetype abre = entrada.indexOf(u'(');
-        if (fm.horizontalAdvance(entrada) > hueco && abre >= 0 && entrada.endsWith(u')')) {
-            const QString cabeza = entrada.left(abre + 1);
-            const QString ruta = entrada.mid(abre + 1, entrada.size() - abre - 2);
-            visto = cabeza +
-                    fm.elidedText(ruta, Qt::ElideMiddle, hueco - fm.horizontalAdvance(cabeza) - fm.horizontalAdvance(u')')) +
-                    u')';
-        }
-        cboUnidad->addItem(visto, entrada);
+        cboUnidad->addItem(entrada, entrada);
         cboUnidad->setItemData(cboUnidad->count() - 1, entrada, Qt::ToolTipRole);
+        ancho = std::max(ancho, cboUnidad->fontMetrics().horizontalAdvance(entrada));
     }
+    const int margen = cboUnidad->view()->frameWidth() * 2 + cboUnidad->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    int maximo = ancho + margen;
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        maximo = std::min(maximo, s->availableGeometry().width());
+    cboUnidad->view()->setMinimumWidth(std::max(cboUnidad->width(), maximo));
     if (cboUnidad->count() > 0)
         cboUnidad->setCurrentIndex(0);
+}
+
+QString frmSeleccionarUnidad::textoVisto(const QString& p_strEntrada, const QFontMetrics& p_Medida, int p_intAncho)
+{
+    const qsizetype abre = p_strEntrada.indexOf(u'(');
+    if (p_Medida.horizontalAdvance(p_strEntrada) <= p_intAncho || abre < 0 || !p_strEntrada.endsWith(u')'))
+        return p_strEntrada;
+    // "A: (" + "…" + the longest end of the folder that fits + ")", started at one of its "/"
+    // when that leaves a whole name.
+    const QString cabeza = p_strEntrada.left(abre + 1);
+    const QString ruta = p_strEntrada.mid(abre + 1, p_strEntrada.size() - abre - 2);
+    const QString puntos = QStringLiteral("\u2026");
+    const int sitio = p_intAncho - p_Medida.horizontalAdvance(cabeza + puntos + u')');
+    qsizetype desde = ruta.size();
+    while (desde > 0 && p_Medida.horizontalAdvance(ruta.mid(desde - 1)) <= sitio)
+        --desde;
+    if (const qsizetype barra = ruta.indexOf(u'/', desde); barra >= 0 && barra + 1 < ruta.size())
+        desde = barra;
+    return cabeza + puntos + ruta.mid(desde) + u')';
+}
+
+QString frmSeleccionarUnidad::unidadVista() const
+{
+    return textoVisto(cboUnidad->currentText(), cboUnidad->fontMetrics(), hueco(*cboUnidad));
 }
 
 frmSeleccionarUnidad::~frmSeleccionarUnidad()
@@ -405,6 +453,31 @@ int clsFicherosSalida::ponerVolumenes(const QString& p_strCarpeta, std::vector<V
     return 0;
 }
 
+clsFicherosSalida::~clsFicherosSalida() { DescartarVolumenes(); }
+
+void clsFicherosSalida::soltarVolumenes(std::vector<VolumenEscrito>& p_Volumenes)
+{
+    for (VolumenEscrito& v : p_Volumenes) {
+        if (!v.puesto)
+            QFile::remove(v.trabajo);
+        if (v.fd >= 0)
+            ::close(v.fd);
+    }
+    p_Volumenes.clear();
+}
+
+bool clsFicherosSalida::booPonerVolumenes()
+{
+    if (m_Pendientes.empty())
+        return true;
+    if (!paso(m_strUnidadPendiente, true, [&] { return ponerVolumenes(m_strCarpetaPendiente, m_Pendientes); }))
+        return false;
+    soltarVolumenes(m_Pendientes);
+    return true;
+}
+
+void clsFicherosSalida::DescartarVolumenes() { soltarVolumenes(m_Pendientes); }
+
 int clsFicherosSalida::abrirFicheroDisco(QFile& p_Fichero)
 {
     errno = 0;
@@ -420,8 +493,9 @@ bool clsFicherosSalida::booPedirDisco(const QString& p_strUnidad)
 {
     bool ok = false;
     rt::trap(QStringLiteral("Nuevo Disco"), [&] {
-        const QString texto = strIdioma == u"C" ? QStringLiteral("Inserte un disco en la unidad ") + p_strUnidad.toUpper()
-                                                : u'@' + p_strUnidad.toUpper();
+        const QString unidad = p_strUnidad.toUpper();
+        const QString texto = strIdioma == u"C" ? QStringLiteral("Inserte un disco en la unidad ") + unidad
+                                                : QStringLiteral("Sartu disko bat ") + unidad + QStringLiteral(" unitatean");
         rt::Box b;
         b.text = texto;
         b.title = QStringLiteral("Atención...");
@@ -491,15 +565,7 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
     for (int i = 0; i < 6; ++i)
         marca += kLetras[int(QRandomGenerator::global()->bounded(kLetras.size()))];
     std::vector<VolumenEscrito> escritos;
-    auto soltar = [&] {
-        for (VolumenEscrito& v : escritos) {
-            if (!v.puesto)
-                QFile::remove(v.trabajo);
-            if (v.fd >= 0)
-                ::close(v.fd);
-        }
-        escritos.clear();
-    };
+    auto soltar = [&] { soltarVolumenes(escritos); };
 
     // The lines of the volume being filled are kept until it is written whole to the
     // temporary file, so that a retried write starts the volume again. They are kept as the
@@ -568,9 +634,15 @@ bool clsFicherosSalida::booGenerarFicheros(const QString& p_strUnidad, std::int1
     entrada.close();
     if (!fallo && c >= kLongitudRegistro && !copiar())
         fallo = true;
-    if (!fallo && !escritos.empty() &&
-        !paso(p_strUnidad, true, [&] { return ponerVolumenes(carpetaDestino, escritos); }))
-        fallo = true;
+    if (!fallo && !escritos.empty()) {
+        if (booPonerAlFinal) {
+            m_Pendientes = std::exchange(escritos, {});
+            m_strUnidadPendiente = p_strUnidad;
+            m_strCarpetaPendiente = carpetaDestino;
+        } else if (!paso(p_strUnidad, true, [&] { return ponerVolumenes(carpetaDestino, escritos); })) {
+            fallo = true;
+        }
+    }
     soltar();
     if (!conservar)
         QFile::remove(strFicheroDisco);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QFontMetrics;
 class QFile;
 class QLabel;
 class QPushButton;
@@ -42,6 +43,11 @@ public:
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
     static QString textoDisenoTotalDiscos() { return QStringLiteral("1.44 MB Diskette 1/"); }
+    // What the drive box shows of an entry in `p_intAncho` pixels: the entry itself when it
+    // fits, else its letter and the end of its folder.
+    static QString textoVisto(const QString& p_strEntrada, const QFontMetrics& p_Medida, int p_intAncho);
+    // What the drive box shows of the chosen entry.
+    QString unidadVista() const;
     void cmdAceptar_Click();
     void cmdCancelar_Click();
 };
@@ -51,7 +57,7 @@ void PonerSiempreEncima(QWidget* p_Ventana);
 
 class clsFicherosSalida {
 public:
-    virtual ~clsFicherosSalida() = default;
+    virtual ~clsFicherosSalida();
 
     GesMI::clsGestorMensajes* m_GestorMensajes = nullptr;
     GesPro::clsGestorProgreso* m_GestorProgreso = nullptr;
@@ -62,6 +68,16 @@ public:
     bool BooAceptar = false;
 
     bool booMostrar(std::int16_t& p_intTotalDiscos, const QString& p_strUnidad = QString());
+
+    // With booPonerAlFinal the volumes booMostrar writes wait beside the drive's earlier ones
+    // (which stay as they are) until booPonerVolumenes puts them in their place, once the
+    // caller's whole run has succeeded; DescartarVolumenes, or the end of the object, removes
+    // them and the drive keeps its earlier set. Without it they take their place at once.
+    bool booPonerAlFinal = false;
+    // True when the volumes waiting took the earlier ones' place (or none were waiting); a
+    // failure offers Retry/Cancel in the drive's box and, cancelled, leaves them waiting.
+    bool booPonerVolumenes();
+    void DescartarVolumenes();
 
     static constexpr qint64 kTamanoVolumen = 1400000;
     static constexpr int kLongitudRegistro = 250;
@@ -91,6 +107,8 @@ private:
     // The run's volumes take the place of the earlier ones in the drive's folder; 0 or the
     // runtime error number of the failure.
     int ponerVolumenes(const QString& p_strCarpeta, std::vector<VolumenEscrito>& p_Volumenes) const;
+    // Removes the work files of the volumes not put in place and lets go of all of them.
+    static void soltarVolumenes(std::vector<VolumenEscrito>& p_Volumenes);
     bool booPedirDisco(const QString& p_strUnidad);
     static bool booExisteFichero(const QString& p_strRuta);
     QString strDestino(const QString& p_strUnidad, int p_intVolumen, qint64 p_lngTamano) const;
@@ -101,6 +119,11 @@ private:
     // destination names the drive with the message of its failure; one on the temporary
     // folder or the filing file names that folder or file with the failure's description.
     bool paso(const QString& p_strLugar, bool p_booDestino, const std::function<int()>& p_Paso);
+
+    // The volumes written and waiting (booPonerAlFinal), the drive and the folder they go to.
+    std::vector<VolumenEscrito> m_Pendientes;
+    QString m_strUnidadPendiente;
+    QString m_strCarpetaPendiente;
 };
 
 } // namespace GesSalDat

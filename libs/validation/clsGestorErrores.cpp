@@ -3,6 +3,7 @@
 #include "ErrorValidacion.h"
 #include "Trampa.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QFile>
 
@@ -20,6 +21,7 @@ const QString kRaya(41, QLatin1Char('-'));
 void anadirLinea(const QString& ruta, const QString& linea)
 {
     const QByteArray nombre = QFile::encodeName(ruta);
+    rt::guardWrite(ruta, rt::WriteKind::Replace);
     const int fd = ::open(nombre.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         rt::throwError(errno == ENOENT ? rt::errPathNotFound : rt::errPermissionDenied);

@@ -17,6 +17,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,6 +275,9 @@ void ControladorVisor::CargarArbol(const QString& p_strFichero)
         const bool legible = eout::zip::entries(ruta, m_strPasswordZip, nombres) && !nombres.isEmpty()
                              && booNombreSeguro(nombres.constFirst());
         const int dentro = legible ? eout::zip::check(ruta, m_strPasswordZip, limites, 0) : -1;
+        // The entry is unpacked in the data folder's ZIP_TEMP itself, never where a link puts it.
+        if (dentro == 0)
+            rt::guardWrite(m_strCarpetaZip, rt::WriteKind::InPlace);
         bool ok = false;
         bool grande = dentro == eout::zip::kTooLarge;
         if (dentro == 0 && QDir().mkpath(m_strCarpetaZip)) {

@@ -6,8 +6,14 @@
 #include "forms/Twips.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
 
+#include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -49,14 +55,43 @@ F_DatoFormat::F_DatoFormat(QWidget* parent)
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(0);
     m_grid->setGeometry(px(240), px(450), px(5790), px(5505));
+    m_grid->viewport()->installEventFilter(this);
 }
 
 F_DatoFormat::~F_DatoFormat() = default;
+
+void F_DatoFormat::setVisible(bool visible)
+{
+    // Loaded before it shows, so that it is centred on its owner at the size its texts need.
+    if (visible)
+        Form_Load();
+    QDialog::setVisible(visible);
+}
 
 void F_DatoFormat::showEvent(QShowEvent* e)
 {
     Form_Load();
     QDialog::showEvent(e);
+}
+
+bool F_DatoFormat::eventFilter(QObject* o, QEvent* e)
+{
+    // A text that its cell does not show whole (the window at the screen's width) is the
+    // cell's tip.
+    if (o != m_grid->viewport() || e->type() != QEvent::ToolTip)
+        return QDialog::eventFilter(o, e);
+    const auto* ayuda = static_cast<QHelpEvent*>(e);
+    const auto [fila, columna] = m_grid->cellAt(ayuda->pos());
+    if (fila >= 0 && columna >= 0) {
+        const QString texto = rt::rtrim(m_grid->textMatrix(fila, columna));
+        const QRect visto = m_grid->textRect(fila, columna).intersected(m_grid->viewport()->rect());
+        if (!texto.isEmpty() && m_grid->fontMetrics().horizontalAdvance(texto) > visto.width()) {
+            QToolTip::showText(ayuda->globalPos(), texto, m_grid->viewport());
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    return true;
 }
 
 void F_DatoFormat::Form_Load()
@@ -97,15 +132,30 @@ void F_DatoFormat::Form_Load()
                 m_grid->addItem(fila[0] + u'\t' + fila[1] + u'\t' + fila[2]);
             if (m_grid->rows() > 2)
                 m_grid->removeItem(1);
-            // The field names whole: their column as wide as the longest, the window wider by
-            // as much, so that the values keep their room.
-            int nombres = 0;
-            for (int r = 0; r < m_grid->rows(); ++r)
-                nombres = std::max(nombres, m_grid->fontMetrics().horizontalAdvance(m_grid->textMatrix(r, 0)) + 8);
-            if (const int extra = nombres - px(anchos[0]); extra > 0) {
-                m_grid->setColWidth(0, ui::twips::fromPixels(nombres));
-                resize(width() + extra, height());
+            // The field names and the values whole: the names' column as wide as the longest
+            // name, the values' as the longest value needs when that is more than its design,
+            // and the window as wide as they all need, within the screen.
+            const QFontMetrics fm = m_grid->fontMetrics();
+            int nombres = 0, valores = 0;
+            for (int r = 0; r < m_grid->rows(); ++r) {
+                nombres = std::max(nombres, fm.horizontalAdvance(m_grid->textMatrix(r, 0)) + 8);
+                valores = std::max(valores, fm.horizontalAdvance(rt::rtrim(m_grid->textMatrix(r, 2))) + 16);
             }
+            if (nombres > px(anchos[0]))
+                m_grid->setColWidth(0, ui::twips::fromPixels(nombres));
+            if (valores > px(anchos[2]))
+                m_grid->setColWidth(2, ui::twips::fromPixels(valores));
+            // The values' room as designed: the grid's inside, but for its vertical bar, beside
+            // the designed widths of the other two columns.
+            const int sitio = m_grid->width() - 2 * m_grid->frameWidth() -
+                              m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid) -
+                              px(anchos[0] + anchos[1]);
+            int ancho = width() + px(m_grid->colWidth(0)) - px(anchos[0]) + std::max(0, valores - sitio);
+            const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
+            if (const QScreen* pantalla = dueno ? dueno->screen() : screen())
+                ancho = std::min(ancho, pantalla->availableGeometry().width() - 16);
+            if (ancho > width())
+                resize(ancho, height());
             m_lblLongitud->setText(c.etiqueta);
             m_grid->setRow(1);
             m_grid->setCol(0);

@@ -24,8 +24,11 @@ public:
     // Loads the window (once); showing it does the same.
     void Form_Load();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -5,6 +5,8 @@
 #include "runtime/Error.h"
 #include "runtime/Text.h"
 
+#include <algorithm>
+
 namespace visor {
 namespace {
 
@@ -54,6 +56,46 @@ QString numeroInicial(const QString& texto)
     return signo + digitos;
 }
 
+// An amount in cents given as its number text ("-" and digits, "0" for zero) as its screen text:
+// "." between thousands, "," and two decimals, "-" in front; empty for zero. Written from the
+// digits, so that every amount a field can hold prints (a number of any length).
+QString importeDeCentimos(const QString& numero)
+{
+    if (numero == QLatin1String("0"))
+        return {};
+    const bool negativo = numero.startsWith(u'-');
+    const QString digitos = (negativo ? numero.mid(1) : numero).rightJustified(3, u'0');
+    return (negativo ? QStringLiteral("-") : QString()) +
+           strIncorporarSeparadoresDeMiles(digitos.left(digitos.size() - 2), QStringLiteral(".")) + u',' +
+           digitos.right(2);
+}
+
+// The words of a field's title.
+QStringList palabras(const DefinicionCampo& c) { return c.descripcion.simplified().split(u' ', Qt::SkipEmptyParts); }
+
+// The width of a column: its print width, or its title's longest word where that is longer.
+std::int32_t anchoColumna(const DefinicionCampo& c)
+{
+    std::int32_t ancho = lngLongitudCampo(c.tipoVisor, c.longitud);
+    for (const QString& p : palabras(c))
+        ancho = std::max(ancho, std::int32_t(p.size()));
+    return ancho;
+}
+
+// A field's title cut between words into lines no longer than its column.
+QStringList lineasTitulo(const DefinicionCampo& c)
+{
+    const std::int32_t ancho = anchoColumna(c);
+    QStringList lineas;
+    for (const QString& p : palabras(c)) {
+        if (!lineas.isEmpty() && lineas.back().size() + 1 + p.size() <= ancho)
+            lineas.back() += u' ' + p;
+        else
+            lineas << p;
+    }
+    return lineas;
+}
+
 QString rellenar(const QString& texto, bool ceros, bool derecha, std::int32_t ancho)
 {
     return strJustificar(texto, ceros ? bfg_str::kJustNumero : bfg_str::kJustTexto, derecha ? bfg_str::kAlinDerecha : bfg_str::kAlinIzquierda,
@@ -89,24 +131,40 @@ QStringList TiposVisor()
             QStringLiteral("OCULTO")};
 }
 
-QString strFormateoValor(const std::vector<DefinicionCampo>& campos, int campo)
+QString strFormateoValor(const std::vector<DefinicionCampo>& campos, int campo, int linea)
 {
     QString r;
     rt::trap(QStringLiteral("Formateo Valor"), [&] {
         const DefinicionCampo& c = campos.at(std::size_t(campo));
         if (oculto(c.tipoVisor))
             return;
-        const std::int32_t ancho = lngLongitudCampo(c.tipoVisor, c.longitud);
-        const QString t = rt::trim(c.descripcion);
+        const std::int32_t ancho = anchoColumna(c);
+        const QString t = lineasTitulo(c).value(linea);
         const bool derecha = c.tipoVisor.contains(kImporte);
-        r = t.size() >= ancho ? t.left(ancho) : (derecha ? t.rightJustified(ancho) : t.leftJustified(ancho));
+        r = derecha ? t.rightJustified(ancho) : t.leftJustified(ancho);
     });
+    return r;
+}
+
+QStringList strComponerTitulos(const std::vector<DefinicionCampo>& campos)
+{
+    qsizetype lineas = 1;
+    for (const DefinicionCampo& c : campos)
+        if (!oculto(c.tipoVisor))
+            lineas = std::max(lineas, lineasTitulo(c).size());
+    QStringList r;
+    for (int n = 0; n < lineas; ++n) {
+        QString linea;
+        for (std::size_t i = 0; i < campos.size(); ++i)
+            linea += strFormateoValor(campos, int(i), n) + QLatin1Char(' ');
+        r << linea;
+    }
     return r;
 }
 
 QString strFormatearValor(const DefinicionCampo& campo, const QString& texto)
 {
-    const std::int32_t ancho = lngLongitudCampo(campo.tipoVisor, campo.longitud);
+    const std::int32_t ancho = anchoColumna(campo);
     QString tipo;
     const QStringList tipos = TiposVisor();
     for (const QString& e : elementos(campo.tipoVisor)) {
@@ -119,11 +177,8 @@ QString strFormatearValor(const DefinicionCampo& campo, const QString& texto)
             break;
     }
     const QString numero = numeroInicial(texto);
-    if (tipo == QLatin1String("IMPORTE")) {
-        const auto a = rt::Amount::parse(numero);  // in cents
-        const rt::Amount importe = rt::Amount::fromRaw(a ? a->raw() / 100 : 0);
-        return rellenar(strCurrencyVAL_PAN(importe, QStringLiteral("E")), false, true, ancho);
-    }
+    if (tipo == QLatin1String("IMPORTE"))
+        return rellenar(importeDeCentimos(numero), false, true, ancho);
     if (tipo == QLatin1String("CODIGO_IZQ"))
         return rellenar(numero, true, false, ancho);
     if (tipo == QLatin1String("CODIGO_DER"))
@@ -162,10 +217,13 @@ std::vector<LineaImpresa> ComponedorImpresion::cabecera(const QString& tipo, con
         if (tipo == m_desconocido)
             nivel = 2;
         m_sangria = QString(2 * std::max(nivel, 0), QLatin1Char(' '));
-        const QString titulos = strComponerRegistro({}, campos);
         r.push_back({true, QString(), 7});
-        r.push_back({true, m_sangria + titulos, m_tamano});
-        r.push_back({true, m_sangria + QString(rt::trim(titulos).size(), QLatin1Char('-')), m_tamano});
+        qsizetype guiones = 0;
+        for (const QString& titulos : strComponerTitulos(campos)) {
+            r.push_back({true, m_sangria + titulos, m_tamano});
+            guiones = std::max(guiones, rt::trim(titulos).size());
+        }
+        r.push_back({true, m_sangria + QString(guiones, QLatin1Char('-')), m_tamano});
     }
     return r;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The record print-out of the viewer, composed as lines before anything is printed: one
 // title block (a blank line, the column titles, a dash line) whenever the record type
-// changes, then one line per record, every column brought to its print width by the
-// field's display type and followed by one blank.
+// changes, then one line per record, every column brought to its width by the field's
+// display type and followed by one blank. A column is as wide as its print width, or as the
+// longest word of its title where that is longer; a title longer than its column goes on over
+// as many lines as it needs, cut between words, so that every title prints whole.
 #include "runtime/Collection.h"
 
 #include <QString>
@@ -33,10 +35,14 @@ struct LineaImpresa {
 std::int32_t lngLongitudCampo(const QString& tipoVisor, std::int32_t longitud);
 // The seven display types in the order they are tried.
 QStringList TiposVisor();
-// The column title of field `campo` (0-based).
-QString strFormateoValor(const std::vector<DefinicionCampo>& campos, int campo);
-// A record's line from its values in layout order, or the titles when `valores` is empty.
+// Line `linea` (0-based) of the column title of field `campo` (0-based), filled to the column's
+// width (blanks where the title has fewer lines; empty for a hidden column).
+QString strFormateoValor(const std::vector<DefinicionCampo>& campos, int campo, int linea = 0);
+// A record's line from its values in layout order, or the titles' first line when `valores` is
+// empty.
 QString strComponerRegistro(const QStringList& valores, const std::vector<DefinicionCampo>& campos);
+// The lines of the column titles.
+QStringList strComponerTitulos(const std::vector<DefinicionCampo>& campos);
 // One value brought to its print width by the field's display type.
 QString strFormatearValor(const DefinicionCampo& campo, const QString& texto);
 

@@ -66,12 +66,20 @@ void ListView::clear()
     m_rows.clear();
     if (m_view)
         m_view->clear();
+    hideSortIndicator();
 }
 
 void ListView::addItem(const QStringList& cells)
 {
     m_rows.push_back(cells);
     showRow(int(m_rows.size()) - 1);
+    hideSortIndicator();
+}
+
+void ListView::hideSortIndicator()
+{
+    if (m_view && m_view->header()->isSortIndicatorShown())
+        m_view->header()->setSortIndicatorShown(false);
 }
 
 QString ListView::cell(int row, int column) const

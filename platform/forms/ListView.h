@@ -60,7 +60,9 @@ public:
 
     // Sort state. sortBy puts the rows in the order of their keys (one per row, compared as
     // the program compares names: rt::foldCompare; equal keys keep their order) in the given direction and leaves the list sorted
-    // by that column; the cells do not change.
+    // by that column; the cells do not change. The view's header shows the column and the
+    // direction while the rows are in that order: rows loaded or added afterwards come in the
+    // order given, and the arrow goes (the sort state stays, for the next sort to go on from).
     int sortKey() const { return m_sortKey; }
     SortOrder sortOrder() const { return m_sortOrder; }
     bool sorted() const { return m_sorted; }
@@ -75,6 +77,7 @@ private:
     void showStyle();
     void showColumns();
     void showRow(int i);
+    void hideSortIndicator();
 
     QPointer<QTreeWidget> m_view;
     Options m_options;

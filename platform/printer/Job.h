@@ -1,11 +1,13 @@
 #pragma once
 // A print-out of the program (a list, the viewer's records, the query list, the error tree):
 // where it goes is settled when it begins. The printer chosen for it, else the program's
-// printer (the one installed, else the default printer of this moment); with printers but no
-// default one the user picks one of them or the PDF file; where none can be used the user is
-// told why and offered the PDF file. While the job lives its printer is the program's printer,
-// and its document carries the job's title as its name. A document the print system does not
-// take is told in one box that names the printer and why.
+// printer (the one installed, else the default printer of this moment). Where that printer
+// cannot be used (no default one, not installed, its queue taking no documents) the user picks
+// one of the other printers or the PDF file, told why; where no other printer can be used, one
+// box says why and offers the PDF file. While the job lives its printer is the program's
+// printer, and its document carries the job's title as its name. A document its printer's queue
+// does not take when it ends is offered, whole as it was made, to the other printers and the
+// PDF file in the same way.
 #include "Printer.h"
 
 #include <QString>
@@ -67,11 +69,22 @@ private:
 // in Basque), told apart from a printer called "PDF".
 QString pdfEntry();
 bool isPdfEntry(const QString& text);
-// The PDF file chosen last in this run, and its remembering.
+// The PDF file chosen last in this run (by any print-out, or for the printed forms), and its
+// remembering; `name` is the file name the print-out first proposes, which then proposes that
+// file again.
 QString lastPdfFile();
-void rememberPdfFile(const QString& path);
-// Asks for a PDF file (".pdf" added to a name without it), starting at the last one chosen, else
-// at `name` in the home folder; empty when cancelled.
+void rememberPdfFile(const QString& path, const QString& name = {});
+// The printed forms' PDF file remembered from an earlier run: [OPCIONES IMPRESION] Impresora
+// of KDV.INI in the Windows folder (where the options window of a presentation keeps its
+// printer) when it names a PDF file by its whole path; else "".
+QString rememberedPdfFile();
+// Where a PDF dialog starts for a print-out whose file is first named `name`: the file chosen
+// for that name last in this run, else `name` in the folder of the last PDF file of the run, or
+// before anything was chosen in the run, in the folder of rememberedPdfFile() while it is there;
+// else in the home folder.
+QString pdfProposal(const QString& name);
+// Asks for a PDF file (".pdf" added to a name without it), starting at pdfProposal(name);
+// empty when cancelled.
 QString askPdfFile(const QString& title, const QString& name);
 
 class Job {
@@ -88,13 +101,17 @@ public:
     // False when there is nowhere to print: the user cancelled, or said no to the PDF file.
     explicit operator bool() const { return m_printer != nullptr; }
     Printer& printer() { return *m_printer; }
-    // Ends the document and hands it over; false, after one box naming the printer and why,
-    // when it was not taken.
+    // Ends the document and hands it over; one its printer did not take goes where the user
+    // says then (another printer, the PDF file). False when it went nowhere.
     bool finish();
 
 private:
     void usar(PrinterPtr p, const QString& nombre);
     bool pedirPdf();
+    // Where to go instead of the printer that failed as `f` says (the printers in `descartadas`
+    // left out): a printer's name, pdfEntry(), or empty when the user cancelled or said no.
+    QString otroSitio(const Failure& f, const QStringList& descartadas);
+    bool guardarPdf(const QString& documento);
 
     QString m_title, m_pdfName, m_boxTitle;
     PrinterPtr m_printer;

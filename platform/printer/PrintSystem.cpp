@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cups/cups.h>
+#include <cstring>
 #include <utility>
 
 namespace prn {
@@ -32,6 +33,10 @@ public:
                 continue;  // an instance is a set of options of a printer listed by its own name
             const QString nombre = QString::fromUtf8(dests[i].name);
             l.names << nombre;
+            const char* acepta =
+                cupsGetOption("printer-is-accepting-jobs", dests[i].num_options, dests[i].options);
+            if (acepta && std::strcmp(acepta, "false") == 0)
+                l.notAccepting << nombre;
             if (dests[i].is_default)
                 l.defaultName = nombre;
         }
@@ -55,7 +60,7 @@ public:
         return m;
     }
 
-    QString submit(const QString& printer, const QString& pdfFile, const QString& jobName) override
+    QString submit(const QString& printer, const QString& pdfFile, const QString& jobName, int& job) override
     {
         cups_option_t* opciones = nullptr;
         int n = cupsAddOption("media", "A4", 0, &opciones);
@@ -63,22 +68,93 @@ public:
                                            QFile::encodeName(pdfFile).constData(), jobName.toUtf8().constData(), n,
                                            opciones);
         cupsFreeOptions(n, opciones);
+        job = trabajo;
         if (trabajo > 0)
             return {};
-        switch (cupsLastError()) {
+        return refusal(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
+    }
+
+    // Why the scheduler refused a document, from the kind of refusal (its IPP status) in the
+    // program's language. Where the kind is a broad one, the scheduler's own words (in its
+    // language, often English) follow in brackets, for what they add: "Quota limit reached."
+    static QString refusal(ipp_status_t status, const QString& own)
+    {
+        const auto con = [&](const QString& why) {
+            QString detalle = own.trimmed();
+            while (detalle.endsWith(u'.'))
+                detalle.chop(1);
+            return detalle.isEmpty() ? why : why + QStringLiteral(" [") + detalle + u']';
+        };
+        switch (status) {
         case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
             return reason::notAccepting();
         case IPP_STATUS_ERROR_NOT_FOUND:
+        case IPP_STATUS_ERROR_GONE:
             return reason::notInstalled();
         case IPP_STATUS_ERROR_FORBIDDEN:
         case IPP_STATUS_ERROR_NOT_AUTHORIZED:
         case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+        case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        case IPP_STATUS_ERROR_ACCOUNT_INFO_NEEDED:
+        case IPP_STATUS_ERROR_ACCOUNT_CLOSED:
+        case IPP_STATUS_ERROR_ACCOUNT_AUTHORIZATION_FAILED:
+        case IPP_STATUS_ERROR_CUPS_ACCOUNT_INFO_NEEDED:
+        case IPP_STATUS_ERROR_CUPS_ACCOUNT_CLOSED:
+        case IPP_STATUS_ERROR_CUPS_ACCOUNT_AUTHORIZATION_FAILED:
             return reason::notAllowed();
         case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
         case IPP_STATUS_ERROR_INTERNAL:
             return reason::systemGone();
+        // The scheduler says so of a queue's quota and of its limit of jobs at a time alike.
+        case IPP_STATUS_ERROR_NOT_POSSIBLE:
+        case IPP_STATUS_ERROR_ACCOUNT_LIMIT_REACHED:
+        case IPP_STATUS_ERROR_CUPS_ACCOUNT_LIMIT_REACHED:
+        case IPP_STATUS_ERROR_TOO_MANY_JOBS:
+        case IPP_STATUS_ERROR_TOO_MANY_DOCUMENTS:
+        case IPP_STATUS_ERROR_BUSY:
+        case IPP_STATUS_ERROR_TEMPORARY:
+            return con(reason::noMoreJobs());
+        case IPP_STATUS_ERROR_REQUEST_ENTITY:
+            return reason::tooLarge();
+        case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        case IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR:
+        case IPP_STATUS_ERROR_DOCUMENT_UNPRINTABLE:
+        case IPP_STATUS_ERROR_DOCUMENT_ACCESS:
+        case IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES:
+        case IPP_STATUS_ERROR_COMPRESSION_NOT_SUPPORTED:
+        case IPP_STATUS_ERROR_COMPRESSION_ERROR:
+            return con(reason::cannotPrintDocument());
         default:
-            return QString::fromUtf8(cupsLastErrorString());
+            return con(reason::refused());
+        }
+    }
+
+    bool withdraw(const QString& printer, int job) override
+    {
+        const QByteArray cola = printer.toUtf8();
+        cups_job_t* trabajos = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabajos, cola.constData(), 0, CUPS_WHICHJOBS_ALL);
+        std::optional<ipp_jstate_t> estado;
+        for (int i = 0; i < n; ++i)
+            if (trabajos[i].id == job)
+                estado = trabajos[i].state;
+        cupsFreeJobs(n, trabajos);
+        if (!estado)
+            return false;  // not known to the scheduler (any more): it may have printed
+        switch (*estado) {
+        case IPP_JSTATE_CANCELED:
+            return true;
+        case IPP_JSTATE_PENDING:
+        case IPP_JSTATE_HELD:
+            return cupsCancelJob2(CUPS_HTTP_DEFAULT, cola.constData(), job, 0) == IPP_STATUS_OK;
+        case IPP_JSTATE_PROCESSING:
+        case IPP_JSTATE_STOPPED:
+            // The rest of it does not print; what has is on paper.
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, cola.constData(), job, 0);
+            return false;
+        default:
+            return false;
         }
     }
 };
@@ -119,8 +195,8 @@ PrinterList FakePrintSystem::printers()
 {
     ++listings;
     if (!gone.isEmpty())
-        return {{}, {}, gone};
-    return {names, defaultName, {}};
+        return {{}, {}, gone, {}};
+    return {names, defaultName, {}, notAccepting};
 }
 
 std::optional<QMarginsF> FakePrintSystem::margins(const QString& printer)
@@ -131,7 +207,7 @@ std::optional<QMarginsF> FakePrintSystem::margins(const QString& printer)
     return m->second;
 }
 
-QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, const QString& jobName)
+QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, const QString& jobName, int& job)
 {
     ++attempts;
     if (!gone.isEmpty())
@@ -140,16 +216,27 @@ QString FakePrintSystem::submit(const QString& printer, const QString& pdfFile, 
         return reason::notInstalled();
     if (const auto r = refusing.find(printer); r != refusing.end())
         return r->second;
+    if (notAccepting.contains(printer))
+        return reason::notAccepting();
     if (jobs.size() >= takeOnly)
         return reason::notAccepting();
-    Job j{printer, jobName, {}};
+    Job j{printer, jobName, {}, int(jobs.size()) + 1};
     if (!keep.isEmpty()) {
-        j.file = keep + QStringLiteral("/job-%1.pdf").arg(jobs.size() + 1);
+        j.file = keep + QStringLiteral("/job-%1.pdf").arg(j.id);
         QFile::remove(j.file);
         QFile::copy(pdfFile, j.file);
     }
     jobs.push_back(j);
+    job = j.id;
     return {};
+}
+
+bool FakePrintSystem::withdraw(const QString& printer, int job)
+{
+    if (!gone.isEmpty() || printsAtOnce || job < 1 || std::size_t(job) > jobs.size() || jobs[std::size_t(job - 1)].printer != printer)
+        return false;
+    jobs[std::size_t(job - 1)].withdrawn = true;
+    return true;
 }
 
 ScopedPrintSystem::ScopedPrintSystem(std::shared_ptr<PrintSystem> system) : m_previous(installedPrintSystem())
@@ -174,6 +261,16 @@ QString systemGone() { return texto("el sistema de impresión no responde", "inp
 QString notAccepting() { return texto("la impresora no admite trabajos", "inprimagailuak ez du lanik onartzen"); }
 QString cannotWrite() { return texto("no se puede escribir el fichero", "ezin da fitxategia idatzi"); }
 QString notAllowed() { return texto("no tiene permiso para imprimir en ella", "ez duzu bertan inprimatzeko baimenik"); }
+QString noMoreJobs()
+{
+    return texto("la impresora no admite más trabajos por ahora", "inprimagailuak ez du lan gehiagorik onartzen oraingoz");
+}
+QString tooLarge() { return texto("el documento es demasiado grande para la impresora", "dokumentua handiegia da inprimagailuarentzat"); }
+QString cannotPrintDocument()
+{
+    return texto("la impresora no puede imprimir este documento", "inprimagailuak ezin du dokumentu hau inprimatu");
+}
+QString refused() { return texto("el sistema de impresión no ha aceptado el documento", "inprimatze-sistemak ez du dokumentua onartu"); }
 } // namespace reason
 
 } // namespace prn

@@ -35,10 +35,7 @@ Failure& ultimoFallo()
 [[noreturn]] void fallo(const QString& quien, const QString& porque, bool fichero = false)
 {
     ultimoFallo() = {quien, fichero ? reason::cannotWrite() : porque};
-    rt::throwError(errPrinter, fichero ? (euskera() ? QStringLiteral("Ezin da '%1' fitxategia idatzi.")
-                                                    : QStringLiteral("No se puede escribir el fichero '%1'."))
-                                             .arg(quien)
-                                       : failureText(ultimoFallo()));
+    rt::throwError(errPrinter, fichero ? fileFailureText(quien) : failureText(ultimoFallo()));
 }
 
 // The printers' faces stand in through metric-compatible free faces.
@@ -268,6 +265,7 @@ public:
         }
         if (m_kind == Kind::System && !m_work.isEmpty())
             QFile::remove(m_work);
+        soltarRechazado();
     }
     int page() const override { return m_page; }
     void prepare() override
@@ -288,6 +286,8 @@ public:
         return m_cola.isEmpty() ? m_target : m_cola;
     }
     QStringList filesWritten() const override { return m_escritos; }
+    QString takeRefused() override { return std::exchange(m_rechazado, QString()); }
+    std::vector<HandedDocument> documentsHanded() const override { return m_entregados; }
 
 private:
     // One drawing of the page being built, in device pixels.
@@ -320,6 +320,9 @@ private:
             if (cola.isEmpty())
                 fallo(m_target, reason::notInstalled());
         }
+        // A queue set to take nothing is known now, before anything is drawn for it.
+        if (lista.notAccepting.contains(cola))
+            fallo(cola, reason::notAccepting());
         m_margenesImpresora = printSystem().margins(cola).value_or(QMarginsF());
         m_cola = cola;
         crearDispositivo();
@@ -358,6 +361,7 @@ private:
         usable();
         if (m_painter.isActive())
             return;
+        soltarRechazado();
         // The document is painted into a work file and, for a PDF file, renamed into place when
         // it ends: a run stopped half-way leaves no half-written file.
         m_final = m_kind == Kind::PdfSeries ? nextFileName() : m_target;
@@ -484,12 +488,17 @@ private:
             return;
         if (m_kind == Kind::System) {
             const QString cola = std::exchange(m_cola, QString());
-            const QString porque = printSystem().submit(cola, work, m_documento);
-            QFile::remove(work);
+            int trabajo = 0;
+            const QString porque = printSystem().submit(cola, work, m_documento, trabajo);
             soltar();
-            if (!porque.isEmpty())
-                fallo(cola, porque);
-            return;
+            if (porque.isEmpty()) {
+                QFile::remove(work);
+                m_entregados.push_back({cola, trabajo, m_documento});
+                return;
+            }
+            // Kept, so that it can go elsewhere (takeRefused).
+            m_rechazado = work;
+            fallo(cola, porque);
         }
         if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(m_final).constData()) != 0) {
             QFile::remove(work);
@@ -504,6 +513,11 @@ private:
         m_work.clear();
         if (m_kind == Kind::System)
             soltar();
+    }
+    void soltarRechazado()
+    {
+        if (!m_rechazado.isEmpty())
+            QFile::remove(std::exchange(m_rechazado, QString()));
     }
     // A system printer's next document settles its printer again.
     void soltar()
@@ -541,6 +555,10 @@ private:
     // The document being painted: its work file and, for a PDF file, the name it takes.
     QString m_work, m_final;
     QStringList m_escritos;
+    // A system printer's last document, which its queue did not take.
+    QString m_rechazado;
+    // The documents handed to the print system's queues, in order.
+    std::vector<HandedDocument> m_entregados;
     // A system printer's document: the printer it goes to and what it cannot print on.
     QString m_cola;
     QMarginsF m_margenesImpresora;
@@ -609,6 +627,12 @@ void setInstalledPrinterNames(std::optional<QStringList> names)
 }
 
 Failure lastFailure() { return ultimoFallo(); }
+
+QString fileFailureText(const QString& path)
+{
+    return (euskera() ? QStringLiteral("Ezin da '%1' fitxategia idatzi.") : QStringLiteral("No se puede escribir el fichero '%1'."))
+        .arg(path);
+}
 
 QString failureText(const Failure& f)
 {

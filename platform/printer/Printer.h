@@ -19,6 +19,8 @@
 // (prn::installPrinter) and reached with prn::printer(); until one is installed it is the
 // system's default printer of the moment. A print-out of the program (Job.h) settles its
 // printer when it begins and asks the user where none can be used.
+#include "PrintSystem.h"
+
 #include <QImage>
 #include <QRect>
 #include <QTransform>
@@ -93,6 +95,11 @@ public:
     virtual QString destination() const = 0;
     // The PDF files written so far, in order.
     virtual QStringList filesWritten() const { return {}; }
+    // The last document the print system did not take (endDoc() failed for it), as a PDF file
+    // that is now the caller's to remove; empty when there is none.
+    virtual QString takeRefused() { return {}; }
+    // The documents handed to the print system's queues so far, in order.
+    virtual std::vector<HandedDocument> documentsHanded() const { return {}; }
 };
 using PrinterPtr = std::shared_ptr<Printer>;
 
@@ -121,6 +128,8 @@ struct Failure {
 Failure lastFailure();
 // The text of a failure for the user: "No se puede imprimir en la impresora 'X': why."
 QString failureText(const Failure& f);
+// The text of a PDF file that cannot be written: "No se puede escribir el fichero 'X'."
+QString fileFailureText(const QString& path);
 
 // The program's printer: the one installed, else the system's default printer of the moment.
 Printer& printer();

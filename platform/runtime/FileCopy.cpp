@@ -1,5 +1,7 @@
 #include "FileCopy.h"
 
+#include "WriteGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,8 +31,10 @@ bool copyReplacing(const QString& from, const QString& to)
 
 bool commitReplacing(QSaveFile& file)
 {
-    // Read before the rename: the target's own bits, or a new file's.
-    if (::fchmod(file.handle(), mode_t(replacementMode(file.fileName()))) != 0) {
+    // The bytes still buffered written now: a commit that cannot write them (a full disk) would
+    // put a short file in the target's place. Read before the rename: the target's own bits, or
+    // a new file's.
+    if (!file.flush() || ::fchmod(file.handle(), mode_t(replacementMode(file.fileName()))) != 0) {
         file.cancelWriting();
         return false;
     }
@@ -79,6 +83,12 @@ void holdWorkFile(int fd)
 
 bool openHeld(QSaveFile& file)
 {
+    // A save file follows a link in its place: one that leads out of the data folder goes first.
+    try {
+        guardWrite(file.fileName(), WriteKind::Replace);
+    } catch (...) {
+        return false;
+    }
     if (!file.open(QIODevice::WriteOnly))
         return false;
     holdWorkFile(file.handle());

@@ -27,7 +27,9 @@ bool commitReplacing(QSaveFile& file);
 // digits, as the save files and the volume writer draw them). Its writer holds it (a shared
 // advisory lock) while the file lives; a writer that was stopped holds nothing.
 void holdWorkFile(int fd);
-// Opens a save file and holds its work file; false when it cannot be opened.
+// Opens a save file and holds its work file; false when it cannot be opened, or when its target
+// is refused by the rule of the data folder's writes (rt::guardWrite: a link in the target's
+// place that leads outside is removed first).
 bool openHeld(QSaveFile& file);
 // Removes the work files beside `target` (a path) that no writer holds: those left by a write
 // stopped before its rename. Any other file is kept.

@@ -13,6 +13,9 @@ namespace rt::folders {
 namespace {
 QMutex g_mutex;
 QHash<int, QString> g_overrides;
+QString g_working;
+QStringList g_guarded;  // empty until asked for after a change
+QByteArray g_guardedVariables;
 
 QString overrideOf(Kind k)
 {
@@ -75,9 +78,6 @@ QString program()
     return QDir::cleanPath(QStringLiteral(TESVA_BUILD_PROGRAM_DIR));
 }
 
-namespace {
-// The absolute path with every symbolic link of its existing part resolved; the part that does
-// not exist yet is kept as written.
 QString resolved(const QString& path)
 {
     QString existing = QDir::cleanPath(QDir(path).absolutePath());
@@ -95,6 +95,7 @@ QString resolved(const QString& path)
     return rest.isEmpty() ? real : join(real, rest);
 }
 
+namespace {
 // The folder of a kind, not created: its override, its variable, its default.
 QString folderOf(Kind kind)
 {
@@ -201,12 +202,48 @@ void setOverride(Kind kind, const QString& folder)
         g_overrides.remove(int(kind));
     else
         g_overrides.insert(int(kind), folder);
+    g_guarded.clear();
 }
 
 void clearOverrides()
 {
     QMutexLocker lock(&g_mutex);
     g_overrides.clear();
+    g_working.clear();
+    g_guarded.clear();
+}
+
+void setWorking(const QString& folder)
+{
+    QMutexLocker lock(&g_mutex);
+    g_working = folder;
+    g_guarded.clear();
+}
+
+QStringList guarded()
+{
+    // The variables the data folder is found by, in case they change during a run.
+    const QByteArray variables = qgetenv("TESVA_DATA_DIR") + '\n' + qgetenv("XDG_DATA_HOME") + '\n' +
+                                 qgetenv("TESVA_PROGRAM_DIR") + '\n' + qgetenv("HOME");
+    {
+        QMutexLocker lock(&g_mutex);
+        if (!g_guarded.isEmpty() && g_guardedVariables == variables)
+            return g_guarded;
+    }
+    // Not made here: a writer elsewhere (the uninstaller's) does not bring the data folder back.
+    QStringList g{QDir::cleanPath(QFileInfo(where(Kind::Data)).absoluteFilePath())};
+    if (const QString w = working(); !w.isEmpty())
+        g << QDir::cleanPath(QFileInfo(w).absoluteFilePath());
+    QMutexLocker lock(&g_mutex);
+    g_guarded = g;
+    g_guardedVariables = variables;
+    return g;
+}
+
+QString working()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_working;
 }
 
 bool sameOrInside(const QString& folder, const QString& base)

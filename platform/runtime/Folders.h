@@ -17,6 +17,7 @@
 // ~/.local/share/tesva2003), the data folder is "<program folder>-datos" beside that program
 // folder.
 #include <QString>
+#include <QStringList>
 
 namespace rt::folders {
 
@@ -46,12 +47,24 @@ QString join(const QString& folder, const QString& name);
 // Whether `folder` is `base` or lies below it, comparing the paths as written (resolve both
 // first where links count).
 bool sameOrInside(const QString& folder, const QString& base);
+// The absolute path with every symbolic link of its existing part resolved; the part that does
+// not exist yet is kept as written.
+QString resolved(const QString& path);
+
+// The working folder when it is not the data folder (a network installation's shared folder:
+// its data and network databases, its users folder); "" when it is. Its writes keep to it as
+// the data folder's do (rt::guardWrite).
+void setWorking(const QString& folder);
+QString working();
+// The folders whose writes keep to them: the data folder and the working folder when it is
+// another, absolute and clean; kept until an override or the working folder changes.
+QStringList guarded();
 
 // The folder of a kind as its function returns it, without creating it (the uninstaller's
 // question: which folders hold the user's files).
 QString where(Kind kind);
 
 void setOverride(Kind kind, const QString& folder);  // "" removes the override
-void clearOverrides();
+void clearOverrides();  // the working folder's too
 
 } // namespace rt::folders

@@ -108,7 +108,7 @@ bool writeLine(QIODevice& device, const QString& line)
 bool writeLines(const QString& path, const QStringList& lines)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!openHeld(f))
         return false;
     for (const QString& l : lines)
         if (!writeLine(f, l))

@@ -2,8 +2,10 @@
 
 #include "JetSql.h"
 #include "runtime/Error.h"
+#include "runtime/WriteGuard.h"
 
 #include <cstring>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cmath>
@@ -81,6 +83,7 @@ QString standardText(int number)
                               "duplicados en el índice, clave principal o relación.");
     case errNoCurrentRecord: return QStringLiteral("No hay ningún registro activo.");
     case errFileNotFound: return QStringLiteral("No se encuentra el archivo.");
+    case errDiskFull: return QStringLiteral("No hay suficiente espacio en el disco.");
     case errReadOnly:
         return QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
     case errFileInUse: return QStringLiteral("No se pudo usar el archivo; ya está en uso.");
@@ -104,13 +107,36 @@ QString standardText(int number)
 }
 
 namespace {
+// Whether a failed write ran out of room: the disk full, or a file past the size the process may
+// write (which the engine tells as an I/O error).
+bool noRoom(int code, int systemErrno)
+{
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE)
+        return true;
+    return primary == SQLITE_IOERR && (systemErrno == ENOSPC || systemErrno == EFBIG || systemErrno == EDQUOT);
+}
+
+// The system error of the engine call that just failed (errno set to 0 before it): the failed
+// write's own when it ran out of room (the engine keeps none for the files beside a database),
+// else the one the engine kept.
+int systemError(sqlite3* db)
+{
+    const int e = errno;
+    if (e == ENOSPC || e == EFBIG || e == EDQUOT)
+        return e;
+    return db ? sqlite3_system_errno(db) : 0;
+}
+
 // The engine error number of an SQLite result code and message.
-int engineNumber(int code, const QString& message, const QString& sql)
+int engineNumber(int code, const QString& message, const QString& sql, int systemErrno = 0)
 {
     int number = errEngineReserved;
     const int primary = code & 0xFF;
     if (message.startsWith(u'#') && message.size() > 5 && message.mid(1, 4).toInt() > 0) {
         number = message.mid(1, 4).toInt();
+    } else if (noRoom(code, systemErrno)) {
+        number = errDiskFull;
     } else if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE) {
         number = errDuplicateKey;
     } else if (code == SQLITE_CONSTRAINT_FOREIGNKEY) {
@@ -134,21 +160,27 @@ int engineNumber(int code, const QString& message, const QString& sql)
     }
     return number;
 }
+
+// The description of an engine error: its standard text and the engine's own message.
+QString description(int number, const QString& message)
+{
+    QString d = standardText(number);
+    if (!message.isEmpty() && !message.startsWith(u'#'))
+        d += QStringLiteral(" (") + message + u')';
+    return d;
+}
 } // namespace
 
-void raiseSqlite(int code, const QString& message, const QString& sql)
+void raiseSqlite(int code, const QString& message, const QString& sql, int systemErrno)
 {
-    const int number = engineNumber(code, message, sql);
-    QString description = standardText(number);
-    if (!message.isEmpty() && !message.startsWith(u'#'))
-        description += QStringLiteral(" (") + message + u')';
-    rt::throwError(number, description);
+    const int number = engineNumber(code, message, sql, systemErrno);
+    rt::throwError(number, description(number, message));
 }
 
 // ---------------------------------------------------------------- Cursor
 
-Cursor::Cursor(sqlite3_stmt* stmt, QString sql, sqlite3* owner, std::vector<QString> attached)
-    : m_stmt(stmt), m_db(owner), m_sql(std::move(sql)), m_attached(std::move(attached))
+Cursor::Cursor(sqlite3_stmt* stmt, QString sql, const Database& owner, std::vector<QString> attached)
+    : m_stmt(stmt), m_db(owner.handle()), m_owner(&owner), m_sql(std::move(sql)), m_attached(std::move(attached))
 {
 }
 
@@ -161,7 +193,7 @@ struct LecturaGuardada {
 };
 
 Cursor::Cursor(Cursor&& o) noexcept
-    : m_stmt(o.m_stmt), m_db(o.m_db), m_sql(std::move(o.m_sql)), m_attached(std::move(o.m_attached)),
+    : m_stmt(o.m_stmt), m_db(o.m_db), m_owner(o.m_owner), m_sql(std::move(o.m_sql)), m_attached(std::move(o.m_attached)),
       m_guardada(std::move(o.m_guardada))
 {
     o.m_stmt = nullptr;
@@ -183,12 +215,13 @@ Cursor::~Cursor()
 
 bool Cursor::next()
 {
+    errno = 0;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
+    m_owner->raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql, systemError(m_db));
 }
 
 int Cursor::fieldCount() const { return sqlite3_column_count(m_stmt); }
@@ -297,10 +330,32 @@ const rt::Variant& Recordset::value(const QString& name) const
 // ---------------------------------------------------------------- Database
 
 namespace {
+// The files the engine keeps beside a database (its journal, shared memory and lock files) follow
+// the rule of the data folder's writes as files made anew.
+void guardCompanions(const QString& path)
+{
+    for (const char* companion : {"-wal", "-shm", "-journal", ".lck"})
+        rt::guardWrite(path + QLatin1String(companion), rt::WriteKind::Replace);
+}
+
 [[noreturn]] void unrecognised(const QString& path)
 {
     rt::throwError(errUnrecognizedFormat, standardText(errUnrecognizedFormat) +
                                               QStringLiteral(" (El archivo '%1' no es una base de datos.)").arg(path));
+}
+
+// Raises again the error being handled while a database that is there was opened: a full or
+// read-only disk is told by its own text, naming the file. (A file the engine could not open
+// beside it, its shared memory, in a folder that cannot be written is the read-only disk.)
+[[noreturn]] void failedOpening(const QString& path)
+{
+    rt::CaughtError e = rt::currentError();
+    if (e.number == errFileNotFound &&
+        ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0)
+        e.number = errReadOnly;
+    if (e.number == errDiskFull || e.number == errReadOnly)
+        rt::throwError(e.number, standardText(e.number) + QStringLiteral(" ('%1')").arg(path));
+    throw;
 }
 } // namespace
 
@@ -315,58 +370,55 @@ std::shared_ptr<Database> Database::open(const QString& path, bool exclusive, bo
     // connections of this process.
     if (info.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() == 0)
         unrecognised(path);
+    // A database opened writable is changed where it is: never through a link leading out of the
+    // data folder.
+    if (!readOnly)
+        rt::guardWrite(path, rt::WriteKind::InPlace);
+    guardCompanions(path);
     std::shared_ptr<Database> d(new Database);
     d->m_path = path;
     d->m_exclusive = exclusive;
     d->m_readOnly = readOnly;
     d->m_lockFd = takeLock(path, exclusive);
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    errno = 0;
     const int rc = sqlite3_open_v2(utf8(path).constData(), &d->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = d->m_db ? QString::fromUtf8(sqlite3_errmsg(d->m_db)) : QString();
+        const int sistema = systemError(d->m_db);
         d->close();
-        raiseSqlite(rc, msg, {});
+        try {
+            raiseSqlite(rc, msg, {}, sistema);
+        } catch (...) {
+            failedOpening(path);
+        }
     }
     sqlite3_extended_result_codes(d->m_db, 1);
     sqlite3_busy_timeout(d->m_db, kBusyTimeoutMs);
     jet::registerOn(d->m_db);
     // The first statements read the file's header: a file that is no database fails here,
-    // before anything is written to it, and is named.
+    // before anything is written to it, and is named. The engine's files beside it are made
+    // then: a disk that is full or read-only fails here too.
     try {
         d->runTranslated(QStringLiteral("PRAGMA foreign_keys = ON"));
         d->query(QStringLiteral("SELECT count(*) FROM sqlite_master")).next();
+        if (!readOnly)
+            d->query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
     } catch (...) {
-        if (rt::currentError().number != errUnrecognizedFormat)
-            throw;
         d->close();
-        unrecognised(path);
+        if (rt::currentError().number == errUnrecognizedFormat)
+            unrecognised(path);
+        failedOpening(path);
     }
     return d;
-}
-
-// A writable connection switches its file from the engine's rollback mode to WAL mode at its
-// first write, not when it opens: a file that is opened, read and refused (a database of another
-// design) is left byte for byte as it was. The switch is tried once; a file that cannot take it,
-// or a connection whose mode was chosen through its handle, stays as it is.
-void Database::beforeWrite()
-{
-    if (m_readOnly || m_walTried)
-        return;
-    m_walTried = true;
-    QString modo;
-    {
-        auto actual = query(QStringLiteral("PRAGMA journal_mode"));
-        if (actual.next())
-            modo = actual.text(0);
-    }
-    if (modo.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
-        query(QStringLiteral("PRAGMA journal_mode = WAL")).next();
 }
 
 std::shared_ptr<Database> Database::create(const QString& path)
 {
     if (QFileInfo::exists(path))
         rt::throwError(errDatabaseExists, standardText(errDatabaseExists) + QStringLiteral(" (") + path + u')');
+    rt::guardWrite(path, rt::WriteKind::Replace);
+    guardCompanions(path);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(utf8(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString();
@@ -383,6 +435,7 @@ Database::~Database() { close(); }
 void Database::close()
 {
     clearCache();
+    m_transaction = false;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -403,7 +456,49 @@ void Database::requireOpen() const
 void Database::fail(int rc, const QString& sql) const
 {
     (void)rc;
-    raiseSqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+    raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), sql, systemError(m_db));
+}
+
+void Database::raise(int code, const QString& message, const QString& sql, int systemErrno) const
+{
+    noteFailure(code, message, sql, systemErrno);
+    raiseSqlite(code, message, sql, systemErrno);
+}
+
+void Database::noteFailure(int code, const QString& message, const QString& sql, int systemErrno) const
+{
+    // A write past the size the process may write fails as one on a full disk does.
+    m_lastFailureDiskFull = noRoom(code, systemErrno);
+    // The engine may answer a failure inside a transaction by undoing the whole of it: what
+    // it says is what lost the transaction.
+    if (transactionLost() && m_lostNumber == 0) {
+        m_lostNumber = engineNumber(code, message, sql, systemErrno);
+        m_lostDescription = description(m_lostNumber, message);
+    }
+}
+
+bool Database::transactionLost() const
+{
+    return m_transaction && m_db && sqlite3_get_autocommit(m_db);
+}
+
+void Database::refuseWhileLost() const
+{
+    if (transactionLost())
+        refuseLost();
+}
+
+rt::CaughtError Database::lostFailure() const
+{
+    if (m_lostNumber == 0)
+        return {errEngineReserved, description(errEngineReserved, QStringLiteral("the transaction was rolled back"))};
+    return {m_lostNumber, m_lostDescription};
+}
+
+void Database::refuseLost() const
+{
+    const rt::CaughtError e = lostFailure();
+    rt::throwError(e.number, e.description);
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql, const char** tail) const
@@ -411,6 +506,7 @@ sqlite3_stmt* Database::prepare(const QString& sql, const char** tail) const
     const QByteArray b = utf8(sql);
     sqlite3_stmt* stmt = nullptr;
     const char* rest = nullptr;
+    errno = 0;
     const int rc = sqlite3_prepare_v2(m_db, b.constData(), int(b.size()), &stmt, &rest);
     if (rc != SQLITE_OK)
         fail(rc, sql);
@@ -469,7 +565,7 @@ std::optional<Cursor> Database::cachedQuery(const QString& sql, const QString& t
     for (std::size_t i = 0; i < values.size(); ++i)
         bindValue(l->stmt, int(i) + 1, values[i]);
     l->prestada = true;
-    Cursor cursor(l->stmt, sql, m_db, {});
+    Cursor cursor(l->stmt, sql, *this, {});
     cursor.m_guardada = l;
     return cursor;
 }
@@ -514,18 +610,21 @@ bool Database::runCached(const QString& sql, const QString& skeleton, const std:
     for (std::size_t i = 0; i < values.size(); ++i)
         bindValue(stmt, int(i) + 1, values[i]);
     int rc;
+    errno = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(m_db);
+        const int sistema = systemError(m_db);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         if (failure) {
-            *failure = engineNumber(code, msg, sql);
+            noteFailure(code, msg, sql, sistema);
+            *failure = engineNumber(code, msg, sql, sistema);
             return true;
         }
-        raiseSqlite(code, msg, sql);
+        raise(code, msg, sql, sistema);
     }
     // Every use binds all of the statement's parameters, so the last ones need no clearing.
     sqlite3_reset(stmt);
@@ -550,12 +649,14 @@ void Database::runEach(const QString& sql)
     while (p < end) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
+        errno = 0;
         int rc = sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail);
         if (rc != SQLITE_OK) {
             const int code = sqlite3_extended_errcode(m_db);
+            const int sistema = systemError(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             rollbackWrap();
-            raiseSqlite(code, msg, sql);
+            raise(code, msg, sql, sistema);
         }
         p = tail;
         if (!stmt)
@@ -569,14 +670,16 @@ void Database::runEach(const QString& sql)
                 wrapped = true;
             }
         }
+        errno = 0;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
             const int code = sqlite3_extended_errcode(m_db);
+            const int sistema = systemError(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_finalize(stmt);
             rollbackWrap();
-            raiseSqlite(code, msg, sql);
+            raise(code, msg, sql, sistema);
         }
         sqlite3_finalize(stmt);
     }
@@ -595,13 +698,15 @@ void Database::attach(const std::vector<QString>& paths, std::vector<QString>& a
         sqlite3_stmt* stmt = prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
         const QByteArray b = utf8(paths[i]);
         sqlite3_bind_text(stmt, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        errno = 0;
         const int rc = sqlite3_step(stmt);
+        const int sistema = systemError(m_db);
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) {
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             detach(aliases);
-            raiseSqlite(code, msg, {});
+            raise(code, msg, {}, sistema);
         }
         aliases.push_back(alias);
     }
@@ -628,7 +733,7 @@ int Database::tryExecute(const QString& sql)
 void Database::run(const QString& sql, int* failure)
 {
     requireOpen();
-    beforeWrite();
+    refuseWhileLost();
     bool cacheable = false;
     QString skeleton;
     std::vector<rt::Variant> values;
@@ -660,6 +765,7 @@ Cursor Database::query(const QString& sql)
 Cursor Database::query(const QString& sql, const std::vector<rt::Variant>& values)
 {
     requireOpen();
+    refuseWhileLost();
     const jet::Translation t = jet::translate(sql);
     // Simple queries without values of the caller's reuse a prepared statement.
     if (values.empty() && t.externalFiles.empty())
@@ -678,9 +784,9 @@ Cursor Database::query(const QString& sql, const std::vector<rt::Variant>& value
     }
     if (!stmt) {
         detach(aliases);
-        raiseSqlite(SQLITE_ERROR, QStringLiteral("incomplete input"), sql);
+        raise(SQLITE_ERROR, QStringLiteral("incomplete input"), sql, 0);
     }
-    Cursor cursor(stmt, sql, m_db, std::move(aliases));
+    Cursor cursor(stmt, sql, *this, std::move(aliases));
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int at = int(i) + 1;
         const rt::Variant& v = values[i];
@@ -699,7 +805,7 @@ Cursor Database::query(const QString& sql, const std::vector<rt::Variant>& value
         }
         }
         if (rc != SQLITE_OK)
-            raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), sql);
+            raise(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), sql, 0);
     }
     return cursor;
 }
@@ -730,22 +836,46 @@ RecordsetRef Database::openRecordset(const QString& sql, const std::vector<rt::V
 void Database::beginTrans()
 {
     requireOpen();
+    // A transaction the engine undid is not followed by another until its caller has ended it:
+    // what the caller goes on writing would land outside the one it believes open.
+    refuseWhileLost();
     // A transaction of a writable connection takes the write lock as it begins: a save that
     // reads before it writes then waits for another copy's write (up to the busy timeout)
     // instead of failing at its first write because that copy committed in between.
-    beforeWrite();
     runTranslated(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    m_transaction = true;
+    m_lostNumber = 0;
+    m_lostDescription.clear();
 }
 
 void Database::commitTrans()
 {
     requireOpen();
-    runTranslated(QStringLiteral("COMMIT"));
+    if (transactionLost()) {
+        // Nothing of it is left to commit: it ends here, with the failure that undid it.
+        m_transaction = false;
+        refuseLost();
+    }
+    try {
+        runTranslated(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A commit the engine answered by undoing the transaction ended it; one that left it
+        // open (the file busy) waits for the caller's rollback.
+        if (sqlite3_get_autocommit(m_db))
+            m_transaction = false;
+        throw;
+    }
+    m_transaction = false;
 }
 
 void Database::rollback()
 {
     requireOpen();
+    const bool lost = transactionLost();
+    m_transaction = false;
+    // The engine undid it already.
+    if (lost)
+        return;
     runTranslated(QStringLiteral("ROLLBACK"));
 }
 

@@ -6,8 +6,7 @@
 //   connections, copies of the program and processes by an advisory lock on a file beside the
 //   database ("<file>.lck", held while the connection is open);
 // - writable connections run in WAL mode with a busy timeout, so one writer and readers of the
-//   same file can work at once (a file is switched to it by its first write, so that one only
-//   read is left as it was); foreign keys are enforced on every connection;
+//   same file can work at once; foreign keys are enforced on every connection;
 // - failures are rt::RuntimeError with the engine's error numbers (EngineError) and a
 //   description; 3022 is a duplicate key, 3201 a missing related row;
 // - statements are written in the engine's own SQL dialect and translated in one place
@@ -17,6 +16,7 @@
 //   own gets) compare, sort and group without regard to case or accents (á = a = Á; ñ = Ñ,
 //   kept apart from n);
 // - results are read in full: no cursor stays open once a read returns.
+#include "runtime/Error.h"
 #include "runtime/Variant.h"
 
 #include <QString>
@@ -37,6 +37,7 @@ enum EngineError : int {
     errEngineReserved = 3000,     // any failure without a number of its own
     errDuplicateKey = 3022,
     errFileNotFound = 3024,
+    errDiskFull = 3026,           // no room left on the disk (or past the size a file may take)
     errReadOnly = 3027,
     errFileInUse = 3045,
     errTooFewParameters = 3061,   // a statement names a column the tables lack
@@ -55,6 +56,7 @@ QString standardText(int number);
 
 // One forward pass over a statement's rows; values are read from the current row.
 struct LecturaGuardada;
+class Database;
 
 class Cursor {
 public:
@@ -75,9 +77,10 @@ public:
 
 private:
     friend class Database;
-    Cursor(sqlite3_stmt* stmt, QString sql, sqlite3* owner, std::vector<QString> attached);
+    Cursor(sqlite3_stmt* stmt, QString sql, const Database& owner, std::vector<QString> attached);
     sqlite3_stmt* m_stmt = nullptr;
     sqlite3* m_db = nullptr;
+    const Database* m_owner = nullptr;
     QString m_sql;
     std::vector<QString> m_attached;
     // Set when the statement belongs to the database's cache of reads: it is reset and
@@ -163,6 +166,18 @@ public:
     void beginTrans();
     void commitTrans();
     void rollback();
+    // A statement that fails inside a transaction may make the engine undo the whole
+    // transaction, not only the statement (on a full disk, an I/O error): the transaction
+    // begun by beginTrans() is then lost. From then on every statement, beginTrans() and
+    // commitTrans() raise the failure that lost it instead of running outside the transaction
+    // its caller believes open, until commitTrans() (which raises it too) or rollback() ends it.
+    bool transactionLost() const;
+    // The failure that lost it, as those statements raise it.
+    rt::CaughtError lostFailure() const;
+    // Whether the last failure on this connection (of a statement, a commit, or the one that
+    // lost a transaction) came from a full disk, or from a file grown to the most the process
+    // may write.
+    bool lastFailureDiskFull() const { return m_lastFailureDiskFull; }
 
     // Catalogue: tables and stored queries (views); names compare without regard to case.
     QStringList tableNames() const;
@@ -180,8 +195,6 @@ public:
 private:
     Database() = default;
     void requireOpen() const;
-    // Before the first write of a writable connection: its file into WAL mode.
-    void beforeWrite();
     sqlite3_stmt* prepare(const QString& sql, const char** tail = nullptr) const;
     // execute(), with `failure` as runCached() takes it.
     void run(const QString& sql, int* failure);
@@ -198,6 +211,12 @@ private:
     void attach(const std::vector<QString>& paths, std::vector<QString>& aliases);
     void detach(const std::vector<QString>& aliases);
     [[noreturn]] void fail(int rc, const QString& sql) const;
+    // Raises the engine error of a failure on this connection, noted first.
+    [[noreturn]] void raise(int code, const QString& message, const QString& sql, int systemErrno) const;
+    // Notes a failure: whether the disk was full, and what lost the transaction when it did.
+    void noteFailure(int code, const QString& message, const QString& sql, int systemErrno) const;
+    void refuseWhileLost() const;
+    [[noreturn]] void refuseLost() const;
     QStringList catalogue(const char* type) const;
 
     sqlite3* m_db = nullptr;
@@ -205,17 +224,22 @@ private:
     QString m_path;
     bool m_exclusive = false;
     bool m_readOnly = false;
-    bool m_walTried = false;
     struct CacheEntry {
         QString skeleton;
         sqlite3_stmt* stmt = nullptr;
     };
     std::vector<CacheEntry> m_cache;  // most recent first
     std::vector<std::shared_ptr<LecturaGuardada>> m_lecturas;  // most recent first
+    bool m_transaction = false;  // begun by beginTrans(), not yet ended by commitTrans() or rollback()
+    mutable int m_lostNumber = 0;  // the engine error that lost it (0: not known)
+    mutable QString m_lostDescription;
+    mutable bool m_lastFailureDiskFull = false;
+    friend class Cursor;
 };
 using DatabaseRef = std::shared_ptr<Database>;
 
-// Raises the engine error for an SQLite result code and message (used by the layer itself).
-[[noreturn]] void raiseSqlite(int extendedCode, const QString& message, const QString& sql);
+// Raises the engine error for an SQLite result code and message (used by the layer itself);
+// `systemErrno` is the failed system call's error, where the engine kept one.
+[[noreturn]] void raiseSqlite(int extendedCode, const QString& message, const QString& sql, int systemErrno = 0);
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include <cstdlib>
 
 namespace ui {
@@ -35,6 +36,30 @@ void ponerTextoQueCabe(QLabel& p_Etiqueta, const QString& texto)
     }
     p_Etiqueta.setText(m.elidedText(texto, Qt::ElideMiddle, ancho));
     p_Etiqueta.setToolTip(texto);
+}
+
+void ponerRutaEntera(QLabel& p_Etiqueta, const QString& ruta)
+{
+    const QFontMetrics m = p_Etiqueta.fontMetrics();
+    const int ancho = p_Etiqueta.contentsRect().width();
+    QStringList lineas;
+    QString resto = ruta;
+    while (ancho > 0 && m.horizontalAdvance(resto) > ancho) {
+        // The longest start that fits, a character at least, never half of one.
+        int cabe = 1;
+        while (cabe < resto.size() && m.horizontalAdvance(resto.left(cabe + 1)) <= ancho)
+            ++cabe;
+        if (cabe < resto.size() && resto.at(cabe).isLowSurrogate())
+            cabe += cabe > 1 ? -1 : 1;
+        const qsizetype barra = resto.lastIndexOf(u'/', cabe - 1);
+        const qsizetype corte = barra > 0 ? barra + 1 : cabe;
+        lineas << resto.left(corte);
+        resto = resto.mid(corte);
+    }
+    lineas << resto;
+    p_Etiqueta.setTextFormat(Qt::PlainText);
+    p_Etiqueta.setWordWrap(false);
+    p_Etiqueta.setText(lineas.join(u'\n'));
 }
 
 } // namespace ui

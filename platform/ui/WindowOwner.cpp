@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,29 @@ public:
                 return it->data();
         return nullptr;
     }
+    // The window in front of `w`: the one shown last over it, and so on while there is one.
+    QWidget* delante(QWidget* w) const
+    {
+        for (std::size_t pasos = 0; w && pasos < m_orden.size(); ++pasos) {
+            QWidget* encima = nullptr;
+            for (auto it = m_orden.rbegin(); it != m_orden.rend() && !encima; ++it) {
+                QWidget* o = it->data();
+                if (o && o != w && o->isVisible() && o->windowHandle() && w->windowHandle() &&
+                    o->windowHandle()->transientParent() == w->windowHandle())
+                    encima = o;
+            }
+            if (!encima)
+                break;
+            w = encima;
+        }
+        return w;
+    }
+    // The window of another program that this one's free windows belong to (none: they stay free).
+    void setAjena(QWindow* ajena)
+    {
+        delete m_ajena.data();
+        m_ajena = ajena;
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -84,10 +108,12 @@ private:
         if (!w->parentWidget() && (!h->transientParent() || w->property(kDuenoPuesto).toBool())) {
             QWidget* abre = abridor(w);
             const bool suyo = abre && (w->windowType() != Qt::Window || esperando(abre));
-            h->setTransientParent(suyo ? abre->windowHandle() : nullptr);
-            w->setProperty(kDuenoPuesto, suyo);
+            // A window that would be free belongs to the program that waits for this one.
+            const bool ajena = !suyo && m_ajena;
+            h->setTransientParent(suyo ? abre->windowHandle() : ajena ? m_ajena.data() : nullptr);
+            w->setProperty(kDuenoPuesto, suyo || ajena);
             // Over a window that cannot be used meanwhile, the window is what the user answers.
-            if (suyo && !abre->isEnabled() && h->modality() == Qt::NonModal) {
+            if (((suyo && !abre->isEnabled()) || ajena) && h->modality() == Qt::NonModal) {
                 h->setModality(Qt::WindowModal);
                 w->setProperty(kModalPuesto, true);
             }
@@ -97,14 +123,12 @@ private:
             h->setFlags((h->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     }
     // The window manager cuts a title wider than its window: the window is made as wide as its
-    // title needs (in the bold face most title bars use, beside the bar's buttons), when it may.
+    // title needs, when it may.
     static void anchoDelTitulo(QWidget* w)
     {
         if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             return;
-        QFont negrita = QApplication::font();
-        negrita.setBold(true);
-        const int necesario = QFontMetrics(negrita).horizontalAdvance(w->windowTitle()) + kBotonesDelTitulo;
+        const int necesario = ui::titleWidth(w->windowTitle());
         if (w->width() < necesario && w->maximumWidth() >= necesario)
             w->resize(necesario, w->height());
     }
@@ -127,6 +151,7 @@ private:
     }
 
     std::vector<QPointer<QWidget>> m_orden;  // shown windows, the last shown or activated last
+    QPointer<QWindow> m_ajena;
 };
 
 QPointer<Duenos>& filtro()
@@ -148,9 +173,43 @@ void installWindowOwners()
     app->installEventFilter(filtro());
 }
 
+int titleWidth(const QString& title)
+{
+    // The title in the bold face most title bars use, beside the bar's icon and buttons.
+    QFont negrita = QApplication::font();
+    negrita.setBold(true);
+    return QFontMetrics(negrita).horizontalAdvance(title) + kBotonesDelTitulo;
+}
+
 QWidget* windowOpener(const QWidget* except)
 {
     return filtro() ? filtro()->abridor(except) : nullptr;
+}
+
+QString ownerWindowForChild()
+{
+    QWidget* w = filtro() ? filtro()->delante(filtro()->abridor(nullptr)) : nullptr;
+    if (!w)
+        return {};
+    return QGuiApplication::platformName() + u':' + QString::number(w->winId());
+}
+
+bool adoptOwnerWindow(const QString& handed)
+{
+    installWindowOwners();
+    if (!filtro())
+        return false;
+    filtro()->setAjena(nullptr);
+    const qsizetype dos = handed.lastIndexOf(u':');
+    if (dos <= 0 || handed.left(dos) != QGuiApplication::platformName())
+        return false;
+    bool numero = false;
+    const qulonglong id = handed.mid(dos + 1).toULongLong(&numero);
+    if (!numero || id == 0)
+        return false;
+    QWindow* ajena = QWindow::fromWinId(WId(id));
+    filtro()->setAjena(ajena);
+    return ajena != nullptr;
 }
 
 } // namespace ui

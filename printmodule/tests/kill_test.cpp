@@ -49,9 +49,11 @@ void antes(const QString& folder, bool internet)
     otra.strReferencia = QStringLiteral("D00000002");
     declaraciones.push_back(otra);
     ASSERT_TRUE(rt::writeLines(folder + "/DATOS.TXT", pmsal::lineasDatos(declaraciones, true)));
-    // What an earlier run left: its error file, its copies beside the program, its outputs.
+    // What an earlier run left: its error file, its copies beside the program, its outputs (a
+    // diskette filing file of two volumes among them).
     for (const char* f : {"ERRORES.TXT", "data/ModImp/KDVPAR.TXT", "data/ModImp/KDVDAT.TXT", "data/ModImp/KDVERR.TXT",
-                          "data/ModImp/KDVNET.TXT", "disco/SE2003", "SALIDA.188", "pdf/forms.pdf"}) {
+                          "data/ModImp/KDVNET.TXT", "disco/SE2003.001", "disco/SE2003.002", "SALIDA.188",
+                          "pdf/forms.pdf"}) {
         QFile o(folder + "/" + f);
         ASSERT_TRUE(o.open(QIODevice::WriteOnly));
         o.write(QByteArray("de una presentación anterior: ") + f + "\r\n");
@@ -121,6 +123,30 @@ QByteArray normalizar(const QString& ruta, const QByteArray& bytes)
     return out;
 }
 
+// What a kill of a printed run left in the drive and the PDF folder belongs to one presentation:
+// the earlier one's volumes, or the new run's file once every one of its forms was printed; a set
+// the kill left half replaced does not look whole (it has no first volume).
+QString unaSolaPresentacion(const QString& folder)
+{
+    const QDir disco(folder + "/disco");
+    QMap<QString, bool> volumenes;  // name -> from the earlier presentation
+    static const QRegularExpression volumen(QStringLiteral("^SE2003(\\.\\d{3})?$"));
+    for (const QString& n : disco.entryList(QDir::Files | QDir::Hidden))
+        if (volumen.match(n).hasMatch()) {
+            QFile f(disco.filePath(n));
+            volumenes[n] = f.open(QIODevice::ReadOnly) && f.read(6) == "de una";
+        }
+    const QString hay = QStringList(volumenes.keys()).join(u' ');
+    if (volumenes.contains("SE2003.001") &&
+        (volumenes != QMap<QString, bool>{{"SE2003.001", true}, {"SE2003.002", true}}))
+        return "the earlier volumes mixed: " + hay;
+    if (volumenes.contains("SE2003") && (volumenes.size() != 1 || volumenes.value("SE2003")))
+        return "the new file beside other volumes: " + hay;
+    if (volumenes.contains("SE2003") && !QFile::exists(folder + "/pdf/forms-3.pdf"))
+        return QStringLiteral("the new diskette filing file before every form was printed");
+    return {};
+}
+
 ks::Result barrer(bool internet)
 {
     QTemporaryDir dir;
@@ -135,6 +161,12 @@ ks::Result barrer(bool internet)
     o.normalise = normalizar;
     o.limit = 40;
     o.samples = 16;
+    if (!internet) {
+        // The end of the run: the last forms, the diskette filing file taking the earlier one's
+        // place, the error file.
+        o.tail = 40;
+        o.afterKill = [&] { return unaSolaPresentacion(o.folder); };
+    }
     const ks::Result r = ks::sweep(o);
     std::printf("%s: %s\n", internet ? "Internet" : "printed and diskette", qPrintable(ks::describe(r)));
     return r;

@@ -1,7 +1,8 @@
 // Printed runs on a printer of the print system. A run whose documents all reached the printer
 // ends as a run to PDF files does; one whose printer is not installed, whose print system is gone
 // or whose queue refuses a document ends with its grave message naming the printer and why, then
-// 800, is not completed, shows no box and hands nothing more to the printer. The Internet sheet
+// 800, is not completed, shows no box, hands nothing more to the printer, takes back what the
+// queue still holds and leaves the drive's earlier diskette file. The Internet sheet
 // the printer does not take leaves the Internet run done, with a warning that names it.
 #include "Salidas.h"
 #include "Simbolos.h"
@@ -11,7 +12,9 @@
 #include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,17 +26,48 @@ const QString kAdm = QStringLiteral("Modelo 188. Ejemplar Administración");
 const QString kInt = QStringLiteral("Modelo 188. Ejemplar Interesado");
 const QString kEtq = QStringLiteral("Etiquetas Modelo 188");
 
-// The description of the error file's line of that code.
+// The description of the error file's record of that code, with the lines that go on with it.
 QString texto(const Entorno& e, const QString& codigo)
 {
-    for (const QString& l : e.lineasErrores())
-        if (l.mid(20, 3) == codigo)
-            return l.mid(30).trimmed();
-    return {};
+    QString t;
+    bool sigue = false;
+    for (const QString& l : e.lineasErrores()) {
+        if (sigue && l.mid(20, 3) == u"000")
+            t += u' ' + l.mid(30).trimmed();  // the blank it was broken at is not written
+        else if ((sigue = t.isEmpty() && l.mid(20, 3) == codigo))
+            t = rt::rtrim(l.mid(30));
+    }
+    return t.trimmed();
+}
+
+// What an earlier presentation left in the drive's folder: one file, or volumes.
+QMap<QString, QByteArray> juegoAnterior(const Entorno& e, bool volumenes)
+{
+    QMap<QString, QByteArray> juego;
+    const QStringList nombres = volumenes ? QStringList{"SE2003.001", "SE2003.002"} : QStringList{"SE2003"};
+    for (const QString& n : nombres)
+        juego[n] = QByteArray("de una presentación anterior: ") + n.toLatin1() + "\r\n";
+    for (auto it = juego.cbegin(); it != juego.cend(); ++it) {
+        QFile f(e.carpetaUnidad() + u'/' + it.key());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size());
+    }
+    return juego;
+}
+
+QMap<QString, QByteArray> unidad(const Entorno& e)
+{
+    QMap<QString, QByteArray> hay;
+    const QDir d(e.carpetaUnidad());
+    for (const QString& n : d.entryList(QDir::Files | QDir::Hidden))
+        hay[n] = e.leer(d.filePath(n));
+    return hay;
 }
 
 } // namespace
 
+// The diskette filing file takes the place of the drive's earlier set only once every form went
+// to the printer; a run that failed leaves that set byte for byte, takes back what the print
+// system still holds of its forms and names those that had already printed.
 TEST(Impresora, LosImpresosQueNoLleganALaImpresoraHacenFallarLaEjecucion)
 {
     const QString kNoResponde = QStringLiteral("el sistema de impresión no responde");
@@ -43,21 +77,32 @@ TEST(Impresora, LosImpresosQueNoLleganALaImpresoraHacenFallarLaEjecucion)
         QString caido;
         bool rechaza;
         std::size_t admite;  // documents taken before the queue refuses
+        bool imprimeAlMomento;
         QStringList codigos;
         QString motivo;      // of 825
         QStringList trabajos;
+        QStringList retirados;
         int intentos;
     } casos[] = {
-        {"printed", {"OFICINA", "Sala"}, "", false, std::size_t(-1), {"780 MEN", "790 MEN"}, "", {kAdm, kEtq, kInt}, 3},
-        {"refused", {"OFICINA"}, "", true, std::size_t(-1), {"780 MEN", "825 GRV", "800 MEN"},
-         "'OFICINA' (la impresora no admite trabajos)", {}, 1},
-        {"refused after the first document", {"OFICINA"}, "", false, 1, {"780 MEN", "825 GRV", "800 MEN"},
-         "'OFICINA' (la impresora no admite trabajos)", {kAdm}, 2},
-        {"not installed", {"Sala"}, "", false, std::size_t(-1), {"780 MEN", "825 GRV", "800 MEN"},
-         "'OFICINA' (no está instalada)", {}, 0},
-        {"gone", {"OFICINA"}, kNoResponde, false, std::size_t(-1), {"780 MEN", "825 GRV", "800 MEN"},
-         "'OFICINA' (" + kNoResponde + ")", {}, 0},
+        {"printed", {"OFICINA", "Sala"}, "", false, std::size_t(-1), false, {"780 MEN", "790 MEN"}, "", {kAdm, kEtq, kInt}, {}, 3},
+        {"refused", {"OFICINA"}, "", true, std::size_t(-1), false, {"780 MEN", "825 GRV", "800 MEN"},
+         "'OFICINA' (la impresora no admite trabajos)", {}, {}, 1},
+        {"refused after the first document, still queued", {"OFICINA"}, "", false, 1, false,
+         {"780 MEN", "825 GRV", "800 MEN"}, "'OFICINA' (la impresora no admite trabajos)", {kAdm}, {kAdm}, 2},
+        {"refused after the first document, printed", {"OFICINA"}, "", false, 1, true,
+         {"780 MEN", "825 GRV", "826 AVI", "000 -----", "800 MEN"}, "'OFICINA' (la impresora no admite trabajos)", {kAdm}, {},
+         2},
+        {"refused after two documents, printed", {"OFICINA"}, "", false, 2, true,
+         {"780 MEN", "825 GRV", "826 AVI", "000 -----", "800 MEN"}, "'OFICINA' (la impresora no admite trabajos)",
+         {kAdm, kEtq}, {}, 3},
+        {"not installed", {"Sala"}, "", false, std::size_t(-1), false, {"780 MEN", "825 GRV", "800 MEN"},
+         "'OFICINA' (no está instalada)", {}, {}, 0},
+        {"gone", {"OFICINA"}, kNoResponde, false, std::size_t(-1), false, {"780 MEN", "825 GRV", "800 MEN"},
+         "'OFICINA' (" + kNoResponde + ")", {}, {}, 0},
+        {"a PDF file whose folder is missing", {"OFICINA"}, "", false, std::size_t(-1), false,
+         {"780 MEN", "825 GRV", "000 -----", "800 MEN"}, "'<pdf>' (no se puede escribir el fichero)", {}, {}, 0},
     };
+    bool volumenes = false;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         auto sistema = std::make_shared<prn::FakePrintSystem>();
@@ -66,29 +111,41 @@ TEST(Impresora, LosImpresosQueNoLleganALaImpresoraHacenFallarLaEjecucion)
         if (c.rechaza)
             sistema->refusing["OFICINA"] = prn::reason::notAccepting();
         sistema->takeOnly = c.admite;
+        sistema->printsAtOnce = c.imprimeAlMomento;
         prn::ScopedPrintSystem instalado(sistema);
         rt::ScopedRecordingBoxes cajas;
         Entorno e;
-        e.escribirParametros({{"IMPRESORA", "OFICINA"}});
+        const QString pdf = e.carpetas.file(QStringLiteral("no existe/forms.pdf"));
+        const QString motivo = QString(c.motivo).replace(QStringLiteral("<pdf>"), pdf);
+        e.escribirParametros({{"IMPRESORA", c.motivo.contains(u"<pdf>") ? pdf : QStringLiteral("OFICINA")}});
+        const QMap<QString, QByteArray> anterior = juegoAnterior(e, volumenes = !volumenes);
         const bool ok = e.ejecutar();
         prn::installPrinter(nullptr);
         EXPECT_EQ(ok, c.motivo.isEmpty());
         EXPECT_EQ(e.booCompletada, c.motivo.isEmpty());
         EXPECT_EQ(e.codigos(), c.codigos);
-        if (!c.motivo.isEmpty()) {
-            EXPECT_EQ(texto(e, "825"), "No se han podido imprimir los impresos: " + c.motivo);
-        }
-        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
-        QStringList trabajos;
+        QStringList trabajos, retirados, impresos;
         for (const auto& t : sistema->jobs) {
             EXPECT_EQ(t.printer, "OFICINA");
             trabajos << t.name;
+            (t.withdrawn ? retirados : impresos) << t.name;
         }
         EXPECT_EQ(trabajos, c.trabajos);
+        EXPECT_EQ(retirados, c.retirados);
         EXPECT_EQ(sistema->attempts, c.intentos);
-        // The diskette file, copied before anything was printed, stays.
-        EXPECT_TRUE(QFile::exists(e.carpetaUnidad() + QStringLiteral("/SE2003")));
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
         EXPECT_TRUE(e.ficherosPDF().isEmpty());
+        if (c.motivo.isEmpty()) {
+            const QMap<QString, QByteArray> ahora = unidad(e);
+            EXPECT_EQ(ahora.keys(), QStringList{"SE2003"});
+            EXPECT_TRUE(ahora.value("SE2003").startsWith("1188")) << ahora.value("SE2003").left(40).constData();
+            continue;
+        }
+        EXPECT_EQ(texto(e, "825"), "No se han podido imprimir los impresos: " + motivo);
+        EXPECT_EQ(unidad(e), anterior);
+        if (c.imprimeAlMomento)
+            EXPECT_EQ(texto(e, "826"), "Estos impresos de la presentación fallida ya han salido por la impresora y deben "
+                                       "descartarse: " + impresos.join(QStringLiteral(", ")));
     }
 }
 

@@ -8,8 +8,10 @@
 
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "testing/SmallDisk.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -280,29 +282,44 @@ public:
 
 } // namespace
 
-// The program allows 26 blocks and 5,000,000 bytes; an archive over the limit is deleted
-// with 920, a file that cannot be written gives 930; each is the run's one grave message, and
-// neither prints the sheet.
+// The program allows 26 blocks and 5,000,000 bytes; an archive over the limit is not written,
+// with 920, a file that cannot be written (its folder missing, its disk full) gives 930; each is
+// the run's one grave message, neither prints the sheet, and an earlier Internet file of that
+// name stays as it was.
 TEST(Internet, FalloDelFicheroComoMensajeGrave)
 {
+    enum class Donde { Carpeta, SinCarpeta, DiscoLleno };
     struct Caso {
         std::int32_t limite;  // 0: the program's; -1: half the archive of a first run
-        bool carpetaInexistente;
+        Donde donde;
         const char* codigo;
     };
     qint64 tamano = 0;
-    for (const Caso& c : {Caso{0, false, ""}, Caso{-1, false, "920 GRV"}, Caso{0, true, "930 GRV"}}) {
-        SCOPED_TRACE(c.codigo);
+    rt::testing::SmallDisk disco(1024 * 1024, 512 * 1024);
+    const QByteArray anterior = "PK de una presentación anterior";
+    for (const Caso& c : {Caso{0, Donde::Carpeta, ""}, Caso{-1, Donde::Carpeta, "920 GRV"},
+                          Caso{0, Donde::SinCarpeta, "930 GRV"}, Caso{0, Donde::DiscoLleno, "930 GRV"}}) {
+        SCOPED_TRACE(c.codigo + std::to_string(int(c.donde)));
         rt::ScopedRecordingBoxes cajas;
         Entorno e;
-        const QString fichero =
-            c.carpetaInexistente ? e.carpetas.file(QStringLiteral("no/existe/SALIDA.188")) : e.ficheroInternet();
+        const QString fichero = c.donde == Donde::SinCarpeta   ? e.carpetas.file(QStringLiteral("no/existe/SALIDA.188"))
+                                : c.donde == Donde::DiscoLleno ? disco.file(QStringLiteral("SALIDA.188"))
+                                                               : e.ficheroInternet();
+        if (c.donde != Donde::SinCarpeta) {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(anterior) == anterior.size());
+        }
         e.escribirParametros({{"FICHEROINTERNET", fichero}});
         SalidasConLimite salidas(e.carpetaDatos());
         salidas.limite = c.limite < 0 ? std::int32_t(tamano / 2) : c.limite;
         clsMain driver(e.configuracion());
         driver.objSalidas = &salidas;
+        if (c.donde == Donde::DiscoLleno) {
+            disco.leaveFree(tamano / 2);
+            disco.arm();
+        }
         driver.booRealizarDeclaraciones(e.progreso);
+        disco.disarm();
         EXPECT_EQ(salidas.limiteDelPrograma, 5000000);
         EXPECT_EQ(salidas.bloquesDelPrograma, 26);
         if (!*c.codigo) {
@@ -313,7 +330,15 @@ TEST(Internet, FalloDelFicheroComoMensajeGrave)
         }
         EXPECT_FALSE(driver.booCompletada());
         EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", QString::fromLatin1(c.codigo), "800 MEN"}));
-        EXPECT_FALSE(QFile::exists(fichero));
+        if (c.donde == Donde::SinCarpeta)
+            EXPECT_FALSE(QFile::exists(fichero));
+        else
+            EXPECT_EQ(e.leer(fichero), anterior);
+        // Nothing else is left beside it, no work file of the archive.
+        EXPECT_EQ(QDir(QFileInfo(fichero).path()).entryList({QStringLiteral("SALIDA.188*")}, QDir::Files | QDir::Hidden),
+                  c.donde == Donde::SinCarpeta ? QStringList() : QStringList{"SALIDA.188"});
+        if (c.donde == Donde::DiscoLleno && disco.mounted())
+            EXPECT_EQ(cajas->texts(), QStringList{"Disco lleno: " + fichero});
         EXPECT_TRUE(e.ficherosPDF().isEmpty());
     }
 }

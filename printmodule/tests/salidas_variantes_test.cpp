@@ -154,54 +154,75 @@ TEST(Variantes, UnidadRechazadaEnLaVentana)
     EXPECT_TRUE(e.ficherosPDF().isEmpty());
 }
 
-// A declaration whose barcode needs more than eight symbols prints no barcode page and fails
-// the printing: the run ends with the grave record of an unfinished presentation.
+// A declaration whose barcode needs more than eight symbols cannot be printed: the run's grave
+// message says so and how it can be presented, names the declaration, prints nothing, and the
+// drive keeps the earlier presentation's file. The limit is the data's: the same declarant
+// with fewer perceptors prints.
 TEST(Variantes, CodigoDeBarrasDemasiadoGrande)
 {
-    rt::ScopedRecordingBoxes cajas;
-    Entorno e;
-    Declaracion d = declaracionEjemplo();
-    d.perceptores.clear();
-    std::mt19937 azar(7);
-    for (int i = 0; i < 400; ++i) {
-        QString nombre;
-        for (int palabra = 0; palabra < 3; ++palabra) {
-            for (int k = 0; k < 10; ++k)
-                nombre += QChar(u'A' + int(azar() % 26));
-            nombre += u' ';
+    for (const int perceptores : {400, 100}) {
+        SCOPED_TRACE(perceptores);
+        rt::ScopedRecordingBoxes cajas;
+        Entorno e;
+        Declaracion d = declaracionEjemplo();
+        d.perceptores.clear();
+        std::mt19937 azar(7);
+        for (int i = 0; i < perceptores; ++i) {
+            QString nombre;
+            for (int palabra = 0; palabra < 3; ++palabra) {
+                for (int k = 0; k < 10; ++k)
+                    nombre += QChar(u'A' + int(azar() % 26));
+                nombre += u' ';
+            }
+            const qint64 base = 10000 + qint64(azar() % 900000);
+            d.perceptores.push_back({nif(20000000 + i * 7), nombre.trimmed(), base, base, false, 1500, (base * 15 + 50) / 100});
         }
-        const qint64 base = 10000 + qint64(azar() % 900000);
-        d.perceptores.push_back({nif(20000000 + i * 7), nombre.trimmed(), base, base, false, 1500, (base * 15 + 50) / 100});
+        e.escribirDatos(lineasDatos({d}, false));
+        e.escribirParametros({{"IDIOMA", perceptores == 400 ? "E" : "C"}});
+        const QByteArray anterior = "de una presentación anterior\r\n";
+        QFile disco(e.carpetaUnidad() + QStringLiteral("/SE2003"));
+        ASSERT_TRUE(disco.open(QIODevice::WriteOnly) && disco.write(anterior) == anterior.size());
+        disco.close();
+        e.ejecutar();
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'\n').toStdString();
+        if (perceptores == 100) {
+            EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
+            EXPECT_EQ(titulos(e), (QStringList{kAdm, kEtq, kInt}));
+            continue;
+        }
+        EXPECT_FALSE(e.booCompletada);
+        EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "816 GRV", "000 -----", "800 MEN"}));
+        const QStringList lineas = e.lineasErrores();
+        const QString registro = lineas.value(1);
+        EXPECT_EQ(registro.left(20), QStringLiteral("00001 D00000001     "));
+        EXPECT_EQ((registro.mid(30).trimmed() + u' ' + lineas.value(2).mid(30).trimmed()),
+                  QStringLiteral("Aitorpena handiegia da barra-kodeak dituen inprimakirako: diskete bidez edo Internet "
+                                 "bidez aurkez dezakezu: NIF = B12345674"));
+        EXPECT_TRUE(e.ficherosPDF().isEmpty());
+        EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), QStringList{"SE2003"});
+        EXPECT_EQ(e.leer(e.carpetaUnidad() + QStringLiteral("/SE2003")), anterior);
     }
-    e.escribirDatos(lineasDatos({d}, false));
-    e.escribirParametros({{"COPIASINTERESADO", "0"}});
-    e.ejecutar();
-    EXPECT_FALSE(e.booCompletada);
-    const QStringList codigos = e.codigos();
-    EXPECT_TRUE(codigos.contains(QStringLiteral("815 GRV"))) << codigos.join(u',').toStdString();
-    EXPECT_EQ(codigos.last(), QStringLiteral("800 MEN"));
-    // The form and the labels still printed, without the barcode page.
-    EXPECT_EQ(titulos(e), (QStringList{kAdm, kEtq}));
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {e.ficheroPDF()});
-    p.waitForFinished(60000);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-    EXPECT_TRUE(QFile::exists(e.carpetaDatos() + QStringLiteral("/KDVPDF.txt")));
 }
 
 // A diskette file over one diskette: numbered volumes and one label per diskette, 1/2 and
-// 2/2, each a step of 50. (Its barcode does not fit the form, so the run itself fails.)
+// 2/2, each a step of 50; fifteen declarations, each small enough for its form.
 TEST(Variantes, DosDisquetesDosEtiquetas)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
-    Declaracion d = declaracionEjemplo();
-    d.perceptores.clear();
-    for (int i = 0; i < 5700; ++i)
-        d.perceptores.push_back({nif(10000000 + i), QStringLiteral("GARCIA LOPEZ JUAN"), 10000, 10000, false, 1500, 1500});
-    e.escribirDatos(lineasDatos({d}, false));
+    std::vector<Declaracion> declaraciones;
+    for (int n = 0; n < 15; ++n) {
+        Declaracion d = otra(n);
+        d.strReferencia = QStringLiteral("D%1").arg(n + 2, 8, 10, QLatin1Char('0'));
+        d.perceptores.clear();
+        for (int i = 0; i < 380; ++i)
+            d.perceptores.push_back({nif(10000000 + n * 1000 + i), QStringLiteral("GARCIA LOPEZ JUAN"), 10000, 10000, false, 1500, 1500});
+        declaraciones.push_back(d);
+    }
+    e.escribirDatos(lineasDatos(declaraciones, true));
     e.escribirParametros({{"COPIASINTERESADO", "0"}});
     e.ejecutar();
+    EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
     EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files), (QStringList{"SE2003.001", "SE2003.002"}));
     const QStringList pdf = e.ficherosPDF();
     ASSERT_EQ(pdf.size(), 2);
@@ -212,7 +233,7 @@ TEST(Variantes, DosDisquetesDosEtiquetas)
     const QString etiquetas = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(etiquetas.contains(QStringLiteral("1/2")));
     EXPECT_TRUE(etiquetas.contains(QStringLiteral("2/2")));
-    // The records of the filing file: the declarant's and the perceptors'.
-    EXPECT_EQ(etiquetas.count(QRegularExpression(QStringLiteral("\\b5\\.?701\\b"))), 2) << etiquetas.toStdString();
+    // The records of the filing file: the presenter's, the declarants' and the perceptors'.
+    EXPECT_EQ(etiquetas.count(QRegularExpression(QStringLiteral("\\b5\\.?716\\b"))), 2) << etiquetas.toStdString();
     EXPECT_TRUE(contiene(progresos(e.progreso), {0, 0, 50, 100})) << ::testing::PrintToString(progresos(e.progreso));
 }

@@ -1,8 +1,8 @@
 // The print module at its limits on a seeded presentation, run as the built program: an
 // administration copy whose barcode needs more than eight blocks, and an Internet file that
-// zips to more than 5,000,000 bytes. Each run ends with its grave record and a failed exit,
-// the Internet run leaves no filing file behind, and the hand-off's own reading of the error
-// file refuses the stamp.
+// zips to more than 5,000,000 bytes. Each run ends with its grave record (the first one's
+// telling that the declaration is too large for the printed form) and a failed exit, leaves no
+// filing file behind, and the hand-off's own reading of the error file refuses the stamp.
 #include "escala_impresion_datos.h"
 
 #include "Intercambio.h"
@@ -40,7 +40,7 @@ TEST(LimitesModulo, ParanConSuErrorGraveYNadaQueSellar)
         const char* codigo;
     };
     const Caso casos[] = {
-        {"barcode of more than eight blocks", 3000, 1, false, "815 GRV"},
+        {"barcode of more than eight blocks", 3000, 1, false, "816 GRV"},
         {"Internet file zipped over 5,000,000 bytes", 250000, 0, true, "920 GRV"},
     };
     rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_DIR_PATH));
@@ -63,10 +63,9 @@ TEST(LimitesModulo, ParanConSuErrorGraveYNadaQueSellar)
         const QString errores = raiz + QStringLiteral("/ERRORES.TXT");
         const QStringList cod = codigos(errores);
         EXPECT_TRUE(cod.contains(QString::fromLatin1(c.codigo))) << cod.join(u',').toStdString();
-        if (c.internet) {
+        if (c.internet)
             EXPECT_FALSE(QFileInfo::exists(internet));
-            EXPECT_TRUE(QDir(raiz + QStringLiteral("/disco")).entryList(QDir::Files).isEmpty());
-        }
+        EXPECT_TRUE(QDir(raiz + QStringLiteral("/disco")).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QString motivo = QStringLiteral("<unset>");
         EXPECT_TRUE(intercambio::booHayErrorGrave(errores, intercambio::strFormatoErrores(), motivo));
         EXPECT_EQ(motivo, QString());

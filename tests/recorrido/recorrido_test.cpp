@@ -16,6 +16,7 @@
 #include "Entorno.h"
 #include "Arranque.h"
 #include "VentanasFijas.h"
+#include "F_GUARDAR.h"
 #include "BibliotecasPrograma.h"
 #include "ClsConfInstalacion.h"
 #include "ClsPresentacion.h"
@@ -23,6 +24,7 @@
 #include "F_IMPRESORA.h"
 #include "F_KORVENTA.h"
 #include "F_CONSULTAS.h"
+#include "F_DatoFormat.h"
 #include "F_PANTALLA_VISOR.h"
 #include "F_SELECCION.h"
 #include "Dcl.h"
@@ -36,6 +38,7 @@
 #include "VentanaEntrada.h"
 #include "VentanaLista.h"
 #include "ctrlListaWidget.h"
+#include "clsGestorPantallas.h"
 #include "forms/FlexGrid.h"
 #include "forms/Twips.h"
 #include "VentanasInstalacion.h"
@@ -50,6 +53,8 @@
 #include "runtime/Ini.h"
 #include "runtime/Keyboard.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
+#include "testing/TitleBar.h"
 #include "ui/QtBoxes.h"
 
 #include <QAction>
@@ -80,6 +85,7 @@
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -134,31 +140,155 @@ private:
     std::vector<std::pair<const char*, QByteArray>> m_antes;
 };
 
+// The window manager of the X display, when the journey runs under one (the journey_wm entry,
+// openbox): what it is told of a window (its X properties), the order it stacks the windows
+// in, and a click of the user's where the manager sees it.
+class GestorVentanas {
+public:
+    // The program on the X display, with a window manager managing it.
+    static bool activo()
+    {
+        static const bool si = QGuiApplication::platformName() == u"xcb" &&
+                               salida(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        return si;
+    }
+    // The window a window is transient for, as its WM_TRANSIENT_FOR says (0 when none).
+    static WId transitoriaDe(const QWidget& w) { return transitoriaDe(w.winId()); }
+    static WId transitoriaDe(WId w)
+    {
+        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "WM_TRANSIENT_FOR"});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(t);
+        return m.hasMatch() ? WId(m.captured(1).toULongLong(nullptr, 16)) : 0;
+    }
+    // The managed windows from the bottom of the stack to its top.
+    static QList<WId> pila()
+    {
+        QList<WId> ids;
+        const QString t = salida(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
+        for (const QString& parte : t.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+            ids << WId(parte.trimmed().toULongLong(nullptr, 16));
+        return ids;
+    }
+    // From the program's thread the program's events run meanwhile; from another thread (the
+    // program waits on the print module) they need not.
+    static void clic(const QPoint& global, bool eventos = true)
+    {
+        salida(QStringLiteral("xdotool"), {"mousemove", QString::number(global.x()), QString::number(global.y())});
+        if (eventos)
+            QTest::qWait(100);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        salida(QStringLiteral("xdotool"), {"click", "1"});
+    }
+    // Where a window is, its frame included, as the user sees it on the screen.
+    static QRect marco(WId w)
+    {
+        const QString t = salida(QStringLiteral("xwininfo"), {"-id", QString::number(w)});
+        const auto numero = [&](const char* rotulo) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QString::fromLatin1(rotulo) + QStringLiteral(":\\s+(-?\\d+)")).match(t);
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        };
+        QRect r(numero("Absolute upper-left X"), numero("Absolute upper-left Y"), numero("Width"), numero("Height"));
+        // The frame's sides: left, right, top, bottom.
+        const QStringList lados = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_FRAME_EXTENTS"})
+                                      .section(u'=', 1)
+                                      .split(u',', Qt::SkipEmptyParts);
+        if (lados.size() == 4)
+            r.adjust(-lados[0].trimmed().toInt(), -lados[2].trimmed().toInt(), lados[1].trimmed().toInt(),
+                     lados[3].trimmed().toInt());
+        return r;
+    }
+    // A part of the screen as the user sees it.
+    static QImage recorte(const QRect& r, const QString& fichero)
+    {
+        QFile::remove(fichero);
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", "root", "-crop",
+                           QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()), "+repage",
+                           fichero});
+        return QImage(fichero).convertToFormat(QImage::Format_RGB32);
+    }
+    // The name the manager shows in a window's title bar.
+    static QString titulo(WId w) { return salida(QStringLiteral("xdotool"), {"getwindowname", QString::number(w)}).chopped(1); }
+    // The sides of the frame the manager puts round a window: left, right, top and bottom.
+    static QList<int> bordes(WId w)
+    {
+        QList<int> lados;
+        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_FRAME_EXTENTS"});
+        for (const QString& parte : t.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+            lados << parte.trimmed().toInt();
+        return lados;
+    }
+    // The window raised as the user raises it from the task list.
+    static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
+    // Keys pressed in a window, given the keyboard first ("Escape", "alt+F4").
+    static void teclas(WId w, const QString& teclas)
+    {
+        salida(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(w)});
+        salida(QStringLiteral("xdotool"), {"key", "--clearmodifiers", teclas});
+    }
+    // The window minimised as the manager's minimise does it.
+    static void minimizar(WId w) { salida(QStringLiteral("xdotool"), {"windowminimize", QString::number(w)}); }
+    // What the manager lets the user do with a window (_NET_WM_ALLOWED_ACTIONS).
+    static QString acciones(WId w)
+    {
+        return salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_WM_ALLOWED_ACTIONS"});
+    }
+    // The whole screen as the user sees it.
+    static bool pantalla(const QString& fichero)
+    {
+        return QProcess::execute(QStringLiteral("import"), {"-window", "root", fichero}) == 0;
+    }
+
+    static QString salida(const QString& programa, const QStringList& args)
+    {
+        QProcess p;
+        p.start(programa, args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
 // The print module's windows that wait on the user, answered from another thread (the program
 // waits on the module): each is grabbed from the X display into the journey's folder, given the
-// keyboard and answered with Enter, its default button.
+// keyboard and answered with Enter, its default button. Under a window manager, once told the
+// program's windows the run was started from, each is first checked where the user meets it:
+// every window of the module then shown is transient for a window of the program, in a chain
+// that ends at the main window; after a click on the main window's title bar, and on the
+// selection window's, the module's windows are still above both; the main window repaints
+// where the module's window was moved away from.
 class RespuestasModulo {
 public:
     struct Vista {
         QString fichero;
         QString titulo;
+        bool respondida = true;  // a window answered; else the screen during its checks
+    };
+    // The program's windows over which the module's stand: their ids and their frames.
+    struct Programa {
+        WId principal = 0;
+        QRect marcoPrincipal;
+        int tituloPrincipal = 0;  // the height of the main window's title bar
+        WId seleccion = 0;
+        QRect marcoSeleccion;
     };
     RespuestasModulo()
     {
         m_hilo = std::thread([this] {
             int n = 0;
             while (!m_fin) {
-                for (const char* titulo : {"^Unidad de salida$", "^Aten"}) {
+                for (const char* titulo : {"^Unidad de salida$", "^Irteera-unitatea$", "^Aten"}) {
                     const QString id = salida({"search", "--onlyvisible", "--name", titulo}).section('\n', 0, 0).trimmed();
                     if (id.isEmpty())
                         continue;
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    const QString nombre = salida({"getwindowname", id}).trimmed();
+                    if (m_vigilar)
+                        comprobar(WId(id.toULongLong()), nombre, n);
                     const QString fichero = QStringLiteral("%1/modulo_%2.png").arg(kSalida).arg(++n);
                     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), id, fichero});
-                    {
-                        std::lock_guard<std::mutex> l(m_cerrojo);
-                        m_vistas.push_back({fichero, salida({"getwindowname", id}).trimmed()});
-                    }
+                    anotar(fichero, nombre);
                     salida({"windowfocus", "--sync", id});
                     salida({"key", "--clearmodifiers", "Return"});
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -174,76 +304,166 @@ public:
         if (m_hilo.joinable())
             m_hilo.join();
     }
+    // The program's windows, once the run is about to start (the module's windows are checked
+    // from then on).
+    void vigilar(const Programa& p)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_cerrojo);
+            m_programa = p;
+        }
+        m_vigilar = true;
+    }
     std::vector<Vista> vistas()
     {
         std::lock_guard<std::mutex> l(m_cerrojo);
         return m_vistas;
     }
+    // What was found wrong, and how many of the module's windows were checked.
+    QStringList fallos()
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        return m_fallos;
+    }
+    int comprobadas() const { return m_comprobadas; }
+    // The chains of owners found, for the journey's record.
+    QStringList notas()
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        return m_notas;
+    }
 
 private:
-    static QString salida(const QStringList& a)
+    void anotar(const QString& fichero, const QString& titulo, bool respondida = true)
     {
-        QProcess p;
-        p.start(QStringLiteral("xdotool"), a);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        m_vistas.push_back({fichero, titulo, respondida});
     }
+    void fallo(const QString& texto)
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        m_fallos << texto;
+    }
+    void comprobar(WId ventana, const QString& nombre, int& n)
+    {
+        Programa p;
+        {
+            std::lock_guard<std::mutex> l(m_cerrojo);
+            p = m_programa;
+        }
+        ++m_comprobadas;
+        // Every window of the module shown now: the one found and the others of its process.
+        QList<WId> modulo;
+        const QString pid = salida({"getwindowpid", QString::number(ventana)}).trimmed();
+        for (const QString& id : salida({"search", "--onlyvisible", "--pid", pid}).split(u'\n', Qt::SkipEmptyParts))
+            modulo << WId(id.trimmed().toULongLong());
+        if (!modulo.contains(ventana))
+            modulo << ventana;
+        QStringList cadenas;
+        for (WId w : modulo) {
+            QList<WId> cadena;
+            for (WId d = GestorVentanas::transitoriaDe(w); d && cadena.size() < 10; d = GestorVentanas::transitoriaDe(d))
+                cadena << d;
+            QStringList nombres;
+            for (WId d : cadena)
+                nombres << salida({"getwindowname", QString::number(d)}).trimmed();
+            cadenas << salida({"getwindowname", QString::number(w)}).trimmed() + " -> " + nombres.join(" -> ");
+            if (!cadena.contains(p.principal))
+                fallo(nombre + ": the module's window '" + salida({"getwindowname", QString::number(w)}).trimmed() +
+                      "' is not transient for the main window (WM_TRANSIENT_FOR: " + nombres.join(" -> ") + ")");
+        }
+        anotarTexto(nombre + ": " + cadenas.join(" | "));
+        QList<QRect> marcos;
+        for (WId w : modulo)
+            marcos << GestorVentanas::marco(w).adjusted(-30, -30, 30, 30);
+        const auto libre = [&](const QPoint& q) {
+            return std::none_of(marcos.begin(), marcos.end(), [&](const QRect& r) { return r.contains(q); });
+        };
+
+        // A click on the main window's title bar, then on the selection window's: the module's
+        // windows stay above both.
+        const struct {
+            WId debajo;
+            QRect marco;
+            const char* que;
+        } clics[] = {{p.principal, p.marcoPrincipal, "the main window"}, {p.seleccion, p.marcoSeleccion, "the selection window"}};
+        for (const auto& c : clics) {
+            if (!c.debajo)
+                continue;
+            const int y = c.marco.top() + std::max(3, p.tituloPrincipal / 2);
+            QPoint punto(c.marco.left() + 60, y);
+            if (!libre(punto))
+                punto = QPoint(c.marco.right() - 200, y);
+            if (!libre(punto)) {
+                fallo(nombre + ": no free spot on the title bar of " + QString::fromLatin1(c.que));
+                continue;
+            }
+            GestorVentanas::clic(punto, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            const QList<WId> pila = GestorVentanas::pila();
+            for (WId w : modulo)
+                if (pila.indexOf(w) <= pila.indexOf(c.debajo))
+                    fallo(nombre + ": the module's window '" + salida({"getwindowname", QString::number(w)}).trimmed() +
+                          "' went below " + QString::fromLatin1(c.que) + " after a click on it");
+        }
+        const QString pantalla = QStringLiteral("%1/modulo_%2.png").arg(kSalida).arg(++n);
+        if (GestorVentanas::pantalla(pantalla))
+            anotar(pantalla, nombre + QStringLiteral(" sobre la ventana principal, tras un clic en esta y en la de selección"),
+                   false);
+
+        // The window moved over a part of the main window and back: that part shows the main
+        // window again, repainted while the program waits.
+        const QRect principal = p.marcoPrincipal.adjusted(20, p.tituloPrincipal + 60, -20, -20);
+        QRect zona;
+        for (const QPoint& esquina : {principal.bottomLeft() + QPoint(0, -90), principal.bottomRight() + QPoint(-160, -90),
+                                      principal.topLeft(), principal.topRight() + QPoint(-160, 0)}) {
+            const QRect r(esquina, QSize(160, 90));
+            if (!r.intersects(p.marcoSeleccion.adjusted(-20, -20, 20, 20)) &&
+                std::none_of(marcos.begin(), marcos.end(), [&](const QRect& m) { return m.intersects(r); })) {
+                zona = r;
+                break;
+            }
+        }
+        if (zona.isNull()) {
+            fallo(nombre + ": no part of the main window free of the program's other windows");
+        } else {
+            const QString fichero = QStringLiteral("%1/modulo_zona.png").arg(kSalida);
+            const QImage antes = GestorVentanas::recorte(zona, fichero);
+            const QRect donde = GestorVentanas::marco(ventana);
+            salida({"windowmove", QString::number(ventana), QString::number(zona.x()), QString::number(zona.y())});
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            const QRect movida = GestorVentanas::marco(ventana);
+            const QImage encima = GestorVentanas::recorte(zona, fichero);
+            // Back where it was (the manager places the frame where the window was asked to be).
+            salida({"windowmove", QString::number(ventana), QString::number(donde.x() - (movida.x() - zona.x())),
+                    QString::number(donde.y() - (movida.y() - zona.y()))});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            const QImage despues = GestorVentanas::recorte(zona, fichero);
+            QFile::remove(fichero);
+            if (antes.isNull() || encima == antes)
+                fallo(nombre + ": the module's window could not be moved over the main window");
+            else if (despues != antes)
+                fallo(nombre + ": the main window did not repaint where the module's window had been");
+        }
+
+        // The window is given back to the user where it was first found.
+        salida({"windowactivate", "--sync", QString::number(ventana)});
+    }
+    void anotarTexto(const QString& texto)
+    {
+        std::lock_guard<std::mutex> l(m_cerrojo);
+        m_notas << texto;
+    }
+    static QString salida(const QStringList& a) { return GestorVentanas::salida(QStringLiteral("xdotool"), a); }
     std::atomic<bool> m_fin{false};
+    std::atomic<bool> m_vigilar{false};
+    std::atomic<int> m_comprobadas{0};
     std::mutex m_cerrojo;
+    Programa m_programa;
     std::vector<Vista> m_vistas;
+    QStringList m_fallos;
+    QStringList m_notas;
     std::thread m_hilo;
-};
-
-// The window manager of the X display, when the journey runs under one (the journey_wm entry,
-// openbox): what it is told of a window (its X properties), the order it stacks the windows
-// in, and a click of the user's where the manager sees it.
-class GestorVentanas {
-public:
-    // The program on the X display, with a window manager managing it.
-    static bool activo()
-    {
-        static const bool si = QGuiApplication::platformName() == u"xcb" &&
-                               salida(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        return si;
-    }
-    // The window a window is transient for, as its WM_TRANSIENT_FOR says (0 when none).
-    static WId transitoriaDe(const QWidget& w)
-    {
-        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w.winId()), "WM_TRANSIENT_FOR"});
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("# (0x[0-9a-f]+)")).match(t);
-        return m.hasMatch() ? WId(m.captured(1).toULongLong(nullptr, 16)) : 0;
-    }
-    // The managed windows from the bottom of the stack to its top.
-    static QList<WId> pila()
-    {
-        QList<WId> ids;
-        const QString t = salida(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
-        for (const QString& parte : t.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
-            ids << WId(parte.trimmed().toULongLong(nullptr, 16));
-        return ids;
-    }
-    static void clic(const QPoint& global)
-    {
-        salida(QStringLiteral("xdotool"), {"mousemove", QString::number(global.x()), QString::number(global.y())});
-        QTest::qWait(100);
-        salida(QStringLiteral("xdotool"), {"click", "1"});
-    }
-    // The window raised as the user raises it from the task list.
-    static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
-    // The whole screen as the user sees it.
-    static bool pantalla(const QString& fichero)
-    {
-        return QProcess::execute(QStringLiteral("import"), {"-window", "root", fichero}) == 0;
-    }
-
-private:
-    static QString salida(const QString& programa, const QStringList& args)
-    {
-        QProcess p;
-        p.start(programa, args);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
 };
 
 // What the journey leaves behind: numbered screenshots and table dumps, and the index page.
@@ -375,6 +595,30 @@ struct Teclado {
         if (foco && (foco == c || c->isAncestorOf(foco)))
             v.marco().txt_LostFocus(i);
     }
+    // Texts typed one after the other where the focus is, from the window's first field, each
+    // followed by Enter and nothing else: where Enter takes the focus decides where each goes.
+    void seguido(const QStringList& textos)
+    {
+        v.activateWindow();
+        for (int ms = 0; !v.isActiveWindow() && ms < 3000; ms += 20)
+            QTest::qWait(20);
+        for (const QString& texto : textos) {
+            QWidget* dentro = v.focusWidget();
+            ASSERT_TRUE(dentro) << "no field has the focus";
+            auto* c = qobject_cast<ctlTextBox*>(dentro->parentWidget());
+            for (const QChar ch : texto) {
+                QKeyEvent pulsada(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(dentro, &pulsada);
+            }
+            QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(dentro, &intro);
+            QCoreApplication::processEvents();
+            // Without an active window the focus moves with no focus events: the box is left as
+            // Tab leaves it.
+            if (c && !v.isActiveWindow())
+                v.marco().txt_LostFocus(c->property("index").toInt());
+        }
+    }
     void pulsar(const char* nombre, int i)
     {
         auto* b = qobject_cast<QAbstractButton*>(v.widget(QString::fromLatin1(nombre), i));
@@ -396,6 +640,8 @@ public:
         F_RED ventana;
         ventana.show();
         m_c.captura(ventana, "primera_vez_F_RED", "Primera ejecución: tipo de instalación");
+        if (GestorVentanas::activo())
+            sinSalida(ventana);
         auto* local = ventana.findChild<QRadioButton*>(QStringLiteral("optRed_0"));
         if (!local)
             local = ventana.optRed(0);
@@ -414,6 +660,39 @@ public:
     }
 
 private:
+    // Under the window manager, with the network installation chosen: Escape, Alt+F4, a click
+    // on the frame's close box and the manager's minimise leave the window open as it was; the
+    // frame offers no maximise. The screen is kept in the journey's record.
+    void sinSalida(F_RED& v)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&v, 5000));
+        QTest::qWait(300);
+        const QString acciones = GestorVentanas::acciones(v.winId());
+        EXPECT_TRUE(acciones.contains("_NET_WM_ACTION_CLOSE")) << acciones.toStdString();  // managed
+        EXPECT_FALSE(acciones.contains("MAXIMIZE")) << acciones.toStdString();
+        v.optRed(1)->click();
+        auto abierta = [&](const char* tras) {
+            QTest::qWait(700);
+            EXPECT_TRUE(v.isVisible() && !v.isMinimized()) << "F_RED went after " << tras;
+            EXPECT_EQ(v.result(), 0) << tras;
+            EXPECT_TRUE(v.optRed(1)->isChecked()) << tras;
+        };
+        GestorVentanas::teclas(v.winId(), QStringLiteral("Escape"));
+        abierta("Escape");
+        GestorVentanas::teclas(v.winId(), QStringLiteral("alt+F4"));
+        abierta("Alt+F4");
+        // The close box: the last button at the right end of the frame's title bar.
+        const QRect marco = v.frameGeometry();
+        GestorVentanas::clic(QPoint(marco.right() - 8, marco.top() + std::max(4, (v.geometry().top() - marco.top()) / 2)));
+        abierta("a click on the close box");
+        GestorVentanas::minimizar(v.winId());
+        abierta("a minimise");
+        const QString fichero = QDir(kSalida).filePath(QStringLiteral("pantalla_F_RED.png"));
+        if (GestorVentanas::pantalla(fichero))
+            m_c.imagen(fichero, QStringLiteral("primera_vez_F_RED_pantalla"),
+                       QStringLiteral("El tipo de instalación sigue abierto tras Escape, Alt+F4, el botón de cierre y "
+                                      "minimizar"));
+    }
     Cuaderno& m_c;
 };
 
@@ -485,6 +764,19 @@ protected:
         mdi->mostrarModal = [this](QDialog& d) {
             modales << d.objectName();
             d.show();
+            // The opening notice has no caption: under a window manager, no title bar (where the
+            // program's name would show) above it, only its frame.
+            if (GestorVentanas::activo() && d.objectName() == u"F_ESCUDO") {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
+                QTest::qWait(300);
+                const QList<int> bordes = GestorVentanas::bordes(d.winId());
+                EXPECT_EQ(bordes.size(), 4);
+                EXPECT_LE(bordes.value(2), bordes.value(3)) << "a title bar above the notice: "
+                                                            << GestorVentanas::titulo(d.winId()).toStdString();
+                const QString fichero = QDir::temp().filePath(QStringLiteral("escudo_pantalla.png"));
+                if (GestorVentanas::pantalla(fichero))
+                    m_c.imagen(fichero, QStringLiteral("F_ESCUDO_pantalla"), QStringLiteral("El aviso de entrada en la pantalla"));
+            }
             m_c.captura(d, d.objectName(), QStringLiteral("Ventana %1").arg(d.objectName()));
             d.close();
         };
@@ -537,8 +829,9 @@ protected:
         cerrar->start(50);
     }
     // A window the program shows over the main window, under a window manager: it is transient
-    // for a window of the program and, after the user clicks the main window's title bar,
-    // still above it. The screen is kept in the journey's record. Nothing without a manager.
+    // for a window of the program, its frame shows its title whole and, after the user clicks
+    // the main window's title bar, it is still above it. The screen is kept in the journey's
+    // record. Nothing without a manager.
     void sobreLaPrincipal(QWidget& v, const QString& nombre)
     {
         if (!GestorVentanas::activo() || !mdiVisto || comprobadasSobreLaPrincipal.contains(nombre))
@@ -548,6 +841,9 @@ protected:
         QTest::qWait(300);
         const WId dueno = GestorVentanas::transitoriaDe(v);
         EXPECT_NE(dueno, WId(0)) << nombre.toStdString() << " has no WM_TRANSIENT_FOR";
+        // Its title whole on the manager's frame.
+        const QString titulo = rt::testing::titleNotWhole(v);
+        EXPECT_EQ(titulo, QString()) << nombre.toStdString() << ": " << titulo.toStdString();
         // The middle of the main window's title bar, at its left or its right end, where the
         // window does not cover it.
         const QRect marco = mdiVisto->frameGeometry();
@@ -575,8 +871,74 @@ protected:
         for (int ms = 0; !v.isActiveWindow() && ms < 2000; ms += 20)
             QTest::qWait(20);
     }
+    // The save window's tree while other programs make and remove folders beside the data
+    // folder: its top row, its scroll and the chosen folder stay; a click on the folder that
+    // holds the chosen one chooses that one, its whole path shown.
+    void arbolQuieto(F_GUARDAR& g)
+    {
+        QTreeView* arbol = g.Carpeta;
+        const QString elegida = g.carpetaActual();
+        EXPECT_EQ(elegida, rt::folders::data());
+        const QModelIndex arriba = arbol->indexAt(QPoint(4, 4));
+        const int desplazamiento = arbol->verticalScrollBar()->value();
+        const QRect fila = arbol->visualRect(arbol->currentIndex().parent());
+        const QPoint puntero(std::clamp(fila.left() + 20, 2, arbol->viewport()->width() - 2), fila.center().y());
+        EXPECT_TRUE(arbol->viewport()->rect().contains(puntero));
+        const QString junto = QFileInfo(elegida).path();
+        for (int i = 0; i < 8; ++i)
+            QDir().mkpath(junto + QStringLiteral("/.tmp_otro_%1").arg(i));
+        QTest::qWait(700);
+        for (int i = 0; i < 8; i += 2)
+            QDir(junto + QStringLiteral("/.tmp_otro_%1").arg(i)).removeRecursively();
+        QTest::qWait(1500);
+        EXPECT_EQ(arbol->indexAt(QPoint(4, 4)), arriba);
+        EXPECT_EQ(arbol->verticalScrollBar()->value(), desplazamiento);
+        EXPECT_EQ(g.carpetaActual(), elegida);
+        if (GestorVentanas::activo())
+            GestorVentanas::clic(arbol->viewport()->mapToGlobal(puntero));
+        else
+            QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, puntero);
+        QTest::qWait(300);
+        EXPECT_EQ(g.carpetaActual(), junto);
+        EXPECT_EQ(g.lblCarpeta->text().remove(u'\n'), junto);
+        cuaderno.captura(g, "F_GUARDAR_carpeta_elegida",
+                         "La copia de seguridad: carpetas creadas y borradas junto a la de datos no mueven el árbol; "
+                         "un clic elige la carpeta que la contiene, con su ruta entera");
+        for (int i = 1; i < 8; i += 2)
+            QDir(junto + QStringLiteral("/.tmp_otro_%1").arg(i)).removeRecursively();
+    }
     QPointer<QWidget> mdiVisto;  // the main window, once it shows
     QStringList comprobadasSobreLaPrincipal;
+    // The print module's windows checked over the program's, under a window manager: the run is
+    // started from the selection window.
+    void vigilarModulo(RespuestasModulo& r, QWidget& seleccion)
+    {
+        if (!GestorVentanas::activo() || !mdiVisto)
+            return;
+        r.vigilar({mdiVisto->winId(), mdiVisto->frameGeometry(), mdiVisto->geometry().top() - mdiVisto->frameGeometry().top(),
+                   seleccion.winId(), seleccion.frameGeometry()});
+    }
+    // The module's windows answered in a printed run, each kept in the record: the drive window
+    // (its title `unidad`) and the diskette box, each once.
+    void vistasModulo(RespuestasModulo& r, const QString& unidad)
+    {
+        QStringList titulos;
+        for (const auto& v : r.vistas()) {
+            if (v.respondida)
+                titulos << v.titulo;
+            cuaderno.imagen(v.fichero, QStringLiteral("modulo"), QStringLiteral("El módulo de impresión: ") + v.titulo);
+        }
+        for (const QString& n : r.notas())
+            cuaderno.nota(QStringLiteral("Dueños de las ventanas del módulo: ") + n);
+        for (const QString& f : r.fallos())
+            ADD_FAILURE() << f.toStdString();
+        if (GestorVentanas::activo()) {
+            EXPECT_EQ(r.comprobadas(), titulos.size()) << titulos.join(" / ").toStdString();
+        }
+        EXPECT_EQ(titulos.size(), 2) << titulos.join(" / ").toStdString();
+        EXPECT_EQ(titulos.value(0), unidad);
+        EXPECT_TRUE(titulos.value(1).startsWith(QStringLiteral("Aten"))) << titulos.value(1).toStdString();
+    }
 
     // The first field of the first row of a query on the data database.
     QString valor(const QString& consulta)
@@ -585,6 +947,34 @@ protected:
         if (!ctx.objBDEscritura->booRecuperarDatosSQL(consulta, filas, false) || filas.count() == 0)
             return QString();
         return filas.object<rt::Collection>(1)->item(1).toText().trimmed();
+    }
+    // The mode's pick list of a perceptor's window, opened from its button and closed: its
+    // title is the list's own text in the language, in the window and in the manager's title
+    // bar.
+    void listaDeModalidades(Teclado& t, const QString& idioma)
+    {
+        const QString titulo = ctx.ObtenerMensaje(QStringLiteral("PAN"), 30, idioma);
+        int vistas = 0;
+        const auto antes = ctx.objGestorPantallas->mostrarModal;
+        ctx.objGestorPantallas->mostrarModal = [&](QDialog& d) {
+            ++vistas;
+            d.show();
+            EXPECT_EQ(d.windowTitle(), titulo);
+            if (GestorVentanas::activo()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
+                QTest::qWait(300);
+                EXPECT_EQ(GestorVentanas::titulo(d.winId()), titulo);
+                const QString fichero = carpetas.file(QStringLiteral("pantalla.png"));
+                if (GestorVentanas::pantalla(fichero))
+                    cuaderno.imagen(fichero, QStringLiteral("F_LISTA_pantalla_") + idioma,
+                                    QStringLiteral("La lista de las modalidades en la pantalla, con su título"));
+            }
+            cuaderno.captura(d, QStringLiteral("F_LISTA_") + idioma, QStringLiteral("La lista de las modalidades"));
+            d.close();
+        };
+        t.pulsar("cmdL", 1);
+        ctx.objGestorPantallas->mostrarModal = antes;
+        EXPECT_EQ(vistas, 1);
     }
     // An entry window as it opens: the step that opened it types into it and accepts it; one
     // left open is cancelled, so that its caller's wait ends.
@@ -646,8 +1036,16 @@ protected:
                 lista->setCurrentIndex(o.indicePdf());
                 emit lista->activated(o.indicePdf());
             }
-            EXPECT_TRUE(lista->currentText() == u"PDF (archivo)" || lista->currentText() == u"PDF (archivo): forms.pdf")
-                << lista->currentText().toStdString();
+            // The entry reads its name whole, in the window's language; a file chosen before (that
+            // of the printed forms or of the Internet sheet) shows on its own line below, its name
+            // whole, the whole path as its tip.
+            EXPECT_EQ(lista->currentText(), prn::pdfEntry());
+            if (!o.lblFicheroPdf()->isHidden()) {
+                const QString tip = o.lblFicheroPdf()->toolTip();
+                EXPECT_TRUE(tip == impresora(true) || tip == impresora(false)) << tip.toStdString();
+                EXPECT_TRUE(o.lblFicheroPdf()->text().endsWith("/impresos/" + QFileInfo(tip).fileName()))
+                    << o.lblFicheroPdf()->text().toStdString();
+            }
             sobreLaPrincipal(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"));
             cuaderno.captura(o, o.booImpresion ? QStringLiteral("F_IMPRESORA_impresos") : QStringLiteral("F_IMPRESORA_internet"),
                              QStringLiteral("Opciones de la presentación"));
@@ -741,6 +1139,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         QTest::qWait(300);
         sobreLaPrincipal(w, QStringLiteral("F_GUARDAR"));
         cuaderno.captura(w, "F_GUARDAR", "La copia de seguridad: el árbol de carpetas en su carpeta de partida");
+        arbolQuieto(*qobject_cast<F_GUARDAR*>(&w));
     };
     ventanas->alVerAvance = [this](QWidget& w) {
         sobreLaPrincipal(w, QStringLiteral("F_AVANCE_copia"));
@@ -823,6 +1222,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         EXPECT_EQ(t.v.objectName(), "F_RETENEDOR");
         t.escribir(0, "b12345674");
         EXPECT_EQ(t.texto(0), "B12345674");
+        // Enter from the NIF goes to the name below it.
+        EXPECT_TRUE(t.caja(1)->isAncestorOf(t.v.focusWidget())) << "the NIF box left for another box than the name";
         t.escribir(1, "talleres orbe, s.a.");
         t.escribir(2, "CL");
         t.escribir(3, "INDUSTRIALDEA");
@@ -842,11 +1243,15 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_EQ(ctx.booHayRetenedores(), 1);
     cuaderno.captura(mdi, "F_RETENEDOR_LISTA", "La lista de declarantes con el nuevo");
 
-    // Its summary: two months typed, the total summed.
+    // Its summary: the twelve months typed in order from January, each left with Enter; each
+    // lands in its month and the total is their sum.
     alAbrirEntrada = [&](Teclado& t) {
         EXPECT_EQ(t.v.objectName(), "F_DECLARACION188");
-        t.escribir(2, "375");
-        t.escribir(3, "120");
+        const QStringList meses{"10", "20", "30", "40", "50", "60", "45", "40", "50", "60", "50", "40"};
+        t.seguido(meses);
+        for (int m = 0; m < 12; ++m)
+            EXPECT_EQ(rt::val(t.texto(m + 2).remove(u'.').replace(u',', u'.')), meses[m].toDouble())
+                << "month " << m + 1 << ": " << t.texto(m + 2).toStdString();
         EXPECT_NE(t.texto(14).indexOf("495"), -1) << t.texto(14).toStdString();
         cuaderno.captura(t.v, "F_DECLARACION188", "El resumen de retenciones del declarante");
         t.pulsar("cmd", 0);
@@ -888,6 +1293,8 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             t.escribir(0, QString::fromUtf8(p.nif));
             EXPECT_EQ(t.texto(0), QString::fromUtf8(p.nif).toUpper());
             t.escribir(p.menor ? 2 : 1, QString::fromUtf8(p.nombre));
+            if (&p == &lista[0])
+                listaDeModalidades(t, QStringLiteral("C"));
             t.escribir(3, QString::fromLatin1(p.modalidad));
             t.escribir(5, QStringLiteral("2003"));
             t.escribir(6, QString::fromLatin1(p.rendimientos));
@@ -960,9 +1367,21 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     ASSERT_TRUE(listas.last());
     EXPECT_EQ(listas.last()->objectName(), "F_PERCEPTOR_LISTA");
     cuaderno.captura(mdi, "F_PERCEPTOR_LISTA_E", "La lista de perceptores en euskera");
+    alAbrirEntrada = [&](Teclado& t) {
+        listaDeModalidades(t, QStringLiteral("E"));
+        t.pulsar("cmd", 1);
+    };
+    listas.last()->boton(1)->click();
+    EXPECT_FALSE(alAbrirEntrada) << "the perceptor's window did not open";
     listas.last()->boton(4)->click();
     QCoreApplication::processEvents();
+    // Back in Castilian with the declarant list still open: the main window's title names it in
+    // Castilian, as the list's own title does.
     mdi.mnuIdCas_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(listas.last());
+    EXPECT_EQ(listas.last()->windowTitle(), "Declarantes");
+    EXPECT_TRUE(mdi.windowTitle().endsWith(" - [Declarantes]")) << mdi.windowTitle().toStdString();
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
 
     // The presentations, from the selection window as a user makes them: the printed forms
@@ -993,6 +1412,7 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         sobreLaPrincipal(*s, QStringLiteral("F_SELECCION"));
         cuaderno.captura(*s, "F_SELECCION", "La ventana de selección de la presentación");
         s->cmdSelAll()->click();
+        vigilarModulo(respuestasModulo, *s);
         s->cmd(1)->click();
         cuaderno.nota("Impresos y disquete: " + cajas->texts().join(" / "));
         // The run's PDF files named once, in its one box.
@@ -1036,15 +1456,9 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     korventa.stop();
     respuestasModulo.terminar();
     qputenv("QT_QPA_PLATFORM", plataforma);
-    // The print module's drive window and its diskette box, each answered once.
-    QStringList vistas;
-    for (const auto& v : respuestasModulo.vistas()) {
-        vistas << v.titulo;
-        cuaderno.imagen(v.fichero, QStringLiteral("modulo"), QStringLiteral("El módulo de impresión: ") + v.titulo);
-    }
-    ASSERT_EQ(vistas.size(), 2) << vistas.join(" / ").toStdString();
-    EXPECT_EQ(vistas.value(0), QStringLiteral("Unidad de salida"));
-    EXPECT_TRUE(vistas.value(1).startsWith(QStringLiteral("Aten"))) << vistas.value(1).toStdString();
+    // The print module's drive window and its diskette box, each answered once (and checked over
+    // the main window under a window manager).
+    vistasModulo(respuestasModulo, QStringLiteral("Unidad de salida"));
     // The save dialog at each run, from the file chosen last.
     EXPECT_EQ(dialogosPdf, 2);
     EXPECT_EQ(propuestasPdf, (QStringList{carpetas.file("home/Modelo188.pdf"), impresora()}));
@@ -1170,6 +1584,39 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                 ordenados << v.Lis->topLevelItem(i)->text(1);
             cuaderno.captura(v, "consultas_ordenada",
                              "La consulta ordenada con un clic en la cabecera del nombre: " + ordenados.join(", "));
+            // Printed on a print system of its own whose default printer takes no jobs: the
+            // other printer and the PDF file are offered, told why; the PDF dialog starts where
+            // the last PDF went (the printed forms' folder).
+            cupstest::CupsPrivado cups;
+            if (!cups.available()) {
+                cuaderno.nota("Consulta en una impresora que no admite trabajos: no se prueba (" + cups.why() + ")");
+            } else {
+                EXPECT_TRUE(cups.addQueue(QStringLiteral("OFICINA")) && cups.addQueue(QStringLiteral("SALA")) &&
+                            cups.run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("OFICINA")}) &&
+                            cups.run(QStringLiteral("cupsreject"), {QStringLiteral("OFICINA")}));
+                prn::ScopedDialogs dialogos;
+                const QString pdf = carpetas.file(QStringLiteral("impresos/consulta.pdf"));
+                dialogos->answers = {QStringLiteral("PDF (archivo)"), pdf};
+                QTest::mouseClick(v.Cmd[1], Qt::LeftButton);
+                QCoreApplication::processEvents();
+                ASSERT_EQ(dialogos->asked.size(), 2u);
+                EXPECT_EQ(dialogos->asked[0].text, QStringLiteral("No se puede imprimir en la impresora 'OFICINA': la "
+                                                                  "impresora no admite trabajos. Elija dónde imprimir:"));
+                EXPECT_EQ(dialogos->asked[0].choices, (QStringList{QStringLiteral("SALA"), QStringLiteral("PDF (archivo)")}));
+                EXPECT_EQ(dialogos->asked[1].proposal, carpetas.file(QStringLiteral("impresos/Consulta.pdf")));
+                cuaderno.nota("Consulta impresa: " + dialogos->asked[0].text);
+                const QString leido = cupstest::lineasPdf(pdf).join(u'\n');
+                for (const QString& nombre : ordenados)
+                    EXPECT_TRUE(leido.contains(nombre)) << nombre.toStdString() << ": " << leido.toStdString();
+                EXPECT_EQ(cuaderno.paginas(pdf, "consulta_pdf", "La consulta impresa en PDF"), 1);
+            }
+            EXPECT_TRUE(h->isSortIndicatorShown());
+            EXPECT_EQ(h->sortIndicatorSection(), 1);
+            // Searched again: the rows in the search's order, and no arrow on the name's header.
+            QTest::mouseClick(v.Cmd[0], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(h->isSortIndicatorShown());
+            cuaderno.captura(v, "consultas_otra_busqueda", "La consulta buscada otra vez, en el orden de la búsqueda");
             v.close();
         });
         EXPECT_TRUE(vista) << cajas->texts().join(" / ").toStdString();
@@ -1219,6 +1666,51 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                 EXPECT_GE(v->controlador().Arbol.count(), 4) << fichero.toStdString() << ": "
                                                              << cajas->texts().join(" / ").toStdString();
                 cuaderno.captura(*v, nombre, "El visor sobre " + QFileInfo(fichero).fileName());
+                if (nombre != u"visor_disquete")
+                    continue;
+                // A perceptor's record in its field window, over the viewer and inside the
+                // screen, its name whole in sight.
+                int nodo = -1;
+                for (int i = 0; i < v->controlador().Arbol.count(); ++i)
+                    if (v->controlador().Arbol.node(i).text.contains(QString::fromUtf8("GOÑI")))
+                        nodo = i;
+                ASSERT_GE(nodo, 0);
+                v->Arbol()->setCurrentIndex(v->Arbol()->indexOf(nodo));
+                bool registroVisto = false;
+                QTimer registro;
+                QObject::connect(&registro, &QTimer::timeout, [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* d = qobject_cast<F_DatoFormat*>(w); d && d->isVisible() && !registroVisto) {
+                            registroVisto = true;
+                            if (GestorVentanas::activo()) {
+                                EXPECT_TRUE(QTest::qWaitForWindowExposed(d, 5000));
+                                QTest::qWait(300);
+                                EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry()));
+                                EXPECT_NE(GestorVentanas::transitoriaDe(*d), WId(0));
+                            }
+                            ui::FlexGrid& g = *d->GridValorCampo();
+                            bool nombreVisto = false;
+                            for (int r = 1; r < g.rows(); ++r) {
+                                const QString t = g.textMatrix(r, 2).trimmed();
+                                if (!t.startsWith(QString::fromUtf8("GOÑI")))
+                                    continue;
+                                nombreVisto = g.textRect(r, 2).left() + g.fontMetrics().horizontalAdvance(t) <=
+                                              g.viewport()->width();
+                            }
+                            EXPECT_TRUE(nombreVisto);
+                            cuaderno.captura(*d, QStringLiteral("F_DatoFormat"), QStringLiteral("Un registro de perceptor del disquete"));
+                            const QString foto = carpetas.file(QStringLiteral("pantalla.png"));
+                            if (GestorVentanas::activo() && GestorVentanas::pantalla(foto))
+                                cuaderno.imagen(foto, QStringLiteral("F_DatoFormat_pantalla"),
+                                                QStringLiteral("El registro sobre el visor, en la pantalla"));
+                            d->close();
+                            break;
+                        }
+                });
+                registro.start(50);
+                v->controlador().cmd_Click(1);
+                registro.stop();
+                EXPECT_TRUE(registroVisto) << cajas->texts().join(" / ").toStdString();
             }
             cerrarVisor(*v);
             break;  // the list was taken before the loads and the close ran events
@@ -1430,10 +1922,23 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
             enEuskera(QStringLiteral("F_IMPORTAR"), v);
             v.close();
         }));
-        EXPECT_TRUE(conVentana<F_SELECCION>([&] { mdi.mnuImpresion_Click(); }, [&](F_SELECCION& v) {
-            enEuskera(QStringLiteral("F_SELECCION"), v);
-            v.cmd(4)->click();
-        }));
+        {
+            // The printed forms presented in Basque: the print module's windows in Basque, checked
+            // over the main window under a window manager as in Castilian.
+            qunsetenv("QT_QPA_PLATFORM");
+            RespuestasModulo modulo;
+            EXPECT_TRUE(conVentana<F_SELECCION>([&] { mdi.mnuImpresion_Click(); }, [&](F_SELECCION& v) {
+                enEuskera(QStringLiteral("F_SELECCION"), v);
+                v.cmdSelAll()->click();
+                vigilarModulo(modulo, v);
+                v.cmd(1)->click();
+                cuaderno.captura(v, "F_SELECCION_tras_impresos_E", "Tras presentar los impresos en euskera");
+                v.cmd(4)->click();
+            }));
+            modulo.terminar();
+            qputenv("QT_QPA_PLATFORM", plataforma);
+            vistasModulo(modulo, QStringLiteral("Irteera-unitatea"));
+        }
         mdi.mnuIdCas_Click();
         EXPECT_TRUE(mdi.isEnabled());
         cuaderno.nota(QStringLiteral("Ventanas en euskera: ") + cajas->texts().join(" / "));

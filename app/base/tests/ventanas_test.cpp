@@ -6,11 +6,15 @@
 
 #include "runtime/MessageBox.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -70,6 +74,38 @@ TEST(Ventanas, RutaDeRedYSelectorDeCarpetas)
     red.optRed(1)->setChecked(true);
     red.cmdContinuar_Click();
     EXPECT_TRUE(red.booRed);
+}
+
+// The installation question has no way out but its button: Escape, the window manager's close
+// box and a minimise leave it open with the network installation chosen, and Continuar then
+// answers network; its frame offers neither minimise nor maximise and its size is fixed.
+TEST(Ventanas, ElTipoDeInstalacionSoloSeCierraConSuBoton)
+{
+    DialogosInstalacionQt dialogos;
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* red = qobject_cast<F_RED*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(red);
+        visto = true;
+        EXPECT_FALSE(red->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
+        EXPECT_EQ(red->minimumSize(), red->maximumSize());
+        red->optRed(1)->click();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(red, &escape);
+        EXPECT_TRUE(red->isVisible()) << "Escape closed it";
+        EXPECT_FALSE(red->close()) << "the close box closed it";
+        red->showMinimized();
+        for (int i = 0; i < 20 && red->isMinimized(); ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(red->isMinimized());
+        EXPECT_TRUE(red->isVisible());
+        EXPECT_EQ(red->result(), 0);
+        EXPECT_TRUE(red->optRed(1)->isChecked());
+        red->findChild<QPushButton*>("cmdContinuar")->click();
+    });
+    EXPECT_TRUE(dialogos.booPreguntarRed());
+    EXPECT_TRUE(visto);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "printer/Job.h"
 #include "printer/PrintSystem.h"
 #include "printer/Printer.h"
+#include "CupsPrivado.h"
+#include "PdfTexto.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,15 @@ QString col(const QString& v, const QString& campo, int orden, const QString& ti
         .arg(ancho)
         .arg(totalizar, abr, alin)
         .arg(orden);
+}
+
+// The lines of a printed PDF file, each with its blanks run together.
+QStringList simplificadas(const QString& pdf)
+{
+    QStringList l;
+    for (const QString& linea : cupstest::lineasPdf(pdf))
+        l << linea.simplified();
+    return l;
 }
 
 void definir(Entorno& d, const QStringList& sentencias)
@@ -211,12 +222,14 @@ TEST_F(ImpresionTest, ListadoEnPdf)
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
-// The printer of the moment takes the list under its print title; one that refuses it gives one
-// box naming it.
-TEST_F(ImpresionTest, UnaImpresoraQueNoAdmiteElListadoDaUnaCaja)
+// The printer of the moment takes the list under its print title; a document its queue refuses
+// when it ends is offered to the PDF file (no other printer here), told why.
+TEST_F(ImpresionTest, UnListadoQueLaImpresoraRechazaAlFinalSeOfreceAlPdf)
 {
     auto sistema = std::make_shared<prn::FakePrintSystem>(QStringList{"OFICINA"}, "OFICINA");
     prn::ScopedPrintSystem instalado(sistema);
+    prn::ScopedDialogs dialogos;
+    prn::rememberPdfFile({});
     prn::PrinterPtr anterior = prn::installedPrinter();
     prn::installPrinter(nullptr);
     auto m = listado(5);
@@ -226,9 +239,58 @@ TEST_F(ImpresionTest, UnaImpresoraQueNoAdmiteElListadoDaUnaCaja)
     EXPECT_EQ(sistema->jobs[0].name, "Perceptores de A48000012");
     sistema->refusing["OFICINA"] = prn::reason::notAccepting();
     cajas->clear();
-    EXPECT_FALSE(m->booImprimirListView(*form, lista));
-    EXPECT_EQ(cajas->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos."});
-    EXPECT_EQ(cajas->titles(), QStringList{"booImprimirListView"});
+    cajas->push(rt::BoxAnswer::Yes);
+    const QString pdf = QDir::currentPath() + QStringLiteral("/consultas_rechazado.pdf");
+    QFile::remove(pdf);
+    dialogos->answers = {pdf};
+    EXPECT_TRUE(m->booImprimirListView(*form, lista));
+    EXPECT_EQ(cajas->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite "
+                                          "trabajos. ¿Desea guardar el listado en un fichero PDF?"});
+    EXPECT_EQ(cajas->titles(), QStringList{"Consulta Declarados"});
+    EXPECT_TRUE(simplificadas(pdf).contains("P004 0,00 0,00")) << simplificadas(pdf).join("\n").toStdString();
+    QFile::remove(pdf);
+    prn::installPrinter(anterior);
+}
+
+// On a private print system whose default printer takes no jobs: the other printer and the PDF
+// file are offered, told why, before anything is printed; the list goes to the one chosen, under
+// its print title.
+TEST_F(ImpresionTest, UnaImpresoraPredeterminadaQueNoAdmiteTrabajosOfreceLasOtras)
+{
+    cupstest::CupsPrivado cups;
+    if (!cups.available())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue("OFICINA", cupstest::ppdOficina()));
+    ASSERT_TRUE(cups.addQueue("SALA", cupstest::ppdOficina()));
+    ASSERT_TRUE(cups.run("lpadmin", {"-d", "OFICINA"}));
+    ASSERT_TRUE(cups.run("cupsreject", {"OFICINA"}));
+    prn::ScopedPrintSystem instalado(prn::cupsPrintSystem());
+    prn::ScopedDialogs dialogos;
+    prn::rememberPdfFile({});
+    prn::PrinterPtr anterior = prn::installedPrinter();
+    prn::installPrinter(nullptr);
+    auto m = listado(3);
+    const QString pdf = QDir::currentPath() + QStringLiteral("/consultas_otra_impresora.pdf");
+    QFile::remove(pdf);
+    dialogos->answers = {"SALA", "PDF (archivo)", pdf};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(m->booImprimirListView(*form, lista));
+    ASSERT_EQ(dialogos->asked.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(dialogos->asked[std::size_t(i)].text,
+                  "No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos. Elija dónde imprimir:");
+        EXPECT_EQ(dialogos->asked[std::size_t(i)].choices, (QStringList{"SALA", "PDF (archivo)"}));
+    }
+    EXPECT_EQ(dialogos->asked[2].proposal, QDir::homePath() + "/Consulta.pdf");
+    ASSERT_TRUE(cups.waitForOutput("SALA"));
+    for (const QString& impreso : {cups.output("SALA"), pdf}) {
+        const QStringList l = simplificadas(impreso);
+        EXPECT_TRUE(l.contains("P000 ###### 150,00")) << l.join("\n").toStdString();
+        EXPECT_TRUE(l.contains("Total Retención: 150,00")) << l.join("\n").toStdString();
+    }
+    EXPECT_EQ(cups.jobNames(), QStringList{"Consulta del declarante 12345678Z DECLARANTE S.A."});
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+    QFile::remove(pdf);
     prn::installPrinter(anterior);
 }
 

@@ -539,6 +539,21 @@ TEST_F(VentanaTest, UnClickEnLaCabeceraOrdenaLaLista)
         importes << v->Lis->topLevelItem(i)->text(base);
     EXPECT_EQ(importes, (QStringList{"1.234,56", "999,00", "-40,00"}));
     EXPECT_EQ(cargada.size(), 3);
+    // The arrow shows on the column the rows follow, in their direction.
+    QHeaderView& cabecera = *v->Lis->header();
+    EXPECT_TRUE(cabecera.isSortIndicatorShown());
+    EXPECT_EQ(cabecera.sortIndicatorSection(), base);
+    EXPECT_EQ(cabecera.sortIndicatorOrder(), Qt::DescendingOrder);
+    // A new search loads the rows in the search's order: no arrow then. The next click goes on
+    // from the direction the last one left.
+    QTest::mouseClick(v->Cmd[0], Qt::LeftButton);
+    EXPECT_EQ(nombresMostrados(*v), cargada);
+    EXPECT_FALSE(cabecera.isSortIndicatorShown());
+    clickEnCabecera(*v, 1);
+    EXPECT_EQ(nombresMostrados(*v), (QStringList{"ALONSO PEREZ ANA", "BAROJA MIGUEL", "O'BRIEN JOHN"}));
+    EXPECT_TRUE(cabecera.isSortIndicatorShown());
+    EXPECT_EQ(cabecera.sortIndicatorSection(), 1);
+    EXPECT_EQ(cabecera.sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 #include "PdfTexto.h"
+#include "testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ TEST_F(Impresion, TitleRulesNumberingAndTotalsByteExact)
     EXPECT_EQ(mostradas, 3);  // once for every printed row
 }
 
-TEST_F(Impresion, AmountsPrintWholeAndNumbersWidenTheirColumn)
+TEST_F(Impresion, AmountsAndTitlesPrintWholeAndNumbersWidenTheirColumn)
 {
     prn::ScopedRecordingPrinter impresora;
     auto c = preparada(0);
@@ -97,6 +98,8 @@ TEST_F(Impresion, AmountsPrintWholeAndNumbersWidenTheirColumn)
     EXPECT_EQ(impresora->orientation(), prn::Orientation::Landscape);
     ASSERT_EQ(lineas.size(), 4u + 10000u);  // no title block: rule, header, rule, empty line
     EXPECT_TRUE(lineas[1].text.startsWith(QStringLiteral("       NIF")));
+    // Every title whole, that of a column without values (the dates) too.
+    EXPECT_EQ(lineas[1].text.simplified(), QStringLiteral("NIF Nombre Importe Fecha"));
     EXPECT_TRUE(lineas[3].text.isEmpty());
     EXPECT_TRUE(lineas[4].text.startsWith(QStringLiteral("    1. N1")));
     EXPECT_TRUE(lineas[4].text.contains(QStringLiteral("1.234.567,50")));
@@ -131,11 +134,12 @@ TEST_F(Impresion, PdfBackEndReadsBack)
 }
 
 // The list goes to the print system's printer of the moment: the default one when it is
-// printed (a new default is taken at once), under the list's title; a queue that refuses it gives
-// one box naming the printer; with printers but no default the user picks one; with none, the PDF
-// file the user chooses, its text read back.
+// printed (a new default is taken at once), under the list's title; a list its queue refuses goes,
+// whole, to the other printer the user picks, told why; with printers but no default the user
+// picks one; with none, the PDF file the user chooses, its text read back.
 TEST_F(Impresion, OnThePrinterOfTheMomentOrAPdfFile)
 {
+    rt::testing::ScratchFolders carpetas;  // no PDF file of an earlier run in KDV.INI
     auto sistema = std::make_shared<prn::FakePrintSystem>();
     sistema->names = {"OFICINA", "Sala"};
     sistema->defaultName = "OFICINA";
@@ -157,18 +161,26 @@ TEST_F(Impresion, OnThePrinterOfTheMomentOrAPdfFile)
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
 
     sistema->refusing["Sala"] = prn::reason::notAccepting();
-    c->cmdImprimirLista_Click();
-    EXPECT_EQ(cajas->texts(), QStringList{"No se puede imprimir en la impresora 'Sala': la impresora no admite trabajos."});
-    EXPECT_EQ(cajas->titles(), QStringList{"Cargar Grid"});
-
-    cajas->clear();
-    sistema->defaultName.clear();
     dialogos->answers = {"OFICINA"};
     c->cmdImprimirLista_Click();
     ASSERT_EQ(dialogos->asked.size(), 1u);
-    EXPECT_EQ(dialogos->asked[0].choices, (QStringList{"OFICINA", "Sala", "PDF (archivo)"}));
+    EXPECT_EQ(dialogos->asked[0].text,
+              "No se puede imprimir en la impresora 'Sala': la impresora no admite trabajos. Elija dónde imprimir:");
+    EXPECT_EQ(dialogos->asked[0].choices, (QStringList{"OFICINA", "PDF (archivo)"}));
     ASSERT_EQ(sistema->jobs.size(), 3u);
     EXPECT_EQ(sistema->jobs[2].printer, "OFICINA");
+    EXPECT_EQ(sistema->jobs[2].name, "Lista de perceptores");
+    EXPECT_TRUE(texto(sistema->jobs[2].file).contains("LISTA DE PERCEPTORES"));
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+    sistema->refusing.clear();
+
+    sistema->defaultName.clear();
+    dialogos->answers = {"OFICINA"};
+    c->cmdImprimirLista_Click();
+    ASSERT_EQ(dialogos->asked.size(), 2u);
+    EXPECT_EQ(dialogos->asked[1].choices, (QStringList{"OFICINA", "Sala", "PDF (archivo)"}));
+    ASSERT_EQ(sistema->jobs.size(), 4u);
+    EXPECT_EQ(sistema->jobs[3].printer, "OFICINA");
 
     sistema->names.clear();
     const QString pdf = dir.filePath("perceptores.pdf");
@@ -181,7 +193,7 @@ TEST_F(Impresion, OnThePrinterOfTheMomentOrAPdfFile)
     const QString leido = texto(pdf);
     EXPECT_TRUE(leido.contains("LISTA DE PERCEPTORES")) << leido.toStdString();
     EXPECT_TRUE(leido.contains("6.003,00"));
-    EXPECT_EQ(sistema->jobs.size(), 3u);
+    EXPECT_EQ(sistema->jobs.size(), 4u);
     EXPECT_EQ(prn::installedPrinter(), nullptr);
 }
 

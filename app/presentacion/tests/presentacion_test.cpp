@@ -8,6 +8,7 @@
 #include "clsPresentador.h"
 #include "clsRetenedor.h"
 
+#include "CupsPrivado.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 
@@ -16,6 +17,7 @@
 #include "clsDeclaracion.h"
 #include "ProcesadorFicheros.h"
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -252,28 +254,32 @@ protected:
         ASSERT_TRUE(clsDeclaracion(ctx()).booMEM_BAS(ds, false, "C"));
     }
     // The run with the options of printed forms and the stub standing in for the module in a
-    // folder with blanks; the exchange files in a temporary folder with blanks too.
-    bool correr(const QString& tipo, bool& refresco)
+    // folder with blanks (or the module given); the exchange files in a temporary folder with
+    // blanks too.
+    bool correr(const QString& tipo, bool& refresco, const QString& programaModulo = {})
     {
         const QString modulo = programa.carpetas.file(QStringLiteral("Mod Imp"));
         QDir().mkpath(modulo);
-        const QString stub = modulo + QStringLiteral("/XWMODIMP");
+        QString stub = modulo + QStringLiteral("/XWMODIMP");
         if (!QFile::exists(stub)) {
             QFile::copy(QStringLiteral(MODULO_STUB), stub);
             QFile::setPermissions(stub, QFile::permissions(QStringLiteral(MODULO_STUB)));
         }
+        if (!programaModulo.isEmpty())
+            stub = programaModulo;
         rt::folders::setOverride(rt::folders::Kind::Temp, programa.carpetas.file(QStringLiteral("tmp con blancos")));
         QDir().mkpath(rt::folders::temp());
         ClsPresentacion p(ctx());
         p.strProgramaModulo = stub;
         p.mostrarOpciones = [tipo, this](clsGesPresentacion& g) {
+            opcionesMostradas = true;
             F_IMPRESORA& o = g.frmImpresora();
             o.setStrValorParametro(QStringLiteral("FEC"), QStringLiteral("1-3-04"));
             o.setStrValorParametro(QStringLiteral("LOC"), QStringLiteral("Bilbao"));
             o.setStrValorParametro(QStringLiteral("INT"), QStringLiteral("2"));
             o.setStrValorParametro(QStringLiteral("ADM"), QStringLiteral("1"));
             o.setStrValorParametro(QStringLiteral("IMP"), impresora);
-            o.setStrValorParametro(QStringLiteral("FIN"), QStringLiteral("/i/2003A00cE000001.188"));
+            o.setStrValorParametro(QStringLiteral("FIN"), internet);
             o.booAceptarPulsado = true;
         };
         p.mostrarArbol = [&](clsGesPresentacion&) { arbolMostrado = true; };
@@ -325,9 +331,11 @@ protected:
     }
 
     QString registro;
-    // The printer of the options (IMP).
+    // The printer of the options (IMP) and the Internet file (FIN).
     QString impresora = QStringLiteral("Laser");
+    QString internet = QStringLiteral("/i/2003A00cE000001.188");
     bool arbolMostrado = false;
+    bool opcionesMostradas = false;
     QByteArray ficheroMostrado;
 
 };
@@ -470,28 +478,118 @@ TEST_F(Completa, WhatTheModuleLeavesBehindCanStopTheStamp)
     }
 }
 
-// A run whose documents went to PDF files names them once, with their folder, in one box; a run
-// to a printer says nothing.
-TEST_F(Completa, APdfRunNamesItsFilesOnce)
+// What a run that went out must tell goes in one box at its end: the Internet sheet the printer
+// did not take (the module's warning, whole though it runs over two records), and the PDF files
+// the documents went to, once, with their folder; a run to a printer that took everything says
+// nothing.
+TEST_F(Completa, TheRunsEndNamesItsPdfFilesAndARefusedSheetInOneBox)
 {
-    const QByteArray fichero = linea("MEN", "780", "Inicio del proceso") +
-                               linea("MEN", "795", "Impreso guardado en el fichero: Modelo188.pdf") +
-                               linea("MEN", "795", "Impreso guardado en el fichero: Modelo188-2.pdf") +
-                               linea("MEN", "795", "Impreso guardado en el fichero: Modelo188-3.pdf") +
-                               linea("MEN", "790", "El proceso ha terminado correctamente");
-    for (const QString& imp : {programa.carpetas.file("impresos/Modelo188.pdf"), QStringLiteral("Laser")}) {
+    const QString hoja = QStringLiteral("No se ha podido imprimir la hoja informativa: 'IMPRESORA DEL DESPACHO DE LA "
+                                        "SEGUNDA PLANTA' (la impresora no admite trabajos)");
+    const qsizetype corte = hoja.lastIndexOf(u' ', 100);
+    const QByteArray aviso = linea("AVI", "835", hoja.left(corte)) + linea("-----", "000", hoja.mid(corte + 1));
+    const QByteArray pdf = linea("MEN", "795", "Impreso guardado en el fichero: Modelo188.pdf") +
+                           linea("MEN", "795", "Impreso guardado en el fichero: Modelo188-2.pdf") +
+                           linea("MEN", "795", "Impreso guardado en el fichero: Modelo188-3.pdf");
+    const QString ficheros = "Los impresos se han guardado en estos ficheros de la carpeta " +
+                             programa.carpetas.file("impresos") + ":\n\nModelo188.pdf\nModelo188-2.pdf\nModelo188-3.pdf";
+    // A name longer than the field, with no blank to break at: cut where the field is full.
+    const QString largo = QString(120, u'x') + QStringLiteral(".pdf");
+    const QByteArray pdfLargo = linea("MEN", "795", "Impreso guardado en el fichero:") +
+                                linea("-----", "000", largo.left(100)) + linea("-----", "000", largo.mid(100));
+    const struct {
+        const char* caso;
+        bool aPdf;
+        QByteArray registros;
+        QStringList cajas;
+    } casos[] = {
+        {"PDF files", true, pdf, {ficheros}},
+        {"a PDF file of a long name", true, pdfLargo,
+         {"Los impresos se han guardado en estos ficheros de la carpeta " + programa.carpetas.file("impresos") +
+          ":\n\n" + largo}},
+        {"a printer", false, pdf, {}},
+        {"the sheet refused", false, aviso, {hoja}},
+        {"PDF files and the sheet refused", true, pdf + aviso, {hoja + "\n\n" + ficheros}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
         cajas->clear();
-        impresora = imp;
-        errores(fichero);
+        impresora = c.aPdf ? programa.carpetas.file("impresos/Modelo188.pdf") : QStringLiteral("Laser");
+        errores(linea("MEN", "780", "Inicio del proceso") + c.registros +
+                linea("MEN", "790", "El proceso ha terminado correctamente"));
         bool refresco = false;
-        EXPECT_TRUE(correr(QStringLiteral("P"), refresco));
-        EXPECT_EQ(sellados("P"), 2);
-        if (imp == u"Laser")
-            EXPECT_EQ(cajasDelPrograma(), QStringList());
-        else
-            EXPECT_EQ(cajasDelPrograma(), QStringList{"Los impresos se han guardado en estos ficheros de la carpeta " +
-                                                      programa.carpetas.file("impresos") +
-                                                      ":\n\nModelo188.pdf\nModelo188-2.pdf\nModelo188-3.pdf"});
+        EXPECT_TRUE(correr(QStringLiteral("I"), refresco));
+        EXPECT_EQ(sellados("I"), 2);
+        EXPECT_EQ(cajasDelPrograma(), c.cajas);
+    }
+}
+
+// The print module as the program starts it, on a print system whose queue refuses the Internet
+// sheet: the Internet file stands, the declarants are stamped, and the run's end says so in one
+// box, in the module's words. Skipped where cupsd is not installed.
+TEST_F(Completa, AnInternetSheetTheQueueRefusesIsToldAtTheRunsEnd)
+{
+    cupstest::CupsPrivado cups;
+    if (!cups.available())
+        GTEST_SKIP() << cups.why().toStdString();
+    ASSERT_TRUE(cups.addQueue(QStringLiteral("OFICINA")));
+    ASSERT_TRUE(cups.run(QStringLiteral("cupsreject"), {QStringLiteral("OFICINA")}));
+    // The module's folders are this test's.
+    const std::pair<const char*, QString> carpetas[] = {{"TESVA_DATA_DIR", rt::folders::data()},
+                                                        {"TESVA_CONFIG_DIR", rt::folders::config()},
+                                                        {"TMPDIR", programa.carpetas.file(QStringLiteral("tmp modulo"))}};
+    for (const auto& [variable, carpeta] : carpetas) {
+        QDir().mkpath(carpeta);
+        qputenv(variable, QFile::encodeName(carpeta));
+    }
+    internet = programa.carpetas.file(QStringLiteral("Internet/2003A00cE000001.188"));
+    QDir().mkpath(QFileInfo(internet).path());
+    impresora = QStringLiteral("OFICINA");
+    bool refresco = false;
+    const bool ok = correr(QStringLiteral("I"), refresco, QStringLiteral(TESVA_PROGRAM_DIR_PATH "/ModImp/XWMODIMP"));
+    for (const auto& [variable, carpeta] : carpetas)
+        qunsetenv(variable);
+    EXPECT_TRUE(ok) << leer(copia("KDVERR.TXT")).constData();
+    EXPECT_EQ(sellados("I"), 2);
+    EXPECT_TRUE(QFileInfo(internet).size() > 0);
+    EXPECT_EQ(cajasDelPrograma(),
+              QStringList{"No se ha podido imprimir la hoja informativa: 'OFICINA' (la impresora no admite trabajos)"});
+}
+
+// The data folder's Internet a link to a folder outside it: either run stops with the one box
+// that names the link, before the options window; the module is not started, nothing is
+// stamped, no file is made there or through the link, and the copies of the last run stay.
+TEST_F(Completa, AnInternetFolderLinkedOutsideStopsTheRunWithItsBox)
+{
+    const QString fuera = programa.carpetas.file(QStringLiteral("fuera"));
+    ASSERT_TRUE(QDir().mkpath(fuera));
+    const QString enlace = rt::folders::join(rt::folders::data(), QStringLiteral("Internet"));
+    ASSERT_TRUE(QFile::link(fuera, enlace));
+    for (const char* c : {"KDVDAT.TXT", "KDVERR.TXT", "KDVPAR.TXT"}) {
+        QFile f(copia(c));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("de la presentación anterior\r\n");
+    }
+    errores(linea("MEN"));
+    for (const char* tipo : {"I", "P"}) {
+        SCOPED_TRACE(tipo);
+        cajas->clear();
+        opcionesMostradas = false;
+        QFile::remove(registro);
+        bool refresco = true;
+        EXPECT_FALSE(correr(QString::fromLatin1(tipo), refresco));
+        EXPECT_FALSE(refresco);
+        EXPECT_FALSE(opcionesMostradas);
+        ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join(u'\n').toStdString();
+        EXPECT_EQ(cajas->titles().front(), QStringLiteral("Nombre de Fichero Internet"));
+        EXPECT_TRUE(cajas->texts().front().contains(enlace)) << cajas->texts().front().toStdString();
+        EXPECT_FALSE(QFile::exists(registro));
+        EXPECT_EQ(sellados(tipo), 0);
+        EXPECT_TRUE(QDir(fuera).isEmpty());
+        EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+        for (const char* c : {"KDVDAT.TXT", "KDVERR.TXT", "KDVPAR.TXT"})
+            EXPECT_EQ(leer(copia(c)), QByteArray("de la presentación anterior\r\n")) << c;
+        sinTemporales();
     }
 }
 

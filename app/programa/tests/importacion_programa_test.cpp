@@ -23,6 +23,7 @@
 #include "B_Utilidades_Comun.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
+#include "testing/SmallDisk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,26 +52,33 @@ namespace {
 
 const QString kPrograma = QStringLiteral(TESVA_PROGRAM_FOLDER);
 
+// Where an installation keeps its data and temporary files when they are not "datos" and
+// "tmp" of its own folder (a small disk).
+struct Carpetas {
+    QString datos, temporal;
+};
+
 // The folders of one installation under `raiz`; the program folder is the shipped one.
-void apuntar(const QString& raiz)
+void apuntar(const QString& raiz, const Carpetas& movidas = {})
 {
     using namespace rt::folders;
     setOverride(Kind::Program, kPrograma);
-    setOverride(Kind::Data, raiz + "/datos");
+    setOverride(Kind::Data, movidas.datos.isEmpty() ? raiz + "/datos" : movidas.datos);
     setOverride(Kind::Config, raiz + "/config");
     setOverride(Kind::Windows, raiz + "/windows");
     setOverride(Kind::System, raiz + "/system");
-    setOverride(Kind::Temp, raiz + "/tmp");
+    setOverride(Kind::Temp, movidas.temporal.isEmpty() ? raiz + "/tmp" : movidas.temporal);
 }
 
 // A local installation past its first run, with the shipped empty data.
-void instalar(const QString& raiz)
+void instalar(const QString& raiz, const Carpetas& movidas = {})
 {
     QDir(raiz).removeRecursively();
     for (const char* d : {"datos", "config", "windows", "system", "tmp"})
         QDir().mkpath(raiz + "/" + d);
+    const QString datos = movidas.datos.isEmpty() ? raiz + "/datos" : movidas.datos;
     for (const char* f : {"TESVA_BDE.MDB", "XW03RED.MDB"}) {
-        const QString destino = raiz + "/datos/" + f;
+        const QString destino = datos + "/" + f;
         ASSERT_TRUE(QFile::copy(kPrograma + "/" + f, destino)) << f;
         QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -95,9 +103,9 @@ void copiarArbol(const QString& origen, const QString& destino)
 // The program started over an installation, with its main window loaded (not shown).
 class Programa {
 public:
-    explicit Programa(const QString& raiz)
+    explicit Programa(const QString& raiz, const Carpetas& movidas = {})
     {
-        apuntar(raiz);
+        apuntar(raiz, movidas);
         shelltest::ArranqueSinVentana a(ctx, dialogos);
         arrancado = a.Main();
         mdi = std::make_unique<Mdi>(ctx, std::make_shared<FabricaBibliotecasPrograma>(ctx));
@@ -128,7 +136,7 @@ struct Eleccion {
     bool declarantes = true, perceptores = true, gastos = true;
     QString declaranteDeLista;   // the held declarant chosen when the declarants are not ticked
     int modo = -1;               // step 2: 0 add, 1 replace, -1 leave the choice alone
-    std::function<void()> antesDelPaso3, despuesDelPaso3;
+    std::function<void()> antesDelPaso1, despuesDelPaso1, antesDelPaso3, despuesDelPaso3;
 };
 
 // What the wizard showed.
@@ -140,6 +148,8 @@ struct Resultado {
     bool opcionOfrecida = false; // the add/replace choice of step 2 was enabled
     QStringList textos;          // the list of step 3
     QStringList noImportados;    // the records step 3 names as not stored
+    QString final, resumen;      // the heading of step 3 and its counts
+    bool siguiente = false;      // step 1 offered to go on
 };
 
 void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
@@ -150,7 +160,11 @@ void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
     v.chkDatos(2)->setChecked(e.gastos);
     if (!e.declaranteDeLista.isEmpty())
         v.cboDatos(0)->setCurrentIndex(v.cboDatos(0)->findText(e.declaranteDeLista));
+    if (e.antesDelPaso1)
+        e.antesDelPaso1();
     v.cmd(1)->click();
+    if (e.despuesDelPaso1)
+        e.despuesDelPaso1();
     r.paso = v.lngPaso();
     if (r.paso != 1)
         return;
@@ -162,6 +176,7 @@ void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
                             .arg(f.erroneos)
                             .arg(f.rechazados);
     r.otros = v.lblRechazadosOtros()->text();
+    r.siguiente = v.cmd(1)->isEnabled();
     v.cmd(1)->click();
     r.paso = v.lngPaso();
     if (r.paso != 2)
@@ -179,6 +194,9 @@ void conducir(F_IMPORTAR& v, const Eleccion& e, Resultado& r)
         r.textos << v.lstErrores()->item(i)->text();
     for (int i = 0; i < v.lstNoImportados()->count(); ++i)
         r.noImportados << v.lstNoImportados()->item(i)->text();
+    if (auto* l = v.findChild<QLabel*>(QStringLiteral("lbl_9")))
+        r.final = l->text();
+    r.resumen = v.lblResumen()->text();
 }
 
 // The import command of the main window, its wizard driven as soon as it shows and closed.
@@ -246,11 +264,11 @@ class ImportacionPrograma : public ::testing::Test {
 protected:
     void SetUp() override { empezar(raiz()); }
     // A new installation in `carpeta` with its presenter, and the program started on it.
-    void empezar(const QString& carpeta)
+    void empezar(const QString& carpeta, const Carpetas& movidas = {})
     {
         programa.reset();
-        instalar(carpeta);
-        programa = std::make_unique<Programa>(carpeta);
+        instalar(carpeta, movidas);
+        programa = std::make_unique<Programa>(carpeta, movidas);
         ASSERT_TRUE(programa->arrancado);
         ASSERT_TRUE(prueba::grabarPresentador(programa->ctx));
         cajas->clear();
@@ -282,6 +300,9 @@ protected:
                       "VALUES (2, 'A48000012', '44444444A', 0, 70, 10.5)");
     }
     std::string texto(const QStringList& l) const { return l.join(" / ").toStdString(); }
+    // A new installation named `nombre` with folders moved (onto a small disk), the program in
+    // `idioma`, and the choice of a file of one declarant with `perceptores` perceptors.
+    Eleccion enDisco(const QString& nombre, const char* idioma, const Carpetas& movidas, int perceptores);
 
     QTemporaryDir dir;
     rt::ScopedRecordingBoxes cajas;
@@ -715,4 +736,202 @@ TEST(KillSweep, AnImportKilledWhileItStoresLeavesTheDataAsBeforeOrAsAfter)
     EXPECT_EQ(r.mixed, 0);
     EXPECT_TRUE(r.faults.isEmpty()) << ks::describe(r).toStdString();
     std::printf("%s\n", qPrintable(ks::describe(r)));
+}
+
+namespace {
+
+// A valid NIF of a number.
+QString nif(int n)
+{
+    static const char kLetras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+    return QStringLiteral("%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(QChar::fromLatin1(kLetras[n % 23]));
+}
+
+// The small disk keeps `libre` bytes free while the step between the two hooks runs.
+void llenoDurante(rt::testing::SmallDisk& disco, qint64 libre, std::function<void()>& antes,
+                  std::function<void()>& despues)
+{
+    antes = [&disco, libre] {
+        disco.leaveFree(libre);
+        disco.arm();
+    };
+    despues = [&disco] { disco.disarm(); };
+}
+
+// One declarant with `n` perceptors of their own NIFs.
+QByteArray ficheroGrande(int n)
+{
+    QStringList l{declarante("A48000012", "INDUSTRIAS UNO SA")};
+    for (int i = 1; i <= n; ++i)
+        l << registro("2", {{"NIF_DECLARANTE", "A48000012"}, {"NIF_PERCEPTOR", nif(10000000 + i)},
+                            {"NOMBRE_PERCEPTOR", QStringLiteral("PERCEPTOR NUMERO %1").arg(i)}, {"PROVINCIA_COD", "48"},
+                            {"MODALIDAD", "1"}, {"RDTOS_CAP_MOB", "000000000010000"},
+                            {"BASE_RET_IC", "000000000010000"}, {"RET", "01500"}, {"RET_IC", "000000000001500"},
+                            {"EJ_DEVENGO", "2002"}});
+    return lineas(l);
+}
+
+Eleccion ImportacionPrograma::enDisco(const QString& nombre, const char* idioma, const Carpetas& movidas,
+                                      int perceptores)
+{
+    empezar(dir.filePath(nombre), movidas);
+    programa->mdi->setStrIdioma(QString::fromLatin1(idioma));
+    return Eleccion(fichero(ficheroGrande(perceptores)));
+}
+
+} // namespace
+
+// The data folder on a small disk that fills while the import stores: whether the engine
+// fails at the commit or undoes the transaction part-way, nothing of the file is stored and
+// no later group is stored outside the transaction; the last page says the import failed and
+// why, in the user's language, with no box in the middle and no record counted as imported.
+// Once there is room again, the next import stores.
+TEST_F(ImportacionPrograma, AnImportThatMeetsAFullDataDiskStoresNothingAndSaysWhy)
+{
+    const struct {
+        const char* idioma;
+        qint64 libre;
+        int perceptores;
+    } casos[] = {{"C", 256 * 1024, 2000}, {"E", 256 * 1024, 2000}, {"C", 1536 * 1024, 20000}};
+    for (const auto& c : casos) {
+        const std::string caso = std::string(c.idioma) + " " + std::to_string(c.perceptores);
+        const bool eus = *c.idioma == 'E';
+        rt::testing::SmallDisk disco(3 * 1024 * 1024, 3 * 1024 * 1024);
+        Eleccion e = enDisco(QStringLiteral("lleno-%1-%2").arg(c.idioma).arg(c.perceptores), c.idioma,
+                             Carpetas{disco.path(), {}}, c.perceptores);
+        const QStringList antes = tablas();
+        llenoDurante(disco, c.libre, e.antesDelPaso3, e.despuesDelPaso3);
+        const Resultado r = importar(*programa->mdi, e);
+        ASSERT_EQ(r.paso, 3) << caso;
+        const QStringList despues = tablas();
+        EXPECT_EQ(despues.size(), antes.size()) << caso;
+        EXPECT_EQ(despues.mid(0, 5), antes.mid(0, 5)) << caso;
+        EXPECT_EQ(r.final,
+                  eus ? "Ezin izan da inportazioa osatu: ez da fitxategiko daturik gorde."
+                      : "La importación no se ha podido completar: no se ha guardado ningún dato del fichero.")
+            << caso;
+        EXPECT_EQ(r.resumen, (eus ? QStringLiteral("Ez dago lekurik datuen karpetaren diskoan (%1).")
+                                  : QStringLiteral("No queda espacio en el disco de la carpeta de los datos (%1)."))
+                                 .arg(disco.path()))
+            << caso;
+        EXPECT_TRUE(r.noImportados.isEmpty()) << caso << texto(r.noImportados);
+        EXPECT_EQ(cajas->count(), 0u) << caso << texto(cajas->texts());
+
+        disco.leaveFree(2 * 1024 * 1024);
+        const Resultado otra = importar(*programa->mdi, Eleccion(fichero(ficheroDeclarante())));
+        EXPECT_EQ(otra.final, eus ? "Inportazioa amaitu da." : "La importación ha terminado.") << caso;
+        EXPECT_EQ(regtest::valor(programa->ctx, "SELECT COUNT(*) FROM PERCEPTOR"), "3") << caso;
+        cajas->clear();
+    }
+}
+
+// The temporary folder fills while the file is read, part-way through it or with the last
+// record read: one box says so, in the user's language, naming the folder; the reading stops,
+// nothing is offered for the import, nothing is stored and the wizard closes.
+TEST_F(ImportacionPrograma, ATemporaryFolderThatFillsWhileTheFileIsReadStopsTheReadingWithOneBox)
+{
+    const struct {
+        const char* idioma;
+        qint64 libre;
+        int perceptores;
+    } casos[] = {{"C", 64 * 1024, 2000}, {"E", 4 * 1024, 16}};
+    for (const auto& c : casos) {
+        const std::string caso = std::string(c.idioma) + " " + std::to_string(c.perceptores);
+        rt::testing::SmallDisk disco(1024 * 1024, 1024 * 1024);
+        Eleccion e = enDisco(QStringLiteral("temporal-%1").arg(c.idioma), c.idioma, Carpetas{{}, disco.path()},
+                             c.perceptores);
+        const QStringList antes = tablas();
+        llenoDurante(disco, c.libre, e.antesDelPaso1, e.despuesDelPaso1);
+        const Resultado r = importar(*programa->mdi, e);
+        EXPECT_EQ(r.paso, 1) << caso;
+        EXPECT_FALSE(r.siguiente) << caso;
+        ASSERT_EQ(cajas->count(), 2u) << caso << texto(cajas->texts());  // the box, then leaving
+        const QString caja = cajas->texts()[0];
+        const bool eus = *c.idioma == 'E';
+        EXPECT_TRUE(caja.startsWith(eus ? "Ezin izan da fitxategitik irakurritakoa aldi baterako karpetan ("
+                                        : "No se ha podido guardar en la carpeta temporal (") &&
+                    caja.contains(disco.path() + ")") && caja.contains(eus ? "ez dago lekurik" : "no queda espacio"))
+            << caso << caja.toStdString();
+        // The record that could not be kept counts as rejected: the row's counts still add up.
+        ASSERT_EQ(r.contadores.size(), 3) << caso;
+        const QStringList perceptores = r.contadores[1].mid(r.contadores[1].indexOf(' ') + 1).split('/');
+        EXPECT_EQ(perceptores[0].toInt(), perceptores[1].toInt() + perceptores[2].toInt() + perceptores[3].toInt())
+            << caso << r.contadores[1].toStdString();
+        EXPECT_EQ(tablas(), antes) << caso;
+        cajas->clear();
+    }
+}
+
+// The last page names every record of the file that was not stored and counts them as it names
+// them, entity by entity, those of no entity as others: the lines rejected on reading, each
+// with what is wrong with it, and the records the program refused to store. In both languages.
+TEST_F(ImportacionPrograma, TheLastPageCountsTheRecordsItNamesAndSaysWhatIsWrongWithEach)
+{
+    const auto p = [](const char* nifDeclarante, const char* nif, const char* nombre) {
+        return registro("2", {{"NIF_DECLARANTE", nifDeclarante}, {"NIF_PERCEPTOR", nif}, {"NOMBRE_PERCEPTOR", nombre},
+                              {"PROVINCIA_COD", "48"}, {"MODALIDAD", "1"}, {"EJ_DEVENGO", "2002"}});
+    };
+    const QByteArray contenido = lineas({
+        declarante("A48000012", "INDUSTRIAS UNO SA"),
+        p("A48000012", "11111111H", "ALFA ALFA JON"),
+        p("B48000020", "22222222J", "BETA BETA MIREN"),  // another declarant's
+        p("", "33333333P", "GAMMA GAMMA IKER"),          // of no declarant
+        p("A48000012", "", "DELTA DELTA ANE"),           // no NIF
+        p("A48000012", "55555555K", ""),                 // no name
+        "BASURA",
+        p("A48000012", "11111111H", "ALFA ALFA JON"),    // held already when it is stored
+    });
+    for (const char* idioma : {"C", "E"}) {
+        const bool eus = *idioma == 'E';
+        empezar(dir.filePath(QStringLiteral("nombrados-%1").arg(idioma)));
+        programa->mdi->setStrIdioma(QString::fromLatin1(idioma));
+        const Resultado r = importar(*programa->mdi, Eleccion(fichero(contenido)));
+        ASSERT_EQ(r.paso, 3) << idioma << texto(cajas->texts());
+        const QString linea = eus ? "Lerroa" : "Línea";
+        const QString perceptor = eus ? "Hartzailea" : "Perceptor";
+        const QStringList esperados{
+            QStringLiteral("%1 3 · %2 · 22222222J · BETA BETA MIREN: ").arg(linea, perceptor) +
+                (eus ? "Erregistroko aitortzailearen IFZa (B48000020) ez da aurreko aitortzailearena (A48000012)."
+                     : "El NIF del declarante del registro (B48000020) no es el del declarante al que sigue "
+                       "(A48000012)."),
+            QStringLiteral("%1 4 · %2 · 33333333P · GAMMA GAMMA IKER: ").arg(linea, perceptor) +
+                (eus ? "Erregistroak ez du aitortzailearen IFZrik." : "El registro no lleva el NIF del declarante."),
+            QStringLiteral("%1 5 · %2 · DELTA DELTA ANE: ").arg(linea, perceptor) +
+                (eus ? "Erregistroak ez du hartzailearen IFZrik, ezta haren legezko ordezkariarenik ere."
+                     : "El registro no lleva el NIF del perceptor ni el de su representante legal."),
+            QStringLiteral("%1 6 · %2 · 55555555K: ").arg(linea, perceptor) +
+                (eus ? "Erregistroak ez ditu abizenak eta izena edo sozietatearen izena."
+                     : "El registro no lleva los apellidos y nombre o la razón social."),
+            QStringLiteral("%1 7: ").arg(linea) +
+                (eus ? "Erregistroak ez du formatu ezagunik." : "El registro no tiene un formato conocido."),
+            QStringLiteral("%1 8 · %2 · 11111111H · ALFA ALFA JON: ").arg(linea, perceptor) +
+                (eus ? "Badago datu hauek dituen hartzaile bat." : "Ya existe un perceptor con estos datos."),
+        };
+        EXPECT_EQ(r.noImportados, esperados) << idioma << texto(r.noImportados);
+        EXPECT_EQ(r.resumen.split('\n'),
+                  eus ? QStringList({"Inportatutako datuak:", "    Aitortzaileak: 1", "    Hartzaileak: 1",
+                                     "    Gastuak: 0", "Inportatu gabeko datuak:", "    Hartzaileak: 5",
+                                     "    Besteak: 1"})
+                      : QStringList({"Datos importados:", "    Declarantes: 1", "    Perceptores: 1", "    Gastos: 0",
+                                     "Datos no importados:", "    Perceptores: 5", "    Otros: 1"}))
+            << idioma << r.resumen.toStdString();
+        EXPECT_EQ(cajas->count(), 0u) << idioma << texto(cajas->texts());
+    }
+}
+
+// Another copy of the program holds the data database's write past the wait as the import
+// begins: the import stores nothing, not even record by record outside its transaction, and the
+// last page says why.
+TEST_F(ImportacionPrograma, AnImportThatCannotBeginItsTransactionStoresNothingAndSaysWhy)
+{
+    const QStringList antes = tablas();
+    auto otra = db::Database::open(rt::folders::join(rt::folders::data(), QStringLiteral("TESVA_BDE.MDB")), false, false);
+    otra->beginTrans();
+    const Resultado r = importar(*programa->mdi, Eleccion(fichero(ficheroDeclarante())));
+    otra->rollback();
+    ASSERT_EQ(r.paso, 3) << texto(cajas->texts());
+    EXPECT_EQ(r.final, "La importación no se ha podido completar: no se ha guardado ningún dato del fichero.");
+    EXPECT_TRUE(r.resumen.startsWith("No se pudo actualizar; bloqueado por otro usuario.")) << r.resumen.toStdString();
+    EXPECT_EQ(tablas(), antes);
+    EXPECT_EQ(cajas->count(), 0u) << texto(cajas->texts());
 }

@@ -23,8 +23,10 @@ void copiar(const QString& origen, const QString& destino)
 }
 } // namespace
 
-Programa::Programa()
+Programa::Programa(const QString& datos)
 {
+    if (!datos.isEmpty())
+        rt::folders::setOverride(rt::folders::Kind::Data, datos);
     const QString shipped = QStringLiteral(TESVA_PROGRAM_DIR_PATH);
     m_programa = carpetas.file(QStringLiteral("programa"));
     rt::folders::setOverride(rt::folders::Kind::Program, m_programa);

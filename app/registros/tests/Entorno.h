@@ -29,8 +29,8 @@ protected:
 
 class Programa {
 public:
-    // `instalar` false reuses the folders of a previous run (a restart).
-    Programa();
+    // The data folder is `datos` when given (a small disk, say), else one of the scratch tree.
+    explicit Programa(const QString& datos = {});
     ~Programa();
     // Starts the program (again) over the same folders; false when start-up failed.
     bool iniciar();

@@ -14,6 +14,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
+#include "testing/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,40 @@ TEST_F(Registros, UnaGrabacionQueNoConsigueElBloqueoLoDiceYNoEscribeNada)
     EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERCEPTOR"), "0");
     EXPECT_EQ(consulta("SELECT COUNT(*) FROM PERSONAS WHERE NIF = '12345678Z'"), "0");
 }
+
+// A save whose own transaction the engine undid part-way (a full disk) ends it: the next save
+// runs on the connection as before, in a transaction of its own.
+TEST(Transaccion, UnaTransaccionQueElMotorDeshizoTerminaYLaSiguienteGraba)
+{
+    rt::testing::SmallDisk disco(4 * 1024 * 1024, 4 * 1024 * 1024);
+    const QString ruta = disco.file("t.mdb");
+    db::Database::create(ruta)->execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, V TEXT)");
+    auto base = db::Database::open(ruta, false, false);
+    base->query("PRAGMA cache_size = 10").next();  // a small cache spills part-way
+    const QString fila = "INSERT INTO T (V) VALUES ('" + QString(2000, u'x') + "')";
+    {
+        registros::Transaccion t(base);
+        ASSERT_TRUE(t.booIniciada());
+        disco.leaveFree(256 * 1024);
+        disco.arm();
+        for (int i = 0; i < 1000 && !base->transactionLost(); ++i)
+            rt::ignoreErrors([&] { base->execute(fila); });
+        disco.disarm();
+        ASSERT_TRUE(base->transactionLost());
+        EXPECT_FALSE(t.terminar(false));
+    }
+    EXPECT_FALSE(base->transactionLost());
+    disco.leaveFree(2 * 1024 * 1024);
+    registros::Transaccion otra(base);
+    ASSERT_TRUE(otra.booIniciada());
+    base->execute("INSERT INTO T (V) VALUES ('dos')");
+    EXPECT_TRUE(otra.terminar(true));
+    auto filas = base->query("SELECT V FROM T");
+    ASSERT_TRUE(filas.next());
+    EXPECT_EQ(filas.text(0), "dos");
+    EXPECT_FALSE(filas.next());
+}
+
 TEST_F(Registros, PerceptoresDeUnDeclarante)
 {
     auto d = declarante("B48'00011");  // a quote in the NIF still finds them

@@ -14,12 +14,15 @@
 #include "runtime/Amount.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
+#include "runtime/Text.h"
 
 #include "forms/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,6 +81,28 @@ protected:
             m.booAlta = true;
             m.Datos->add(d, "DECLARANTE");
             m.Datos->add(p, "PERCEPTOR");
+        });
+    }
+    // A declarant stored in the data database, as the list opens its windows on one.
+    rt::CollectionRef declaranteGrabado(const QString& nombre = QStringLiteral("ORBE SA"))
+    {
+        auto d = objeto(ctx(), "DECLARANTE", {{"NIF", QStringLiteral("B48000011")}, {"NOMBRE", nombre}});
+        rt::Collection datos;
+        datos.add(d, "DECLARANTE");
+        EXPECT_TRUE(clsRetenedor(ctx()).booMEM_BAS(datos, true, "C"));
+        return d;
+    }
+    // The summary window on the stored summary of a declarant.
+    std::unique_ptr<Abierta<F_DECLARACION188>> resumenAbierto(const rt::CollectionRef& d, bool alta = false,
+                                                              const QString& idioma = QStringLiteral("C"))
+    {
+        auto resumen = rt::newCollection();
+        EXPECT_TRUE(clsDeclaracion(ctx()).booBAS_MEM(*resumen, *d));
+        return std::make_unique<Abierta<F_DECLARACION188>>(ctx(), [&](F_DECLARACION188& m) {
+            m.strIdioma = idioma;
+            m.booAlta = alta;
+            m.Datos->add(d, "DECLARANTE");
+            m.Datos->add(resumen, "DEC_188");
         });
     }
     Programa programa;
@@ -443,7 +468,7 @@ public:
             lista->show();
             QApplication::processEvents();
             ++veces;
-            titulo = lista->windowTitle().trimmed();
+            titulo = lista->windowTitle();
             ui::FlexGrid* grid = lista->grdLista();
             if (codigo.isEmpty()) {
                 lista->cmd(1)->click();
@@ -614,7 +639,7 @@ TEST_F(Ventanas, LasFilasDeCajasFormanColumnasEnLosDosIdiomas)
         EXPECT_EQ(lugar(2).left(), lugar(0).left()) << idioma;
         EXPECT_EQ(lugar(10).right(), lugar(1).right()) << idioma;
         EXPECT_EQ(lugar(14).right(), lugar(10).right()) << idioma;
-        // The tab order is the boxes' order of the rows.
+        // The tab order goes down the months of each column, then the total.
         std::vector<int> orden;
         QWidget* w = r.caja(0);
         do {
@@ -622,7 +647,7 @@ TEST_F(Ventanas, LasFilasDeCajasFormanColumnasEnLosDosIdiomas)
                 orden.push_back(caja->property("index").toInt());
             w = w->nextInFocusChain();
         } while (w != r.caja(0));
-        EXPECT_EQ(orden, (std::vector<int>{0, 15, 1, 2, 6, 10, 3, 7, 11, 4, 8, 12, 5, 9, 13, 14})) << idioma;
+        EXPECT_EQ(orden, (std::vector<int>{0, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})) << idioma;
 
         auto p = rt::newCollection();
         ASSERT_TRUE(clsPerceptor(ctx()).booBAS_MEM(*p, *d, "", "0", 0));
@@ -633,5 +658,125 @@ TEST_F(Ventanas, LasFilasDeCajasFormanColumnasEnLosDosIdiomas)
             m.Datos->add(p, "PERCEPTOR");
         });
         comprobarColumnas(*q.vista, {{6, 7, 14}, {12, 13, 15}}, idioma);
+    }
+}
+
+namespace {
+// The controls Tab goes through from the window's first focus, in order, until it comes back:
+// each as its name and index ("txt 0", "opt2 1", "cmd 0").
+template <class V> QStringList recorridoDelTabulador(Abierta<V>& w)
+{
+    auto nombre = [](QWidget* f) {
+        while (f && !f->property("index").isValid())
+            f = f->parentWidget();
+        return f ? QStringLiteral("%1 %2").arg(f->objectName()).arg(f->property("index").toInt()) : QStringLiteral("?");
+    };
+    QStringList paradas;
+    const QString primera = nombre(QApplication::focusWidget());
+    for (QString n = primera; paradas.size() < 60;) {
+        EXPECT_TRUE(w.vista->isAncestorOf(QApplication::focusWidget())) << n.toStdString();
+        paradas << n;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        n = nombre(QApplication::focusWidget());
+        if (n == primera)
+            break;
+    }
+    return paradas;
+}
+
+QStringList paradas(const char* nombre, std::initializer_list<int> indices)
+{
+    QStringList p;
+    for (int i : indices)
+        p << QStringLiteral("%1 %2").arg(QLatin1String(nombre)).arg(i);
+    return p;
+}
+} // namespace
+
+// Tab goes through each entry window in the order of its fields: the declarant's NIF, its name,
+// then the kind of declaration; the summary's months in their order, then the total where it
+// takes the focus; the perceptor's and the presenter's fields as their rows go. Boxes that
+// cannot be edited and hidden controls are passed by.
+TEST_F(Ventanas, ElTabuladorSigueElOrdenDeLosCamposDeCadaVentana)
+{
+    const auto d = declaranteGrabado();
+    const QStringList botones = paradas("cmd", {0, 1});
+    const QStringList direccion = paradas("txt", {2}) + paradas("cmdL", {0}) + paradas("txt", {3, 4, 5, 6, 7, 8, 9}) +
+                                  paradas("cmdL", {1}) + paradas("txt", {10, 11});
+    {
+        Abierta<F_RETENEDOR> w(ctx());
+        EXPECT_EQ(recorridoDelTabulador(w), paradas("txt", {0, 1}) + paradas("opt2", {0, 1, 2}) + direccion +
+                                                paradas("opt1", {0, 1, 2}) + paradas("txt", {13, 14}) + botones);
+    }
+    {
+        Abierta<F_RETENEDOR> w(ctx(), [&](F_RETENEDOR& m) { m.Datos->add(d, "DECLARANTE"); });
+        EXPECT_EQ(recorridoDelTabulador(w), paradas("txt", {1}) + paradas("opt2", {0, 1, 2}) + direccion +
+                                                paradas("opt1", {0, 1, 2}) + paradas("txt", {13, 14}) + botones);
+    }
+    for (bool alta : {false, true}) {
+        SCOPED_TRACE(alta ? "a new summary" : "the summary of the list");
+        const auto w = resumenAbierto(d, alta);
+        const QStringList meses = paradas("txt", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+        EXPECT_EQ(recorridoDelTabulador(*w), alta ? meses + paradas("txt", {14}) + botones + paradas("txt", {0, 15, 1})
+                                                 : meses + botones);
+    }
+    {
+        const auto abierta = perceptorNuevo(d);
+        EXPECT_EQ(recorridoDelTabulador(*abierta), paradas("txt", {0}) + paradas("chk", {0}) + paradas("txt", {1, 5, 3}) +
+                                                       paradas("cmdL", {1}) + paradas("txt", {6, 12, 7, 14}) + botones);
+    }
+    {
+        auto p = rt::newCollection();
+        clsPresentador(ctx()).booBAS_MEM(*p);
+        Abierta<F_PRESENTADOR> w(ctx(), [&](F_PRESENTADOR& m) { m.Datos->add(p, "PRESENTADOR"); });
+        EXPECT_EQ(recorridoDelTabulador(w), paradas("txt", {0, 1}) + direccion + paradas("opt", {0, 1}) +
+                                                paradas("txt", {13, 14}) + botones);
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+// The twelve amounts typed in order into the summary, each followed by Enter as a user types
+// them from January on, land each in its month; the total is their sum.
+TEST_F(Ventanas, ResumenLosDoceMesesEscritosConIntroCaenEnSuMes)
+{
+    const auto abierta = resumenAbierto(declaranteGrabado());
+    auto& w = *abierta;
+    ASSERT_TRUE(w.enfocada(2));
+    for (int mes = 1; mes <= 12; ++mes) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(mes * 100));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    auto importe = [&](int caja) { return rt::val(QString(w.texto(caja)).remove(u'.').replace(u',', u'.')); };
+    for (int mes = 1; mes <= 12; ++mes)
+        EXPECT_EQ(importe(mes + 1), mes * 100) << "month " << mes << ": " << w.texto(mes + 1).toStdString();
+    EXPECT_EQ(importe(14), 7800) << w.texto(14).toStdString();
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('\n').toStdString();
+}
+
+// A box that cannot be edited shows its text from the start: the summary's name box with a
+// name longer than it, when the window opens and after a month's amount is typed.
+TEST_F(Ventanas, UnaCajaDeSoloLecturaMuestraElPrincipioDeSuTexto)
+{
+    const QString largo = QStringLiteral("ZUBIZARRETA ETXEBERRIA ARRIZABALAGA MEND");
+    const auto d = declaranteGrabado(largo);
+    for (const char* idioma : {"C", "E"}) {
+        const auto abierta = resumenAbierto(d, false, idioma);
+        auto& w = *abierta;
+        QLineEdit* nombre = w.caja(15)->inner();
+        ASSERT_FALSE(w.caja(15)->isEnabledBox());
+        ASSERT_EQ(nombre->text(), largo);
+        ASSERT_GT(nombre->fontMetrics().horizontalAdvance(largo), nombre->width()) << "the name is wider than its box";
+        for (const char* momento : {"opened", "after a refresh"}) {
+            // The caret stands where the text is shown from: at its start, at the box's left edge.
+            EXPECT_EQ(nombre->cursorPosition(), 0) << idioma << " " << momento;
+            EXPECT_LT(nombre->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
+                      nombre->fontMetrics().averageCharWidth() + 4)
+                << idioma << " " << momento;
+            w.escribir(2, "10");
+        }
+        QDir().mkpath(QStringLiteral("capturas"));
+        w.vista->grab().save(QStringLiteral("capturas/F_DECLARACION188_nombre_largo_%1.png").arg(idioma));
     }
 }

@@ -10,6 +10,7 @@ INSERT INTO PRESENTACION_MENSAJES (CODIGO, DES_CAS, DES_EUS) VALUES
 ('(TODOS)', '(Todos)', '(Guztiak)'),
 ('M_TRANSMISION', 'Preparando la presentación...', 'Aurkezpena prestatzen...'),
 ('M_LISTA_ERRORES', 'Relación de errores', 'Akatsen zerrenda'),
+('M_FICHERO_ERRORES', 'Errores de la presentación', 'Aurkezpenaren akatsak'),
 ('M_ESPERE', 'Espere, por favor...', 'Itxaron, mesedez...'),
 ('M_ACEPTAR', '&Aceptar', '&Onartu'),
 ('M_CARGA_ERRORES', 'Cargando los errores...', 'Akatsak kargatzen...'),

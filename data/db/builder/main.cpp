@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     QString current;
     try {
         auto database = db::Database::create(work);
+        exec(database->handle(), "PRAGMA journal_mode = DELETE");
         for (int i = 2; i < args.size(); ++i) {
             current = args.at(i);
             QFile f(current);
@@ -76,8 +77,6 @@ int main(int argc, char** argv)
             database->execute(withoutComments(QString::fromUtf8(f.readAll())));
         }
         current.clear();
-        // Shipped in the engine's rollback mode (the data layer's first write made it WAL).
-        exec(database->handle(), "PRAGMA journal_mode = DELETE");
         exec(database->handle(), "PRAGMA page_size = 4096");
         exec(database->handle(), "VACUUM");
         database->close();

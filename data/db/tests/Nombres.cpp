@@ -130,7 +130,7 @@ const std::vector<Codigo>& codigos()
 {
     static const std::vector<Codigo> c = [] {
         std::vector<Codigo> v;
-        for (const char* m : {"M_CANCELAR", "M_TRANSMISION", "M_LISTA_ERRORES", "M_SALIR", "M_ORDENAR", "M_SEL_TODAS", "M_LISTA",
+        for (const char* m : {"M_CANCELAR", "M_TRANSMISION", "M_LISTA_ERRORES", "M_FICHERO_ERRORES", "M_SALIR", "M_ORDENAR", "M_SEL_TODAS", "M_LISTA",
                               "M_CARGA_ERRORES", "M_ESPERE", "M_FORMA_PAGO", "M_FORM_ORDEN", "M_FP_SELUNA", "M_GENERANDO_INFORME",
                               "M_IMPRESO_NUMERO", "M_IMPRESO_TITULO", "M_IMPRIMIR", "M_IMPRIMIR_LISTA", "M_INTERNET",
                               "M_KORVENTA_AVISO", "M_KORVENTA_CHECK", "M_KORVENTA_PREGUNTA", "M_LISTA_DISP", "M_LISTA_ORDEN",
@@ -147,7 +147,8 @@ const std::vector<Codigo>& codigos()
                               "M_POSICION_INICIAL", "M_LONGITUD", "M_LONGITUD_MAXIMA", "M_OBLIGATORIO", "M_OPCIONAL",
                               "M_AVISO_LONGITUD", "M_AVISO_POSICION", "M_ERROR_LONGITUD_CERO", "M_ERROR_LONGITUD_MAXIMA",
                               "M_ERROR_POSICION_INICIAL", "M_PASO0_TEXTO", "M_PASO1_TEXTO", "M_IMPORTADOS", "M_NO_IMPORTADOS",
-                              "M_AVISOS_IMPORTACION", "M_CONFIRMAR_SALIR"})
+                              "M_AVISOS_IMPORTACION", "M_CONFIRMAR_SALIR", "M_IMPORTACION_FALLIDA", "M_TEMPORAL_LLENO",
+                              "M_TEMPORAL_LEER", "M_SIN_ESPACIO"})
             v.push_back({kBdl, "IMPORTACION_MENSAJES", "CODIGO", m});
         for (const char* m : {"M_CANCELAR", "M_CONFIGURACION", "M_ERR_TREE", "M_ESPERE", "M_FRM_ARCHIVOS", "M_FRM_DATOF",
                               "M_FRM_DATOF_LBL", "M_LBLBUSCAR", "M_LBLIMPRIMIR", "M_LBLMOSTRAR", "M_LBLSALIR", "M_TIPO_DIS",
@@ -165,6 +166,7 @@ const std::vector<Mensaje>& mensajes()
         {"PAN", 18}, {"PAN", 19}, {"PAN", 22}, {"PAN", 23}, {"PAN", 24}, {"PAN", 25}, {"PAN", 26}, {"PAN", 27},
         {"PAN", 28}, {"PAN", 29}, {"PAN", 30}, {"PAN", 37}, {"PAN", 38}, {"PAN", 39}, {"PAN", 40}, {"PAN", 41},
         {"PAN", 42}, {"PAN", 43}, {"PAN", 64}, {"PAN", 65}, {"CLS", 1}, {"CLS", 2}, {"CLS", 4}, {"CLS", 5}, {"CLS", 7},
+        {"CLS", 70}, {"CLS", 71}, {"CLS", 72}, {"CLS", 73}, {"CLS", 74},
         {"GRP", 1}, {"GRP", 2}, {"GRP", 3}, {"GRP", 4}, {"GRP", 5}, {"GRP", 6}, {"LIS", 1}, {"LIS", 2}, {"LIS", 3},
         {"LIS", 4}, {"LIS", 5}, {"LIS", 6}, {"LIS", 9}, {"LIS", 10}, {"VAL", 1}, {"VAL", 4}, {"VAL", 5}, {"VAL", 7},
         {"VAL", 8}, {"NIF", 1}, {"NIF", 2},

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -17,10 +16,14 @@
 #include <QTreeView>
 #include <QWheelEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(VentanasCopiaQt, SaveWindowProposesTheNameAndEnablesAccept)
@@ -301,4 +304,101 @@ TEST(VentanasCopiaQt, TheRestoresProgressWindowShowsItsStepAndCancels)
     }
     EXPECT_EQ(QDir(s.file("datos")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"TESVA_BDE.mdb"});
+}
+
+// The path of a row of a folder tree, from the names of the rows above it.
+static QString rutaDe(const QModelIndex& p_Indice)
+{
+    QStringList partes;
+    for (QModelIndex i = p_Indice; i.isValid(); i = i.parent())
+        partes.prepend(i.data().toString());
+    return QDir::cleanPath(partes.join(u'/'));
+}
+
+// Folders that appear and vanish on disk while the windows are open (other programs' temporary
+// folders beside the one chosen, the chosen one among them) neither move the trees under the
+// pointer nor change the folder chosen: the top row, the scroll and the chosen folder stay, and
+// a click where the user saw a folder chooses that folder.
+TEST(VentanasCopiaQt, ChangesOnDiskNeverMoveTheTreeNorTheChosenFolder)
+{
+    rt::testing::ScratchFolders s;
+    const QString junto = s.file("trabajo");
+    for (int i = 0; i < 30; ++i)
+        QDir().mkpath(junto + QStringLiteral("/m%1").arg(i, 2, 10, QChar('0')));
+    ArbolesAbiertos a(junto + "/m15");
+    a.esperarALaVista(150);
+    esperar(1500);
+    struct Vista {
+        QTreeView* arbol = nullptr;
+        std::function<QString()> elegida;
+        QString arriba, carpeta, apuntada;
+        int desplazamiento = 0;
+        QPoint puntero;
+    };
+    std::vector<Vista> vistas(2);
+    vistas[0].arbol = a.fg.Carpeta;
+    vistas[0].elegida = [&] { return a.fg.carpetaActual(); };
+    vistas[1].arbol = a.fe.Carpeta;
+    vistas[1].elegida = [&] { return a.fe.carpetaActual(); };
+    for (Vista& v : vistas) {
+        v.arriba = rutaDe(v.arbol->indexAt(QPoint(4, 4)));
+        v.carpeta = v.elegida();
+        v.desplazamiento = v.arbol->verticalScrollBar()->value();
+        // The pointer rests on the name of the folder two rows above the chosen one.
+        const QRect fila = v.arbol->visualRect(v.arbol->currentIndex());
+        v.puntero = QPoint(std::clamp(fila.left() + 30, 2, v.arbol->viewport()->width() - 2),
+                           fila.center().y() - 2 * fila.height());
+        ASSERT_TRUE(v.arbol->viewport()->rect().contains(v.puntero));
+        v.apuntada = rutaDe(v.arbol->indexAt(v.puntero));
+        ASSERT_EQ(v.carpeta, junto + "/m15");
+        ASSERT_EQ(v.apuntada, junto + "/m13");
+        ASSERT_GT(v.desplazamiento, 0) << "the tree scrolled to its folder";
+    }
+    for (int i = 0; i < 12; ++i)
+        QDir().mkpath(junto + QStringLiteral("/a%1").arg(i, 2, 10, QChar('0')));
+    for (int i = 0; i < 8; ++i)
+        QDir(junto + QStringLiteral("/m%1").arg(i, 2, 10, QChar('0'))).removeRecursively();
+    QDir(junto + "/m15").removeRecursively();
+    QDir().mkpath(junto + "/m16b");
+    esperar(2000);
+    for (Vista& v : vistas) {
+        const std::string ventana = v.arbol->window()->objectName().toStdString();
+        EXPECT_EQ(rutaDe(v.arbol->indexAt(QPoint(4, 4))), v.arriba) << ventana;
+        EXPECT_EQ(v.arbol->verticalScrollBar()->value(), v.desplazamiento) << ventana;
+        EXPECT_EQ(v.elegida(), v.carpeta) << ventana;
+        EXPECT_EQ(rutaDe(v.arbol->indexAt(v.puntero)), v.apuntada) << ventana;
+        QTest::mouseClick(v.arbol->viewport(), Qt::LeftButton, {}, v.puntero);
+        EXPECT_EQ(v.elegida(), junto + "/m13") << ventana;
+    }
+}
+
+// Before saving, the save window shows the chosen folder's whole path under the tree, on as many
+// lines as it needs, above the name box and inside the window, and follows the user's choice.
+TEST(VentanasCopiaQt, TheChosenFolderIsShownWholeBeforeSaving)
+{
+    rt::testing::ScratchFolders s;
+    const QString honda = s.file(".local/share/tesva2003/Disquetes/Copias de seguridad del ejercicio 2003/enero");
+    ArbolesAbiertos a(honda);
+    a.esperarALaVista(150);
+    F_GUARDAR& f = a.fg;
+    auto* ruta = f.findChild<QLabel*>("lblCarpeta");
+    ASSERT_TRUE(ruta) << "no label shows the chosen folder";
+    for (const QString& elegida : {honda, QFileInfo(honda).path()}) {
+        SCOPED_TRACE(elegida.toStdString());
+        if (elegida != f.carpetaActual()) {
+            const QModelIndex i = f.Carpeta->currentIndex().parent();
+            QTest::mouseClick(f.Carpeta->viewport(), Qt::LeftButton, {}, f.Carpeta->visualRect(i).topLeft() + QPoint(20, 4));
+        }
+        ASSERT_EQ(f.carpetaActual(), elegida);
+        const QStringList lineas = ruta->text().split(u'\n');
+        EXPECT_EQ(lineas.join(QString()), elegida);
+        for (const QString& l : lineas)
+            EXPECT_LE(ruta->fontMetrics().horizontalAdvance(l), ruta->contentsRect().width()) << l.toStdString();
+        EXPECT_GE(ruta->height(), int(lineas.size()) * ruta->fontMetrics().lineSpacing());
+        EXPECT_GT(ruta->y(), f.Carpeta->geometry().bottom());
+        EXPECT_LT(ruta->geometry().bottom(), f.txtArchivo->y());
+        EXPECT_TRUE(f.rect().contains(f.txtArchivo->geometry()));
+    }
+    QDir().mkpath("shots");
+    f.grab().save("shots/F_GUARDAR_ruta_entera.png");
 }

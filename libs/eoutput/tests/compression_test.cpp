@@ -2,6 +2,7 @@
 #include "Dcl.h"
 #include "TestFiles.h"
 #include "runtime/MessageBox.h"
+#include "testing/SmallDisk.h"
 #include "testing/TestFolders.h"
 
 #include <QDir>
@@ -119,6 +120,18 @@ TEST(Compression, FailuresOfTheFileCalls)
     EXPECT_FALSE(QFileInfo::exists(plainOut));
     EXPECT_FALSE(pk.bPKWExtract(folders.file("missing.bin"), plainOut));
     EXPECT_EQ(boxes->count(), 0u);
+
+    // An expansion that does not fit on its disk, even by its last buffered bytes: false, and an
+    // earlier file of that name stays.
+    const QString packed = folders.file("packed.bin");
+    ASSERT_TRUE(writeFile(packed, dcl::implode(sampleText(900), dcl::Mode::Ascii, 4096)));
+    rt::testing::SmallDisk disk(1024 * 1024, 512 * 1024);
+    ASSERT_TRUE(writeFile(disk.file("back.txt"), "antes"));
+    disk.leaveFree(0);
+    disk.arm();
+    EXPECT_EQ(dcl::files::extractFile(packed, disk.file("back.txt"), -1), dcl::WriteFailed);
+    disk.disarm();
+    EXPECT_EQ(readFile(disk.file("back.txt")), "antes");
 }
 
 TEST(Compression, ExpansionStopsPastItsLimit)

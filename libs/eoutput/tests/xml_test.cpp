@@ -239,8 +239,13 @@ TEST_F(XmlFile, LimitsOnBlocksAndArchiveSize)
     const qint64 size = sized(5000000, code);
     ASSERT_GT(size, 0);
     EXPECT_EQ(sized(std::int32_t(size), code), size);
-    EXPECT_EQ(sized(std::int32_t(size - 1), code), -1);  // too large: deleted
+    // Too large: not written, and the archive of that name stays as it was.
+    const QByteArray earlier = readFile(folders.file("s.zip"));
+    EXPECT_EQ(sized(std::int32_t(size - 1), code), -2);
     EXPECT_EQ(code, "E2");
+    EXPECT_EQ(readFile(folders.file("s.zip")), earlier);
+    QFile::remove(folders.file("s.zip"));
+    EXPECT_EQ(sized(std::int32_t(size - 1), code), -1);
     EXPECT_TRUE(QFileInfo::exists(folders.file("KDVNET.TXT")));  // the copy stays
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "ui/Hourglass.h"
+#include "testing/SmallDisk.h"
 #include "testing/TestFolders.h"
 
 #include <QDir>
@@ -76,15 +77,44 @@ TEST(Zip, PacksExactlyTheQueuedFilesIntoANewArchive)
     run("unzip", {"-t", archive}, &code);
     EXPECT_EQ(code, 0);
 
-    // The queue was used up: a second packing has nothing to pack.
+    // The queue was used up: a second packing has nothing to pack, and writes nothing.
     EXPECT_FALSE(zip.booComprimir(folders.file("again.zip")));
     EXPECT_FALSE(QFileInfo::exists(folders.file("again.zip")));
-    // Even then an archive already at the path is removed: it never outlives a packing.
-    EXPECT_FALSE(zip.booComprimir(archive));
-    EXPECT_FALSE(QFileInfo::exists(archive));
     zip.AddFile(folders.file("missing.txt"));
     EXPECT_FALSE(zip.booComprimir(folders.file("missing.zip")));
     EXPECT_FALSE(QFileInfo::exists(folders.file("missing.zip")));
+}
+
+// A packing that fails (nothing queued, a file gone, a disk that fills while the archive is
+// written) leaves the archive already at the path as it was, and no work file beside it.
+TEST(Zip, AFailedPackingKeepsTheEarlierArchive)
+{
+    rt::testing::ScratchFolders folders;
+    const QString big = folders.file("big.dat");
+    ASSERT_TRUE(writeFile(big, randomBytes(256 * 1024, 3)));  // does not compress
+    rt::testing::SmallDisk disk(1024 * 1024, 512 * 1024);
+    const QString archive = disk.file("SALIDA.188");
+    const QByteArray earlier = "the earlier archive";
+    const struct {
+        const char* caso;
+        QStringList files;
+        qint64 room;
+    } casos[] = {{"nothing queued", {}, 512 * 1024},
+                 {"a file gone", {big, folders.file("gone.txt")}, 512 * 1024},
+                 {"a full disk", {big}, 64 * 1024}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(writeFile(archive, earlier));
+        clsCompresorZip zip;
+        for (const QString& f : c.files)
+            zip.AddFile(f);
+        disk.leaveFree(c.room);
+        disk.arm();
+        EXPECT_FALSE(zip.booComprimir(archive));
+        disk.disarm();
+        EXPECT_EQ(readFile(archive), earlier);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"SALIDA.188"});
+    }
 }
 
 TEST(Zip, UnpacksIntoTheFolderAndNamesTheEntries)

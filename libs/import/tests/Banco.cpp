@@ -89,6 +89,7 @@ static QString campo(rt::Collection& datos, const QString& entidad, int contador
 
 void ImportadorPrueba::AntesDeImportar() { llamadas.push_back(Llamada(QStringLiteral("AntesDeImportar"))); }
 void ImportadorPrueba::DespuesDeImportar() { llamadas.push_back(Llamada(QStringLiteral("DespuesDeImportar"))); }
+void ImportadorPrueba::AnularImportacion() { llamadas.push_back(Llamada(QStringLiteral("AnularImportacion"))); }
 
 void ImportadorPrueba::AgregarNoImportable(const QString& t, const QString& e, const QString& c, const QString& p,
                                            clsGesImportacion&)
@@ -143,6 +144,8 @@ bool ImportadorPrueba::booImportar(rt::Collection& datos, const QString& objeto,
         errores.add(QStringLiteral("texto %1.%2").arg(n).arg(i + 1));
     if (n == fallarEnGrupo)
         rt::throwError(5, QStringLiteral("fallo del anfitrión"));
+    if (n == almacenPerdidoEnGrupo)
+        falloAlmacen = motivoAlmacenPerdido;
     if (siguienteTratadoEn)
         siguienteTratado = true;
     if (!importable)

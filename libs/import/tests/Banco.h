@@ -46,6 +46,7 @@ public:
     bool identificarTodo = false;  // booIdentificarRegistrosEspeciales answers True
     bool siguienteTratadoEn = false;
     int fallarEnGrupo = 0;          // booImportar raises at that call (1-based)
+    int almacenPerdidoEnGrupo = 0;  // from that call on (1-based), the host's stores came to nothing
     int textosPorGrupo = 0;
     QSet<QString> existentes;       // NIFs of declarants held
     QSet<QString> perceptoresTenidos;  // NIFs of perceptors held: their store is refused
@@ -57,6 +58,10 @@ public:
 
     void AntesDeImportar() override;
     void DespuesDeImportar() override;
+    void AnularImportacion() override;
+    QString strFalloImportacion() const override { return falloAlmacen; }
+    QString falloAlmacen;
+    QString motivoAlmacenPerdido = QStringLiteral("El disco está lleno.");
     void AgregarNoImportable(const QString& t, const QString& e, const QString& c, const QString& p,
                              clsGesImportacion&) override;
     bool booIdentificarRegistrosEspeciales(const QString&, QString&, bool, const QString&) override

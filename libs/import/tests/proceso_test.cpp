@@ -4,12 +4,16 @@
 #include "LecturaDatos.h"
 
 #include "ModeloAvance.h"
+#include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using banco::declarante;
 using banco::lineas;
@@ -420,6 +424,69 @@ TEST(Proceso, EveryRecordNotStoredIsNamed)
                              "          * Ya existe un perceptor con estos datos.\r\n \r\n"))
         << log.toStdString();
     EXPECT_TRUE(log.contains("      4  BASURA\r\n \r\n")) << log.toStdString();
+}
+
+// The import stops at the first group after which the host's stores came to nothing, or at a
+// group that cannot be read back from the temporary folder: no later group is handed over, the
+// host is told to undo its stores instead of committing them, nothing counts as imported, and
+// only the records the reading rejected stay named, in the log too.
+TEST(Proceso, AnImportWhoseStoresFailStopsThereAndCountsNothing)
+{
+    const QString tenido = perceptor("A1234567B", "87654321X", "PERCEPTOR DOS");
+    const struct {
+        const char* nombre;
+        int perdidoEn;     // the host's stores come to nothing after that group
+        bool ilegible;     // the records kept in the temporary folder cannot be read back
+        QStringList miembros;
+        const char* motivo;
+    } casos[] = {
+        {"host", 3, false,
+         {"AntesDeImportar ", "booImportar DECLARANTE", "booImportar PERCEPTOR", "booImportar PERCEPTOR",
+          "AnularImportacion "},
+         "El disco está lleno."},
+        {"temporary folder", 0, true, {"AntesDeImportar ", "AnularImportacion "},
+         "No se han podido leer de la carpeta temporal (%1) los registros que se guardaron en ella al leer el fichero."},
+    };
+    for (const auto& c : casos) {
+        banco::Entorno e;
+        e.importador->identificarTodo = true;
+        e.importador->perceptoresTenidos << "87654321X";  // refused before the stores fail
+        e.importador->almacenPerdidoEnGrupo = c.perdidoEn;
+        // More groups than the few the kept records hold built in memory.
+        QStringList l{declarante("A1234567B"), tenido, perceptor("A1234567B", "12345678Z"), "BASURA"};
+        for (int i = 1; i <= 8; ++i)
+            l << perceptor("A1234567B", QStringLiteral("1000000%1").arg(i));
+        e.procesar(lineas(l));
+        ASSERT_EQ(e.proceso->colDatos.count(), 11) << c.nombre;
+        const QByteArray log = e.log();
+        // The spools have no name in the folder: they are cut through the descriptors the
+        // process holds on them.
+        int cortados = 0;
+        if (c.ilegible)
+            for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+                if (fd.symLinkTarget().startsWith(rt::folders::temp()))
+                    cortados += ::ftruncate(fd.fileName().toInt(), 0) == 0 ? 1 : 0;
+        ASSERT_EQ(cortados > 0, c.ilegible) << c.nombre;
+        e.importador->llamadas.clear();
+        QStringList textos;
+        rt::ScopedRecordingBoxes cajas;
+        e.proceso->RealizarImportacion(false, textos);
+        EXPECT_EQ(e.importador->miembros(), c.miembros) << c.nombre;
+        EXPECT_TRUE(e.proceso->booImportacionFallida) << c.nombre;
+        QString carpeta = rt::folders::temp();
+        carpeta.chop(carpeta.endsWith('/') ? 1 : 0);
+        EXPECT_EQ(e.proceso->strFalloImportacion, QString::fromUtf8(c.motivo).replace("%1", carpeta)) << c.nombre;
+        for (const char* entidad : {"DECLARANTE", "PERCEPTOR"})
+            EXPECT_EQ(e.proceso->lngImportados(entidad), 0) << c.nombre << entidad;
+        EXPECT_TRUE(textos.isEmpty()) << c.nombre;
+        ASSERT_EQ(e.proceso->noImportados.size(), 1u) << c.nombre;
+        EXPECT_EQ(e.proceso->noImportados[0].linea, 4) << c.nombre;
+        EXPECT_EQ(e.proceso->lngRegistrosNoImportados, 1) << c.nombre;
+        EXPECT_EQ(e.proceso->lngNoImportadosDe("PERCEPTOR"), 0) << c.nombre;
+        EXPECT_EQ(e.proceso->lngNoImportadosDe(""), 1) << c.nombre;
+        EXPECT_EQ(e.log(), log) << c.nombre;
+        EXPECT_EQ(cajas->count(), 0u) << c.nombre << cajas->texts().join('|').toStdString();
+    }
 }
 
 // The reasons of the wizard in the manager's language, a field named as the layout grid names

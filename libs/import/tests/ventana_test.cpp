@@ -490,6 +490,52 @@ TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
     QLocale::setDefault(antes);
 }
 
+// An import whose stores came to nothing: the last page says so in the user's language with
+// the program's reason under it, whole however long the folder it names, and counts nothing as
+// imported; the lines rejected on reading stay named and counted; the window closes at once.
+TEST(VentanaImportar, TheLastPageOfAnImportThatStoredNothing)
+{
+    const QString motivo = QStringLiteral("No queda espacio en el disco de la carpeta de los datos "
+                                          "(/home/asesoria/Documentos/Clientes/Ejercicio 2003/tesva2003-datos).");
+    for (const char* idioma : {"C", "E"}) {
+        Asistente a(QString::fromLatin1(idioma));
+        a.importador->almacenPerdidoEnGrupo = 2;
+        a.importador->motivoAlmacenPerdido = motivo;
+        a.abrirConDeclarantesYPerceptores(lineas({declarante("A1234567B"), perceptor("A1234567B", "12345678Z"),
+                                                  "BASURA", perceptor("A1234567B", "87654321X")}));
+        auto& v = *a.ventana;
+        v.Pulsar(1);
+        v.Pulsar(1);
+        ASSERT_EQ(v.lngPaso(), 2) << idioma;
+        {
+            rt::ScopedRecordingBoxes cajas;
+            v.Pulsar(1);
+            EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join('|').toStdString();
+        }
+        ASSERT_EQ(v.lngPaso(), 3) << idioma;
+        auto* cabecera = v.findChild<QLabel*>(QStringLiteral("lbl_9"));
+        ASSERT_TRUE(cabecera);
+        EXPECT_EQ(cabecera->text(), a.msg("M_IMPORTACION_FALLIDA")) << idioma;
+        EXPECT_FALSE(a.msg("M_IMPORTACION_FALLIDA").isEmpty()) << idioma;
+        EXPECT_EQ(v.lblResumen()->text().split(u'\n'),
+                  (QStringList{motivo, a.msg("M_NO_IMPORTADOS"), QStringLiteral("    %1: 1").arg(a.msg("M_OTROS"))}))
+            << idioma << v.lblResumen()->text().toStdString();
+        QCoreApplication::sendPostedEvents();
+        for (QLabel* l : {cabecera, v.lblResumen()})
+            EXPECT_TRUE(l->wordWrap() && l->height() >= l->heightForWidth(l->width()) && l->width() <= v.width())
+                << idioma << " " << l->objectName().toStdString() << " is cut";
+        ASSERT_EQ(v.lstNoImportados()->count(), 1) << idioma;
+        EXPECT_TRUE(v.lstNoImportados()->item(0)->text().startsWith(a.msg("M_LINEA") + " 3: ")) << idioma;
+        EXPECT_FALSE(v.cmd(0)->isEnabled());
+        EXPECT_FALSE(v.cmd(1)->isEnabled());
+        EXPECT_TRUE(v.cmd(2)->isEnabled());
+        a.foto(QStringLiteral("asistente_fallida_") + idioma);
+        rt::ScopedRecordingBoxes cajas;
+        EXPECT_TRUE(v.close()) << idioma;
+        EXPECT_EQ(cajas->count(), 0u) << idioma;
+    }
+}
+
 // Byte counts group their thousands in both languages, four digits too, whatever the locale
 // the program was started under.
 TEST(VentanaImportar, ThousandsGroupedInBothLanguages)

@@ -33,6 +33,7 @@ struct BasesPresentacion {
                                   {"M_IMPRIMIR", "Impresos", "Inprimakiak"},
                                   {"M_INTERNET", "Internet", "Internet"},
                                   {"M_SALIR", "&Salir", "&Irten"},
+                                  {"M_FICHERO_ERRORES", "Errores de la presentación", "Aurkezpenaren akatsak"},
                                   {"M_FORMA_PAGO", "Forma de pago", "Ordainketa"},
                                   {"M_IMPRIMIR_LISTA", "Imprimir la lista", "Zerrenda inprimatu"},
                                   {"M_SELECCIONAR_TODAS", "Seleccionar todas", "Denak hautatu"},

@@ -2,12 +2,22 @@
 
 #include "B_Utilidades_Comun.h"
 #include "runtime/MessageBox.h"
+#include "ui/WindowOwner.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QSpontaneKeyEvent>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +95,106 @@ TEST(LanzarProceso, FailsWhenTheProgramIsMissingOrTheWaitCannotBeMade)
     utilidades_comun::setEsperaProceso(nullptr);
     ASSERT_EQ(boxes->count(), 1u);
     EXPECT_EQ(boxes->last().title, "booLanzarProceso");
+}
+
+// While the program waits, its windows repaint and the user's clicks, keys and the window
+// manager's close go nowhere: not to the window meanwhile, nor to it once the wait is over.
+TEST(LanzarProceso, WhileItWaitsTheWindowsRepaintAndTakeNoInput)
+{
+    QWidget ventana;
+    auto* boton = new QPushButton(QStringLiteral("Salir"), &ventana);
+    int pulsado = 0;
+    QObject::connect(boton, &QPushButton::clicked, [&] { ++pulsado; });
+    int pintadas = 0;
+    struct Contador : QObject {
+        int& n;
+        explicit Contador(int& c) : n(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } contador(pintadas);
+    boton->installEventFilter(&contador);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    // A child that ends once the file `fin` is there (or after 10 s).
+    QTemporaryDir dir;
+    const QString hijo = dir.path() + "/espera.sh", fin = dir.path() + "/fin";
+    {
+        QFile f(hijo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The user's input during the wait, then a repaint asked for; once the button has painted
+    // again, the child is let go.
+    int antes = 0;
+    bool repintada = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (pintadas == antes)
+            return;
+        repintada = true;
+        vigia.stop();
+        QFile(fin).open(QIODevice::WriteOnly);
+    });
+    QTimer::singleShot(50, &ventana, [&] {
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QTest::keyClick(boton, Qt::Key_Space);
+        // The window manager's close, as the window system delivers it.
+        QCloseEvent cerrar;
+        QSpontaneKeyEvent::setSpontaneous(&cerrar);
+        QApplication::instance()->notify(ventana.windowHandle(), &cerrar);
+        antes = pintadas;
+        boton->update();
+        vigia.start(20);
+    });
+    rt::ScopedRecordingBoxes boxes;
+    ASSERT_TRUE(booLanzarProceso(hijo + " " + fin, true));
+    EXPECT_TRUE(repintada);
+    QApplication::processEvents();
+    EXPECT_EQ(pulsado, 0);
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_EQ(boxes->count(), 0u);
+    // Once the wait is over the window takes input again.
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_EQ(pulsado, 1);
+}
+
+// The module is told the window the user works in, the window shown over the main window when
+// there is one; with no window shown it is told none.
+TEST(LanzarProceso, TheModuleIsHandedTheWindowInFront)
+{
+    QTemporaryDir dir;
+    const QString hijo = dir.path() + "/hijo.sh";
+    {
+        QFile f(hijo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s' \"$TESVA_VENTANA_DUENA\" > \"$(dirname \"$0\")/duena.txt\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    clsGesPresentacion g;
+    rt::ScopedRecordingBoxes boxes;
+    const QString plataforma = QGuiApplication::platformName() + u':';
+    ASSERT_EQ(g.booLlamarModuloImpresion(hijo), rt::Variant(true));
+    EXPECT_EQ(leer(dir.path() + "/duena.txt"), QByteArray());
+
+    QMainWindow principal;
+    principal.show();
+    principal.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(g.booLlamarModuloImpresion(hijo), rt::Variant(true));
+    EXPECT_EQ(leer(dir.path() + "/duena.txt"), (plataforma + QString::number(principal.winId())).toUtf8());
+    principal.setEnabled(false);
+    QWidget seleccion;
+    seleccion.show();
+    QApplication::processEvents();
+    ASSERT_EQ(g.booLlamarModuloImpresion(hijo), rt::Variant(true));
+    EXPECT_EQ(leer(dir.path() + "/duena.txt"), (plataforma + QString::number(seleccion.winId())).toUtf8());
+    EXPECT_EQ(boxes->count(), 0u);
 }
 
 TEST(NombreFicheroInternet, BuildsEveryNameAndBoxesEveryWrongInput)

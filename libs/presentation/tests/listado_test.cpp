@@ -1,9 +1,12 @@
 #include "ListadoErrores.h"
 #include "Ventana.h"
 
+#include "PdfTexto.h"
+#include "printer/Job.h"
 #include "runtime/MessageBox.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -63,13 +66,68 @@ TEST(ListadoErrores, EntryTexts)
     EXPECT_EQ(TextoEntrada("", "", ""), "");
 }
 
-TEST(ListadoErrores, DeepNodesKeepAContinuationWidthOfTen)
+// No line of the listing is longer than 110 characters: a ":" late in the line (its
+// continuation indent up to 104 leaves pieces of 6), and a node deeper than the width allows
+// (indented 104 at most, its first line cut hard rather than at its indent's last blank).
+TEST(ListadoErrores, NoLineIsLongerThan110)
 {
-    const QString texto = rep('x', 25);
-    const QStringList l = Lineas({{60, texto}});
-    // 120 blanks of indent: cut at the blank at 110, then pieces of 10 after the 120 blanks.
-    EXPECT_EQ(l, QStringList({blancos(110), blancos(120), blancos(120) + rep('x', 10), blancos(120) + rep('x', 10),
-                              blancos(120) + rep('x', 5)}));
+    const struct Caso {
+        int nivel;
+        QString texto;
+        QStringList lineas;
+    } casos[] = {
+        // ":" at column 100: continuations indented 101, in pieces of 9.
+        {0, rep('A', 99) + ": " + rep('B', 8) + " " + rep('C', 12),
+         {rep('A', 99) + ": " + rep('B', 8) + " ", blancos(101) + rep('C', 9), blancos(101) + rep('C', 3)}},
+        // ":" at column 103: indented 104, pieces of 6.
+        {0, rep('A', 102) + ": " + rep('B', 14),
+         {rep('A', 102) + ": ", blancos(104) + rep('B', 6), blancos(104) + rep('B', 6), blancos(104) + rep('B', 2)}},
+        // ":" at column 106: past 104, the level's indent.
+        {1, rep('A', 103) + ": " + rep('B', 12), {"  " + rep('A', 103) + ": ", "  " + rep('B', 12)}},
+        {60, rep('x', 25), {blancos(104) + rep('x', 6), blancos(104) + rep('x', 6), blancos(104) + rep('x', 6),
+                            blancos(104) + rep('x', 6), blancos(104) + rep('x', 1)}},
+    };
+    for (const Caso& c : casos) {
+        const QStringList l = Lineas({{c.nivel, c.texto}});
+        EXPECT_EQ(l, c.lineas) << c.texto.toStdString();
+        for (const QString& linea : l)
+            EXPECT_LE(linea.size(), kAnchoLinea) << linea.toStdString();
+    }
+}
+
+// The list printed into a PDF file through the window's PDF entry, read back: an entry whose ":"
+// comes late keeps within the 110 columns of the listing (the header's rules are 125, its other
+// lines end before 110 too).
+TEST(ListadoErrores, ThePrintedListKeepsWithin110Columns)
+{
+    rt::ScopedRecordingBoxes boxes;
+    prn::setInstalledPrinterNames(QStringList{});
+    prn::ScopedDialogs dialogos;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("errores.pdf");
+    dialogos->answers = {pdf};
+    VentanaArbol v;
+    v.arbol.AgregarGrupo("Declarante 12345678Z", "D1", "", true, "GRUPO");
+    v.arbol.booAgregarError("D1", rep('A', 97) + ": " + rep('B', 8) + " " + rep('C', 12), "", "");
+    v.abrir();
+    ASSERT_EQ(v.ventana->cboImpresoras()->currentText(), "PDF (archivo)");
+    v.ventana->cmdImprimir_Click();
+    const auto paginas = cupstest::leerPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1u);
+    const auto& palabras = paginas[0].palabras;
+    const auto regla = std::find_if(palabras.begin(), palabras.end(), [](const auto& p) { return p.texto == rep('_', 125); });
+    ASSERT_NE(regla, palabras.end()) << paginas[0].textos().join(" ").toStdString();
+    const double columna = regla->caja.width() / 125, izquierda = regla->caja.left();
+    QStringList continuacion;
+    for (const auto& p : palabras) {
+        if (p.texto.startsWith(u'C'))
+            continuacion << p.texto;
+        if (p.texto != rep('_', 125)) {
+            EXPECT_LE(p.caja.right(), izquierda + 110 * columna + 0.5) << p.texto.toStdString();
+        }
+    }
+    EXPECT_EQ(continuacion, (QStringList{rep('C', 9), rep('C', 3)}));
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
 }
 
 TEST(ListadoErrores, TheListingOfATreeIsPrintedByteForByte)

@@ -10,6 +10,7 @@
 
 #include "forms/QtForm.h"
 #include "forms/Twips.h"
+#include "printer/Job.h"
 #include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
@@ -201,13 +202,14 @@ TEST(VentanaSeleccion, PrintsTheWholeListAndKeepsColumnWidths)
         QStringList lineas;
         for (const auto& r : impresora->lines())
             lineas << r.text;
-        const QString raya(5 + 10 + 21 + 5 + 13 + 5, u'-');
+        // The year's column (4 long) as wide as its title "Ejer.": titles print whole.
+        const QString raya(5 + 10 + 21 + 6 + 13 + 5, u'-');
         EXPECT_EQ(lineas, QStringList({raya, "     Declaraciones", raya,
-                                       "      NIF       Nombre               Ejer        Total     ", raya, "",
-                                       "      A01000002 ARANA                2002             ",
-                                       "      X0000001T BERRIO               2003             ",
-                                       "      B48000001 O'BRIEN              2003        -0,50",
-                                       "      12345678Z ZUBIRI               2003     1.234,50", "", raya,
+                                       "      NIF       Nombre               Ejer.        Total     ", raya, "",
+                                       "      A01000002 ARANA                2002              ",
+                                       "      X0000001T BERRIO               2003              ",
+                                       "      B48000001 O'BRIEN              2003         -0,50",
+                                       "      12345678Z ZUBIRI               2003      1.234,50", "", raya,
                                        "     Número de declaraciones: 4", raya}));
         EXPECT_EQ(impresora->documents(), 1);
         EXPECT_EQ(impresora->orientation(), prn::Orientation::Landscape);
@@ -226,8 +228,8 @@ TEST(VentanaSeleccion, PrintsTheWholeListAndKeepsColumnWidths)
     EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
 }
 
-// The list on a printer whose queue refuses it: one box naming the printer; the job carries the
-// list's title.
+// The list on a printer whose queue refuses it: one box naming the printer and offering the PDF
+// file (there is no other printer); the job carries the list's title.
 TEST(VentanaSeleccion, AListThePrinterRefusesGivesOneBox)
 {
     rt::ScopedRecordingBoxes boxes;
@@ -241,7 +243,8 @@ TEST(VentanaSeleccion, AListThePrinterRefusesGivesOneBox)
     EXPECT_EQ(sistema->jobs[0].name, "Declaraciones");
     sistema->refusing["OFICINA"] = prn::reason::notAccepting();
     s.v->ImprimirLista();
-    EXPECT_EQ(boxes->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos."});
+    EXPECT_EQ(boxes->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite "
+                                          "trabajos. ¿Desea guardar el listado en un fichero PDF?"});
     EXPECT_EQ(boxes->titles(), QStringList{"Imprimir Lista"});
     prn::installPrinter(anterior);
 }
@@ -413,6 +416,7 @@ TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
 {
     rt::testing::ScratchFolders carpetas;
     rt::ScopedRecordingBoxes boxes;
+    prn::rememberPdfFile({});
     const QString kdv = rt::folders::windows() + "/KDV.INI";
     const QString pdf = carpetas.file("impresos/modelo");
     QStringList propuestas;
@@ -441,7 +445,8 @@ TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
         EXPECT_TRUE(f.booAceptarPulsado);
         EXPECT_EQ(propuestas, QStringList({QDir::homePath() + "/Modelo188.pdf", QDir::homePath() + "/Modelo188.pdf"}));
         EXPECT_EQ(f.strValorParametro("IMP"), pdf + ".pdf");
-        EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF (archivo): modelo.pdf");
+        EXPECT_EQ(f.cboImpresoras()->currentText(), "PDF (archivo)");
+        EXPECT_EQ(f.lblFicheroPdf()->toolTip(), pdf + ".pdf");
         EXPECT_EQ(rt::ini::readString(kdv, "OPCIONES IMPRESION", "Impresora", ""), pdf + ".pdf");
     }
     {
@@ -451,7 +456,9 @@ TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
         preparar(g, {"Oficina.pdf", "Local"}, "Local");
         ASSERT_EQ(g.cboImpresoras()->count(), 3);
         EXPECT_EQ(g.cboImpresoras()->currentIndex(), 2);
-        EXPECT_EQ(g.cboImpresoras()->currentText(), "PDF (archivo): modelo.pdf");
+        EXPECT_EQ(g.cboImpresoras()->currentText(), "PDF (archivo)");
+        EXPECT_TRUE(g.lblFicheroPdf()->isVisible());
+        EXPECT_EQ(g.lblFicheroPdf()->text(), pdf + ".pdf");
         const QString otro = carpetas.file("impresos/otro.pdf");
         respuesta = otro;
         g.Aceptar();
@@ -465,6 +472,7 @@ TEST(VentanaImpresora, ThePdfEntryPrintsToTheFileChosenAndIsRemembered)
         EXPECT_EQ(propuestas.size(), 1);
         EXPECT_EQ(g.strValorParametro("IMP"), "Oficina.pdf");
         EXPECT_EQ(rt::ini::readString(kdv, "OPCIONES IMPRESION", "Impresora", ""), "Oficina.pdf");
+        EXPECT_FALSE(g.lblFicheroPdf()->isVisible());
     }
     {
         F_IMPRESORA h;
@@ -729,7 +737,8 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
             f.impresoras = [] { return QStringList(); };
             f.strIdioma = idioma;
             f.show();
-            EXPECT_EQ(f.cboImpresoras()->currentText(), f.textoPdf() + ": Modelo188.pdf");
+            EXPECT_EQ(f.cboImpresoras()->currentText(), f.textoPdf());
+            EXPECT_EQ(f.lblFicheroPdf()->text(), "/home/usuario/Impresos/Modelo188.pdf");
             EXPECT_TRUE(f.grab().save("capturas/F_IMPRESORA_pdf" + sufijo + ".png"));
         }
         F_KORVENTA k;

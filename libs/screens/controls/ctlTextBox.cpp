@@ -242,7 +242,14 @@ int ctlTextBox::lngCodigo() const
 }
 
 QString ctlTextBox::Text() const { return rt::trim(m_txt->text()); }
-void ctlTextBox::setText(const QString& text) { m_txt->setText(rt::trim(text)); }
+void ctlTextBox::setText(const QString& text)
+{
+    m_txt->setText(rt::trim(text));
+    // A box that is not being typed in shows its text from the start (a long name in a box
+    // that cannot be edited shows its beginning, not its end).
+    if (!m_txt->hasFocus())
+        m_txt->setCursorPosition(0);
+}
 QString ctlTextBox::strToolTipText() const { return m_txt->toolTip(); }
 void ctlTextBox::setStrToolTipText(const QString& tip) { m_txt->setToolTip(tip); }
 

@@ -251,14 +251,14 @@ TEST(ControladorGrid, ListingLinesAreFixedPitch)
         QString s;
         for (const QString& t : textos)
             s += " " + t.leftJustified(12, ' ', true);
-        return s + " " + ultima.rightJustified(12);
+        return s + " " + ultima.rightJustified(13);
     };
     QStringList cabecera, primera;
     for (int i = 1; i <= 9; ++i) {
         cabecera << QString("Columna %1").arg(i);
         primera << QString("F1C%1").arg(i);
     }
-    const QString guiones(140, '-');
+    const QString guiones(141, '-');
     const auto lineas = impresora->lines();
     QStringList textos;
     QList<bool> negrita;
@@ -269,11 +269,12 @@ TEST(ControladorGrid, ListingLinesAreFixedPitch)
     ASSERT_EQ(textos.size(), 16);
     EXPECT_EQ(textos[0], guiones);
     EXPECT_EQ(textos[1], "");
-    EXPECT_EQ(textos[2], QString(61, ' ') + "LISTADO DE PRUEBA" + QString(62, ' '));
+    EXPECT_EQ(textos[2], QString(62, ' ') + "LISTADO DE PRUEBA" + QString(62, ' '));
     EXPECT_EQ(textos[3], "");
-    EXPECT_EQ(textos[4], QString(66, ' ') + "SEGUNDO" + QString(67, ' '));
+    EXPECT_EQ(textos[4], QString(67, ' ') + "SEGUNDO" + QString(67, ' '));
     EXPECT_EQ(textos[5], "");
-    EXPECT_EQ(textos[6], "     " + celdas(cabecera, "Importe tota"));
+    // The amount's column as wide as its title: titles print whole.
+    EXPECT_EQ(textos[6], "     " + celdas(cabecera, "Importe total"));
     EXPECT_EQ(textos[7], guiones);
     EXPECT_EQ(textos[8], "");
     EXPECT_EQ(textos[9], "   1." + celdas(primera, "1.234,50"));
@@ -283,7 +284,7 @@ TEST(ControladorGrid, ListingLinesAreFixedPitch)
     EXPECT_EQ(textos[14], "     " + celdas(QStringList(9, QString()), "1.244,50"));  // only the amount column is totalled
     EXPECT_EQ(textos[15], guiones);
     for (int i : {6, 9, 10, 11, 14})
-        EXPECT_EQ(textos[i].size(), 135) << i;
+        EXPECT_EQ(textos[i].size(), 136) << i;
     EXPECT_EQ(negrita, (QList<bool>{true, true, true, true, true, true, true, true, true, false, false, false, true, true,
                                     true, true}));
     EXPECT_EQ(lineas[0].font.name, "Courier new");
@@ -306,7 +307,7 @@ TEST(ControladorGrid, ListingWithoutRowsAndWithoutAPrinter)
     for (const auto& l : impresora->lines())
         textos << l.text;
     ASSERT_EQ(textos.size(), 5);
-    EXPECT_EQ(textos[0].size(), 140);
+    EXPECT_EQ(textos[0].size(), 142);
     EXPECT_EQ(textos[1], "");
     EXPECT_TRUE(textos[2].startsWith("      Zutabea 1"));
     EXPECT_EQ(textos[3], textos[0]);

@@ -206,7 +206,7 @@ TEST(Ventanas, PickListAcceptsSortsAndCancels)
 
     // Accept without touching: the first row, in the collection's order.
     alMostrarse([](F_LISTA& w) {
-        EXPECT_EQ(w.windowTitle(), " Orbeldia");
+        EXPECT_EQ(w.windowTitle(), "Orbeldia");
         EXPECT_EQ(w.cmd(0)->text(), "&Aceptar");
         EXPECT_EQ(w.opt(1)->text(), "Ordenar por descripción");
         EXPECT_EQ(w.grdLista()->rows(), 4);

@@ -8,6 +8,7 @@
 #include "testing/FileModes.h"
 #include "testing/TestFolders.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <deque>
+#include <memory>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -87,26 +90,76 @@ protected:
 };
 } // namespace
 
+// One prompt per volume, in the user's language, naming the drive.
 TEST(FicherosSalida, SplitsIntoDisketteVolumes)
+{
+    for (const auto& [idioma, aviso] : {std::pair{"C", "Inserte un disco en la unidad A:"}, std::pair{"E", "Sartu disko bat A: unitatean"}}) {
+        SCOPED_TRACE(idioma);
+        Fixture fx;
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Ok, rt::BoxAnswer::Ok});
+        clsFicherosSalida s;
+        const QString file = fx.filing(6000);
+        fx.prepare(s, file);
+        s.strIdioma = QString::fromLatin1(idioma);
+        std::int16_t discos = 0;
+        ASSERT_TRUE(s.booMostrar(discos, "a"));
+        EXPECT_EQ(discos, 2);
+        EXPECT_TRUE(s.BooAceptar);
+        EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.001"), 5600);
+        EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.002"), 400);
+        EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
+        EXPECT_EQ(boxes->texts(), QStringList(2, QString::fromUtf8(aviso)));
+        EXPECT_EQ(boxes->last().title, QString::fromUtf8("Atención..."));
+        EXPECT_EQ(fx.progreso.curProgreso(), rt::Amount::fromInt(100));
+        EXPECT_FALSE(QFileInfo::exists(file));  // the filing file is consumed
+    }
+}
+
+// Put at the end: the volumes wait beside the drive's earlier set, which stays whole until they
+// are put in its place; dropped (or left when the object ends) they go, and the earlier set stays.
+TEST(FicherosSalida, VolumesPutAtTheEndWaitBesideTheEarlierSet)
 {
     Fixture fx;
     rt::ScopedRecordingBoxes boxes;
-    boxes->script({rt::BoxAnswer::Ok, rt::BoxAnswer::Ok});
-    clsFicherosSalida s;
-    const QString file = fx.filing(6000);
-    fx.prepare(s, file);
-    std::int16_t discos = 0;
-    ASSERT_TRUE(s.booMostrar(discos, "a"));
-    EXPECT_EQ(discos, 2);
-    EXPECT_TRUE(s.BooAceptar);
-    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.001"), 5600);
-    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.002"), 400);
-    EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
-    EXPECT_EQ(boxes->count(), 2u);  // one prompt per volume
-    EXPECT_EQ(boxes->last().text, "Inserte un disco en la unidad A:");
-    EXPECT_EQ(boxes->last().title, QString::fromUtf8("Atención..."));
-    EXPECT_EQ(fx.progreso.curProgreso(), rt::Amount::fromInt(100));
-    EXPECT_FALSE(QFileInfo::exists(file));  // the filing file is consumed
+    auto carpeta = [&] {
+        QMap<QString, int> m;
+        for (const QString& n : QDir(fx.drive()).entryList(QDir::Files | QDir::Hidden))
+            m[n] = Fixture::lines(fx.drive() + u'/' + n);
+        return m;
+    };
+    const QMap<QString, int> anterior{{"SE2003", 7}};
+    for (const char* fin : {"put", "dropped", "left"}) {
+        SCOPED_TRACE(fin);
+        QFile::remove(fx.drive() + "/SE2003.001");
+        QFile::remove(fx.drive() + "/SE2003.002");
+        QFile f(fx.drive() + "/SE2003");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 0; i < 7; ++i)
+            f.write(QByteArray(250, 'a') + "\r\n");
+        f.close();
+        auto s = std::make_unique<clsFicherosSalida>();
+        fx.prepare(*s, fx.filing(6000));
+        s->booPonerAlFinal = true;
+        std::int16_t discos = 0;
+        ASSERT_TRUE(s->booMostrar(discos, fx.drive()));
+        EXPECT_EQ(discos, 2);
+        QMap<QString, int> esperando = carpeta();
+        EXPECT_EQ(esperando.take("SE2003"), 7);
+        EXPECT_EQ(esperando.size(), 2);  // the two volumes' work files
+        for (auto it = esperando.cbegin(); it != esperando.cend(); ++it)
+            EXPECT_TRUE(it.key().startsWith("SE2003.00")) << it.key().toStdString();
+        if (std::string(fin) == "put") {
+            EXPECT_TRUE(s->booPonerVolumenes());
+            EXPECT_EQ(carpeta(), (QMap<QString, int>{{"SE2003.001", 5600}, {"SE2003.002", 400}}));
+        } else {
+            if (std::string(fin) == "dropped")
+                s->DescartarVolumenes();
+            s.reset();
+            EXPECT_EQ(carpeta(), anterior);
+        }
+    }
+    EXPECT_EQ(boxes->count(), 0u);
 }
 
 TEST(FicherosSalida, OneVolumeWithoutNumberAndNoPromptOnOtherDrives)
@@ -236,6 +289,8 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
         clsFicherosSalida s;
         const QString file = fx.filing(2);
         fx.prepare(s, file);
+        const QString lejos = fx.scratch.file("presentaciones del ejercicio 2003/modelo 188 retenciones/destino final");
+        rt::ini::writeString(Unidades::ficheroAjustes(), "Unidades", "B", lejos);
         // While the print module works the pointer is the hourglass; the window asks with
         // the arrow and gives the hourglass back when it is answered.
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -244,15 +299,33 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
             EXPECT_EQ(w.cmdAceptar->text(), "Aceptar");
             EXPECT_EQ(w.lblTotalDiscos->text(), "1.44 MB Diskette 1/1");
             EXPECT_TRUE(w.cboUnidad->currentText().startsWith("A: ("));
-            // Each drive shown whole or with its path cut in the middle, its ")" kept, the
-            // whole entry as its tip.
+            // Each drive whole in the list; the box shows the chosen drive's letter and the
+            // end of a folder too long for it, where the file goes, and the whole entry as
+            // its tip.
+            const QString larga = "B: (" + lejos + ")";
+            ASSERT_EQ(w.cboUnidad->findData(larga), 1);
+            const QFontMetrics fm = w.cboUnidad->fontMetrics();
             for (int i = 0; i < w.cboUnidad->count(); ++i) {
-                const QString visto = w.cboUnidad->itemText(i);
-                EXPECT_TRUE(visto.endsWith(u')')) << visto.toStdString();
+                EXPECT_EQ(w.cboUnidad->itemText(i), w.cboUnidad->itemData(i).toString());
                 EXPECT_EQ(w.cboUnidad->itemData(i, Qt::ToolTipRole).toString(), w.cboUnidad->itemData(i).toString());
-                EXPECT_TRUE(w.cboUnidad->itemData(i).toString().endsWith(u')'));
-                EXPECT_LE(w.cboUnidad->fontMetrics().horizontalAdvance(visto), w.cboUnidad->width()) << visto.toStdString();
             }
+            w.cboUnidad->showPopup();
+            EXPECT_GE(w.cboUnidad->view()->viewport()->width(), fm.horizontalAdvance(larga));
+            w.cboUnidad->hidePopup();
+            EXPECT_TRUE(w.unidadVista().endsWith("/diskA)")) << w.unidadVista().toStdString();
+            EXPECT_EQ(w.cboUnidad->toolTip(), w.cboUnidad->itemData(0).toString());
+            w.cboUnidad->setCurrentIndex(1);
+            EXPECT_EQ(w.cboUnidad->toolTip(), larga);
+            const QString visto = w.unidadVista();
+            EXPECT_TRUE(visto.startsWith(QString::fromUtf8("B: (\u2026/"))) << visto.toStdString();
+            EXPECT_TRUE(visto.endsWith("/destino final)")) << visto.toStdString();
+            EXPECT_LE(fm.horizontalAdvance(visto), w.cboUnidad->width()) << visto.toStdString();
+            w.show();
+            w.grab().save("unidad_C.png");
+            w.cboUnidad->showPopup();
+            w.cboUnidad->view()->window()->grab().save("unidad_lista.png");
+            w.cboUnidad->hidePopup();
+            w.cboUnidad->setCurrentIndex(0);
             EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
             w.cmdCancelar_Click();
             EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -266,6 +339,23 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     {
+        // In Basque (the pictures of both are left in the build folder).
+        clsFicherosSalida s;
+        fx.prepare(s, fx.filing(2));
+        s.strIdioma = "E";
+        s.mostrarVentana = [&](frmSeleccionarUnidad& w) {
+            EXPECT_EQ(w.windowTitle(), "Unitatea hautatu");
+            EXPECT_EQ(w.cmdAceptar->text(), "Onartu");
+            w.cboUnidad->setCurrentIndex(1);
+            w.show();
+            w.grab().save("unidad_E.png");
+            w.cmdCancelar_Click();
+        };
+        std::int16_t discos = 0;
+        EXPECT_TRUE(s.booMostrar(discos));
+        EXPECT_FALSE(s.BooAceptar);
+    }
+    {
         clsFicherosSalida s;
         fx.prepare(s, fx.scratch.file("gone.tmp"));
         std::int16_t discos = 0;
@@ -273,6 +363,27 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
         EXPECT_EQ(discos, 1);
         EXPECT_EQ(boxes->shown().front().title, QString::fromUtf8("Cargar Parámetros"));
     }
+}
+
+// What the drive box shows of an entry in a given room: the entry when it fits; else its
+// letter, an ellipsis and the longest end of its folder that fits, from one of its "/" when
+// a whole name is left, from within the last name when that alone is too long; a text that
+// names no folder stays as it is.
+TEST(FicherosSalida, TheDriveBoxKeepsTheEndOfTheFolder)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QString e = QString::fromUtf8("\u2026");
+    const struct {
+        QString entrada, visto;
+        int ancho;
+    } casos[] = {
+        {"A: (/media/usb)", "A: (/media/usb)", fm.horizontalAdvance("A: (/media/usb)")},
+        {"A: (/home/ana/Disquetes/A)", "A: (" + e + "/Disquetes/A)", fm.horizontalAdvance("A: (" + e + "/Disquetes/A)") + 2},
+        {"C: (/srv/carpeta_de_nombre_largo)", "C: (" + e + "_largo)", fm.horizontalAdvance("C: (" + e + "_largo)") + 2},
+        {"carpeta suelta larga", "carpeta suelta larga", 10},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(frmSeleccionarUnidad::textoVisto(c.entrada, fm, c.ancho), c.visto);
 }
 
 namespace {

@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QHelpEvent>
+#include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 
 using namespace visor::pruebas;
@@ -134,6 +137,61 @@ TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
         v.grab().save(QStringLiteral("visor_ventana_%1.png").arg(idioma));
         v.close();
     }
+}
+
+// Long values in sight: the window opens as wide as its longest value needs, within the
+// screen and over its owner; a value the screen is too narrow for is its cell's tip.
+TEST(VisorPantallas, FieldWindowShowsLongValuesWhole)
+{
+    Entorno e;
+    ASSERT_TRUE(e.iniciar());
+    const QString nombre = QStringLiteral("CONSTRUCCIONES Y PROMOCIONES DEL NORTE S");
+    const QString relleno = QStringLiteral("TEXTO QUE LLENA EL HUECO DE LOS BLANCOS ").repeated(3).left(85);
+    QWidget dueno;
+    const QRect pantalla = dueno.screen()->availableGeometry();
+    dueno.setGeometry(QRect(0, 0, 500, 400).translated(pantalla.center() - QPoint(250, 200)));
+    dueno.show();
+    const struct {
+        QString registro;
+        bool cabe;  // the whole record in sight on this screen
+    } casos[] = {
+        {registro(*e.visor.GesFicheros, "2", {{"NOMBRE_PERCEPTOR", nombre}}), true},
+        {registro(*e.visor.GesFicheros, "2", {{"NOMBRE_PERCEPTOR", nombre}, {"BLANCOS", relleno}}), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cabe);
+        F_DatoFormat d(&dueno);
+        d.objVisor = &e.visor;
+        d.strNombre = "Perceptor";
+        d.strRegistro = c.registro;
+        d.show();
+        QApplication::processEvents();
+        ui::FlexGrid& g = *d.GridValorCampo();
+        ASSERT_EQ(g.rows(), 21);
+        EXPECT_TRUE(pantalla.contains(d.frameGeometry())) << d.frameGeometry().width() << " > " << pantalla.width();
+        EXPECT_LE(std::abs(d.geometry().center().x() - dueno.geometry().center().x()), 1);
+        const QFontMetrics fm = g.fontMetrics();
+        int vistos = 0;
+        for (int r = 1; r < g.rows(); ++r) {
+            const QString valor = g.textMatrix(r, 2).trimmed();
+            const QRect sitio = g.textRect(r, 2);
+            const bool entero = sitio.left() >= 0 && sitio.left() + fm.horizontalAdvance(valor) <= g.viewport()->width();
+            vistos += entero;
+            if (valor == nombre || c.cabe) {
+                EXPECT_TRUE(entero) << valor.toStdString();
+            }
+            if (!entero) {
+                QHelpEvent ayuda(QEvent::ToolTip, sitio.center(), g.viewport()->mapToGlobal(sitio.center()));
+                QApplication::sendEvent(g.viewport(), &ayuda);
+                EXPECT_EQ(QToolTip::text(), valor);
+                QToolTip::hideText();
+            }
+        }
+        EXPECT_EQ(vistos, c.cabe ? 20 : 19);
+        d.grab().save(c.cabe ? "visor_datoformat_largo.png" : "visor_datoformat_relleno.png");
+        d.close();
+    }
+    EXPECT_EQ(e.cajas->count(), 0u) << e.cajas->texts().join("|").toStdString();
 }
 
 TEST(VisorPantallas, MostrarWaitsForTheWindow)

@@ -7,12 +7,15 @@
 #include "DatoFormato.h"
 #include "GestorXML.h"
 #include "LectorLineas.h"
+#include "PdfTexto.h"
+#include "printer/Job.h"
 #include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
 #include "testing/RawFiles.h"
 
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <zip.h>
 
 using namespace visor::pruebas;
@@ -433,27 +436,39 @@ TEST(VisorVentana, PrintOutOfTheFile)
     EXPECT_EQ(impresora->documents(), 1);
     EXPECT_EQ(impresora->orientation(), prn::Orientation::Landscape);
     const auto lineas = impresora->lines();
-    // Types 0, 1, 2, 2, 1, 2: five title blocks of three lines and six records.
-    ASSERT_EQ(lineas.size(), 21u);
+    // Types 0, 1, 2, 2, 1, 2: five title blocks and six records. A block is a blank line, the
+    // titles whole, cut between words over as many lines as the longest needs (five here: each
+    // column as wide as its print width or its title's longest word), and a dash line.
+    ASSERT_EQ(lineas.size(), 41u);
     EXPECT_EQ(lineas[0].text, "");
     EXPECT_TRUE(lineas[0].font.bold);
     EXPECT_EQ(lineas[0].font.size, 7);
-    EXPECT_TRUE(lineas[1].text.startsWith("T Mod Ejer NIF del p Apellidos y nombre o razón social del p"));
-    EXPECT_EQ(lineas[1].font, (prn::Font{"Courier new", 5, true}));
-    EXPECT_EQ(lineas[2].text, QString(lineas[1].text.trimmed().size(), '-'));
-    EXPECT_TRUE(lineas[3].text.startsWith("0 188 2003 B48000001 ASESORIA ORBELDIA SL"));
-    EXPECT_FALSE(lineas[3].font.bold);
-    EXPECT_TRUE(lineas[7].text.startsWith("  1 188 2003 A48000002 CONSTRUCCIONES UNO SA"));
-    EXPECT_TRUE(lineas[11].text.startsWith("    2 188 2003 A48000002 12345678Z"));
-    EXPECT_TRUE(lineas[12].text.startsWith("    2 188 2003 A48000002 12345678Z"));
-    EXPECT_TRUE(lineas[16].text.startsWith("  1 188 2003 B48000003 TALLERES DOS & HIJOS SL"));
+    EXPECT_TRUE(lineas[1].text.startsWith("Tipo de  Modelo de   Ejercicio NIF del     Apellidos y nombre o razón social del "))
+        << lineas[1].text.toStdString();
+    EXPECT_TRUE(lineas[2].text.startsWith("registro declaración           presentador presentador"))
+        << lineas[2].text.toStdString();
+    qsizetype guiones = 0;
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(lineas[i].font, (prn::Font{"Courier new", 5, true}));
+        EXPECT_EQ(lineas[i].text.size(), lineas[7].text.size());
+        guiones = std::max(guiones, lineas[i].text.trimmed().size());
+    }
+    EXPECT_EQ(lineas[6].text, QString(guiones, '-'));
+    EXPECT_TRUE(lineas[7].text.startsWith("0        188         2003      B48000001   ASESORIA ORBELDIA SL"));
+    EXPECT_FALSE(lineas[7].font.bold);
+    EXPECT_TRUE(lineas[15].text.startsWith("  1        188         2003      A48000002  CONSTRUCCIONES UNO SA"));
+    EXPECT_TRUE(lineas[23].text.startsWith("    2        188         2003      A48000002  12345678Z"));
+    EXPECT_TRUE(lineas[24].text.startsWith("    2        188         2003      A48000002  12345678Z"));
+    EXPECT_TRUE(lineas[32].text.startsWith("  1        188         2003      B48000003  TALLERES DOS & HIJOS SL"));
+    EXPECT_TRUE(lineas[17].text.contains(" NIF del    NIF del   NIF del       Apellidos y nombre o razón social del    "))
+        << lineas[17].text.toStdString();
+    EXPECT_TRUE(lineas[18].text.contains(" perceptor representante perceptor ")) << lineas[18].text.toStdString();
     // Every column, the filler too, is followed by one blank; amounts are wider by a third
-    // and one: a perceptor's line is its 250 characters without the filler, 20 blanks and
-    // 32 for the six amounts (five of 15 characters, one of 5), after its indentation.
-    EXPECT_EQ(lineas[11].text.size(), 4 + 250 - 85 + 20 + 32);
-    EXPECT_TRUE(lineas[11].text.contains(QString(13, ' ') + "1.234,56 "));  // the base, 21 wide
-    EXPECT_TRUE(lineas[11].text.contains(" 20,00 "));                        // the rate, 7 wide
-    EXPECT_FALSE(lineas[12].text.contains("1.234,56"));                      // a base of zero prints blanks
+    // and one (the base 21 wide), a column as wide as its title's longest word where that is
+    // longer (the rate, 7 wide, under "Porcentaje").
+    EXPECT_TRUE(lineas[23].text.contains(QString(13, ' ') + "1.234,56 "));
+    EXPECT_TRUE(lineas[23].text.contains(" 20,00 "));
+    EXPECT_FALSE(lineas[24].text.contains("1.234,56"));  // a base of zero prints blanks
 
     // No usable printer: the box, and nothing printed.
     impresora->setBroken(true);
@@ -461,7 +476,7 @@ TEST(VisorVentana, PrintOutOfTheFile)
     EXPECT_EQ(v.cajas->titles(), QStringList{"Click Boton"});
 
     // On the print system's printer: the job named after the file; a queue that refuses it,
-    // one box naming the printer.
+    // one box naming the printer and offering the PDF file (there is no other printer).
     auto sistema = std::make_shared<prn::FakePrintSystem>(QStringList{"OFICINA"}, "OFICINA");
     prn::ScopedPrintSystem instalado(sistema);
     prn::installPrinter(nullptr);
@@ -471,8 +486,40 @@ TEST(VisorVentana, PrintOutOfTheFile)
     EXPECT_EQ(sistema->jobs[0].name, "c.188");
     sistema->refusing["OFICINA"] = prn::reason::notAccepting();
     v.c->cmd_Click(2);
-    EXPECT_EQ(v.cajas->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos."});
+    EXPECT_EQ(v.cajas->texts(), QStringList{"No se puede imprimir en la impresora 'OFICINA': la impresora no admite "
+                                            "trabajos. ¿Desea guardar el listado en un fichero PDF?"});
     EXPECT_EQ(v.cajas->titles(), QStringList{"Click Boton"});
+}
+
+// The print-out into a PDF file (no printer here), read back: every title whole (cut between
+// words), a perceptor's base of 15 digits full, past what a fixed-point amount holds, and the
+// lines at a size that reads.
+TEST(VisorVentana, ThePrintOutInAPdfFileShowsTitlesWholeAndEveryAmount)
+{
+    Ventana v;
+    const clsProcesadorFicheros& p = *v.visor.GesFicheros;
+    prn::ScopedPrintSystem instalado(std::make_shared<prn::FakePrintSystem>());
+    prn::ScopedDialogs dialogos;
+    prn::rememberPdfFile({});
+    const QString pdf = v.fichero("visor.pdf");
+    dialogos->answers = {pdf};
+    v.cajas->push(rt::BoxAnswer::Yes);
+    ASSERT_TRUE(disquete(v.fichero("d.txt"), {declarante(p, "A48000002", "CONSTRUCCIONES UNO SA"),
+                                              perceptor(p, "A48000002", "PEREZ LOPEZ ANA", 999999999999999)}));
+    v.cargar(v.fichero("d.txt"));
+    v.c->cmd_Click(2);
+    EXPECT_EQ(v.cajas->texts(), QStringList{"No se puede imprimir: no hay ninguna impresora instalada. "
+                                            "¿Desea guardar el listado en un fichero PDF?"});
+    const auto paginas = cupstest::leerPdf(pdf);
+    ASSERT_EQ(paginas.size(), 1u);
+    const QStringList palabras = paginas[0].textos();
+    for (const char* p : {"9.999.999.999.999,99", "1.999.999.999.999,99", "representante", "legal", "Porcentaje",
+                          "retención", "Modalidad", "registro"})
+        EXPECT_TRUE(palabras.contains(QString::fromUtf8(p))) << p << ": " << palabras.join(' ').toStdString();
+    for (const auto& w : paginas[0].palabras)
+        if (w.texto == u"PEREZ") {
+            EXPECT_GE(w.caja.height(), 4.5) << "scaled down to unreadable";
+        }
 }
 
 TEST(VisorIni, TheOneWriter)
@@ -583,6 +630,32 @@ TEST(VisorVentana, AnArchiveEntryOverTheLimitIsRefused)
     EXPECT_TRUE(v.cajas->last().text.contains("100.000.000")) << v.cajas->last().text.toStdString();
     QDirIterator quedan(rt::folders::join(rt::folders::data(), "ZIP_TEMP"), QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(quedan.hasNext()) << quedan.next().toStdString();
+}
+
+// ZIP_TEMP as a link in the data folder: one leading outside it is refused with a box naming
+// it, and nothing is unpacked where it leads; one that stays inside the data folder is followed.
+TEST(VisorVentana, AZipTempLinkedOutOfTheDataFolderIsRefused)
+{
+    Ventana v;
+    ASSERT_TRUE(internet(v.fichero("2003A00.188"), colectiva(*v.visor.GesFicheros)));
+    const QString zipTemp = rt::folders::join(rt::folders::data(), "ZIP_TEMP");
+    QTemporaryDir afuera;
+    ASSERT_TRUE(QFile::link(afuera.path(), zipTemp));
+    v.cargar(v.fichero("2003A00.188"));
+    EXPECT_EQ(v.c->Arbol.count(), 0);
+    ASSERT_EQ(v.cajas->titles(), QStringList{"Cargar Arbol"});
+    EXPECT_TRUE(v.cajas->last().text.contains("'" + zipTemp + "'")) << v.cajas->last().text.toStdString();
+    EXPECT_TRUE(QDir(afuera.path()).isEmpty());
+
+    v.cajas->clear();
+    ASSERT_TRUE(QFile::remove(zipTemp));
+    const QString dentro = rt::folders::join(rt::folders::data(), "descomprimidos");
+    ASSERT_TRUE(QDir().mkpath(dentro));
+    ASSERT_TRUE(QFile::link(dentro, zipTemp));
+    v.cargar(v.fichero("2003A00.188"));
+    EXPECT_EQ(v.c->Arbol.count(), 6) << v.cajas->texts().join("|").toStdString();
+    EXPECT_EQ(v.cajas->count(), 0u);
+    EXPECT_EQ(QDir(dentro).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 // An Internet file of 40 entries, each 99,000,000 zero bytes deflated (a few megabytes in all):

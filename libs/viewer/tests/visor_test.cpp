@@ -84,20 +84,31 @@ TEST(VisorImpresion, WidthsAndValuesByDisplayType)
         {" FILLER ,X", 5, "ABCDE", ""},
         {"", 6, "AB", "AB    "},
         {"NUMEROS", 4, "0012", "0012"},  // begins with a name but is none: the text as it is
+        // Every amount a field of 15 digits holds, past the largest of a fixed-point amount too.
+        {"IMPORTE", 15, "922337203685477", QString("9.223.372.036.854,77").rightJustified(21)},
+        {"IMPORTE", 15, "922337203685478", QString("9.223.372.036.854,78").rightJustified(21)},
+        {"IMPORTE", 15, "999999999999999", QString("9.999.999.999.999,99").rightJustified(21)},
+        {"IMPORTE", 15, "-99999999999999", QString("-999.999.999.999,99").rightJustified(21)},
+        {"IMPORTE", 15, "000000000000005", QString("0,05").rightJustified(21)},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(visor::strFormatearValor({c.longitud, "x", c.tipo}, c.texto), c.impreso) << c.tipo << " " << c.texto;
 }
 
+// Titles print whole: a column is as wide as its print width or its title's longest word, and a
+// longer title goes on over as many lines as it needs, cut between words; the dash line is as long
+// as the widest of them.
 TEST(VisorImpresion, TitleBlocksAndIndentation)
 {
     const std::vector<DefinicionCampo> uno{{1, "Tipo", ""}, {5, "Nombre", ""}, {13, "Base", "IMPORTE"}, {3, "x", "FILLER"}};
-    const std::vector<DefinicionCampo> dos{{1, "Tipo", ""}, {4, "Cuenta", "NUMERO_CERO"}};
+    const std::vector<DefinicionCampo> dos{{1, "Tipo de registro", ""}, {4, "Cuenta corriente", "NUMERO_CERO"}};
     // Every column, the hidden one too, is followed by one blank.
-    const QString titulos = "T " + QString("Nombr ") + QString(14, ' ') + "Base " + " ";
+    const QString titulos = "Tipo " + QString("Nombre ") + QString(14, ' ') + "Base " + " ";
     EXPECT_EQ(visor::strComponerRegistro({}, uno), titulos);
+    EXPECT_EQ(visor::strComponerTitulos(uno), QStringList{titulos});
     EXPECT_EQ(visor::strComponerRegistro({"1", "ANA", "0000000123456", "zzz"}, uno),
-              "1 " + QString("ANA   ") + QString(10, ' ') + "1.234,56 " + " ");
+              "1    " + QString("ANA    ") + QString(10, ' ') + "1.234,56 " + " ");
+    EXPECT_EQ(visor::strComponerTitulos(dos), (QStringList{"Tipo de  Cuenta    ", "registro corriente "}));
     visor::ComponedorImpresion c(5, "");
     std::vector<visor::LineaImpresa> todas;
     const std::pair<QString, QStringList> registros[] = {
@@ -105,17 +116,19 @@ TEST(VisorImpresion, TitleBlocksAndIndentation)
     for (const auto& [tipo, valores] : registros)
         for (auto& l : c.lineas(tipo, tipo == "1" ? uno : dos, valores))
             todas.push_back(l);
-    ASSERT_EQ(todas.size(), 13u);  // three title blocks of three lines, four records
+    ASSERT_EQ(todas.size(), 14u);  // title blocks of three, four and three lines, four records
     EXPECT_EQ(todas[0], (visor::LineaImpresa{true, "", 7}));
     EXPECT_EQ(todas[1].texto, "  " + titulos);
     EXPECT_EQ(todas[2].texto, "  " + QString(titulos.trimmed().size(), '-'));
     EXPECT_TRUE(todas[2].negrita);
     EXPECT_EQ(todas[2].tamano, 5);
-    EXPECT_EQ(todas[3], (visor::LineaImpresa{false, "  1 ANA   " + QString(14, ' ') + "1,00  ", 5}));
-    EXPECT_EQ(todas[5].texto, "    T Cuen ");
-    EXPECT_EQ(todas[7].texto, "    2    7 ");
-    EXPECT_EQ(todas[8].texto, "    2    0 ");
-    EXPECT_EQ(todas[12].texto, "  1 LUIS  " + QString(18, ' ') + "  ");
+    EXPECT_EQ(todas[3], (visor::LineaImpresa{false, "  1    ANA    " + QString(14, ' ') + "1,00  ", 5}));
+    EXPECT_EQ(todas[5], (visor::LineaImpresa{true, "    Tipo de  Cuenta    ", 5}));
+    EXPECT_EQ(todas[6], (visor::LineaImpresa{true, "    registro corriente ", 5}));
+    EXPECT_EQ(todas[7].texto, "    " + QString(18, '-'));
+    EXPECT_EQ(todas[8].texto, "    2                7 ");
+    EXPECT_EQ(todas[9].texto, "    2                0 ");
+    EXPECT_EQ(todas[13].texto, "  1    LUIS   " + QString(18, ' ') + "  ");
 }
 
 TEST(VisorDatoFormato, RowsHiddenFieldsAndTotal)

@@ -51,7 +51,7 @@ QByteArray ppdOficina()
         "*PaperDimension Letter/US Letter: \"612 792\"\n*PaperDimension A4/A4: \"595 842\"\n");
 }
 
-CupsPrivado::CupsPrivado() : m_dir(QStringLiteral("/tmp/tesva-cups-XXXXXX"))
+CupsPrivado::CupsPrivado(const QByteArray& settings) : m_dir(QStringLiteral("/tmp/tesva-cups-XXXXXX"))
 {
     if (!QFileInfo(QString::fromLatin1(kCupsd)).isExecutable()) {
         m_why = QStringLiteral("cupsd is not installed");
@@ -81,7 +81,8 @@ CupsPrivado::CupsPrivado() : m_dir(QStringLiteral("/tmp/tesva-cups-XXXXXX"))
                                     "\nBrowsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
                                     "PreserveJobFiles Yes\n"
                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
-                                    "</Policy>\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+                                    "</Policy>\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
+                                    settings + "\n";
     if (!escribir(d + QStringLiteral("/root/cups-files.conf"), ficheros) ||
         !escribir(d + QStringLiteral("/root/cupsd.conf"), planificador)) {
         m_why = QStringLiteral("the scheduler's settings could not be written");
@@ -184,6 +185,17 @@ QStringList CupsPrivado::documents() const
     for (const QString& f : cola.entryList({QStringLiteral("d*-001")}, QDir::Files, QDir::Name))
         l << cola.filePath(f);
     return l;
+}
+
+QList<int> CupsPrivado::jobStates() const
+{
+    QList<int> estados;
+    cups_job_t* trabajos = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &trabajos, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < n; ++i)
+        estados << int(trabajos[i].state);
+    cupsFreeJobs(n, trabajos);
+    return estados;
 }
 
 QStringList CupsPrivado::jobNames() const

@@ -20,7 +20,8 @@ QByteArray ppdOficina();
 
 class CupsPrivado {
 public:
-    CupsPrivado();
+    // `settings`: more lines of the scheduler's configuration (MaxJobsPerPrinter 1, say).
+    explicit CupsPrivado(const QByteArray& settings = {});
     ~CupsPrivado();
     CupsPrivado(const CupsPrivado&) = delete;
     CupsPrivado& operator=(const CupsPrivado&) = delete;
@@ -41,6 +42,9 @@ public:
     // were given (kept in its spool), in the same order.
     QStringList jobNames() const;
     QStringList documents() const;
+    // The states of the jobs the scheduler has had, in order (IPP job states: 3 pending, 5
+    // processing, 7 canceled, 9 completed...).
+    QList<int> jobStates() const;
     // Stops the scheduler (the print system is gone) and starts it again.
     void stop();
     bool start();

@@ -45,4 +45,20 @@ std::vector<PaginaPdf> leerPdf(const QString& fichero)
     return paginas;
 }
 
+QStringList lineasPdf(const QString& fichero)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fichero, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList lineas;
+    for (QString l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        l.remove(u'\f');
+        while (l.endsWith(u' '))
+            l.chop(1);
+        lineas << l;
+    }
+    return lineas;
+}
+
 } // namespace cupstest

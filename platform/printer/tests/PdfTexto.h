@@ -23,5 +23,8 @@ struct PaginaPdf {
 
 // The pages of the document; none when it cannot be read.
 std::vector<PaginaPdf> leerPdf(const QString& fichero);
+// The lines of the document's text as laid out on its pages (pdftotext -layout), the pages one
+// after the other, each line without the blanks at its end; none when it cannot be read.
+QStringList lineasPdf(const QString& fichero);
 
 } // namespace cupstest

@@ -7,7 +7,9 @@
 #include "PdfTexto.h"
 
 #include "runtime/Error.h"
+#include "runtime/MessageBox.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -86,21 +88,35 @@ TEST_F(CupsReal, PrintersDefaultMarginsAndAPageInsideThem)
     EXPECT_TRUE(cups.jobNames().contains("Modelo 188. Ejemplar Administración")) << cups.jobNames().join(", ").toStdString();
 }
 
-// A queue that rejects jobs, and the scheduler gone: the document fails with the printer and why.
+// A queue that rejects jobs is known as the document begins, before anything is drawn; one that
+// starts rejecting them while the document is made fails it at its end, and the document is
+// kept for elsewhere; the scheduler gone fails the document with the printer and why.
 TEST_F(CupsReal, ARejectingQueueAndAStoppedSchedulerFailTheDocument)
 {
     ASSERT_TRUE(cups.run("cupsreject", {"OFICINA"}));
+    EXPECT_EQ(printSystem().printers().notAccepting, QStringList{"OFICINA"});
     PrinterPtr p = systemPrinter("OFICINA");
-    p->drawText(1440, 1440, "Hola");
     try {
-        p->endDoc();
-        ADD_FAILURE() << "taken";
+        p->prepare();
+        ADD_FAILURE() << "prepared";
     } catch (const rt::RuntimeError& e) {
         EXPECT_EQ(e.description(), "No se puede imprimir en la impresora 'OFICINA': la impresora no admite trabajos.");
     }
     ASSERT_TRUE(cups.run("cupsaccept", {"OFICINA"}));
+    EXPECT_TRUE(printSystem().printers().notAccepting.isEmpty());
     p->drawText(1440, 1440, "Hola");
     EXPECT_NO_THROW(p->endDoc());
+    EXPECT_TRUE(p->takeRefused().isEmpty());
+
+    p->drawText(1440, 1440, "Adiós");
+    ASSERT_TRUE(cups.run("cupsreject", {"OFICINA"}));
+    EXPECT_THROW(p->endDoc(), rt::RuntimeError);
+    EXPECT_EQ(lastFailure().why, "la impresora no admite trabajos");
+    const QString guardado = p->takeRefused();
+    ASSERT_FALSE(guardado.isEmpty());
+    EXPECT_EQ(cupstest::leerPdf(guardado).at(0).textos(), QStringList{"Adiós"});
+    QFile::remove(guardado);
+    ASSERT_TRUE(cups.run("cupsaccept", {"OFICINA"}));
 
     p->prepare();
     p->drawText(1440, 1440, "Hola");
@@ -108,8 +124,51 @@ TEST_F(CupsReal, ARejectingQueueAndAStoppedSchedulerFailTheDocument)
     EXPECT_THROW(p->endDoc(), rt::RuntimeError);
     EXPECT_EQ(lastFailure().printer, "OFICINA");
     EXPECT_TRUE(lastFailure().why.contains("no responde")) << lastFailure().why.toStdString();
+    QFile::remove(p->takeRefused());
     const PrinterList l = printSystem().printers();
     EXPECT_TRUE(l.names.isEmpty());
     EXPECT_TRUE(l.error.contains("no responde")) << l.error.toStdString();
     EXPECT_THROW(systemPrinter("OFICINA")->prepare(), rt::RuntimeError);
+}
+
+// A queue that holds what it takes (stopped) and takes one job at a time: the next document is
+// refused, and why is said in the user's language, the scheduler's own words (in its own
+// language) after it in brackets; nothing of the refused documents is left in the queue.
+TEST(CupsLimite, AQueueAtItsLimitSaysWhyInTheUsersLanguage)
+{
+    cupstest::CupsPrivado cups("MaxJobsPerPrinter 1");
+    if (!cups.available())
+        GTEST_SKIP() << cups.why().toStdString();
+    ScopedPrintSystem sistema{cupsPrintSystem()};
+    ASSERT_TRUE(cups.addQueue("OFICINA", cupstest::ppdOficina()));
+    ASSERT_TRUE(cups.run("cupsdisable", {"OFICINA"}));
+    PrinterPtr p = systemPrinter("OFICINA");
+    p->drawText(1440, 1440, "Primero");
+    ASSERT_NO_THROW(p->endDoc());
+    const struct {
+        const char* idioma;
+        const char* porque;
+        const char* texto;
+    } casos[] = {
+        {"C", "la impresora no admite más trabajos por ahora", "No se puede imprimir en la impresora 'OFICINA': "},
+        {"E", "inprimagailuak ez du lan gehiagorik onartzen oraingoz", "Ezin da 'OFICINA' inprimagailuan inprimatu: "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        rt::setApplicationLanguage(c.idioma);
+        p->drawText(1440, 1440, "Otro");
+        try {
+            p->endDoc();
+            ADD_FAILURE() << "taken";
+        } catch (const rt::RuntimeError& e) {
+            const QString porque = lastFailure().why;
+            EXPECT_TRUE(porque.startsWith(QString::fromUtf8(c.porque) + " [")) << porque.toStdString();
+            EXPECT_TRUE(porque.endsWith("]")) << porque.toStdString();
+            EXPECT_GT(porque.size(), QString::fromUtf8(c.porque).size() + 3) << porque.toStdString();
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.texto) + porque + ".");
+        }
+        QFile::remove(p->takeRefused());
+    }
+    rt::setApplicationLanguage("C");
+    EXPECT_EQ(cups.jobNames().size(), 1);
 }

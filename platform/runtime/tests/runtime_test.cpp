@@ -7,9 +7,13 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "runtime/Variant.h"
+#include "runtime/WriteGuard.h"
+#include "runtime/Ini.h"
 
 #include "testing/FileModes.h"
 #include "testing/RawFiles.h"
+#include "testing/SmallDisk.h"
+#include "testing/TestFolders.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -776,6 +780,31 @@ TEST(Folders, OneDataFolderForTheInstalledProgramsAndABuildsBesideThem)
             qputenv(variable, valor);
 }
 
+// A copy that does not fit on the target's disk fails and leaves the target as it was, with no
+// work file beside it, whether the write itself or the last of its buffered bytes meets the full
+// disk; given the room, it replaces it.
+TEST(FileCopy, ACopyOnAFullDiskKeepsTheTarget)
+{
+    QTemporaryDir dir;
+    rt::testing::SmallDisk disk(1024 * 1024, 512 * 1024);
+    const QString to = disk.file("destino");
+    for (const auto& [bytes, sitio] : {std::pair{900, 0}, std::pair{64 * 1024, 16 * 1024}}) {
+        SCOPED_TRACE(bytes);
+        const QString from = dir.filePath("origen");
+        rt::testing::writeRaw(from, QByteArray(bytes, 'n'));
+        rt::testing::writeRaw(to, "viejo");
+        disk.leaveFree(sitio);
+        disk.arm();
+        EXPECT_FALSE(copyReplacing(from, to));
+        disk.disarm();
+        EXPECT_EQ(rt::testing::readRaw(to), "viejo");
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"destino"});
+        disk.leaveFree(512 * 1024);
+        EXPECT_TRUE(copyReplacing(from, to));
+        EXPECT_EQ(rt::testing::readRaw(to), QByteArray(bytes, 'n'));
+    }
+}
+
 // A replacement keeps the replaced file's permission bits; a new file gets the umask's.
 TEST(FileCopy, ReplacementKeepsTheModeANewFileTakesTheUmasks)
 {
@@ -806,5 +835,117 @@ TEST(FileCopy, ReplacementKeepsTheModeANewFileTakesTheUmasks)
         ASSERT_TRUE(copyReplacing(from, to));
         EXPECT_EQ(rt::testing::modeOf(to), c.despues) << c.antes;
         EXPECT_EQ(rt::testing::readRaw(to), "nuevo");
+    }
+}
+
+// The rule of the data folder's writes: a link that leads outside the data folder (or the
+// working folder) is never written through. In the target's place it goes before a write that
+// makes the file whole and refuses one that changes it in place; on the way to the target it
+// refuses both. Links that stay inside are followed (the data folder itself may be reached
+// through one), and paths outside are left alone.
+TEST(WriteGuard, LinksLeadingOutOfTheDataFolderAreNeverWrittenThrough)
+{
+    enum Fin { Nada, Quitado, Rechazado };
+    struct Caso {
+        const char* nombre;
+        const char* base;      // "datos", "trabajo" (the working folder), "enlazada" (the data
+                               // folder reached through a link), "config"
+        const char* objetivo;  // below the base
+        const char* enlace;    // the link made below the base
+        const char* lleva;     // "fichero", "falta" or "carpeta" outside; else a path below the base
+        Fin reemplazar, cambiar;
+    };
+    const Caso casos[] = {
+        {"file linked outside", "datos", "f", "f", "fichero", Quitado, Rechazado},
+        {"file linked to nothing outside", "datos", "f", "f", "falta", Quitado, Rechazado},
+        {"file linked inside", "datos", "f", "f", "g", Nada, Nada},
+        {"folder on the way linked outside", "datos", "sub/f", "sub", "carpeta", Rechazado, Rechazado},
+        {"folder on the way linked inside", "datos", "sub/f", "sub", "real", Nada, Nada},
+        {"folder itself linked outside", "datos", "sub", "sub", "carpeta", Quitado, Rechazado},
+        {"working folder's file linked outside", "trabajo", "f", "f", "fichero", Quitado, Rechazado},
+        {"data folder through a link, file linked inside", "enlazada", "f", "f", "g", Nada, Nada},
+        {"data folder through a link, file linked outside", "enlazada", "f", "f", "fichero", Quitado, Rechazado},
+        {"configuration folder's file", "config", "f", "f", "fichero", Nada, Nada},
+    };
+    for (const Caso& c : casos) {
+        for (const WriteKind kind : {WriteKind::Replace, WriteKind::InPlace}) {
+            SCOPED_TRACE(std::string(c.nombre) + (kind == WriteKind::Replace ? " (replace)" : " (in place)"));
+            rt::testing::ScratchFolders carpetas;
+            const QString base = QString::fromLatin1(c.base);
+            QString raiz = folders::data();
+            if (base == u"trabajo") {
+                raiz = carpetas.file("red");
+                QDir().mkpath(raiz);
+                folders::setWorking(raiz);
+            } else if (base == u"enlazada") {
+                QDir().mkpath(carpetas.file("real"));
+                ASSERT_TRUE(QFile::link(carpetas.file("real"), carpetas.file("datos")));
+                folders::setOverride(folders::Kind::Data, carpetas.file("datos"));
+                raiz = folders::data();
+            } else if (base == u"config") {
+                raiz = folders::config();
+            }
+            QTemporaryDir afuera;
+            rt::testing::writeRaw(afuera.filePath("guardado"), "fuera");
+            QDir().mkpath(raiz + "/real");
+            rt::testing::writeRaw(raiz + "/g", "dentro");
+            const QString lleva = QString::fromLatin1(c.lleva);
+            const QString destino = lleva == u"fichero"   ? afuera.filePath("guardado")
+                                    : lleva == u"falta"   ? afuera.filePath("falta")
+                                    : lleva == u"carpeta" ? afuera.path()
+                                                          : raiz + "/" + lleva;
+            const QString enlace = raiz + "/" + QLatin1String(c.enlace);
+            ASSERT_TRUE(QFile::link(destino, enlace));
+
+            int numero = 0;
+            QString texto;
+            try {
+                guardWrite(raiz + "/" + QLatin1String(c.objetivo), kind);
+            } catch (const RuntimeError& e) {
+                numero = e.number();
+                texto = e.description();
+            }
+            const Fin fin = kind == WriteKind::Replace ? c.reemplazar : c.cambiar;
+            EXPECT_EQ(numero, fin == Rechazado ? int(errPermissionDenied) : 0) << texto.toStdString();
+            if (fin == Rechazado) {
+                EXPECT_TRUE(texto.contains("'" + enlace + "'")) << texto.toStdString();
+            }
+            EXPECT_EQ(QFileInfo(enlace).isSymLink(), fin != Quitado);
+            EXPECT_EQ(rt::testing::readRaw(afuera.filePath("guardado")), "fuera");
+            EXPECT_EQ(QDir(afuera.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"guardado"});
+        }
+    }
+}
+
+// The writers that replace a file whole follow the rule: a copy and an INI file in the data
+// folder take the place of a link leading outside and leave what it led to as it was; an INI
+// file of the configuration folder kept elsewhere through a link is still written there.
+TEST(WriteGuard, WritersThatReplaceAFileTakeTheLinksPlace)
+{
+    rt::testing::ScratchFolders carpetas;
+    QTemporaryDir afuera;
+    const QString origen = afuera.filePath("origen");
+    rt::testing::writeRaw(origen, "nuevo");
+    struct Caso {
+        QString objetivo;
+        std::function<bool(const QString&)> escribir;
+        bool seSigue;
+    };
+    const Caso casos[] = {
+        {folders::data() + "/KDVNET.TXT", [&](const QString& t) { return copyReplacing(origen, t); }, false},
+        {folders::data() + "/XW03_GesPan.INI", [](const QString& t) { return ini::writeString(t, "S", "K", "nuevo"); }, false},
+        {folders::data() + "/lineas.txt", [](const QString& t) { return writeLines(t, {"nuevo"}); }, false},
+        {folders::config() + "/TESVA_2003.INI", [](const QString& t) { return ini::writeString(t, "S", "K", "nuevo"); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.objetivo.toStdString());
+        const QString guardado = afuera.filePath("guardado");
+        QFile::remove(guardado);
+        rt::testing::writeRaw(guardado, "[S]\r\nK=fuera\r\n");
+        ASSERT_TRUE(QFile::link(guardado, c.objetivo));
+        ASSERT_TRUE(c.escribir(c.objetivo));
+        EXPECT_EQ(QFileInfo(c.objetivo).isSymLink(), c.seSigue);
+        EXPECT_EQ(rt::testing::readRaw(guardado).contains("nuevo"), c.seSigue);
+        EXPECT_TRUE(rt::testing::readRaw(c.objetivo).contains("nuevo"));
     }
 }

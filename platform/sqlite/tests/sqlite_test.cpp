@@ -2,11 +2,11 @@
 #include "sqlite/JetSql.h"
 #include "runtime/Fold.h"
 #include "runtime/Error.h"
+#include "testing/SmallDisk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -347,60 +347,6 @@ TEST(Database, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
     }
 }
 
-// A database file in the engine's rollback mode (as the shipped databases and other programs'
-// files are), of a design nobody here knows: a writable connection that only reads it leaves it
-// byte for byte as it was and makes nothing beside it; its first write puts it into WAL mode
-// (unless the connection chose another through its handle), so that a reader and the writer
-// then work at once.
-TEST(Database, AWritableConnectionThatOnlyReadsLeavesTheFileAsItWas)
-{
-    Scratch s;
-    const QString path = s.file("ajena.db");
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; CREATE TABLE X (A TEXT); INSERT INTO X VALUES ('a')",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-    }
-    const auto bytes = [&] {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray antes = bytes();
-    ASSERT_EQ(antes.mid(18, 2), QByteArray("\x01\x01", 2));
-    for (const bool exclusivo : {false, true}) {
-        auto d = Database::open(path, exclusivo, false);
-        EXPECT_EQ(d->tableNames(), QStringList{"X"});
-        EXPECT_FALSE(d->hasTable("DECLARANTE"));
-        EXPECT_EQ(d->fieldNames("X"), QStringList{"A"});
-        EXPECT_EQ(column(*d, "SELECT A FROM X"), QStringList{"a"});
-        d->close();
-        EXPECT_EQ(bytes(), antes) << exclusivo;
-        for (const char* junto : {"-wal", "-shm", "-journal"})
-            EXPECT_FALSE(QFile::exists(path + junto)) << junto;
-    }
-    {
-        // A mode chosen through the handle is the connection's own: its writes keep it.
-        auto d = Database::open(path, false, false);
-        ASSERT_EQ(sqlite3_exec(d->handle(), "PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        d->execute("INSERT INTO X VALUES ('truncate')");
-        d->execute("DELETE FROM X WHERE A = 'truncate'");
-        d->close();
-        EXPECT_EQ(bytes().mid(18, 2), QByteArray("\x01\x01", 2));
-    }
-    auto writer = Database::open(path, false, false);
-    writer->execute("INSERT INTO X VALUES ('b')");
-    EXPECT_EQ(bytes().mid(18, 2), QByteArray("\x02\x02", 2));
-    auto reader = Database::open(path, false, true);
-    writer->beginTrans();
-    writer->execute("INSERT INTO X VALUES ('c')");
-    EXPECT_EQ(column(*reader, "SELECT count(*) FROM X"), QStringList{"2"});
-    writer->commitTrans();
-    EXPECT_EQ(column(*reader, "SELECT count(*) FROM X"), QStringList{"3"});
-}
-
 // A transaction that reads before it writes, begun while another process writes, waits for
 // that write and then works on what it committed.
 TEST(Database, ATransactionWaitsForAnotherProcesssWrite)
@@ -603,4 +549,54 @@ TEST(Database, RepeatedQueriesReadTheirOwnValuesAndTheCurrentRows)
     EXPECT_EQ(errorOf([&] { column(*d, "SELECT X FROM T WHERE K = 1"); }), fallo);
     auto sigue = d->query("SELECT N FROM T WHERE K = 2");
     d->close();
+}
+
+// A transaction meets a full disk: part-way, where the engine's cache spills into the log and
+// it undoes the whole transaction, or at its commit. Whatever the engine undid, no statement
+// of the caller runs outside the transaction it believes open: each one, and a new
+// transaction, raise the failure that lost it, told as a full disk, until the caller ends it.
+// Nothing of the transaction is stored, and the connection works again afterwards.
+TEST(Database, ATransactionThatMeetsAFullDiskStoresNothingAndLetsNothingRunOutsideIt)
+{
+    const QByteArray fila(2000, 'x');
+    for (const bool alCommit : {false, true}) {
+        SCOPED_TRACE(alCommit ? "at the commit" : "part-way");
+        rt::testing::SmallDisk disco(4 * 1024 * 1024, 4 * 1024 * 1024);
+        const QString path = disco.file("t.mdb");
+        Database::create(path)->execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, V TEXT);"
+                                        "INSERT INTO T (V) VALUES ('uno')");
+        auto d = Database::open(path, false, false);
+        // A small cache spills part-way; a large one holds the whole transaction until it commits.
+        d->query(alCommit ? "PRAGMA cache_size = 4000" : "PRAGMA cache_size = 10").next();
+        d->beginTrans();
+        disco.leaveFree(alCommit ? 32 * 1024 : 256 * 1024);
+        disco.arm();
+        int escritas = 0, fallo = 0;
+        for (; escritas < 1000 && fallo == 0; ++escritas)
+            fallo = errorOf([&] { d->execute("INSERT INTO T (V) VALUES ('" + QString::fromLatin1(fila) + "')"); });
+        if (alCommit) {
+            ASSERT_EQ(fallo, 0) << "the cache spilled before the commit";
+            EXPECT_FALSE(d->transactionLost());
+            EXPECT_NE(errorOf([&] { d->commitTrans(); }), 0);
+        } else {
+            ASSERT_NE(fallo, 0) << "the disk never filled";
+            ASSERT_TRUE(d->transactionLost()) << "the engine undid the statement only";
+            // What the caller would go on with is refused with the same failure.
+            for (const char* sql : {"INSERT INTO T (V) VALUES ('otra')", "SELECT COUNT(*) FROM T"})
+                EXPECT_EQ(errorOf([&] { d->execute(sql); }), fallo) << sql;
+            EXPECT_EQ(errorOf([&] { d->beginTrans(); }), fallo);
+            EXPECT_NE(errorOf([&] { d->commitTrans(); }), 0);
+        }
+        // The failed commit ended the transaction.
+        EXPECT_TRUE(d->lastFailureDiskFull());
+        EXPECT_FALSE(d->transactionLost());
+        disco.disarm();
+        disco.leaveFree(2 * 1024 * 1024);
+        EXPECT_EQ(column(*d, "SELECT V FROM T"), QStringList{"uno"});
+        d->beginTrans();
+        d->execute("INSERT INTO T (V) VALUES ('dos')");
+        d->commitTrans();
+        d->close();
+        EXPECT_EQ(column(*Database::open(path, false, true), "SELECT V FROM T ORDER BY ID"), (QStringList{"uno", "dos"}));
+    }
 }
