@@ -527,10 +527,7 @@ void Mdi::MnuRecuperarCopia_Click()
             return conDatos;
         });
         bool cancelado = false;
-        bool ok = false;
-        // The progress window lets events run: the main window takes none meanwhile.
-        EnEspera([&] { ok = copia->booRestaurar(cancelado); }, false);
-        if (!ok) {
+        if (!copia->booRestaurar(cancelado)) {
             fallo = true;
             return;
         }

@@ -383,6 +383,9 @@ public:
     {
         auto f = std::make_unique<F_AVANCE>();
         prepararAvance(*f, titulo, cancelar, pasos);
+        // While it shows, the other windows take no input (the events it lets run would reach
+        // them): it is what the user answers.
+        f->setWindowModality(Qt::ApplicationModal);
         f->Mostrar();
         return f;
     }

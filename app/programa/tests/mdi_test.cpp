@@ -554,7 +554,7 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
     mdi->MnuRecuperarCopia_Click();
     EXPECT_EQ(registro.llamadas, (QStringList{"crear copia", "copia.strIdioma=C", "copia.strClave=COP_188_2003",
                                               "copia.strRuta=" + ctx.strCarpetaTrabajo, "copia.comprobarRestaurado",
-                                              "copia.booRestaurar", "estado SNNN"}));
+                                              "copia.booRestaurar", "estado SSNN"}));
     EXPECT_EQ(cajas->texts(), QStringList{"Copia recuperada."});
     EXPECT_EQ(declarantes(), QStringList{"COPIA"});
     rt::Collection versiones;

@@ -241,8 +241,9 @@ TEST(VentanasCopiaQt, ADeepFolderShowsItsWholeName)
     fg.grab().save("shots/F_GUARDAR_carpeta_honda.png");
 }
 
-// The restore's progress window on screen: above the others, with its title, the file it is at
-// and a cancel button that stops the restore before anything is replaced.
+// The restore's progress window on screen: above the others, which take no input while it
+// shows, with its title, the file it is at and a cancel button that stops the restore before
+// anything is replaced.
 TEST(VentanasCopiaQt, TheRestoresProgressWindowShowsItsStepAndCancels)
 {
     rt::ScopedRecordingBoxes cajas;
@@ -282,6 +283,7 @@ TEST(VentanasCopiaQt, TheRestoresProgressWindowShowsItsStepAndCancels)
         v->alVer = [&](QWidget& ventana) {
             vista = true;
             EXPECT_TRUE(ventana.windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(ventana.windowModality(), Qt::ApplicationModal);
             const auto texto = [&](const char* n) { return ventana.findChild<QLabel*>(n)->text(); };
             const bool cas = QString(idioma) == "C";
             EXPECT_EQ(texto("lblTitulo"), cas ? "Recuperando la copia de seguridad" : "Segurtasun kopia berreskuratzen");
