@@ -2,6 +2,7 @@
 
 #include "BFG_STR.h"
 #include "runtime/Error.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -239,4 +241,16 @@ QString strExtraerNombre(const QString& ruta)
             resultado = rt::trim(nombre.left(p - 1));
     });
     return resultado;
+}
+
+bool booEsTrabajoDeRecuperacion(const QString& nombre)
+{
+    static const QRegularExpression trabajo(QStringLiteral("^(\\.KDV_[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?|_\\$\\$[0-9A-F]{1,4}\\.TMP)"
+                                                           "(\\.lck|-wal|-shm|-journal)?$"));
+    return trabajo.match(nombre).hasMatch();
+}
+
+void BorrarTrabajosDeRecuperacion(const QString& carpeta)
+{
+    rt::ignoreErrors([&] { rt::removeStrayFiles(carpeta, &booEsTrabajoDeRecuperacion); });
 }

@@ -46,3 +46,12 @@ void CrearDirectorio(const QString& carpeta);
 // The file name of a path without its extension: "/datos/TESVA_BDE.MDB" gives "TESVA_BDE",
 // "A.B.C" gives "A.B", a name starting with its only "." gives "".
 QString strExtraerNombre(const QString& ruta);
+
+// The work files that a restore (and a save of a backup) makes in its folder and removes when
+// it ends: the backup manager's (".KDV_" and six letters or digits, or a work file of one of
+// them) and the data conversion's temporary databases ("_$$", one to four hexadecimal digits,
+// ".TMP"), with what the data layer keeps beside a database it opens. True for such a name.
+bool booEsTrabajoDeRecuperacion(const QString& nombre);
+// Removes from the folder those work files that no running copy holds: those a stopped run left.
+// While a running restore or save holds the folder, nothing is removed.
+void BorrarTrabajosDeRecuperacion(const QString& carpeta);

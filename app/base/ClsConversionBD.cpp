@@ -8,6 +8,8 @@
 #include "sqlite/Database.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <filesystem>
 #include <vector>
 #include <system_error>
@@ -38,6 +40,26 @@ bool booReemplazar(const QString& temporal, const QString& destino)
         return true;
     return booCopiarFichero(temporal, destino);
 }
+
+// What the data layer keeps beside a database it opens: those of these files that a piece of
+// work made beside it go again at its end.
+class Companeros {
+public:
+    explicit Companeros(const QString& bd)
+    {
+        for (const char* sufijo : {".lck", "-wal", "-shm", "-journal"})
+            if (!QFile::exists(bd + QLatin1String(sufijo)))
+                m_nuevos << bd + QLatin1String(sufijo);
+    }
+    ~Companeros()
+    {
+        for (const QString& f : std::as_const(m_nuevos))
+            QFile::remove(f);
+    }
+
+private:
+    QStringList m_nuevos;
+};
 
 } // namespace
 
@@ -110,6 +132,9 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
     }
     bool ok = false;
     QString temporal;
+    // The destination's folder is held while the temporary copy is there: no cleaning of what
+    // a stopped run left takes it meanwhile.
+    rt::FolderHold sujecion(QFileInfo(p_strBD_Destino).absolutePath());
     rt::trap(QStringLiteral("Transpasar Datos"), [&] {
         // A source of the current design is taken as it is; it too goes through the
         // temporary, so that the destination is never half overwritten.
@@ -177,11 +202,7 @@ bool ClsConversionBD::booCopiarRegistrosTablas(const QString& origen, const QStr
 
 bool ClsConversionBD::booComprobarOrigen(const QString& p_strBD) const
 {
-    // What the data layer keeps beside a database it opens, as far as this check makes it.
-    QStringList propios;
-    for (const char* sufijo : {".lck", "-wal", "-shm"})
-        if (!QFile::exists(p_strBD + QLatin1String(sufijo)))
-            propios << p_strBD + QLatin1String(sufijo);
+    const Companeros companeros(p_strBD);
     bool ok = false;
     rt::ignoreErrors([&] {
         auto bd = db::Database::open(p_strBD, false, true);
@@ -190,9 +211,16 @@ bool ClsConversionBD::booComprobarOrigen(const QString& p_strBD) const
             ok = ok && bd->hasTable(tabla);
         bd->close();
     });
-    for (const QString& f : propios)
-        QFile::remove(f);
     return ok;
+}
+
+bool ClsConversionBD::booPonerAlDia(const QString& p_strBD)
+{
+    const Companeros companeros(p_strBD);
+    if (booEsNuevaVersion(p_strBD, StrBDVacia))
+        return true;
+    bool comprobar = false;
+    return booTranspasarDatos(p_strBD, p_strBD, comprobar);
 }
 
 void ClsConversionBD::BorrarFicheroTemporal(const QString& ruta)

@@ -21,6 +21,11 @@ public:
     // every table whose rows are carried. Shows nothing; what the check opened beside the
     // file goes again.
     bool booComprobarOrigen(const QString& p_strBD) const;
+    // Brings a database file that can be carried over to the current design in its own place:
+    // nothing is done to one that has it already; an older one is rebuilt beside it and takes
+    // its place whole. False when that fails (the file is then as it was). What the work opened
+    // beside the file goes again.
+    bool booPonerAlDia(const QString& p_strBD);
 
     const QStringList& tablasNuevas() const { return m_colTablasNuevas; }
     const QStringList& tablas() const { return m_colTablas; }

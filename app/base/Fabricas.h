@@ -45,8 +45,9 @@ public:
     virtual bool booAgregarFichero(const QString& p_strSubRuta, const QString& p_strArchivo) = 0;
     virtual bool booSalvar(QString& p_strFichero, bool& p_booCancelado) = 0;
     virtual bool booRestaurar(bool& p_booCancelado) = 0;
-    // The check each restored file must pass before it replaces the file on disk.
-    virtual void comprobarRestaurado(std::function<bool(const QString&)> v) = 0;
+    // The check each restored file (with the target it is to replace) must pass before any file
+    // on disk is replaced; it may bring the file up to date in place.
+    virtual void comprobarRestaurado(std::function<bool(const QString& expandido, const QString& destino)> v) = 0;
 };
 
 // The import callbacks object (clsImportador) and the presentation class (ClsPresentacion):

@@ -20,6 +20,7 @@
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
+#include "runtime/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,6 +119,12 @@ bool Arranque::Main()
         return true;
     });
     paso([&] { return booIniciarRed(); });
+    // What a restore or a save stopped half-way left in the data folder (no copy that runs now
+    // holds it: none can restore while this one holds its user slot).
+    paso([&] {
+        BorrarTrabajosDeRecuperacion(m_ctx.strCarpetaTrabajo);
+        return true;
+    });
     paso([&] { return booAbrirLectura(); });
     paso([&] { return booAbrirEscritura(); });
     paso([&] { return booCargarMensajes(); });
@@ -246,7 +253,13 @@ bool Arranque::booAbrirEscritura()
 {
     progreso(QStringLiteral("Abriendo base de datos de escritura"));
     m_ctx.objBDEscritura = std::make_shared<clsInterfazAlmacDAO36>();
-    return m_ctx.objBDEscritura->booConectar(m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura), false, false);
+    // Read only until its design is checked: a database of another design is refused as it was,
+    // byte for byte (opened for writing, the engine would have changed its header). It is the
+    // database the program writes, all the same: one reached through a link leading out of the
+    // data folder is refused here, before the engine makes its files beside what it leads to.
+    const QString ruta = m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura);
+    rt::guardWrite(ruta, rt::WriteKind::InPlace);
+    return m_ctx.objBDEscritura->booConectar(ruta, false, true);
 }
 
 bool Arranque::booCargarMensajes()
@@ -308,7 +321,10 @@ bool Arranque::booComprobarDiseño()
 {
     rt::Collection diseño;
     m_ctx.objGestorConexSQL->DiseñoBaseDatos(diseño);
-    return verdadero(m_ctx.objBDEscritura->booValidarDiseñoBaseDatos(diseño));
+    if (!verdadero(m_ctx.objBDEscritura->booValidarDiseñoBaseDatos(diseño)))
+        return false;
+    // Of the program's design: opened for writing now.
+    return m_ctx.objBDEscritura->booConectar(m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura), false, false);
 }
 
 bool Arranque::booCargarFicheros()

@@ -25,7 +25,7 @@ public:
         return m_gestor.booSalvar(p_strFichero, p_booCancelado);
     }
     bool booRestaurar(bool& p_booCancelado) override { return m_gestor.booRestaurar(p_booCancelado); }
-    void comprobarRestaurado(std::function<bool(const QString&)> v) override
+    void comprobarRestaurado(std::function<bool(const QString&, const QString&)> v) override
     {
         m_gestor.comprobarRestaurado = std::move(v);
     }

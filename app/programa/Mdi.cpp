@@ -10,7 +10,6 @@
 #include "B_Utilidades_Comun.h"
 #include "GestAyuda_Ayuda.h"
 #include "clsDefinicionPantalla.h"
-#include "clsFicheroTemporal.h"
 #include "clsGestorPantallas.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "ClsConversionBD.h"
@@ -32,7 +31,6 @@
 #include <QMenuBar>
 #include <QThread>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 
@@ -495,93 +493,60 @@ void Mdi::MnuRecuperarCopia_Click()
     const QString datos = strComponerRuta(m_ctx.strCarpetaTrabajo, QStringLiteral("TESVA_BDE.mdb"));
     const QString rutaDatos = QFile::exists(datos) ? datos : m_ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura);
     paso([&] { m_ctx.objBDEscritura->CerrarBD(); });
-    // The working data are kept aside, beside them, until the restored ones are in place, so
-    // that a failed restore or conversion loses nothing. Only a copy found equal to them
-    // counts: without one nothing is restored.
-    QString apartado;
-    paso([&] {
-        apartado = clsFicheroTemporal().strCrear(strExtraerRuta(rutaDatos));
-        if (apartado.isEmpty() || !booCopiarFichero(rutaDatos, apartado) || !booCompararFicheros(rutaDatos, apartado))
-            rt::throwError(rt::errPathFileAccess, QStringLiteral("No se pudo guardar una copia de los datos actuales."));
-    });
-    if (fallo && !apartado.isEmpty()) {
-        // A copy that failed half-way is no copy: it goes, and the data stay untouched.
-        ClsConversionBD::BorrarFicheroTemporal(apartado);
-        apartado.clear();
-    }
+    // What a restore stopped half-way left in the data folder goes first.
+    BorrarTrabajosDeRecuperacion(m_ctx.strCarpetaTrabajo);
     bool restaurado = false;
+    bool conDatos = false;
     std::unique_ptr<IGestorCopiaSeguridad> copia;
     ClsConversionBD conversion;
     conversion.AgregarTablasNuevas(QStringLiteral("T_VERSION"));
     for (const char* t : {"PERSONAS", "PRESENTADOR", "DECLARANTE", "PERCEPTOR"})
         conversion.AgregarTablas(QLatin1String(t));
     conversion.StrBDVacia = TESVA_MAIN::strPlantilla();
-    if (!fallo)
-        paso([&] {
-            copia = m_bibliotecas->crearCopiaSeguridad();
-            if (!copia) {
-                NoDisponible(QStringLiteral("Recuperar Copia de Seguridad"));
-                return;
-            }
-            copia->strIdioma(m_strIdioma);
-            copia->strClave(kClave);
-            copia->strRuta(m_ctx.strCarpetaTrabajo);
-            // A restored database that is damaged, or that the conversion cannot take, never
-            // replaces the working one.
-            copia->comprobarRestaurado([&conversion](const QString& f) { return conversion.booComprobarOrigen(f); });
-            bool cancelado = false;
-            if (!copia->booRestaurar(cancelado)) {
-                fallo = true;
-                return;
-            }
-            if (cancelado)
-                return;
-            restaurado = true;
-            QString temporal;
-            paso([&] {
-                clsFicheroTemporal t;
-                temporal = t.strCrear();
-            });
-            if (!fallo && !booCopiarFichero(rutaDatos, temporal))
-                fallo = true;
-            if (!fallo)
-                paso([&] {
-                    bool comprobar = true;
-                    if (!conversion.booTranspasarDatos(temporal, rutaDatos, comprobar))
-                        fallo = true;
-                });
-            if (!temporal.isEmpty())
-                ClsConversionBD::BorrarFicheroTemporal(temporal);
+    paso([&] {
+        copia = m_bibliotecas->crearCopiaSeguridad();
+        if (!copia) {
+            NoDisponible(QStringLiteral("Recuperar Copia de Seguridad"));
+            return;
+        }
+        copia->strIdioma(m_strIdioma);
+        copia->strClave(kClave);
+        copia->strRuta(m_ctx.strCarpetaTrabajo);
+        // The program's backups hold its data database alone. The restored database is checked
+        // and carried into the current design before anything is replaced, so that a damaged
+        // one, or one the conversion cannot take, never replaces the working one, and a restore
+        // stopped at any moment leaves the data as they were or as the backup holds them. Any
+        // other file refuses the backup.
+        const QFileInfo enDisco(rutaDatos);
+        copia->comprobarRestaurado([&, enDisco](const QString& f, const QString& destino) {
+            const QFileInfo d(destino);
+            if (d.absolutePath() != enDisco.absolutePath()
+                || d.fileName().compare(enDisco.fileName(), Qt::CaseInsensitive) != 0)
+                return false;
+            conDatos = conversion.booComprobarOrigen(f) && conversion.booPonerAlDia(f);
+            return conDatos;
         });
-    // After a failure the working data are put back as they were kept; when that cannot be
-    // done their copy stays, and the user is told where.
-    bool conservar = false;
-    if (fallo && !apartado.isEmpty()) {
-        bool puestos = false;
-        rt::trap(titulo, [&] { puestos = booPonerDatosApartados(apartado, rutaDatos); });
-        conservar = !puestos;
-    }
+        bool cancelado = false;
+        if (!copia->booRestaurar(cancelado)) {
+            fallo = true;
+            return;
+        }
+        if (cancelado)
+            return;
+        // A backup that did not put the data database back has not restored them.
+        if (!conDatos) {
+            Aviso(50);
+            fallo = true;
+            return;
+        }
+        restaurado = true;
+    });
     if (fallo)
         Aviso(18);
     else if (restaurado)
         Aviso(16);
-    if (conservar)
-        rt::showBox(m_strIdioma == u"E"
-                        ? QStringLiteral("Ezin izan dira lehengo datuak berriro jarri. Fitxategi honetan gordeta daude: ") + apartado
-                        : QStringLiteral("No se pudieron reponer los datos anteriores. Se conservan en el fichero: ") + apartado,
-                    rt::BoxKind::Exclamation, titulo);
-    else if (!apartado.isEmpty())
-        ClsConversionBD::BorrarFicheroTemporal(apartado);
     rt::ignoreErrors([&] { copia.reset(); });
     Reabrir(titulo, rutaDatos);
-}
-
-bool Mdi::booPonerDatosApartados(const QString& apartado, const QString& rutaDatos)
-{
-    // Untouched working data need nothing back; otherwise the copy takes their name whole.
-    if (QFileInfo(rutaDatos).isFile() && booCompararFicheros(apartado, rutaDatos))
-        return true;
-    return std::rename(QFile::encodeName(apartado).constData(), QFile::encodeName(rutaDatos).constData()) == 0;
 }
 
 void Mdi::MnuImportacion_Click()

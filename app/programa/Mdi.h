@@ -93,9 +93,6 @@ private:
     // Runs a library or window with the main window disabled.
     template <class Cuerpo> void EnEspera(Cuerpo&& cuerpo, bool maximizar = true);
     void Reabrir(const QString& titulo, const QString& ruta);
-    // Puts the kept copy of the working data back in their place when they differ from it;
-    // false when that cannot be done (the copy then stays where it is).
-    bool booPonerDatosApartados(const QString& apartado, const QString& rutaDatos);
 
     TESVA_MAIN& m_ctx;
     std::shared_ptr<FabricaBibliotecas> m_bibliotecas;

@@ -1,5 +1,6 @@
 #include "F_GUARDAR.h"
 
+#include "F_AVANCE.h"
 #include "forms/Twips.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
@@ -377,6 +378,16 @@ public:
         F_ELEGIR f(m);
         f.exec();
         return {m.booAceptar, m.strArchivoEscogido()};
+    }
+    std::unique_ptr<ModeloAvance> avance(const QString& titulo, const QString& cancelar, std::int32_t pasos) override
+    {
+        auto f = std::make_unique<F_AVANCE>();
+        prepararAvance(*f, titulo, cancelar, pasos);
+        // While it shows, the other windows take no input (the events it lets run would reach
+        // them): it is what the user answers.
+        f->setWindowModality(Qt::ApplicationModal);
+        f->Mostrar();
+        return f;
     }
 };
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "BFG_FIC.h"
 #include "Compresor.h"
+#include "Dcl.h"
+#include "ModeloAvance.h"
 #include "runtime/Error.h"
 #include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
@@ -15,11 +17,15 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 kTrozo = 512;
 constexpr int kAnchoLinea1 = 118;
+constexpr int kAnchoLineaFichero = 63;
 const QString kTituloKdv = QStringLiteral("KDV");
 
 void aviso(const QString& texto, const QString& titulo)
@@ -65,20 +71,6 @@ void renombrarEncima(const QString& origen, const QString& destino)
         rt::throwError(rt::errPermissionDenied);
     if (std::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) != 0)
         rt::throwError(rt::errPermissionDenied);
-}
-
-// The existing entry of `carpeta` whose name equals `nombre` without regard to case, or
-// `nombre` itself when there is none (or it exists as written).
-QString nombreEnCarpeta(const QString& carpeta, const QString& nombre)
-{
-    QDir dir(carpeta);
-    if (nombre.isEmpty() || dir.exists(nombre))
-        return nombre;
-    const QStringList entradas = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entradas)
-        if (e.compare(nombre, Qt::CaseInsensitive) == 0)
-            return e;
-    return nombre;
 }
 
 bool numero(const QString& texto, qint64& valor)
@@ -135,7 +127,84 @@ bool resueltaDentro(const QString& base, const QString& ruta)
     }
     return true;
 }
+
+// A failed write that means the disk (or the room the process may use) is full.
+bool esDiscoLleno(int error)
+{
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+// Writes all of `n` bytes to `fd`; the write's error number, or 0.
+int escribirTodo(int fd, const char* datos, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, datos, size_t(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        datos += w;
+        n -= w;
+    }
+    return 0;
+}
+
+// Copies `origen` to the new file `destino`; the error number of what failed, or 0. A copy that
+// fails part-way is removed.
+int copiarNuevo(const QString& origen, const QString& destino)
+{
+    const int in = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(QFile::encodeName(destino).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    std::vector<char> trozo(std::size_t(1) << 16);
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, trozo.data(), trozo.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        if ((error = escribirTodo(out, trozo.data(), n)) != 0)
+            break;
+    }
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    ::close(in);
+    if (error != 0)
+        ::unlink(QFile::encodeName(destino).constData());
+    return error;
+}
 } // namespace
+
+std::unique_ptr<ModeloAvance> VentanasCopiaSeguridad::avance(const QString& titulo, const QString& cancelar,
+                                                             std::int32_t pasos)
+{
+    auto a = std::make_unique<ModeloAvance>();
+    prepararAvance(*a, titulo, cancelar, pasos);
+    a->Cargar();
+    return a;
+}
+
+void VentanasCopiaSeguridad::prepararAvance(ModeloAvance& a, const QString& titulo, const QString& cancelar,
+                                            std::int32_t pasos)
+{
+    a.setStrTitulo(titulo);
+    a.setStrCancelar(cancelar);
+    a.booHabilitarCancelar = true;
+    a.lngMinimo = 0;
+    a.lngMaximo = std::max<std::int32_t>(pasos, 1);
+}
 
 const QString clsGestorCopiaSeguridad::kNombreResumen = QStringLiteral("RESUMEN.SHA256");
 const QString clsGestorCopiaSeguridad::kComentarioResumen = QStringLiteral("Comentario SHA-256");
@@ -176,19 +245,36 @@ QString clsGestorCopiaSeguridad::strAjustar(const QString& valor, int ancho)
     return v + QString(ancho - v.size(), QLatin1Char(' '));
 }
 
-// The target of a file: the base folder, the sub-folder and the name, joined with one "/"
-// each; "\" of a header written on Windows reads as "/". Names are compared without regard
-// to case with what is on disk, but never changed. `dentro` tells whether it lies inside
-// the base folder (no parent-folder step, no absolute name, no link leading out).
-QString clsGestorCopiaSeguridad::rutaDestino(const QString& subrutina, const QString& nombre,
-                                             bool* dentro) const
+// The entry of `carpeta` whose name equals `nombre` without regard to case, or `nombre` itself
+// when there is none (or it exists as written). Each folder is listed once per operation, so that
+// a backup of many files costs one listing, not one for each file.
+QString clsGestorCopiaSeguridad::nombreEnCarpeta(const QString& carpeta, const QString& nombre)
 {
-    QString sub = rt::trim(subrutina).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString nom = rt::trim(nombre).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QDir dir(carpeta);
+    if (nombre.isEmpty() || dir.exists(nombre))
+        return nombre;
+    auto listado = m_listados.find(carpeta);
+    if (listado == m_listados.end()) {
+        QHash<QString, QString> nombres;
+        for (const QString& e : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            nombres.insert(e.toCaseFolded(), e);
+        listado = m_listados.emplace(carpeta, std::move(nombres)).first;
+    }
+    return listado->second.value(nombre.toCaseFolded(), nombre);
+}
+
+// The target of a file: the base folder, the sub-folder and the name, joined with one "/"
+// each. Names are compared without regard to case with what is on disk, but never changed.
+// `dentro` tells whether it lies inside the base folder: no parent-folder step, no absolute
+// sub-folder or name, no backslash (a separator of another system, which would make the name
+// mean another place there) and no link leading out.
+QString clsGestorCopiaSeguridad::rutaDestino(const QString& subrutina, const QString& nombre, bool* dentro)
+{
+    const QString sub = rt::trim(subrutina);
+    const QString nom = rt::trim(nombre);
     const QString base = rt::trim(strRuta);
-    bool ok = !nom.isEmpty() && !nom.startsWith(QLatin1Char('/')) && !base.isEmpty();
-    while (sub.startsWith(QLatin1Char('/')))
-        sub.remove(0, 1);
+    bool ok = !nom.isEmpty() && !nom.startsWith(QLatin1Char('/')) && !sub.startsWith(QLatin1Char('/'))
+              && !sub.contains(QLatin1Char('\\')) && !nom.contains(QLatin1Char('\\')) && !base.isEmpty();
     const QString relativa = sub.isEmpty() ? nom : sub + QLatin1Char('/') + nom;
     const QStringList partes = relativa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& p : partes)
@@ -275,19 +361,28 @@ bool clsGestorCopiaSeguridad::booAgregarResumen(const QString& ruta, const QByte
 bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& ruta)
 {
     bool ok = false;
+    m_booDañada = false;
     rt::trap(QStringLiteral("Recuperar cabeceras"), [&] {
         QFile f(ruta);
         if (!f.open(QIODevice::ReadOnly))
             rt::throwError(rt::errFileNotFound);
-        const auto leerLinea = [&f] {
-            if (f.atEnd())
-                rt::throwError(rt::errPastEndOfFile);
+        // A header line to its line end, of at least the layout's width; false for a line cut
+        // short (a header that ends before its lines do).
+        const auto leerLinea = [&f](QString& linea, int ancho) {
             QByteArray l = f.readLine(4096);
-            while (l.endsWith('\n') || l.endsWith('\r'))
+            if (!l.endsWith('\n'))
+                return false;
+            l.chop(1);
+            if (l.endsWith('\r'))
                 l.chop(1);
-            return rt::fromAnsi(l);
+            linea = rt::fromAnsi(l);
+            return linea.size() >= ancho;
         };
-        const QString linea1 = leerLinea();
+        QString linea1;
+        if (!leerLinea(linea1, kAnchoLinea1)) {
+            m_booDañada = true;
+            return;
+        }
         m_booConResumen = rt::trim(rt::mid(linea1, 73, 40)) == kComentarioResumen;
         const QString clave = rt::trim(rt::mid(linea1, 11, 40));
         if (clave.toUpper() != strClave.toUpper()) {
@@ -296,16 +391,24 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& ruta)
                   QStringLiteral("Restaurar copia de seguridad"));
             return;
         }
+        // The count is a 16-bit number: no backup holds more than 32,767 files.
         bool numOk = false;
         const int n = rt::trim(rt::right(linea1, 6)).toShort(&numOk);
-        if (!numOk || n < 0 || linea1.size() < kAnchoLinea1)
-            rt::throwError(rt::errTypeMismatch);
+        if (!numOk || n < 0) {
+            m_booDañada = true;
+            return;
+        }
+        colCabeceras.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i) {
-            const QString l = leerLinea();
+            QString l;
+            if (!leerLinea(l, kAnchoLineaFichero)) {
+                m_booDañada = true;
+                return;
+            }
             colCabeceras.push_back({rt::left(l, 30), rt::mid(l, 31, 15), rt::mid(l, 46, 9), rt::right(l, 9)});
             // A name with control characters is no name this program wrote: the header is damaged.
             if (conControles(colCabeceras.back().subrutina) || conControles(colCabeceras.back().nombre)) {
-                avisoDañada();
+                m_booDañada = true;
                 return;
             }
         }
@@ -321,28 +424,60 @@ void clsGestorCopiaSeguridad::avisoDañada() const
           kTituloKdv);
 }
 
-// Every stored file is expanded first (into the base folder when restoring), checked against the
-// digest and, when restoring, by the caller's check; only then are the targets replaced, so a
-// damaged backup, or one holding a file that would land outside the base folder, replaces nothing.
-// The digest follows the last stored file (a backup of the earlier layout holds it as its
-// last member instead); a backup without one restores unchecked, told so right before.
+QString clsGestorCopiaSeguridad::textoTituloAvance() const
+{
+    return texto("Recuperando la copia de seguridad", "Segurtasun kopia berreskuratzen");
+}
+
+QString clsGestorCopiaSeguridad::textoDiscoLleno(const QString& carpeta) const
+{
+    return texto("No queda espacio en el disco de la carpeta %1 para recuperar la copia de seguridad.",
+                 "Ez dago lekurik %1 karpetaren diskoan segurtasun kopia berreskuratzeko.")
+        .arg(carpeta);
+}
+
+// Every stored file is expanded first (into a work file of the base folder when restoring, into
+// a comparison with its original when verifying), checked against the header's sizes, the
+// digest and, when restoring, the caller's check; only then are the targets replaced, so a
+// damaged backup, or one holding a file that would land outside the base folder, replaces
+// nothing, and a restore cancelled in its progress window neither. The digest follows the last
+// stored file (a backup of the earlier layout holds it as its last member instead); a backup
+// without one restores unchecked, told so right before.
 bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool comparando)
 {
     struct Expandido {
         QString destino;
         QString fichero;
         QString nombre;
+        QByteArray resumen;
     };
     std::vector<Expandido> expandidos;
     QByteArray resumen;
     bool conResumen = false;
     bool ok = true;
+    const QString base = QDir::cleanPath(rt::trim(strRuta));
+    std::unique_ptr<ModeloAvance> avance;
+    // The progress window goes before any box: it stays above the other windows.
+    const auto cerrarAvance = [&] {
+        if (!avance)
+            return;
+        rt::ignoreErrors([&] { avance->Descargar(false); });
+        avance.reset();
+        ui::showHourglass();
+    };
     const auto dañada = [&] {
+        cerrarAvance();
         if (!comparando)
             avisoDañada();
         ok = false;
     };
-    rt::trap(QStringLiteral("Recomponer ficheros"), [&] {
+    const auto fallo = [&](const QString& mensaje) {
+        cerrarAvance();
+        if (!comparando)
+            aviso(mensaje, kTituloKdv);
+        ok = false;
+    };
+    const auto recomponer = [&] {
         // The earlier layout says in its comment that its last member is the digest.
         const auto miembros = std::count_if(colCabeceras.begin(), colCabeceras.end(), &esResumen);
         if (m_booConResumen && miembros != 1)
@@ -350,61 +485,127 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
         QFile f(ruta);
         if (!f.open(QIODevice::ReadOnly))
             rt::throwError(rt::errFileNotFound);
-        // The body begins where bytes 1-10 say.
+        // The body begins where bytes 1-10 say, and holds every stored file whole: a backup cut
+        // inside it, or whose sizes are no numbers, is damaged.
         qint64 b = 0;
-        if (!numero(rt::fromAnsi(f.read(10)), b) || b < 0 || !f.seek(b))
-            rt::throwError(rt::errTypeMismatch);
+        if (!numero(rt::fromAnsi(f.read(10)), b) || b < 0 || b > f.size() || !f.seek(b))
+            return dañada();
+        qint64 cuerpo = 0, total = 0;
+        for (const Cabecera& c : colCabeceras) {
+            qint64 comp = 0, orig = 0;
+            if (!numero(c.tamcomp, comp) || comp < 0 || comp > INT32_MAX || !numero(c.tamorig, orig) || orig < 0
+                || orig > INT32_MAX)
+                return dañada();
+            cuerpo += comp;
+            total += orig;
+        }
+        if (cuerpo > f.size() - b)
+            return dañada();
+        // Progress in thousandths of the stated sizes, expanded, under the name of the file being
+        // expanded; the window runs its events (and may be cancelled) only when the bar moves.
+        constexpr std::int32_t kPasos = 1000;
+        qint64 hecho = 0;
+        std::int32_t paso = 0;
+        m_booCancelado = false;
+        if (!comparando) {
+            avance = m_ventanas->avance(textoTituloAvance(), texto("&Cancelar", "&Ezeztatu"), kPasos);
+            // The pointer over the window is the arrow: it has a button to press.
+            ui::showNormalPointer();
+        }
+        const auto avanzar = [&](qint64 n, const QString& mensaje) {
+            hecho += n;
+            const auto ahora = std::int32_t(total > 0 ? hecho * kPasos / total : kPasos);
+            if (avance && (ahora != paso || n == 0)) {
+                avance->Incrementar(ahora - paso, mensaje);
+                paso = ahora;
+            }
+            if (avance && avance->booCancelarPulsado)
+                m_booCancelado = true;
+            return !m_booCancelado;
+        };
+        expandidos.reserve(colCabeceras.size());
         for (const Cabecera& c : colCabeceras) {
             const bool deResumen = m_booConResumen && esResumen(c);
             bool dentro = deResumen;
             const QString destino = deResumen ? QString() : rutaDestino(c.subrutina, c.nombre, &dentro);
-            if (!dentro) {
-                if (!comparando)
-                    aviso(texto("La copia de seguridad contiene un fichero que quedaría fuera de la carpeta de los "
-                                "datos (%1): no se ha recuperado ningún fichero",
-                                "Segurtasun kopiak datuen karpetatik kanpo geratuko litzatekeen fitxategi bat du "
-                                "(%1): ez da fitxategirik berreskuratu")
-                              .arg(nombreEnResumen(c.subrutina, c.nombre)),
-                          kTituloKdv);
-                ok = false;
-                return;
-            }
-            qint64 tam = 0;
-            if (!numero(c.tamcomp, tam) || tam < 0 || tam > INT32_MAX)
-                rt::throwError(rt::errTypeMismatch);
-            if (tam > f.size() - f.pos())
-                rt::throwError(rt::errPastEndOfFile);
+            const QString nombre = nombreEnResumen(c.subrutina, c.nombre);
+            if (!dentro)
+                return fallo(texto("La copia de seguridad contiene un fichero que quedaría fuera de la carpeta de los "
+                                   "datos (%1): no se ha recuperado ningún fichero",
+                                   "Segurtasun kopiak datuen karpetatik kanpo geratuko litzatekeen fitxategi bat du "
+                                   "(%1): ez da fitxategirik berreskuratu")
+                                 .arg(nombre));
+            qint64 tam = 0, esperado = 0;
+            numero(c.tamcomp, tam);
+            numero(c.tamorig, esperado);
             const QByteArray datos = f.read(tam);
             if (datos.size() != tam)
                 rt::throwError(rt::errIO);
-            const QString tmp = temporal();
-            QFile t(tmp);
-            if (tmp.isEmpty() || !t.open(QIODevice::WriteOnly) || t.write(datos) != datos.size())
-                rt::throwError(rt::errDiskFull);
-            t.close();
-            // Restored files are expanded into the base folder, to be renamed into place.
-            const QString fichero = comparando || deResumen ? temporal() : ficheroHermano(QDir::cleanPath(rt::trim(strRuta)));
-            if (!comparando && !deResumen)
+            // Where the expanded bytes go: a work file renamed into place later (restoring), a
+            // comparison with the original (verifying), or memory (the earlier layout's digest).
+            QString fichero;
+            int fd = -1;
+            QFile original;
+            if (!comparando && !deResumen) {
+                fichero = ficheroHermano(base);
                 m_trabajos << fichero;
-            const bool bien = !fichero.isEmpty() && booExpandir(tmp, fichero, c.tamorig);
-            QFile::remove(tmp);
-            if (!bien) {
-                if (deResumen)
-                    return dañada();
-                if (!comparando)
-                    aviso(texto("No se ha podido descomprimir el fichero", "Fitxategia ezin izan da deskonprimatu"),
-                          kTituloKdv);
-                ok = false;
-                return;
+                fd = ::open(QFile::encodeName(fichero).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+                if (fd < 0)
+                    rt::throwError(rt::errPathFileAccess);
+            } else if (comparando && !deResumen) {
+                original.setFileName(destino);
+                if (!original.open(QIODevice::ReadOnly)) {
+                    ok = false;
+                    return;
+                }
+            }
+            QCryptographicHash h(QCryptographicHash::Sha256);
+            QByteArray memoria;
+            qint64 escritos = 0;
+            int error = 0;
+            bool largo = false, distintos = false;
+            const int r = dcl::explode(datos, [&](const char* d, qint64 n) {
+                // No more than the header states: a stream that expands past it is damaged.
+                if (n > esperado - escritos) {
+                    largo = true;
+                    return false;
+                }
+                escritos += n;
+                h.addData(QByteArrayView(d, n));
+                if (fd >= 0) {
+                    if ((error = escribirTodo(fd, d, n)) != 0)
+                        return false;
+                } else if (original.isOpen()) {
+                    if (original.read(n) != QByteArrayView(d, n)) {
+                        distintos = true;
+                        return false;
+                    }
+                } else {
+                    memoria.append(d, n);
+                }
+                return avanzar(n, nombre);
+            });
+            if (fd >= 0 && ::close(fd) != 0 && error == 0)
+                error = errno;
+            if (m_booCancelado)
+                return cerrarAvance();
+            if (error != 0)
+                return fallo(esDiscoLleno(error) ? textoDiscoLleno(base)
+                                                 : texto("No se ha podido descomprimir el fichero",
+                                                         "Fitxategia ezin izan da deskonprimatu"));
+            if (comparando && !deResumen) {
+                if (r != dcl::Ok || largo || distintos || escritos != esperado || !original.atEnd()) {
+                    ok = false;
+                    return;
+                }
+            } else if (r != dcl::Ok || largo || escritos != esperado) {
+                return dañada();
             }
             if (deResumen) {
-                QFile r(fichero);
-                if (!r.open(QIODevice::ReadOnly))
-                    rt::throwError(rt::errIO);
-                resumen = r.readAll();
+                resumen = memoria;
                 conResumen = true;
             } else {
-                expandidos.push_back({destino, fichero, nombreEnResumen(c.subrutina, c.nombre)});
+                expandidos.push_back({destino, fichero, nombre, h.result().toHex()});
             }
         }
         if (!m_booConResumen) {
@@ -433,7 +634,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
                     l.chop(1);
                 iguales = l.size() > 66 && l.mid(64, 2) == "  "
                           && rt::fromAnsi(l.mid(66)).compare(expandidos[k].nombre, Qt::CaseInsensitive) == 0
-                          && l.left(64) == resumenDe(expandidos[k].fichero);
+                          && l.left(64) == expandidos[k].resumen;
             }
             if (!iguales)
                 return dañada();
@@ -442,18 +643,24 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
             ok = false;
             return;
         }
-        for (const Expandido& e : expandidos) {
-            if (comparando) {
-                if (!booCompararBD(e.fichero, e.destino)) {
-                    ok = false;
-                    return;
-                }
-            } else if (comprobarRestaurado && !comprobarRestaurado(e.fichero)) {
-                return dañada();
-            }
-        }
         if (comparando)
             return;
+        if (avance && avance->booCancelarPulsado) {
+            m_booCancelado = true;
+            return cerrarAvance();
+        }
+        // From here on nothing is cancelled. The window goes before the caller's checks, whose
+        // boxes it would stand above.
+        cerrarAvance();
+        for (const Expandido& e : expandidos)
+            if (comprobarRestaurado && !comprobarRestaurado(e.fichero, e.destino))
+                return dañada();
+        // The targets are replaced once the expanded files are on the disk.
+        if (const int carpeta = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            carpeta >= 0) {
+            ::syncfs(carpeta);
+            ::close(carpeta);
+        }
         if (!conResumen)
             aviso(texto("Esta copia de seguridad se hizo sin la comprobación de sus ficheros: no se puede "
                         "comprobar que no esté dañada. Se recupera tal como está.",
@@ -465,57 +672,82 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
                 ok = false;
                 return;
             }
-    }) || (ok = false);
+    };
+    try {
+        recomponer();
+    } catch (...) {
+        cerrarAvance();
+        rt::showCaughtError(QStringLiteral("Recomponer ficheros"));
+        ok = false;
+    }
+    cerrarAvance();
+    // What was not renamed into place goes (a renamed one is no longer there).
     for (const QString& t : std::as_const(m_trabajos))
         QFile::remove(t);
     m_trabajos.clear();
-    return ok;
+    return ok && !m_booCancelado;
 }
 
-bool clsGestorCopiaSeguridad::booExpandir(const QString& comprimido, const QString& destino, const QString& tamorig)
+// The safety copy of a target about to be replaced: the first free "_bak/<name><n>.BAK" beside
+// it. The replaced file is never written again (its place is taken by a rename), so the copy is
+// a second name for it where the file system allows one, and a copy of its bytes elsewhere.
+// Returns the copy's path; a failure raises, a full disk as such, and leaves no empty "_bak".
+QString clsGestorCopiaSeguridad::copiaDeSeguridad(const QString& destino)
 {
-    // The expansion may not write more than the header states.
-    qint64 esperado = -1;
-    clsCompresorPkware compresor;
-    return numero(tamorig, esperado) && esperado >= 0 && compresor.bPKWExtract(comprimido, destino, esperado)
-           && QFileInfo(destino).size() == esperado;
-}
-
-bool clsGestorCopiaSeguridad::booCompararBD(const QString& expandido, const QString& destino)
-{
-    bool iguales = false;
-    rt::trap(QStringLiteral("CompararBD"), [&] { iguales = booCompararFicheros(expandido, destino); });
-    return iguales;
+    const QString carpeta = strExtraerRuta(destino) + QStringLiteral("_bak");
+    const bool nueva = !QFileInfo::exists(carpeta);
+    CrearDirectorio(carpeta);
+    const QString base = carpeta + QLatin1Char('/') + strExtraerNombre(destino);
+    QString copia;
+    for (int n = 1; n <= INT16_MAX && copia.isEmpty(); ++n) {
+        const QString candidato = base + QString::number(n) + QStringLiteral(".BAK");
+        if (!QFileInfo::exists(candidato) && !QFileInfo(candidato).isSymLink())
+            copia = candidato;
+    }
+    int error = 0;
+    if (copia.isEmpty())
+        error = EEXIST;
+    else if (!resueltaDentro(QDir::cleanPath(rt::trim(strRuta)), copia))
+        error = EACCES;
+    else if (::link(QFile::encodeName(destino).constData(), QFile::encodeName(copia).constData()) != 0)
+        error = esDiscoLleno(errno) ? errno : copiarNuevo(destino, copia);
+    if (error == 0)
+        return copia;
+    if (nueva)
+        QDir().rmdir(carpeta);
+    if (esDiscoLleno(error))
+        rt::throwError(rt::errDiskFull, textoDiscoLleno(QDir::cleanPath(rt::trim(strRuta))));
+    rt::throwError(error == EEXIST ? rt::errFileExists : error == EACCES ? rt::errPathFileAccess : rt::errPermissionDenied);
 }
 
 // Puts an expanded file in its target's place, after a safety copy of the target under "_bak".
 bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& destino, const QString& trabajo)
 {
     bool ok = false;
-    rt::trap(QStringLiteral("Descomprimir fichero"), [&] {
+    try {
         const QString carpeta = strExtraerRuta(destino);
-        if (booExisteFichero(destino)) {
-            CrearDirectorio(carpeta + QStringLiteral("_bak"));
-            const QString base = carpeta + QStringLiteral("_bak/") + strExtraerNombre(destino);
-            QString copia;
-            for (int n = 1; n <= INT16_MAX && copia.isEmpty(); ++n) {
-                const QString candidato = base + QString::number(n) + QStringLiteral(".BAK");
-                if (!QFileInfo::exists(candidato) && !QFileInfo(candidato).isSymLink())
-                    copia = candidato;
-            }
-            if (copia.isEmpty())
-                rt::throwError(rt::errFileExists);
-            if (!resueltaDentro(QDir::cleanPath(rt::trim(strRuta)), copia))
-                rt::throwError(rt::errPathFileAccess);
-            if (!QFile::copy(destino, copia))
-                rt::throwError(rt::errPermissionDenied);
-        } else if (!QDir().mkpath(carpeta)) {
+        QString copia;
+        if (booExisteFichero(destino))
+            copia = copiaDeSeguridad(destino);
+        else if (!QDir().mkpath(carpeta))
             rt::throwError(rt::errPathNotFound);
+        try {
+            renombrarEncima(trabajo, destino);
+        } catch (...) {
+            // Nothing replaced: its safety copy goes as well.
+            if (!copia.isEmpty())
+                QFile::remove(copia);
+            throw;
         }
-        renombrarEncima(trabajo, destino);
-        m_trabajos.removeAll(trabajo);
         ok = true;
-    });
+    } catch (const rt::RuntimeError& e) {
+        if (e.number() == rt::errDiskFull)
+            aviso(e.description(), kTituloKdv);
+        else
+            rt::showCaughtError(QStringLiteral("Descomprimir fichero"));
+    } catch (...) {
+        rt::showCaughtError(QStringLiteral("Descomprimir fichero"));
+    }
     return ok;
 }
 
@@ -551,6 +783,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
     rt::trap(QStringLiteral("Salvar fichero"), [&] {
         p_booCancelado = false;
         colCabeceras.clear();
+        m_listados.clear();
         const QString cuerpo = temporal();
         if (cuerpo.isEmpty())
             rt::throwError(rt::errPathFileAccess);
@@ -589,12 +822,14 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
             }
             resumen += resumenDe(destino) + "  " + rt::toAnsi(nombreEnResumen(r.subrutina, r.nombre)) + "\r\n";
         }
-        // Written beside the chosen file and put in its place once verified.
-        const QString carpeta = strExtraerRuta(p_strFichero);
-        if (!rt::trap(QStringLiteral("Crear fichero"),
-                      [&] { trabajo = ficheroHermano(carpeta.isEmpty() ? QStringLiteral(".") : carpeta); })
+        // Written beside the chosen file and put in its place once verified; the folder is held
+        // meanwhile, so that no cleaning takes the work file for a stopped run's. A failure to
+        // write keeps the chosen file's name, for the caller to tell it.
+        const QString carpeta = strExtraerRuta(p_strFichero).isEmpty() ? QStringLiteral(".")
+                                                                      : strExtraerRuta(p_strFichero);
+        rt::FolderHold sujecion(carpeta);
+        if (!rt::trap(QStringLiteral("Crear fichero"), [&] { trabajo = ficheroHermano(carpeta); })
             || !booCrearFichero(cuerpo, trabajo) || !booAgregarResumen(trabajo, resumen)) {
-            p_strFichero.clear();
             ok = false;
             return;
         }
@@ -626,8 +861,18 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado)
         }
         ui::HourglassScope reloj;
         const QString ruta = rt::trim(r.strArchivoEscogido);
+        // The work files go into the base folder, held while they are there.
+        rt::FolderHold sujecion(QDir::cleanPath(rt::trim(strRuta)));
+        m_listados.clear();
         ok = !ruta.isEmpty() && booRecuperarCabeceras(ruta) && booRecomponerFicheros(ruta, false);
+        if (m_booDañada)
+            avisoDañada();
+        if (m_booCancelado) {
+            p_booCancelado = true;
+            ok = true;
+        }
     }) || (ok = false);
+    m_listados.clear();
     borrarTemporales();
     return ok;
 }

@@ -515,6 +515,13 @@ int explode(QByteArrayView input, QByteArray& output)
     return r == Ok ? Ok : BadData;
 }
 
+int explode(QByteArrayView input, const std::function<bool(const char* data, qint64 size)>& sink)
+{
+    qint64 leido = 0;
+    const int r = explodeStream(deMemoria(input, leido), sink);
+    return r == Ok || r == WriteFailed ? r : BadData;
+}
+
 } // namespace dcl
 
 #include "runtime/FileCopy.h"

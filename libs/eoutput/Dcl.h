@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace dcl {
 
@@ -26,6 +27,9 @@ QByteArray implode(QByteArrayView input, Mode mode, int dictionary);
 
 // Expands a complete stream into `output`; returns Ok or BadData.
 int explode(QByteArrayView input, QByteArray& output);
+// Expands a complete stream piece by piece into `sink`, which takes each piece and answers
+// false to stop; returns Ok, BadData, or WriteFailed once the sink has stopped it.
+int explode(QByteArrayView input, const std::function<bool(const char* data, qint64 size)>& sink);
 
 } // namespace dcl
 

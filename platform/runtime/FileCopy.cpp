@@ -96,6 +96,19 @@ bool openHeld(QSaveFile& file)
 }
 
 namespace {
+// Removes a plain file that no living writer holds.
+void removeUnheld(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
 // The name without its last work-file ending (".XXXXXX", six letters or digits), or a null
 // string when it has none.
 QString withoutWorkEnding(const QString& name)
@@ -128,18 +141,39 @@ void removeStrayWorkFiles(const QString& folder, const std::function<bool(const 
         bool stray = false;
         for (QString t = withoutWorkEnding(c); !t.isNull() && !stray; t = withoutWorkEnding(t))
             stray = ours(t);
-        if (!stray)
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(c));
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        // Only a plain file that no living writer holds.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
+        if (stray)
+            removeUnheld(dir.filePath(c));
     }
+}
+
+FolderHold::FolderHold(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd >= 0)
+        ::flock(m_fd, LOCK_SH | LOCK_NB);
+}
+
+FolderHold::~FolderHold()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void removeStrayFiles(const QString& folder, const std::function<bool(const QString& name)>& stray)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // The folder is taken for the removal: held by some work, it keeps everything.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const QDir dir(folder);
+        for (const QString& c : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (stray(c))
+                removeUnheld(dir.filePath(c));
+    }
+    ::close(fd);
 }
 
 } // namespace rt

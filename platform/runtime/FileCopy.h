@@ -38,4 +38,21 @@ void removeStrayWorkFiles(const QString& target);
 // ("<target>.XXXXXX.XXXXXX") counts as one of its target.
 void removeStrayWorkFiles(const QString& folder, const std::function<bool(const QString& targetName)>& ours);
 
+// Holds a folder while the object lives (a shared advisory lock on a descriptor of its own): for
+// work that leaves more work files in it than it could keep open and held one by one. An empty
+// path or one that is no folder holds nothing.
+class FolderHold {
+public:
+    explicit FolderHold(const QString& folder);
+    ~FolderHold();
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+private:
+    int m_fd = -1;
+};
+// Removes the plain files of `folder` whose names `stray` accepts and that no writer holds, one
+// by one or through the folder (FolderHold); while anything holds the folder nothing is removed.
+void removeStrayFiles(const QString& folder, const std::function<bool(const QString& name)>& stray);
+
 } // namespace rt

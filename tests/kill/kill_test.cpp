@@ -5,12 +5,15 @@
 #include "ClsPresentacion.h"
 #include "Datos.h"
 #include "Entorno.h"
+#include "BibliotecasPrograma.h"
 #include "F_IMPRESORA.h"
 #include "KillSweep.h"
+#include "Mdi.h"
 #include "RegistrosComun.h"
 #include "TESVA_MAIN.h"
 #include "clsDeclaracion.h"
 #include "clsGesPresentacion.h"
+#include "clsGestorCopiaSeguridad.h"
 #include "clsInterfazAlmacDAO36.h"
 #include "clsModNifPrivada.h"
 #include "clsModNifPublica.h"
@@ -451,6 +454,106 @@ TEST(KillSweep, ChangeOfNifInTheProgram)
         const ks::Result r = barrer("CambioNifPrograma", caso);
         expectClean(r, caso);
         EXPECT_EQ(r.mixed, 0) << caso;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The main menu's restore of a backup that the program made of other data: its work files,
+// the safety copy of the data it replaces, the conversion of a backup of an older design, the
+// reopening of the data; after each kill the next start, which removes what the kill left.
+
+class VentanasCopiaFijas : public VentanasCopiaSeguridad {
+public:
+    QString ruta;
+    Respuesta guardar(const QString&, const QString&, const QString&) override { return {true, ruta}; }
+    Respuesta elegir(const QString&, const QString&, const std::vector<ExtensionCopia>&) override { return {true, ruta}; }
+};
+
+std::unique_ptr<Mdi> ventanaPrincipal(TESVA_MAIN& ctx, const QString& copia)
+{
+    auto ventanas = std::make_shared<VentanasCopiaFijas>();
+    ventanas->ruta = copia;
+    auto mdi = std::make_unique<Mdi>(ctx, std::make_shared<FabricaBibliotecasPrograma>(ctx, ventanas));
+    mdi->mostrarModal = [](QDialog&) {};
+    mdi->Form_Load();
+    return mdi;
+}
+
+// The backup the sweeps restore: made by the program's main menu over the data of the state
+// before, less one declarant; `anterior`, of a data database of an older design.
+QString copiaDeOtrosDatos(bool anterior)
+{
+    const QString copia = raiz() + (anterior ? "/anterior.KDV" : "/actual.KDV");
+    if (QFile::exists(copia))
+        return copia;
+    const QString folder = raiz() + "/copia";
+    antes(folder);
+    {
+        Arrancado a(folder);
+        EXPECT_TRUE(a.ok);
+        rt::Collection declarante;
+        EXPECT_TRUE(clsRetenedor(a.ctx()).booBAS_MEM(declarante, QStringLiteral("A48000020")));
+        EXPECT_TRUE(clsRetenedor(a.ctx()).booELIMINAR(declarante, "C"));
+        if (anterior) {
+            EXPECT_TRUE(a.ctx().objBDEscritura->booEjecutarSQL(QStringLiteral("DELETE FROM T_VERSION"), true, true));
+        }
+        auto mdi = ventanaPrincipal(a.ctx(), copia);
+        mdi->MnuHacerCopia_Click();
+    }
+    rt::folders::clearOverrides();
+    EXPECT_TRUE(QFile::exists(copia));
+    return copia;
+}
+
+void childRecuperacion(const QString& folder)
+{
+    const QString copia = qEnvironmentVariable("TESVA_KILL_CASO");
+    Arrancado a(folder);
+    ASSERT_TRUE(a.ok);
+    auto mdi = ventanaPrincipal(a.ctx(), copia);
+    auto& cajas = static_cast<rt::RecordingBoxes&>(rt::boxes());
+    cajas.clear();
+    ks::arm();
+    mdi->MnuRecuperarCopia_Click();
+    ks::disarm();
+    EXPECT_EQ(cajas.texts(), QStringList{a.ctx().ObtenerMensaje(QStringLiteral("PAN"), 16, QStringLiteral("C"))});
+}
+KILL_CHILD(Recuperacion)
+
+// The next start over what a killed restore left.
+void childArranque(const QString& folder)
+{
+    Arrancado a(folder);
+    EXPECT_TRUE(a.ok) << static_cast<rt::RecordingBoxes&>(rt::boxes()).texts().join("|").toStdString();
+}
+KILL_CHILD(Arranque)
+
+TEST(KillSweep, TheMainMenusRestoreAndTheNextStart)
+{
+    for (const bool anterior : {false, true}) {
+        const QString copia = copiaDeOtrosDatos(anterior);
+        qputenv("TESVA_KILL_CASO", copia.toLocal8Bit());
+        ks::Options o;
+        o.gtestFilter = "KillChild.Recuperacion";
+        o.nextChild = "KillChild.Arranque";
+        o.folder = carpetaSweep();
+        o.prepare = [&] { antes(o.folder); };
+        // The safety copy of the replaced data stays on purpose; the user slot of a copy that
+        // runs is its own. Nothing else: no work file, in the data folder or the temporary one.
+        o.litter = QStringList{"datos/_bak/TESVA_BDE[0-9]+\\.BAK", "datos/_Usuarios/.*"};
+        o.normalise = kSinTemporales;
+        o.limit = 24;
+        o.samples = 16;
+        o.tail = 8;
+        o.randomRuns = 6;
+        const ks::Result r = ks::sweep(o);
+        qunsetenv("TESVA_KILL_CASO");
+        const QString caso = anterior ? "restore of an older design" : "restore";
+        std::printf("%s: %s\n", qPrintable(caso), qPrintable(ks::describe(r)));
+        expectClean(r, caso);
+        EXPECT_GT(r.asAfter, 0) << caso.toStdString();
+        EXPECT_EQ(r.mixed, 0) << caso.toStdString();
+        EXPECT_EQ(r.temporaries, 0) << caso.toStdString() << ": " << ks::describe(r).toStdString();
     }
 }
 

@@ -33,6 +33,7 @@
 #include "Programa.h"
 #include "MarcoEntrada.h"
 #include "Mdi.h"
+#include "ModeloAvance.h"
 #include "TESVA_MAIN.h"
 #include "VentanaEntrada.h"
 #include "VentanaLista.h"
@@ -723,6 +724,15 @@ public:
         EXPECT_TRUE(visto) << "the backup's save window did not show";
         return VentanasFijas::guardar(idioma, carpeta, archivo);
     }
+    // The restore's progress window, the program's own, looked at as it opens.
+    std::function<void(QWidget&)> alVerAvance;
+    std::unique_ptr<ModeloAvance> avance(const QString& titulo, const QString& cancelar, std::int32_t pasos) override
+    {
+        auto a = ventanasCopiaQt()->avance(titulo, cancelar, pasos);
+        if (auto* w = dynamic_cast<QWidget*>(a.get()); w && alVerAvance)
+            alVerAvance(*w);
+        return a;
+    }
 };
 
 // The program's libraries, with the presentation's waits answered by the journey.
@@ -1130,6 +1140,10 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
         sobreLaPrincipal(w, QStringLiteral("F_GUARDAR"));
         cuaderno.captura(w, "F_GUARDAR", "La copia de seguridad: el árbol de carpetas en su carpeta de partida");
         arbolQuieto(*qobject_cast<F_GUARDAR*>(&w));
+    };
+    ventanas->alVerAvance = [this](QWidget& w) {
+        sobreLaPrincipal(w, QStringLiteral("F_AVANCE_copia"));
+        cuaderno.captura(w, "F_AVANCE_copia", "La recuperación de la copia de seguridad: su avance, que se puede cancelar");
     };
     QDir().mkpath(carpetas.file("copias"));
     ventanas->ruta = carpetas.file("copias/Copia.KDV");

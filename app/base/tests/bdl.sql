@@ -4,6 +4,7 @@ INSERT INTO MENSAJES VALUES ('PAN', 15, 'Copia realizada en', 'Kopia egina:');
 INSERT INTO MENSAJES VALUES ('PAN', 16, 'Copia recuperada.', 'Kopia berreskuratua.');
 INSERT INTO MENSAJES VALUES ('PAN', 17, 'No se realizó la copia', 'Ez da kopia egin');
 INSERT INTO MENSAJES VALUES ('PAN', 18, 'No se recuperó la copia.', 'Ez da kopia berreskuratu.');
+INSERT INTO MENSAJES VALUES ('PAN', 50, 'La copia no tiene los datos.', 'Kopiak ez ditu datuak.');
 INSERT INTO MENSAJES VALUES ('PAN', 19, 'Otro usuario está trabajando con los datos.', 'Beste erabiltzaile bat datuekin ari da.');
 INSERT INTO MENSAJES VALUES ('PAN', 22, 'Debe introducir los datos del presentador.', 'Aurkezlearen datuak sartu behar dituzu.');
 INSERT INTO MENSAJES VALUES ('PAN', 26, 'Antes de importar, introduzca el presentador.', 'Inportatu aurretik, sartu aurkezlea.');

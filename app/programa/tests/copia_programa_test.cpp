@@ -8,12 +8,15 @@
 #include "Mdi.h"
 #include "TESVA_MAIN.h"
 #include "clsInterfazAlmacDAO36.h"
+#include "runtime/FileCopy.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "sqlite/Database.h"
 #include "testing/FileModes.h"
+#include "testing/SmallDisk.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -25,16 +28,17 @@
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
 class ProgramaReal : public ::testing::Test {
 protected:
-    ProgramaReal()
+    // The program started with its data folder in `datos` (the scratch tree's unless given).
+    explicit ProgramaReal(const QString& datos = {})
     {
         rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_FOLDER));
+        if (!datos.isEmpty())
+            rt::folders::setOverride(rt::folders::Kind::Data, datos);
         shelltest::ArranqueSinVentana a(ctx, dialogos);
         EXPECT_TRUE(a.Main());
         ventanas->ruta = carpetas.file("copias/Copia.KDV");
@@ -147,57 +151,117 @@ TEST_F(ProgramaReal, BadBackupsLeaveTheDataAsTheyWere)
 }
 
 namespace {
-// A limit on the size of the files this process writes, for one scope; writing past it fails
-// as a full disk does.
-class LimiteDeFicheros {
-public:
-    explicit LimiteDeFicheros(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_antes);
-        m_senal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = m_antes;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~LimiteDeFicheros()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_antes);
-        std::signal(SIGXFSZ, m_senal);
-    }
+void escribir(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
 
-private:
-    rlimit m_antes {};
-    void (*m_senal)(int) = nullptr;
+QStringList entradas(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+struct ConDisco {
+    rt::testing::SmallDisk disco{6 << 20, 4 << 20};
+};
+
+// The program with its data folder on a small disk that the tests fill.
+class ProgramaEnDiscoPequeño : public ConDisco, public ProgramaReal {
+protected:
+    ProgramaEnDiscoPequeño() : ProgramaReal(disco.path()) {}
+    // Every data row, the data database's bytes as closed, and the data folder's entries.
+    struct Estado {
+        QStringList tablas;
+        QByteArray bytes;
+        QStringList carpeta;
+        bool operator==(const Estado&) const = default;
+    };
+    Estado estado()
+    {
+        Estado e{tablas(), {}, {}};
+        ctx.objBDEscritura->CerrarBD();
+        e.bytes = shelltest::contenido(bde());
+        e.carpeta = entradas(ctx.strCarpetaTrabajo);
+        EXPECT_TRUE(ctx.objBDEscritura->booConectar(bde(), false, false));
+        return e;
+    }
+    void rellenar(int filas, const char* texto, int desde = 0)
+    {
+        ASSERT_TRUE(ctx.objBDEscritura->Dtb());
+        ctx.objBDEscritura->Dtb()->beginTrans();
+        for (int i = desde; i < desde + filas; ++i)
+            sql(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', '%2 %1')").arg(i, 9, 10, QChar('0')).arg(texto));
+        ctx.objBDEscritura->Dtb()->commitTrans();
+    }
 };
 } // namespace
 
-// The working data cannot be kept aside whole (a full disk): nothing is restored and the data
-// stay as they were.
-TEST_F(ProgramaReal, WithoutRoomForTheKeptCopyNothingIsRestored)
+// A backup written onto a disk that fills: the box names the file that could not be written and
+// nothing of it stays there.
+TEST_F(ProgramaEnDiscoPequeño, ABackupOnAFullDiskNamesItsFile)
 {
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EMPRESA UNO SA')");
-    mdi->MnuHacerCopia_Click();
-    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ACTUAL')");
-    for (int i = 0; i < 2000; ++i)
-        sql(QString("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('%1', 'RELLENO %1')").arg(i, 9, 10, QChar('0')));
-    // Written through, so that closing the data writes nothing more into them.
-    ctx.objBDEscritura->CerrarBD();
-    ASSERT_TRUE(ctx.objBDEscritura->booConectar(bde(), false, false));
-    ctx.objBDEscritura->CerrarBD();
-    const QByteArray antes = shelltest::contenido(bde());
-    ASSERT_TRUE(ctx.objBDEscritura->booConectar(bde(), false, false));
-    const QStringList actuales = tablas();
+    rellenar(3000, "RELLENO CON ALGO DE TEXTO");
+    rt::testing::SmallDisk destino(2 << 20, 1 << 20);
+    ventanas->ruta = destino.file("Copia.KDV");
     cajas->clear();
-    {
-        LimiteDeFicheros limite(rlim_t(antes.size() / 2));
-        mdi->MnuRecuperarCopia_Click();
-    }
-    EXPECT_EQ(cajas->last().text, ctx.ObtenerMensaje("PAN", 18, "C")) << cajas->texts().join(" / ").toStdString();
-    EXPECT_EQ(tablas(), actuales);
+    destino.leaveFree(20000);
+    destino.arm();
+    mdi->MnuHacerCopia_Click();
+    destino.disarm();
+    ASSERT_FALSE(cajas->texts().isEmpty());
+    EXPECT_EQ(cajas->last().text, ctx.ObtenerMensaje("PAN", 17, "C") + " " + ventanas->ruta)
+        << cajas->texts().join(" / ").toStdString();
+    EXPECT_FALSE(QFile::exists(ventanas->ruta));
+    EXPECT_EQ(entradas(destino.path()).filter(QRegularExpression("^[^.]|^\\.KDV")), QStringList{});
+    EXPECT_TRUE(ctx.objBDEscritura->Dtb() && ctx.objBDEscritura->Dtb()->isOpen());
+}
+
+// A restore onto a full data disk: where the restored database does not fit, the box says the
+// disk is full and names the data folder, and the data and their folder are as they were (no
+// "_bak" left); where it fits, but a second copy of the working data would not, it is restored:
+// the safety copy of the data it replaces takes no room.
+TEST_F(ProgramaEnDiscoPequeño, ARestoreOnAFullDiskSaysSoAndChangesNothing)
+{
+    rellenar(2500, "GUARDADO EN LA COPIA");
+    mdi->MnuHacerCopia_Click();
+    ASSERT_TRUE(QFile::exists(ventanas->ruta)) << cajas->texts().join(" / ").toStdString();
+    rellenar(2600, "ACTUAL", 10000);
     ctx.objBDEscritura->CerrarBD();
-    EXPECT_EQ(shelltest::contenido(bde()), antes);
-    const QStringList sobras = QDir(ctx.strCarpetaTrabajo).entryList({".KDV_*", "_$$*"}, QDir::Files | QDir::Hidden);
-    EXPECT_TRUE(sobras.isEmpty()) << sobras.join(",").toStdString();
+    const qint64 tamaño = QFileInfo(bde()).size();
+    const qint64 restaurado = kdv_test::miembros(shelltest::contenido(ventanas->ruta)).at(0).cabecera.tamorig.trimmed().toLongLong();
+    ASSERT_TRUE(ctx.objBDEscritura->booConectar(bde(), false, false));
+    ASSERT_GT(restaurado, 100000);
+    ASSERT_GT(tamaño, restaurado);
+    for (const char* idioma : {"C", "E"}) {
+        mdi->setStrIdioma(idioma);
+        const Estado antes = estado();
+        for (qint64 libre : {qint64(40000), restaurado / 2}) {
+            cajas->clear();
+            disco.leaveFree(libre);
+            disco.arm();
+            mdi->MnuRecuperarCopia_Click();
+            disco.disarm();
+            const std::string caso = std::string(idioma) + ", " + std::to_string(libre) + " bytes free: " +
+                                     cajas->texts().join(" / ").toStdString();
+            const QString lleno = QString(idioma) == "C"
+                                      ? "No queda espacio en el disco de la carpeta %1 para recuperar la copia de seguridad."
+                                      : "Ez dago lekurik %1 karpetaren diskoan segurtasun kopia berreskuratzeko.";
+            EXPECT_EQ(cajas->texts(), (QStringList{lleno.arg(ctx.strCarpetaTrabajo), ctx.ObtenerMensaje("PAN", 18, idioma)}))
+                << caso;
+            EXPECT_TRUE(estado() == antes) << caso;
+        }
+    }
+    disco.leaveFree(restaurado + (64 << 10));
+    cajas->clear();
+    disco.arm();
+    mdi->MnuRecuperarCopia_Click();
+    disco.disarm();
+    EXPECT_EQ(cajas->texts(), QStringList{ctx.ObtenerMensaje("PAN", 16, "E")});
+    EXPECT_TRUE(tablas().join("\n").contains("GUARDADO EN LA COPIA"));
+    EXPECT_FALSE(tablas().join("\n").contains("ACTUAL"));
+    EXPECT_EQ(entradas(ctx.strCarpetaTrabajo + "/_bak"), QStringList{"TESVA_BDE1.BAK"});
 }
 
 // Single bits flipped in a backup's body: a restore either gives an intact database that the
@@ -295,6 +359,195 @@ TEST_F(ProgramaReal, AChangedStoredValueIsRefusedAndTheDataStay)
     EXPECT_TRUE(cajas->texts().join(" / ").contains(QString::fromUtf8("La copia de seguridad está dañada")))
         << cajas->texts().join(" / ").toStdString();
     EXPECT_EQ(cajas->last().text, ctx.ObtenerMensaje("PAN", 18, "C"));
+}
+
+// Backups made by the program and then crafted: a stored file whose sub-folder is absolute or
+// holds a backslash is refused as one outside the data folder is, with its name; one that holds
+// another file in place of the data database, or no file at all, is refused too. Nothing is
+// written into the data folder and the restore never says it recovered the data.
+TEST_F(ProgramaReal, CraftedBackupsAreRefusedAndNeverToldAsRecovered)
+{
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EN LA COPIA')");
+    mdi->MnuHacerCopia_Click();
+    const auto buena = kdv_test::miembros(shelltest::contenido(ventanas->ruta));
+    ASSERT_EQ(buena.size(), 1u);
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ACTUAL')");
+    const QStringList actuales = tablas();
+    const QStringList carpeta = entradas(ctx.strCarpetaTrabajo);
+    // The digest block of these members, as the program writes it.
+    const auto resumen = [](const std::vector<kdv_test::Miembro>& m) {
+        QByteArray r = "SHA-256\r\n";
+        for (const auto& x : m) {
+            const QString sub = x.cabecera.subrutina.trimmed(), nombre = x.cabecera.nombre.trimmed();
+            r += QCryptographicHash::hash(x.expandido(), QCryptographicHash::Sha256).toHex() + "  " +
+                 (sub.isEmpty() ? nombre : sub + "\\" + nombre).toLatin1() + "\r\n";
+        }
+        return r;
+    };
+    const QString fuera = QString::fromUtf8("La copia de seguridad contiene un fichero que quedaría fuera de la carpeta "
+                                            "de los datos (%1): no se ha recuperado ningún fichero");
+    const QString dañada = QString::fromUtf8("La copia de seguridad está dañada: no se ha recuperado el fichero");
+    struct Caso {
+        const char* que;
+        QString sub, nombre;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {"subcarpeta absoluta", "/x/evil", "TESVA_BDE.mdb", fuera.arg("/x/evil\\TESVA_BDE.mdb")},
+        {"barra invertida en la subcarpeta", "sub\\TESVA_BDE.MDB", "TESVA_BDE.MDB",
+         fuera.arg("sub\\TESVA_BDE.MDB\\TESVA_BDE.MDB")},
+        {"otro fichero en lugar de los datos", "", "OTRO.MDB", dañada},
+        {"ningún fichero", "", "", ctx.ObtenerMensaje("PAN", 50, "C")},
+    };
+    for (const Caso& c : casos) {
+        for (const bool conResumen : {true, false}) {
+            auto m = buena;
+            m[0].cabecera.subrutina = c.sub;
+            m[0].cabecera.nombre = c.nombre;
+            if (c.nombre.isEmpty())
+                m.clear();
+            escribir(carpetas.file("copias/mala.KDV"),
+                     kdv_test::montar(m, "Comentario", conResumen ? resumen(m) : QByteArray()));
+            ventanas->ruta = carpetas.file("copias/mala.KDV");
+            cajas->clear();
+            mdi->MnuRecuperarCopia_Click();
+            const std::string caso = std::string(c.que) + (conResumen ? ", con resumen: " : ", sin resumen: ") +
+                                     cajas->texts().join(" / ").toStdString();
+            QStringList esperadas{c.aviso, ctx.ObtenerMensaje("PAN", 18, "C")};
+            // A backup without digest that is refused for no file of its own has said first that
+            // it restores unchecked.
+            if (!conResumen && c.nombre.isEmpty())
+                esperadas.prepend(QString::fromUtf8("Esta copia de seguridad se hizo sin la comprobación de sus ficheros: "
+                                                    "no se puede comprobar que no esté dañada. Se recupera tal como está."));
+            EXPECT_EQ(cajas->texts(), esperadas) << caso;
+            EXPECT_EQ(tablas(), actuales) << caso;
+            EXPECT_EQ(entradas(ctx.strCarpetaTrabajo), carpeta) << caso;
+        }
+    }
+}
+
+// Backups cut inside their header or body, or whose file count is past what the header holds,
+// are told as damaged, and the data stay as they are.
+TEST_F(ProgramaReal, CutAndDamagedBackupsAreToldAsDamaged)
+{
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('B12345674', 'EN LA COPIA')");
+    mdi->MnuHacerCopia_Click();
+    const QByteArray buena = shelltest::contenido(ventanas->ruta);
+    ASSERT_GT(buena.size(), 1000);
+    sql("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', 'ACTUAL')");
+    const QStringList actuales = tablas();
+    const QStringList carpeta = entradas(ctx.strCarpetaTrabajo);
+    const auto cuenta = [&](const char* n) { return QByteArray(buena).replace(112, 6, QByteArray(n).leftJustified(6, ' ')); };
+    const std::pair<const char*, QByteArray> casos[] = {
+        {"cortada en la primera línea", buena.left(50)},
+        {"cortada tras la primera línea", buena.left(130)},
+        {"cortada en la línea del fichero", buena.left(150)},
+        {"cortada al final de la cabecera", buena.left(184)},
+        {"cortada en el cuerpo", buena.left(186)},
+        {"cortada cerca del final", buena.left(buena.size() - 200)},
+        {"cuenta de 32.768", cuenta("32768")},
+        {"cuenta de 99.999", cuenta("99999")},
+        {"cuenta que no es un número", cuenta("uno")},
+        {"desplazamiento que no es un número", QByteArray(buena).replace(0, 10, "abc       ")},
+    };
+    for (const char* idioma : {"C", "E"}) {
+        mdi->setStrIdioma(idioma);
+        for (const auto& [que, bytes] : casos) {
+            escribir(carpetas.file("copias/mala.KDV"), bytes);
+            ventanas->ruta = carpetas.file("copias/mala.KDV");
+            cajas->clear();
+            mdi->MnuRecuperarCopia_Click();
+            EXPECT_EQ(cajas->texts(),
+                      (QStringList{QString(idioma) == "C"
+                                       ? QString::fromUtf8("La copia de seguridad está dañada: no se ha recuperado el fichero")
+                                       : "Segurtasun kopia hondatuta dago: ez da fitxategia berreskuratu",
+                                   ctx.ObtenerMensaje("PAN", 18, idioma)}))
+                << idioma << ", " << que;
+            EXPECT_EQ(tablas(), actuales) << que;
+            EXPECT_EQ(entradas(ctx.strCarpetaTrabajo), carpeta) << que;
+        }
+    }
+}
+
+// A data database of another design (a valid database file of another program, in the engine's
+// rollback mode) refuses the start, and is left byte for byte as it was.
+TEST(ArranqueSobreDatosAjenos, TheRefusedDatabaseIsLeftAsItWas)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes cajas;
+    rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_FOLDER));
+    QString bde;
+    {
+        shelltest::SoloLocal dialogos;
+        TESVA_MAIN ctx;
+        shelltest::ArranqueSinVentana a(ctx, dialogos);
+        ASSERT_TRUE(a.Main());
+        bde = ctx.strFicheroTrabajo(TESVA_MAIN::kBDEscritura);
+        ctx.LiberarObjetosGlobales();
+    }
+    for (const char* junto : {"", "-wal", "-shm"})
+        QFile::remove(bde + junto);
+    {
+        auto d = db::Database::create(bde);
+        d->execute("CREATE TABLE CLIENTES (NIF TEXT, NOMBRE TEXT)");
+        d->execute("INSERT INTO CLIENTES VALUES ('B12345674', 'OTRO PROGRAMA')");
+        d->execute("PRAGMA journal_mode = DELETE");
+        d->close();
+    }
+    const QByteArray antes = shelltest::contenido(bde);
+    ASSERT_EQ(antes.mid(18, 2), QByteArray("\x01\x01", 2));
+    cajas->clear();
+    {
+        shelltest::SoloLocal dialogos;
+        TESVA_MAIN ctx;
+        shelltest::ArranqueSinVentana a(ctx, dialogos);
+        EXPECT_FALSE(a.Main());
+    }
+    EXPECT_GE(cajas->count(), 1u);
+    EXPECT_EQ(shelltest::contenido(bde), antes);
+    EXPECT_FALSE(QFile::exists(bde + "-wal"));
+}
+
+// What a restore or a save stopped half-way leaves in the data folder (the backup manager's work
+// files, the conversion's temporary databases, what the data layer keeps beside them) goes at
+// the next start, unless a running restore holds the folder; the user's files stay, named
+// however closely.
+TEST(ArranqueTrasUnaRecuperacionParada, TheNextStartRemovesTheLeftoversNoRunningCopyHolds)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes cajas;
+    rt::folders::setOverride(rt::folders::Kind::Program, QStringLiteral(TESVA_PROGRAM_FOLDER));
+    const auto arrancar = [] {
+        shelltest::SoloLocal dialogos;
+        TESVA_MAIN ctx;
+        shelltest::ArranqueSinVentana a(ctx, dialogos);
+        EXPECT_TRUE(a.Main());
+        const QString carpeta = ctx.strCarpetaTrabajo;
+        ctx.LiberarObjetosGlobales();
+        return carpeta;
+    };
+    const QString datos = arrancar();
+    const QStringList propios = entradas(datos);
+    const QStringList restos = {".KDV_Ab12Cd", ".KDV_000000", ".KDV_Ab12Cd.Qx9y8z", ".KDV_Ab12Cd.lck", ".KDV_Ab12Cd-wal",
+                                "_$$1.TMP", "_$$1A2.TMP", "_$$FFFF.TMP", "_$$1A2.TMP-wal", "_$$1A2.TMP-shm",
+                                "_$$1A2.TMP.lck", "_$$9.TMP-journal"};
+    const QStringList ajenos = {".KDV_Ab12C", ".KDV_Ab12Cde", "KDV_Ab12Cd", ".kdv_Ab12Cd", ".KDV_Ab-2Cd", "_$$12345.TMP",
+                                "_$$1a2.TMP", "_$$.TMP", "$$1A2.TMP", "_$$1A2.TMP.bak", "Copia.KDV", "_$$1A2.tmp"};
+    for (const QString& n : restos + ajenos)
+        escribir(datos + "/" + n, "resto");
+    {
+        // A restore that runs holds the folder: its files stay.
+        rt::FolderHold otraCopia(datos);
+        EXPECT_EQ(arrancar(), datos);
+        for (const QString& n : restos)
+            EXPECT_TRUE(QFile::exists(datos + "/" + n)) << n.toStdString();
+    }
+    EXPECT_EQ(arrancar(), datos);
+    QStringList quedan = propios + ajenos, hay = entradas(datos);
+    quedan.sort();
+    hay.sort();
+    EXPECT_EQ(hay, quedan);
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
 }
 
 // The support-contact window from the help menu, in both languages of the shipped screen

@@ -70,8 +70,8 @@ public:
         r("copia.booRestaurar");
         return restaurar(c);
     }
-    std::function<bool(const QString&)>* comprobar = nullptr;
-    void comprobarRestaurado(std::function<bool(const QString&)> v) override
+    std::function<bool(const QString&, const QString&)>* comprobar = nullptr;
+    void comprobarRestaurado(std::function<bool(const QString&, const QString&)> v) override
     {
         r("copia.comprobarRestaurado");
         if (comprobar)
@@ -190,7 +190,7 @@ public:
     Registro& r;
     std::function<void()> durante = [] {};
     std::function<bool(bool&)> restaurar = [](bool&) { return true; };
-    std::function<bool(const QString&)> comprobar;  // the check the restore was given
+    std::function<bool(const QString&, const QString&)> comprobar;  // the check the restore was given
     bool salvarOk = true, cancelar = false;
     explicit Bibliotecas(Registro& r) : r(r) {}
     std::unique_ptr<IGestorCopiaSeguridad> crearCopiaSeguridad() override
@@ -531,19 +531,26 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
     };
     auto temporales = [&] {
         return QDir(rt::folders::temp()).entryList(QDir::Files) +
-               QDir(ctx.strCarpetaTrabajo).entryList({"_$$*"}, QDir::Files);
+               QDir(ctx.strCarpetaTrabajo).entryList({"_$$*", ".KDV_*"}, QDir::Files | QDir::Hidden);
     };
-    // What the backup manager writes back: a data database of an older design, or one the
-    // conversion cannot take (no PERCEPTOR table).
-    auto restaurarCon = [&](QString diseño, bool resultado) {
-        bibliotecas->restaurar = [this, bde, diseño, resultado](bool& cancelado) {
+    // What the backup manager does with a backup holding this data database: it expands it into a
+    // work file of the data folder, hands it to the check with its target and, when the check
+    // lets it through, renames it over the target.
+    auto restaurarCon = [&](QString diseño) {
+        bibliotecas->restaurar = [this, bde, diseño](bool& cancelado) {
             registro(estado() + b(bool(ctx.objBDEscritura->Dtb())));
-            crearBD(bde, diseño);
+            const QString trabajo = ctx.strCarpetaTrabajo + "/.KDV_falsa1";
+            crearBD(trabajo, diseño);
             cancelado = false;
-            return resultado;
+            const bool bien = bibliotecas->comprobar && bibliotecas->comprobar(trabajo, bde);
+            if (bien) {
+                EXPECT_TRUE(QFile::rename(trabajo, bde + ".nuevo") && QFile::remove(bde) && QFile::rename(bde + ".nuevo", bde));
+            }
+            QFile::remove(trabajo);
+            return bien;
         };
     };
-    restaurarCon(diseñoDatos(1) + "INSERT INTO DECLARANTE VALUES ('COPIA', 2003);\n", true);
+    restaurarCon(diseñoDatos(1) + "INSERT INTO DECLARANTE VALUES ('COPIA', 2003);\n");
     mdi->MnuRecuperarCopia_Click();
     EXPECT_EQ(registro.llamadas, (QStringList{"crear copia", "copia.strIdioma=C", "copia.strClave=COP_188_2003",
                                               "copia.strRuta=" + ctx.strCarpetaTrabajo, "copia.comprobarRestaurado",
@@ -553,17 +560,18 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
     rt::Collection versiones;
     ctx.objBDEscritura->booRecuperarDatosSQL("SELECT MAX(NUMERO) FROM T_VERSION", versiones);
     EXPECT_EQ(versiones.object<rt::Collection>(1)->item(1).toText(), "2");  // carried into the current design
-    EXPECT_TRUE(temporales().isEmpty());
+    EXPECT_TRUE(temporales().isEmpty()) << temporales().join(",").toStdString();
     comprobarDevuelto();
 
-    // A restore that fails half-way, and a conversion that fails: the data as they were.
-    const std::pair<QString, bool> fallos[] = {
-        {"CREATE TABLE MEDIO (X INTEGER)", false},
-        {"CREATE TABLE T_VERSION (NUMERO INTEGER);\nINSERT INTO T_VERSION VALUES (1)", true},
-    };
-    for (const auto& [diseño, resultado] : fallos) {
+    // A database the conversion cannot take (no table of the data), and one whose rows the
+    // current design refuses (a declarant twice): nothing replaced, the data as they were.
+    const QString dosVeces = "CREATE TABLE T_VERSION (NUMERO INTEGER PRIMARY KEY);\nINSERT INTO T_VERSION VALUES (1);\n"
+                             "CREATE TABLE PERSONAS (NIF TEXT, NOMBRE TEXT);\nCREATE TABLE PRESENTADOR (NIF TEXT, NOMBRE TEXT);\n"
+                             "CREATE TABLE DECLARANTE (NIF TEXT, EJERCICIO INTEGER);\n"
+                             "CREATE TABLE PERCEPTOR (NIF_DEC TEXT, NIF TEXT, COD_REP INTEGER, COD_PER INTEGER, IMPORTE REAL);\n"
+                             "INSERT INTO DECLARANTE VALUES ('DOBLE', 2003);\nINSERT INTO DECLARANTE VALUES ('DOBLE', 2003);\n";
+    for (const QString& diseño : {QString("CREATE TABLE MEDIO (X INTEGER)"), dosVeces}) {
         ctx.objBDEscritura->CerrarBD();
-        crearBD(bde, diseñoDatos(2));
         QFile::remove(bde);
         QFile f(bde);
         f.open(QIODevice::WriteOnly);
@@ -571,11 +579,11 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
         f.close();
         ctx.objBDEscritura->booConectar(bde, false, false);
         cajas->clear();
-        restaurarCon(diseño, resultado);
+        restaurarCon(diseño);
         mdi->MnuRecuperarCopia_Click();
         EXPECT_EQ(cajas->last().text, "No se recuperó la copia.");
         EXPECT_EQ(declarantes(), QStringList{"ACTUAL"});
-        EXPECT_TRUE(temporales().isEmpty());
+        EXPECT_TRUE(temporales().isEmpty()) << temporales().join(",").toStdString();
         comprobarDevuelto();
     }
     EXPECT_EQ(cajas->shown()[0].title, "Copia Registro de Tablas");
@@ -589,44 +597,41 @@ TEST_F(Principal, RecuperarCopiaConvierteONoPierdeNada)
     EXPECT_EQ(cajas->count(), 0u);
     EXPECT_EQ(declarantes(), QStringList{"ACTUAL"});
     comprobarDevuelto();
+
+    // A restore that went through without ever handing the data database to the check (a
+    // backup that holds no file): not told as restored.
+    bibliotecas->restaurar = [](bool& cancelado) {
+        cancelado = false;
+        return true;
+    };
+    mdi->MnuRecuperarCopia_Click();
+    EXPECT_EQ(cajas->texts(), (QStringList{ctx.ObtenerMensaje("PAN", 50, "C"), "No se recuperó la copia."}));
+    EXPECT_EQ(declarantes(), QStringList{"ACTUAL"});
+    comprobarDevuelto();
 }
 
-// When the kept copy of the working data cannot be put back, it stays and the user is told
-// where; the restore gives its manager the check of what it restores.
-TEST_F(Principal, RecuperarCopiaQueNoPuedeReponerLosDatosLosConservaYDiceDonde)
+// The check the restore gives its manager lets the data database through, refuses what the
+// conversion cannot take and any other file, whatever its target.
+TEST_F(Principal, RecuperarCopiaSoloDejaPasarLosDatos)
 {
     const QString bde = trabajo("TESVA_BDE.MDB");
-    const QByteArray actuales = conDeclaranteActual();
-    for (const char* idioma : {"C", "E"}) {
-        mdi->setStrIdioma(idioma);
-        cajas->clear();
-        // The restore fails half-way and leaves something in the data's place that no file
-        // can be renamed over.
-        bibliotecas->restaurar = [&](bool& cancelado) {
-            // The check refuses what the conversion cannot take and lets a data database through.
-            EXPECT_TRUE(bibliotecas->comprobar && bibliotecas->comprobar(programa("TESVA_BDE.MDB")));
-            EXPECT_FALSE(bibliotecas->comprobar && bibliotecas->comprobar(programa("ModImp/_PRN/F_ENT.TXT")));
-            QFile::remove(bde);
-            QDir().mkpath(bde + "/ocupado");
-            cancelado = false;
-            return false;
-        };
-        mdi->MnuRecuperarCopia_Click();
-        const QStringList guardadas = QDir(ctx.strCarpetaTrabajo).entryList({"_$$*"}, QDir::Files);
-        ASSERT_EQ(guardadas.size(), 1) << idioma;
-        const QString copia = ctx.strCarpetaTrabajo + "/" + guardadas[0];
-        EXPECT_EQ(contenido(copia), actuales) << idioma;
-        const QStringList textos = cajas->texts();
-        const qsizetype donde = textos.indexOf(QRegularExpression(".*" + QRegularExpression::escape(copia)));
-        ASSERT_GE(donde, 1) << textos.join(" / ").toStdString();
-        EXPECT_TRUE(textos[donde].startsWith(QString(idioma) == "C" ? "No se pudieron reponer" : "Ezin izan dira"));
-        EXPECT_EQ(cajas->shown()[std::size_t(donde)].title, "Recuperar Copia");
-        EXPECT_EQ(cajas->shown()[std::size_t(donde) - 1].text, ctx.ObtenerMensaje("PAN", 18, idioma));
-        // The user puts them back by hand.
-        QDir(bde).removeRecursively();
-        ASSERT_TRUE(QFile::rename(copia, bde));
-        ctx.objBDEscritura->booConectar(bde, false, false);
-    }
+    const auto junto = [&] { return QDir(entorno.programa()).entryList({"TESVA_BDE.MDB?*"}, QDir::Files); };
+    const QStringList antes = junto();
+    bibliotecas->restaurar = [&](bool& cancelado) {
+        auto& comprobar = bibliotecas->comprobar;
+        EXPECT_TRUE(comprobar && comprobar(programa("TESVA_BDE.MDB"), bde));
+        EXPECT_TRUE(comprobar && comprobar(programa("TESVA_BDE.MDB"), ctx.strCarpetaTrabajo + "/tesva_bde.mdb"));
+        EXPECT_FALSE(comprobar && comprobar(programa("ModImp/_PRN/F_ENT.TXT"), bde));
+        EXPECT_FALSE(comprobar && comprobar(programa("TESVA_BDE.MDB"), trabajo("OTRO.MDB")));
+        EXPECT_FALSE(comprobar && comprobar(programa("TESVA_BDE.MDB"), trabajo("sub/TESVA_BDE.MDB")));
+        cancelado = true;
+        return true;
+    };
+    mdi->MnuRecuperarCopia_Click();
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+    // Nothing the checks opened stays beside the files they looked at.
+    EXPECT_EQ(junto(), antes);
+    comprobarDevuelto();
 }
 
 TEST_F(Principal, OtraCopiaConectadaRechazaLasOrdenesExclusivas)

@@ -36,6 +36,7 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
 ('PAN', 41, 'No hay ningún declarante en la base de datos.', 'Datu basean ez dago aitortzailerik.'),
 ('PAN', 42, 'Perceptores:', 'Hartzaileak:'),
 ('PAN', 43, 'Declarantes:', 'Aitortzaileak:'),
+('PAN', 50, 'La copia de seguridad no contiene los datos del programa.', 'Segurtasun kopiak ez ditu programaren datuak.'),
 ('PAN', 64, 'El perceptor está identificado por su representante: cambie el NIF del representante.', 'Hartzailea bere ordezkariaren bidez identifikatuta dago: aldatu ordezkariaren IFZ.'),
 ('PAN', 65, 'Las declaraciones se han generado, pero no se han podido marcar como presentadas.', 'Aitorpenak sortu dira, baina ezin izan dira aurkeztutzat markatu.'),
 ('CLS', 1, 'Ya existe un declarante con este NIF.', 'Badago IFZ hau duen aitortzaile bat.'),

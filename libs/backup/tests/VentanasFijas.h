@@ -1,5 +1,5 @@
 #pragma once
-// Windows that always accept with one path, for runs that ask nobody.
+// Windows that always accept with one path, for runs that ask nobody, and a save through them.
 #include "clsGestorCopiaSeguridad.h"
 
 class VentanasFijas : public VentanasCopiaSeguridad {
@@ -11,3 +11,16 @@ public:
         return {true, ruta};
     }
 };
+
+// Saves the data database TESVA_BDE.mdb of `ruta` through these windows under the program's
+// key; true when it went through.
+inline bool salvarDatos(const QString& ruta, const std::shared_ptr<VentanasCopiaSeguridad>& ventanas)
+{
+    clsGestorCopiaSeguridad g(ventanas);
+    g.strClave = QStringLiteral("COP_188_2003");
+    g.strRuta = ruta;
+    g.booAgregarFichero(QString(), QStringLiteral("TESVA_BDE.mdb"));
+    QString fichero;
+    bool cancelado = false;
+    return g.booSalvar(fichero, cancelado) && !cancelado;
+}

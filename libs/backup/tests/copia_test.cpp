@@ -3,6 +3,7 @@
 #include "Dcl.h"
 #include "F_GUARDAR.h"
 #include "Kdv.h"
+#include "ModeloAvance.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
 #include "testing/FileModes.h"
@@ -38,6 +39,46 @@ public:
         ++veces;
         idioma = i, carpeta = c, extensiones = e;
         return respuesta;
+    }
+    // What the progress windows were told; the cancel button is pressed at the window's
+    // `cancelarEn`-th running of events (never when 0).
+    struct Vista {
+        int ventanas = 0, eventos = 0, cerradas = 0;
+        std::int32_t maximo = 0;
+        std::vector<std::int32_t> valores;
+        QStringList titulos, mensajes;
+    } vista;
+    int cancelarEn = 0;
+    class Avance : public ModeloAvance {
+    public:
+        Avance(Vista& v, int cancelarEn) : v(v), cancelarEn(cancelarEn) {}
+        Vista& v;
+        int cancelarEn;
+
+    protected:
+        void verTitulo(const QString& t) override { v.titulos << t; }
+        void verBarra(std::int32_t, std::int32_t max, std::int32_t valor) override
+        {
+            v.maximo = max;
+            v.valores.push_back(valor);
+        }
+        void verMensaje(const QString& t) override { v.mensajes << t; }
+        void cerrar() override { ++v.cerradas; }
+        void dejarCorrerEventos() override
+        {
+            if (++v.eventos == cancelarEn)
+                PulsarCancelar();
+        }
+    };
+    std::unique_ptr<ModeloAvance> avance(const QString& titulo, const QString& cancelar, std::int32_t pasos) override
+    {
+        ++vista.ventanas;
+        auto a = std::make_unique<Avance>(vista, cancelarEn);
+        prepararAvance(*a, titulo, cancelar, pasos);
+        a->Cargar();
+        EXPECT_TRUE(a->booCancelarHabilitado());
+        EXPECT_EQ(a->strCancelar(), idioma == "E" ? "&Ezeztatu" : "&Cancelar");
+        return a;
     }
 };
 
@@ -248,7 +289,8 @@ TEST(CopiaSeguridad, SaveIntoAFolderThatCannotTakeTheFileFails)
     QString fichero;
     bool cancelado = false;
     EXPECT_FALSE(g->booSalvar(fichero, cancelado));
-    EXPECT_TRUE(fichero.isEmpty());
+    // The chosen file stays named, for the caller to tell which one could not be written.
+    EXPECT_EQ(fichero, e.carpetas.file("fichero/copia.KDV"));
     EXPECT_FALSE(cancelado);
     EXPECT_GE(e.cajas->count(), 1u);
 }
@@ -334,43 +376,42 @@ TEST(CopiaSeguridad, BadBackupsLoseNothing)
         const int ancho = campo == 120 ? 30 : 15;
         return QByteArray(buena).replace(campo, ancho, valor.leftJustified(ancho, ' '));
     };
-    struct Caso {
-        const char* nombre;
-        QByteArray bytes;
-        bool dañada = false;
-    };
-    const Caso casos[] = {
-        {"NUL en el nombre", conNombre(150, QByteArray("TESVA\0BDE.mdb", 13)), true},
-        {"control en el nombre", conNombre(150, "TESVA\x01BDE.mdb"), true},
-        {"tabulador al final del nombre", conNombre(150, "TESVA_BDE.mdb\t"), true},
-        {"DEL en el nombre", conNombre(150, "TESVA\x7f" "BDE.mdb"), true},
-        {"CR en la subcarpeta", conNombre(120, "sub\rcarpeta"), true},
-        {"NUL en la subcarpeta", conNombre(120, QByteArray("sub\0", 4)), true},
+    // Every one is told as damaged, in one box, and replaces nothing.
+    const std::pair<const char*, QByteArray> casos[] = {
+        {"NUL en el nombre", conNombre(150, QByteArray("TESVA\0BDE.mdb", 13))},
+        {"control en el nombre", conNombre(150, "TESVA\x01BDE.mdb")},
+        {"tabulador al final del nombre", conNombre(150, "TESVA_BDE.mdb\t")},
+        {"DEL en el nombre", conNombre(150, "TESVA\x7f" "BDE.mdb")},
+        {"CR en la subcarpeta", conNombre(120, "sub\rcarpeta")},
+        {"NUL en la subcarpeta", conNombre(120, QByteArray("sub\0", 4))},
         {"truncada", buena.left(buena.size() - 40)},
         {"solo cabecera a medias", buena.left(150)},
+        {"primera línea a medias", buena.left(60)},
+        {"sin cuerpo", buena.left(185)},
         {"cuerpo volteado", volteada},
         {"tamaño comprimido que miente", conTamaño(165, "999999")},
         {"tamaño comprimido negativo", conTamaño(165, "-5")},
         {"tamaño original equivocado", conTamaño(174, "12")},
+        {"tamaño original que no es un número", conTamaño(174, "doce")},
         {"cuenta negativa", QByteArray(buena).replace(112, 6, "-1    ")},
+        {"cuenta de más de 32.767", QByteArray(buena).replace(112, 6, "32768 ")},
+        {"cuenta mayor que los ficheros", QByteArray(buena).replace(112, 6, "2     ")},
         {"desplazamiento basura", QByteArray(buena).replace(0, 10, "abc       ")},
+        {"desplazamiento tras el final", QByteArray(buena).replace(0, 10, "99999999  ")},
         {"vacía", QByteArray()},
         {"otro formato de base de datos", QByteArray("\0\1\0\0Standard Jet DB", 19) + QByteArray(2000, 'x')},
     };
-    for (const Caso& c : casos) {
-        writeRaw(e.carpetas.file("mala.KDV"), c.bytes);
+    for (const auto& [nombre, bytes] : casos) {
+        writeRaw(e.carpetas.file("mala.KDV"), bytes);
         e.cajas->clear();
-        EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV"))) << c.nombre;
-        EXPECT_EQ(readRaw(e.bd), "datos actuales") << c.nombre;
-        EXPECT_EQ(QDir(e.datos).entryList(QDir::Files | QDir::Hidden), QStringList{"TESVA_BDE.mdb"}) << c.nombre;
-        if (c.dañada) {
-            EXPECT_EQ(e.cajas->texts(),
-                      QStringList{QString::fromUtf8("La copia de seguridad está dañada: no se ha recuperado el fichero")})
-                << c.nombre;
-            EXPECT_EQ(QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"TESVA_BDE.mdb"})
-                << c.nombre;
-        }
+        EXPECT_FALSE(e.restaurar(e.carpetas.file("mala.KDV"))) << nombre;
+        EXPECT_EQ(readRaw(e.bd), "datos actuales") << nombre;
+        EXPECT_EQ(e.cajas->texts(),
+                  QStringList{QString::fromUtf8("La copia de seguridad está dañada: no se ha recuperado el fichero")})
+            << nombre;
+        EXPECT_EQ(QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"TESVA_BDE.mdb"})
+            << nombre;
     }
     EXPECT_TRUE(e.temporales().isEmpty());
 }
@@ -391,6 +432,10 @@ TEST(CopiaSeguridad, FilesOutsideTheBaseFolderAreRefusedAndNamed)
         {"nombre absoluto", "", "/tmp/abs.mdb", nullptr},
         {"vuelta atrás en el nombre", "", "a/../../x.mdb", nullptr},
         {".. como subcarpeta", "..", "TESVA_BDE.mdb", nullptr},
+        {"subcarpeta absoluta", "/x/evil", "TESVA_BDE.mdb", nullptr},
+        {"barra invertida en la subcarpeta", "sub\\TESVA_BDE.MDB", "TESVA_BDE.mdb", nullptr},
+        {"subcarpeta que empieza por barra invertida", "\\sub", "TESVA_BDE.mdb", nullptr},
+        {"barra invertida en el nombre", "", "sub\\TESVA.MDB", nullptr},
         {"subcarpeta que es un enlace", "enlace", "F.DAT", "enlace"},
         {"subcarpeta bajo un enlace", "enlace/nueva", "F.DAT", "enlace"},
         {"fichero que es un enlace", "", "ENLACE.MDB", "ENLACE.MDB"},
@@ -448,12 +493,12 @@ TEST(CopiaSeguridad, FilesOutsideTheBaseFolderAreRefusedAndNamed)
                                             "bat du (../fuera.mdb): ez da fitxategirik berreskuratu"});
     EXPECT_EQ(e.cajas->last().title, "KDV");
 
-    // A header written on Windows with "\" in its sub-folder reads as "/"; a link inside the
-    // base folder that stays inside it is followed.
+    // A sub-folder below the base folder restores there; a link inside the base folder that
+    // stays inside it is followed.
     QDir().mkpath(e.datos + "/sub");
     writeRaw(e.datos + "/sub/F.DAT", "en sub");
     g = e.gestor();
-    g->booAgregarFichero("\\sub", "F.DAT");
+    g->booAgregarFichero("sub", "F.DAT");
     e.ventanas->respuesta = {true, e.carpetas.file("sub.KDV")};
     QString f;
     ASSERT_TRUE(g->booSalvar(f, cancelado));
@@ -660,7 +705,8 @@ TEST(CopiaSeguridad, ARestoredFileThatFailsTheCheckReplacesNothing)
         auto g = e.gestor(idioma);
         QString visto;
         bool aceptar = false;
-        g->comprobarRestaurado = [&](const QString& f) {
+        g->comprobarRestaurado = [&](const QString& f, const QString& destino) {
+            EXPECT_EQ(destino, e.bd);
             visto = f;
             EXPECT_EQ(readRaw(f), guardada);
             return aceptar;
@@ -781,4 +827,70 @@ TEST(CopiaSeguridad, AnOldBackupWithoutDigestRestoresAfterSayingSo)
         EXPECT_EQ(e.cajas->last().title, "KDV");
         EXPECT_EQ(readRaw(e.datos + "/_bak/TESVA_BDE1.BAK"), "datos actuales");
     }
+}
+
+// A backup of 32,767 files, the most its header can count, is read and its restore shows its
+// progress; cancelled there, it leaves the folder as it was (no file replaced, no work file left).
+// Restored whole (a backup of fewer files), the bar moves forward to its end and every file is in
+// its place.
+TEST(CopiaSeguridad, ARestoreShowsItsProgressAndCanBeCancelled)
+{
+    Entorno e;
+    constexpr int kFicheros = 32767;
+    const auto nombre = [](int i) { return QString("F%1.DAT").arg(i, 5, 10, QChar('0')); };
+    const auto contenido = [](int i) { return QByteArray::number(i).repeated(1 + i % 40); };
+    std::vector<kdv_test::Miembro> m;
+    QList<QByteArray> resumen;
+    for (int i = 0; i < kFicheros; ++i) {
+        kdv_test::Miembro x{{QString(), nombre(i), {}, {}}, {}};
+        x.cambiar(contenido(i));
+        m.push_back(x);
+        resumen << QCryptographicHash::hash(contenido(i), QCryptographicHash::Sha256).toHex() + "  " + nombre(i).toLatin1() + "\r\n";
+    }
+    const auto copiaDe = [&](int n) {
+        const QString copia = e.carpetas.file(QString("copia%1.KDV").arg(n));
+        writeRaw(copia, kdv_test::montar({m.begin(), m.begin() + n}, "Comentario",
+                                         clsGestorCopiaSeguridad::kMarcaResumen + resumen.mid(0, n).join()));
+        return copia;
+    };
+    const QString llena = copiaDe(kFicheros);
+    for (int i = 0; i < 100; ++i)
+        writeRaw(e.datos + "/" + nombre(i), "anterior");
+    const QStringList antes = QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    for (const char* idioma : {"C", "E"}) {
+        e.ventanas->vista = {};
+        e.ventanas->cancelarEn = 5;
+        auto g = e.gestor(idioma);
+        e.ventanas->respuesta = {true, llena};
+        bool cancelado = false;
+        EXPECT_TRUE(g->booRestaurar(cancelado)) << idioma;
+        EXPECT_TRUE(cancelado) << idioma;
+        EXPECT_EQ(e.cajas->count(), 0u) << e.cajas->texts().join(" / ").toStdString();
+        EXPECT_EQ(QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes) << idioma;
+        EXPECT_EQ(readRaw(e.datos + "/" + nombre(0)), "anterior");
+        const auto& vista = e.ventanas->vista;
+        EXPECT_EQ(vista.ventanas, 1);
+        EXPECT_EQ(vista.cerradas, 1);
+        EXPECT_EQ(vista.titulos.value(0),
+                  QString(idioma) == "C" ? "Recuperando la copia de seguridad" : "Segurtasun kopia berreskuratzen");
+        EXPECT_TRUE(vista.mensajes.value(1).startsWith("F0")) << vista.mensajes.value(1).toStdString();
+        EXPECT_EQ(vista.maximo, 1000);
+    }
+
+    e.ventanas->vista = {};
+    e.ventanas->cancelarEn = 0;
+    constexpr int kRestaurados = 3000;
+    EXPECT_TRUE(e.restaurar(copiaDe(kRestaurados))) << e.cajas->texts().join(" / ").toStdString();
+    EXPECT_EQ(e.cajas->count(), 0u);
+    const auto& vista = e.ventanas->vista;
+    ASSERT_GE(vista.valores.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(vista.valores.begin(), vista.valores.end()));
+    EXPECT_EQ(vista.valores.back(), vista.maximo);
+    EXPECT_EQ(vista.cerradas, 1);
+    for (int i : {0, 1, 99, 100, 1234, kRestaurados - 1})
+        EXPECT_EQ(readRaw(e.datos + "/" + nombre(i)), contenido(i)) << i;
+    EXPECT_EQ(QDir(e.datos).entryList(QDir::Files | QDir::Hidden).size(), kRestaurados + 1);
+    EXPECT_EQ(QDir(e.datos + "/_bak").entryList(QDir::Files).size(), 100);
+    EXPECT_TRUE(e.temporales().isEmpty());
 }

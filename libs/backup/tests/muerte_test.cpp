@@ -39,11 +39,7 @@ clsGestorCopiaSeguridad gestor(const QString& ruta, const std::shared_ptr<Ventan
 // Saves the data database of `ruta` into the windows' path.
 bool salvar(const QString& ruta, const std::shared_ptr<VentanasFijas>& v)
 {
-    auto g = gestor(ruta, v);
-    g.booAgregarFichero("", "TESVA_BDE.mdb");
-    QString f;
-    bool c = false;
-    return g.booSalvar(f, c);
+    return salvarDatos(ruta, v);
 }
 
 // Runs `trabajo` in a child process killed after `micros` microseconds (or at its end).

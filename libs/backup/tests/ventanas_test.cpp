@@ -1,9 +1,13 @@
 // The two windows on screen: their controls, texts and the answers they give.
 #include "F_GUARDAR.h"
+#include "ModeloAvance.h"
+#include "VentanasFijas.h"
+#include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
 #include "testing/RawFiles.h"
 #include "testing/TestFolders.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -235,6 +239,73 @@ TEST(VentanasCopiaQt, ADeepFolderShowsItsWholeName)
                                      << arbol->viewport()->width() << " wide";
     QDir().mkpath("shots");
     fg.grab().save("shots/F_GUARDAR_carpeta_honda.png");
+}
+
+// The restore's progress window on screen: above the others, which take no input while it
+// shows, with its title, the file it is at and a cancel button that stops the restore before
+// anything is replaced.
+TEST(VentanasCopiaQt, TheRestoresProgressWindowShowsItsStepAndCancels)
+{
+    rt::ScopedRecordingBoxes cajas;
+    rt::testing::ScratchFolders s;
+    QDir().mkpath(s.file("datos"));
+    const QString bd = s.file("datos/TESVA_BDE.mdb");
+    rt::testing::writeRaw(bd, QByteArray(300000, 'g'));
+    // The Qt windows, the choice of the backup answered beforehand; the progress window is
+    // looked at, and its button pressed, at the first events it lets run.
+    class Ventanas : public VentanasCopiaSeguridad {
+    public:
+        QString ruta;
+        std::function<void(QWidget&)> alVer;
+        std::shared_ptr<VentanasCopiaSeguridad> qt = ventanasCopiaQt();
+        Respuesta guardar(const QString&, const QString&, const QString&) override { return {true, ruta}; }
+        Respuesta elegir(const QString&, const QString&, const std::vector<ExtensionCopia>&) override { return {true, ruta}; }
+        std::unique_ptr<ModeloAvance> avance(const QString& t, const QString& c, std::int32_t p) override
+        {
+            auto a = qt->avance(t, c, p);
+            QWidget* w = dynamic_cast<QWidget*>(a.get());
+            EXPECT_TRUE(w && w->isVisible());
+            if (w && alVer)
+                QTimer::singleShot(0, w, [this, w] { alVer(*w); });
+            return a;
+        }
+    };
+    auto v = std::make_shared<Ventanas>();
+    v->ruta = s.file("copia.KDV");
+    ASSERT_TRUE(salvarDatos(s.file("datos"), v));
+    rt::testing::writeRaw(bd, "actuales");
+    for (const char* idioma : {"C", "E"}) {
+        clsGestorCopiaSeguridad g(v);
+        g.strClave = "COP_188_2003";
+        g.strRuta = s.file("datos");
+        g.strIdioma = idioma;
+        bool vista = false;
+        v->alVer = [&](QWidget& ventana) {
+            vista = true;
+            EXPECT_TRUE(ventana.windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(ventana.windowModality(), Qt::ApplicationModal);
+            const auto texto = [&](const char* n) { return ventana.findChild<QLabel*>(n)->text(); };
+            const bool cas = QString(idioma) == "C";
+            EXPECT_EQ(texto("lblTitulo"), cas ? "Recuperando la copia de seguridad" : "Segurtasun kopia berreskuratzen");
+            EXPECT_EQ(texto("lblMensaje"), "TESVA_BDE.mdb");
+            auto* cancelar = ventana.findChild<QPushButton*>("cmdCancelar");
+            EXPECT_TRUE(cancelar->isEnabled());
+            EXPECT_EQ(cancelar->text(), cas ? "&Cancelar" : "&Ezeztatu");
+            QDir().mkpath("shots");
+            ventana.grab().save(QString("shots/F_AVANCE_copia_%1.png").arg(idioma));
+            cancelar->click();
+        };
+        bool cancelado = false;
+        EXPECT_TRUE(g.booRestaurar(cancelado)) << idioma;
+        EXPECT_TRUE(vista) << idioma;
+        EXPECT_TRUE(cancelado) << idioma;
+        EXPECT_EQ(rt::testing::readRaw(bd), "actuales") << idioma;
+        EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->objectName() == "F_AVANCE" && w->isVisible()) << idioma;
+    }
+    EXPECT_EQ(QDir(s.file("datos")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"TESVA_BDE.mdb"});
 }
 
 // The path of a row of a folder tree, from the names of the rows above it.
