@@ -54,6 +54,7 @@
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
 #include "ui/QtBoxes.h"
+#include "testing/Cortados.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,6 +288,8 @@ public:
                     const QString fichero = QStringLiteral("%1/modulo_%2.png").arg(kSalida).arg(++n);
                     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), id, fichero});
                     anotar(fichero, nombre);
+                    if (const QString lados = ladosTocados(QImage(fichero)); !lados.isEmpty())
+                        fallo(nombre + ": a control cut at the window's " + lados + " edge");
                     salida({"windowfocus", "--sync", id});
                     salida({"key", "--clearmodifiers", "Return"});
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -446,6 +449,32 @@ private:
 
         // The window is given back to the user where it was first found.
         salida({"windowactivate", "--sync", QString::number(ventana)});
+    }
+    // The edges of a window's picture that a control reaches, and is cut at: its outermost two
+    // lines of pixels on that side are not all of one colour, the window's background.
+    static QString ladosTocados(const QImage& foto)
+    {
+        const QImage i = foto.convertToFormat(QImage::Format_RGB32);
+        if (i.width() < 8 || i.height() < 8)
+            return QStringLiteral("(no picture)");
+        const auto liso = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (i.pixel(x, y) != i.pixel(x0, y0))
+                        return false;
+            return true;
+        };
+        const int w = i.width() - 1, h = i.height() - 1;
+        QStringList lados;
+        if (!liso(0, 0, w, 1))
+            lados << QStringLiteral("top");
+        if (!liso(0, h - 1, w, h))
+            lados << QStringLiteral("bottom");
+        if (!liso(0, 0, 1, h))
+            lados << QStringLiteral("left");
+        if (!liso(w - 1, 0, w, h))
+            lados << QStringLiteral("right");
+        return lados.join(QStringLiteral(", "));
     }
     void anotarTexto(const QString& texto)
     {
