@@ -791,6 +791,13 @@ protected:
                 EXPECT_EQ(bordes.size(), 4);
                 EXPECT_LE(bordes.value(2), bordes.value(3)) << "a title bar above the notice: "
                                                             << GestorVentanas::titulo(d.winId()).toStdString();
+                // In the middle of the screen, not of the main window's size before it was
+                // maximised.
+                const QRect marco = GestorVentanas::marco(d.winId());
+                const QPoint medio = d.screen()->availableGeometry().center();
+                EXPECT_LE((marco.center() - medio).manhattanLength(), 4)
+                    << "the notice's frame at " << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+                    << marco.height() << ", the screen's middle at " << medio.x() << "," << medio.y();
                 const QString fichero = QDir::temp().filePath(QStringLiteral("escudo_pantalla.png"));
                 if (GestorVentanas::pantalla(fichero))
                     m_c.imagen(fichero, QStringLiteral("F_ESCUDO_pantalla"), QStringLiteral("El aviso de entrada en la pantalla"));
