@@ -971,7 +971,7 @@ protected:
     }
     // The mode's pick list of a perceptor's window, opened from its button and closed: its
     // title is the list's own text in the language, in the window and in the manager's title
-    // bar.
+    // bar; its options and buttons show whole.
     void listaDeModalidades(Teclado& t, const QString& idioma)
     {
         const QString titulo = ctx.ObtenerMensaje(QStringLiteral("PAN"), 30, idioma);
@@ -990,6 +990,8 @@ protected:
                     cuaderno.imagen(fichero, QStringLiteral("F_LISTA_pantalla_") + idioma,
                                     QStringLiteral("La lista de las modalidades en la pantalla, con su título"));
             }
+            const QStringList cortados = rt::testing::controlesCortados(d);
+            EXPECT_TRUE(cortados.isEmpty()) << idioma.toStdString() << ": " << cortados.join(" / ").toStdString();
             cuaderno.captura(d, QStringLiteral("F_LISTA_") + idioma, QStringLiteral("La lista de las modalidades"));
             d.close();
         };
