@@ -1711,6 +1711,12 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                                               g.viewport()->width();
                             }
                             EXPECT_TRUE(nombreVisto);
+                            // Every row whole, the last one ("Blancos") too.
+                            for (int r = 0; r < g.rows(); ++r) {
+                                const QRect celda = g.cellRect(r, 0);
+                                EXPECT_TRUE(!celda.isNull() && celda.bottom() < g.viewport()->height())
+                                    << "row " << r << " '" << g.textMatrix(r, 0).toStdString() << "' cut";
+                            }
                             cuaderno.captura(*d, QStringLiteral("F_DatoFormat"), QStringLiteral("Un registro de perceptor del disquete"));
                             const QString foto = carpetas.file(QStringLiteral("pantalla.png"));
                             if (GestorVentanas::activo() && GestorVentanas::pantalla(foto))
