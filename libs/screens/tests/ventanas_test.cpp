@@ -378,6 +378,7 @@ TEST(Ventanas, StartUpWindowShowsItsTexts)
     EXPECT_EQ(w.size(), QSize(toPixels(4395), toPixels(4905)));
     w.setStrMensaje("Cargando el gestor de pantallas");
     EXPECT_EQ(w.lblMensaje()->text(), "Cargando el gestor de pantallas ...");
+    EXPECT_EQ(rt::testing::controlesCortados(w), QStringList());
     w.setStrMensaje("");
     EXPECT_EQ(w.lblMensaje()->text(), " ...");
     w.Descargar();
