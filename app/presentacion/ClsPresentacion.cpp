@@ -194,6 +194,28 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
     std::int16_t copiasInt = 0, copiasAdm = 0;
     bool impresion = p_strTipo == u"P";
 
+    // 4. Kind of run and fiscal year.
+    paso([&] {
+        individual = p_Datos.count() == 1;
+        const auto primera = p_Datos.object<rt::Collection>(1);
+        if (individual)
+            nifRun = primera->item(QStringLiteral("NIF")).toText();
+        ejercicio = std::int32_t(rt::Variant(primera->item(QStringLiteral("EJERCICIO")).toText()).toDouble());
+    });
+    // The Internet file the options propose, found before any file is made: a folder that
+    // cannot be written (a link in the data folder leading outside it) stops the run here, with
+    // the one box that says why, nothing written and nothing stamped.
+    QString propuesto;
+    if (!fallo) {
+        QString nif = nifRun;
+        bool rehusado = false;
+        propuesto = intercambio::strObtenerFicheroInternet(ejercicio, QStringLiteral("00A"), p_Datos.count(),
+                                                           QStringLiteral("188"), nif, &rehusado);
+        if (rehusado) {
+            rt::ignoreErrors([&] { p_presentacion.booActivarFormularioSeleccion(); });
+            return false;
+        }
+    }
     // 3. The exchange files.
     paso([&] {
         for (QString* f : {&ficDatos, &ficParametros, &ficErrores}) {
@@ -203,24 +225,13 @@ bool ClsPresentacion::booRealizarPresentacion(rt::Collection& p_Datos, const QSt
                 rt::throwError(rt::errFileNotFound, QStringLiteral("No se pudo crear un fichero temporal."));
         }
     });
-    // 4. Kind of run and fiscal year.
-    paso([&] {
-        individual = p_Datos.count() == 1;
-        const auto primera = p_Datos.object<rt::Collection>(1);
-        if (individual)
-            nifRun = primera->item(QStringLiteral("NIF")).toText();
-        ejercicio = std::int32_t(rt::Variant(primera->item(QStringLiteral("EJERCICIO")).toText()).toDouble());
-    });
     // 5, 6. The options.
     if (!fallo) {
         paso([&] {
             F_IMPRESORA& opciones = p_presentacion.frmImpresora();
             opciones.strIdioma = m_strIdioma;
             opciones.booImpresion = impresion;
-            QString nif = nifRun;
-            opciones.setStrValorParametro(QStringLiteral("FIN"),
-                                          intercambio::strObtenerFicheroInternet(ejercicio, QStringLiteral("00A"),
-                                                                                 p_Datos.count(), QStringLiteral("188"), nif));
+            opciones.setStrValorParametro(QStringLiteral("FIN"), propuesto);
             if (mostrarOpciones)
                 mostrarOpciones(p_presentacion);
             else

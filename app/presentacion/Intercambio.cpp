@@ -204,10 +204,11 @@ void MoverFicherosIntercambio(const QString& p_strDatos, const QString& p_strErr
 }
 
 QString strObtenerFicheroInternet(std::int32_t p_lngEjercicio, const QString& p_strPeriodo,
-                                  std::int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif)
+                                  std::int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif,
+                                  bool* p_booFallo)
 {
     QString resultado;
-    rt::trap(QStringLiteral("Nombre de Fichero Internet"), [&] {
+    const bool hecho = rt::trap(QStringLiteral("Nombre de Fichero Internet"), [&] {
         const QString periodo = p_strPeriodo;
         if (periodo.isEmpty())
             return;
@@ -234,7 +235,9 @@ QString strObtenerFicheroInternet(std::int32_t p_lngEjercicio, const QString& p_
                                                     p_lngNumDeclaraciones, p_strNif, modelo, carpeta);
         gestor.Cerrar();
     });
-    return resultado;
+    if (p_booFallo)
+        *p_booFallo = !hecho;
+    return hecho ? resultado : QString();
 }
 
 } // namespace intercambio

@@ -71,8 +71,10 @@ void MoverFichero(const QString& p_strOrigen, const QString& p_strDestino);
 void MoverFicherosIntercambio(const QString& p_strDatos, const QString& p_strErrores, const QString& p_strParametros);
 
 // The proposed Internet filing file, in the Internet folder of the user's data folder; ""
-// when the inputs are not acceptable. p_strNif is trimmed in place.
+// when the inputs are not acceptable. p_strNif is trimmed in place. A failure (the folder
+// refused, say) shows its box and gives ""; `p_booFallo`, when given, then says so.
 QString strObtenerFicheroInternet(std::int32_t p_lngEjercicio, const QString& p_strPeriodo,
-                                  std::int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif);
+                                  std::int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif,
+                                  bool* p_booFallo = nullptr);
 
 } // namespace intercambio

@@ -359,12 +359,31 @@ void Mdi::CambiarIdioma(const QString& idioma)
             setStrIdioma(idioma);
             rt::ignoreErrors([&] { PonerCaptions(); });
             VersionEnTitulo(*this, *m_area);
+            TitulosDeLasHijas();
         }
     });
     rt::ignoreErrors([&] {
         EscribirINIFichero(TESVA_MAIN::strFicheroINI(), QStringLiteral("Opciones"), QStringLiteral("Idioma"),
                            m_strIdioma);
     });
+}
+
+void Mdi::TitulosDeLasHijas()
+{
+    if (!m_ctx.objGestorPantallas)
+        return;
+    const rt::Collection& definiciones = m_ctx.objGestorPantallas->Definiciones;
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        QWidget* hija = sub->widget();
+        if (!hija || !definiciones.contains(hija->objectName()))
+            continue;
+        rt::ignoreErrors([&] {
+            const QString titulo =
+                definiciones.object<clsDefinicionPantalla>(hija->objectName())->strTitulo(m_strIdioma);
+            if (!titulo.isNull())
+                hija->setWindowTitle(titulo);
+        });
+    }
 }
 
 void Mdi::mnuIdCas_Click()

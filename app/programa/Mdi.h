@@ -79,6 +79,9 @@ private:
     void CrearMenu();
     void CambiarIdioma(const QString& idioma);
     void PonerCaptions();
+    // The open lists keep their texts, but their titles follow the language, so that the one
+    // shown in this window's title (the maximised list's) is in the program's language.
+    void TitulosDeLasHijas();
     void MostrarHija(QWidget* ventana, bool maximizada);
     // The main menu's entries are offered only while no list is open.
     void ActualizarMenu();

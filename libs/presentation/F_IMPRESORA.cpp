@@ -10,6 +10,7 @@
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "ui/WindowOwner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,7 +148,7 @@ F_IMPRESORA::~F_IMPRESORA() = default;
 // and, when the frame ends first, rises so that its last line stays inside the frame.
 void F_IMPRESORA::AjustarLblInternet()
 {
-    const QRect r(px(135), px(1080), px(4335), px(255));
+    const QRect r(px(135), px(1080), px(4335) + m_fra[1]->width() - px(4545), px(255));
     const int alto = std::max(r.height(), m_lblInternet->heightForWidth(r.width()));
     const int fondo = m_fra[1]->height() - 4;
     const int y = std::max(m_txtFichero->geometry().bottom() + 2, std::min(r.y(), fondo - alto));
@@ -268,10 +269,44 @@ void F_IMPRESORA::Form_Load()
     paso([&] { MostrarFicheroPdf(); });
 }
 
-// The strips of ticks below the buttons (print mode), after the PDF file's line when it shows;
-// the window as tall as what shows.
+// Every text of the window whole, in the places of its layout: a label or tick wider than its
+// place grows, what stands at its right moves over, and the frames, the strips and the window
+// widen to hold them and the window's title (the buttons at their right end, the printer list
+// up to the buttons). The strips of ticks go below the buttons (print mode), after the PDF
+// file's line when it shows; the window as tall as what shows.
 void F_IMPRESORA::Disponer()
 {
+    const auto derecha = [](const QWidget* w) { return w->x() + w->width(); };
+    for (int i : {1, 2})
+        m_lbl[i]->resize(std::max(px(2200), m_lbl[i]->sizeHint().width()), m_lbl[i]->height());
+    const int copias = std::max(px(2550), std::max(derecha(m_lbl[1]), derecha(m_lbl[2])) + px(80));
+    m_txt[1]->move(copias, m_txt[1]->y());
+    m_txt[2]->move(copias, m_txt[2]->y());
+    for (QCheckBox* c : m_chk) {
+        const QSize necesario = c->sizeHint();
+        c->resize(std::max(px(2100), necesario.width()), std::max(px(240), necesario.height()));
+        const int alto = m_fra[2]->height();
+        c->move(c->x(), px(90) + c->height() <= alto - 2 ? px(90) : (alto - c->height()) / 2);
+    }
+    m_chk[1]->move(std::max(px(2300), derecha(m_chk[0]) + px(80)), m_chk[1]->y());
+    m_chk[3]->move(std::max(px(2300), derecha(m_chk[2]) + px(80)), m_chk[3]->y());
+
+    int ancho = px(4545);
+    for (const QWidget* w : std::initializer_list<const QWidget*>{m_txt[0], m_txt[1], m_txt[2], m_chk[1], m_chk[3]})
+        if (!w->parentWidget()->isHidden())
+            ancho = std::max(ancho, derecha(w) + px(120));
+    ancho = std::max(ancho, ui::titleWidth(windowTitle()) - (px(4650) - px(4545)));
+    const int crecido = ancho - px(4545);
+    for (QGroupBox* f : m_fra)
+        f->resize(ancho, f->height());
+    m_txtFichero->resize(px(3960) + crecido, m_txtFichero->height());
+    m_lbl[5]->resize(px(3960) + crecido, m_lbl[5]->height());
+    AjustarLblInternet();
+    m_cmd[1]->move(px(60) + ancho - m_cmd[1]->width(), m_cmd[1]->y());
+    m_cmd[0]->move(m_cmd[1]->x() - px(1125), m_cmd[0]->y());
+    m_cboImpresoras->resize(px(2175) + crecido, m_cboImpresoras->height());
+    m_lblFicheroPdf->resize(px(4485) + crecido, m_lblFicheroPdf->height());
+
     int y = px(2025);
     if (!m_lblFicheroPdf->isHidden())
         y += px(250);
@@ -281,7 +316,7 @@ void F_IMPRESORA::Disponer()
         m_fra[i]->move(m_fra[i]->x(), y + px(45));
         y += m_fra[i]->height() + px(50);
     }
-    setFixedSize(px(4650), y);
+    setFixedSize(px(4650) + crecido, y);
 }
 
 void F_IMPRESORA::CargarOpciones()

@@ -15,6 +15,10 @@
 // is the one selected; a printer remembered that is not installed now is named in a box before
 // the list's own choice stands, as is a print system that does not answer.
 //
+// Every label, tick and button shows its text whole, in both languages: one wider than its
+// place grows, what stands at its right moves over, and the window widens as needed, also to
+// the width its title needs on the window manager's frame.
+//
 // The caller sets strIdioma, booImpresion and strValorParametro("FIN"), shows the window
 // (clsGesPresentacion::MostrarFormularioImpresion), then reads booAceptarPulsado and the
 // values LOC, FEC, IMP, INT, ADM (print mode) or FIN, IMP (Internet mode).

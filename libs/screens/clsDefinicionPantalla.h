@@ -16,5 +16,8 @@ public:
     // Centres the window when asked, then writes every caption: DES_EUS for language "E",
     // DES_CAS otherwise. True once every row was handled.
     bool booInicializarPantalla(ui::Form& p_Form, const QString& p_strIdioma, bool p_booCentrar);
+    // The window's own caption (its FORM row) in the language, as booInicializarPantalla writes
+    // it; null when the screen has none.
+    QString strTitulo(const QString& p_strIdioma) const;
 };
 using clsDefinicionPantallaRef = std::shared_ptr<clsDefinicionPantalla>;

@@ -498,8 +498,9 @@ bool clsFicherosSalida::booPedirDisco(const QString& p_strUnidad)
 {
     bool ok = false;
     rt::trap(QStringLiteral("Nuevo Disco"), [&] {
-        const QString texto = strIdioma == u"C" ? QStringLiteral("Inserte un disco en la unidad ") + p_strUnidad.toUpper()
-                                                : u'@' + p_strUnidad.toUpper();
+        const QString unidad = p_strUnidad.toUpper();
+        const QString texto = strIdioma == u"C" ? QStringLiteral("Inserte un disco en la unidad ") + unidad
+                                                : QStringLiteral("Sartu disko bat ") + unidad + QStringLiteral(" unitatean");
         rt::Box b;
         b.text = texto;
         b.title = QStringLiteral("Atención...");

@@ -3,6 +3,8 @@
 #include "PrintSystem.h"
 #include "runtime/Error.h"
 #include "runtime/FileCopy.h"
+#include "runtime/Folders.h"
+#include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
 
 #include <QApplication>
@@ -150,12 +152,26 @@ void rememberPdfFile(const QString& path, const QString& name)
         pdfPorNombre()[name] = path;
 }
 
+QString rememberedPdfFile()
+{
+    const QString impresora = rt::ini::readString(rt::folders::windows() + QStringLiteral("/KDV.INI"),
+                                                  QStringLiteral("OPCIONES IMPRESION"), QStringLiteral("Impresora"));
+    // A printer's name never holds "/".
+    const bool fichero = impresora.startsWith(u'/') && impresora.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    return fichero ? QDir::cleanPath(impresora) : QString();
+}
+
 QString pdfProposal(const QString& name)
 {
     if (const auto f = pdfPorNombre().find(name); f != pdfPorNombre().end())
         return f->second;
-    const QString carpeta = lastPdfFile().isEmpty() ? QDir::homePath() : QFileInfo(lastPdfFile()).absolutePath();
-    return carpeta + u'/' + name;
+    QString carpeta = lastPdfFile().isEmpty() ? QString() : QFileInfo(lastPdfFile()).absolutePath();
+    if (carpeta.isEmpty()) {
+        const QString anterior = rememberedPdfFile();
+        if (!anterior.isEmpty() && QFileInfo(anterior).absoluteDir().exists())
+            carpeta = QFileInfo(anterior).absolutePath();
+    }
+    return (carpeta.isEmpty() ? QDir::homePath() : carpeta) + u'/' + name;
 }
 
 QString askPdfFile(const QString& title, const QString& name)

@@ -74,9 +74,14 @@ bool isPdfEntry(const QString& text);
 // file again.
 QString lastPdfFile();
 void rememberPdfFile(const QString& path, const QString& name = {});
+// The printed forms' PDF file remembered from an earlier run: [OPCIONES IMPRESION] Impresora
+// of KDV.INI in the Windows folder (where the options window of a presentation keeps its
+// printer) when it names a PDF file by its whole path; else "".
+QString rememberedPdfFile();
 // Where a PDF dialog starts for a print-out whose file is first named `name`: the file chosen
-// for that name last in this run, else `name` in the folder of the last PDF file, else in the
-// home folder.
+// for that name last in this run, else `name` in the folder of the last PDF file of the run, or
+// before anything was chosen in the run, in the folder of rememberedPdfFile() while it is there;
+// else in the home folder.
 QString pdfProposal(const QString& name);
 // Asks for a PDF file (".pdf" added to a name without it), starting at pdfProposal(name);
 // empty when cancelled.

@@ -71,20 +71,62 @@ public:
         job = trabajo;
         if (trabajo > 0)
             return {};
-        switch (cupsLastError()) {
+        return refusal(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
+    }
+
+    // Why the scheduler refused a document, from the kind of refusal (its IPP status) in the
+    // program's language. Where the kind is a broad one, the scheduler's own words (in its
+    // language, often English) follow in brackets, for what they add: "Quota limit reached."
+    static QString refusal(ipp_status_t status, const QString& own)
+    {
+        const auto con = [&](const QString& why) {
+            QString detalle = own.trimmed();
+            while (detalle.endsWith(u'.'))
+                detalle.chop(1);
+            return detalle.isEmpty() ? why : why + QStringLiteral(" [") + detalle + u']';
+        };
+        switch (status) {
         case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
             return reason::notAccepting();
         case IPP_STATUS_ERROR_NOT_FOUND:
+        case IPP_STATUS_ERROR_GONE:
             return reason::notInstalled();
         case IPP_STATUS_ERROR_FORBIDDEN:
         case IPP_STATUS_ERROR_NOT_AUTHORIZED:
         case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+        case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        case IPP_STATUS_ERROR_ACCOUNT_INFO_NEEDED:
+        case IPP_STATUS_ERROR_ACCOUNT_CLOSED:
+        case IPP_STATUS_ERROR_ACCOUNT_AUTHORIZATION_FAILED:
+        case IPP_STATUS_ERROR_CUPS_ACCOUNT_INFO_NEEDED:
+        case IPP_STATUS_ERROR_CUPS_ACCOUNT_CLOSED:
+        case IPP_STATUS_ERROR_CUPS_ACCOUNT_AUTHORIZATION_FAILED:
             return reason::notAllowed();
         case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
         case IPP_STATUS_ERROR_INTERNAL:
             return reason::systemGone();
+        // The scheduler says so of a queue's quota and of its limit of jobs at a time alike.
+        case IPP_STATUS_ERROR_NOT_POSSIBLE:
+        case IPP_STATUS_ERROR_ACCOUNT_LIMIT_REACHED:
+        case IPP_STATUS_ERROR_CUPS_ACCOUNT_LIMIT_REACHED:
+        case IPP_STATUS_ERROR_TOO_MANY_JOBS:
+        case IPP_STATUS_ERROR_TOO_MANY_DOCUMENTS:
+        case IPP_STATUS_ERROR_BUSY:
+        case IPP_STATUS_ERROR_TEMPORARY:
+            return con(reason::noMoreJobs());
+        case IPP_STATUS_ERROR_REQUEST_ENTITY:
+            return reason::tooLarge();
+        case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        case IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR:
+        case IPP_STATUS_ERROR_DOCUMENT_UNPRINTABLE:
+        case IPP_STATUS_ERROR_DOCUMENT_ACCESS:
+        case IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES:
+        case IPP_STATUS_ERROR_COMPRESSION_NOT_SUPPORTED:
+        case IPP_STATUS_ERROR_COMPRESSION_ERROR:
+            return con(reason::cannotPrintDocument());
         default:
-            return QString::fromUtf8(cupsLastErrorString());
+            return con(reason::refused());
         }
     }
 
@@ -219,6 +261,16 @@ QString systemGone() { return texto("el sistema de impresión no responde", "inp
 QString notAccepting() { return texto("la impresora no admite trabajos", "inprimagailuak ez du lanik onartzen"); }
 QString cannotWrite() { return texto("no se puede escribir el fichero", "ezin da fitxategia idatzi"); }
 QString notAllowed() { return texto("no tiene permiso para imprimir en ella", "ez duzu bertan inprimatzeko baimenik"); }
+QString noMoreJobs()
+{
+    return texto("la impresora no admite más trabajos por ahora", "inprimagailuak ez du lan gehiagorik onartzen oraingoz");
+}
+QString tooLarge() { return texto("el documento es demasiado grande para la impresora", "dokumentua handiegia da inprimagailuarentzat"); }
+QString cannotPrintDocument()
+{
+    return texto("la impresora no puede imprimir este documento", "inprimagailuak ezin du dokumentu hau inprimatu");
+}
+QString refused() { return texto("el sistema de impresión no ha aceptado el documento", "inprimatze-sistemak ez du dokumentua onartu"); }
 } // namespace reason
 
 } // namespace prn

@@ -122,6 +122,13 @@ QString notInstalled();
 QString systemGone();
 QString notAccepting();
 QString notAllowed();
+// A queue that takes no more documents for now: its quota, or its limit of jobs at a time.
+QString noMoreJobs();
+QString tooLarge();
+// A document the printer cannot take as it is (its format, its settings).
+QString cannotPrintDocument();
+// A refusal of no kind the layer knows.
+QString refused();
 // A PDF file that cannot be written.
 QString cannotWrite();
 // "no se encuentra la impresora '…'", for a printer named where it is looked for.

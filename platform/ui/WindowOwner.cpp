@@ -123,14 +123,12 @@ private:
             h->setFlags((h->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     }
     // The window manager cuts a title wider than its window: the window is made as wide as its
-    // title needs (in the bold face most title bars use, beside the bar's buttons), when it may.
+    // title needs, when it may.
     static void anchoDelTitulo(QWidget* w)
     {
         if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             return;
-        QFont negrita = QApplication::font();
-        negrita.setBold(true);
-        const int necesario = QFontMetrics(negrita).horizontalAdvance(w->windowTitle()) + kBotonesDelTitulo;
+        const int necesario = ui::titleWidth(w->windowTitle());
         if (w->width() < necesario && w->maximumWidth() >= necesario)
             w->resize(necesario, w->height());
     }
@@ -173,6 +171,14 @@ void installWindowOwners()
         return;
     filtro() = new Duenos(app);
     app->installEventFilter(filtro());
+}
+
+int titleWidth(const QString& title)
+{
+    // The title in the bold face most title bars use, beside the bar's icon and buttons.
+    QFont negrita = QApplication::font();
+    negrita.setBold(true);
+    return QFontMetrics(negrita).horizontalAdvance(title) + kBotonesDelTitulo;
 }
 
 QWidget* windowOpener(const QWidget* except)

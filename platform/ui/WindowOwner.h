@@ -11,7 +11,8 @@
 // front, else the active window, else the window shown last. Main windows, pop-ups, tool
 // tips and splash screens keep their own ways.
 // A window shown is also made as wide as its title needs, when its size allows it: the window
-// manager would cut the title of a narrower one.
+// manager would cut the title of a narrower one. A window of a fixed size lays itself out as
+// wide as titleWidth() of its title.
 // A program that another one started and waits for (the print module) stands over the window
 // the user works in there: that program hands the window's id as it starts it, and each window
 // of this one that has no opener of its own belongs to that window, modal over it.
@@ -25,6 +26,9 @@ namespace ui {
 // Installs the rule for the whole program; once the QApplication exists. Calling it again
 // changes nothing.
 void installWindowOwners();
+
+// The width a window needs for the window manager to show its title whole.
+int titleWidth(const QString& title);
 
 // The window that a window showing now would belong to (none when no window of the program
 // is shown); `except` is never the answer.

@@ -25,6 +25,25 @@ bool escribir(const QString& ruta, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The text of the error file's first record of that code, with the records that carry it on.
+QString descripcion(const Entorno& e, const QString& codigo)
+{
+    QString texto;
+    bool dentro = false;
+    for (const QString& l : e.lineasErrores()) {
+        const QString tipo = l.mid(24, 5).trimmed();
+        if (dentro && tipo != u"-----")
+            break;
+        if (dentro)
+            texto += u' ' + l.mid(30).trimmed();
+        else if (l.mid(20, 3) == codigo) {
+            texto = l.mid(30).trimmed();
+            dentro = true;
+        }
+    }
+    return texto;
+}
+
 } // namespace
 
 TEST(ModuloEnCups, LosImpresosEnUnaImpresoraConMargenes)
@@ -80,7 +99,7 @@ TEST(ModuloEnCups, LosImpresosEnUnaImpresoraConMargenes)
 // A queue that holds what it takes (stopped) and takes one job at a time: the administration
 // exemplar waits in it and the labels are refused. The failed run takes the exemplar back, so
 // that it does not print once the queue starts, names nothing as printed, and leaves the drive
-// as it was.
+// as it was. Why the labels were refused is said in the run's language, in both.
 TEST(ModuloEnCups, UnaEjecucionRechazadaAMitadRetiraLoQueLaColaGuarda)
 {
     cupstest::CupsPrivado cups("MaxJobsPerPrinter 1");
@@ -94,11 +113,26 @@ TEST(ModuloEnCups, UnaEjecucionRechazadaAMitadRetiraLoQueLaColaGuarda)
     const QByteArray anterior = "de una presentación anterior\r\n";
     ASSERT_TRUE(escribir(e.carpetaUnidad() + "/SE2003", anterior));
     EXPECT_NE(ejecutarPrograma(e), 0);
-    EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "825 GRV", "800 MEN"})) << e.lineasErrores().join(u'\n').toStdString();
+    // The grave message runs on over a second record, the scheduler's words in brackets.
+    const QStringList codigos{"780 MEN", "825 GRV", "000 -----", "800 MEN"};
+    EXPECT_EQ(e.codigos(), codigos) << e.lineasErrores().join(u'\n').toStdString();
     EXPECT_EQ(cups.jobNames(), QStringList{"Modelo 188. Ejemplar Administración"});
     EXPECT_EQ(cups.jobStates(), QList<int>{IPP_JSTATE_CANCELED});
     EXPECT_EQ(e.leer(e.carpetaUnidad() + "/SE2003"), anterior);
     EXPECT_EQ(QDir(e.carpetaUnidad()).entryList(QDir::Files | QDir::Hidden), QStringList{"SE2003"});
+    EXPECT_TRUE(descripcion(e, "825").startsWith(
+        "No se han podido imprimir los impresos: 'OFICINA' (la impresora no admite más trabajos por ahora ["))
+        << descripcion(e, "825").toStdString();
+
+    Entorno vasco;
+    QDir().mkpath(vasco.carpetas.file("tmp"));
+    vasco.escribirParametros({{"IMPRESORA", "OFICINA"}, {"IDIOMA", "E"}});
+    EXPECT_NE(ejecutarPrograma(vasco), 0);
+    EXPECT_EQ(vasco.codigos(), codigos);
+    EXPECT_TRUE(descripcion(vasco, "825").startsWith(
+        "Ezin izan dira inprimakiak inprimatu: 'OFICINA' (inprimagailuak ez du lan gehiagorik onartzen oraingoz ["))
+        << descripcion(vasco, "825").toStdString();
+    EXPECT_EQ(cups.jobStates(), (QList<int>{IPP_JSTATE_CANCELED, IPP_JSTATE_CANCELED}));
     // Started, the queue prints nothing.
     ASSERT_TRUE(cups.run("cupsenable", {"OFICINA"}));
     EXPECT_FALSE(cups.waitForOutput("OFICINA", 3000));

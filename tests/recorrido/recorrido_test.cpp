@@ -53,6 +53,7 @@
 #include "runtime/Keyboard.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "testing/TitleBar.h"
 #include "ui/QtBoxes.h"
 #include "testing/Cortados.h"
 
@@ -854,8 +855,9 @@ protected:
         cerrar->start(50);
     }
     // A window the program shows over the main window, under a window manager: it is transient
-    // for a window of the program and, after the user clicks the main window's title bar,
-    // still above it. The screen is kept in the journey's record. Nothing without a manager.
+    // for a window of the program, its frame shows its title whole and, after the user clicks
+    // the main window's title bar, it is still above it. The screen is kept in the journey's
+    // record. Nothing without a manager.
     void sobreLaPrincipal(QWidget& v, const QString& nombre)
     {
         if (!GestorVentanas::activo() || !mdiVisto || comprobadasSobreLaPrincipal.contains(nombre))
@@ -865,6 +867,9 @@ protected:
         QTest::qWait(300);
         const WId dueno = GestorVentanas::transitoriaDe(v);
         EXPECT_NE(dueno, WId(0)) << nombre.toStdString() << " has no WM_TRANSIENT_FOR";
+        // Its title whole on the manager's frame.
+        const QString titulo = rt::testing::titleNotWhole(v);
+        EXPECT_EQ(titulo, QString()) << nombre.toStdString() << ": " << titulo.toStdString();
         // The middle of the main window's title bar, at its left or its right end, where the
         // window does not cover it.
         const QRect marco = mdiVisto->frameGeometry();
@@ -1394,7 +1399,13 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
     EXPECT_FALSE(alAbrirEntrada) << "the perceptor's window did not open";
     listas.last()->boton(4)->click();
     QCoreApplication::processEvents();
+    // Back in Castilian with the declarant list still open: the main window's title names it in
+    // Castilian, as the list's own title does.
     mdi.mnuIdCas_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(listas.last());
+    EXPECT_EQ(listas.last()->windowTitle(), "Declarantes");
+    EXPECT_TRUE(mdi.windowTitle().endsWith(" - [Declarantes]")) << mdi.windowTitle().toStdString();
     EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
 
     // The presentations, from the selection window as a user makes them: the printed forms

@@ -4,6 +4,7 @@
 #include "printer/PrintSystem.h"
 #include "printer/Printer.h"
 #include "PdfTexto.h"
+#include "testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,7 @@ TEST_F(Impresion, PdfBackEndReadsBack)
 // picks one; with none, the PDF file the user chooses, its text read back.
 TEST_F(Impresion, OnThePrinterOfTheMomentOrAPdfFile)
 {
+    rt::testing::ScratchFolders carpetas;  // no PDF file of an earlier run in KDV.INI
     auto sistema = std::make_shared<prn::FakePrintSystem>();
     sistema->names = {"OFICINA", "Sala"};
     sistema->defaultName = "OFICINA";

@@ -17,6 +17,7 @@
 #include "clsDeclaracion.h"
 #include "ProcesadorFicheros.h"
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace regtest;
@@ -271,6 +272,7 @@ protected:
         ClsPresentacion p(ctx());
         p.strProgramaModulo = stub;
         p.mostrarOpciones = [tipo, this](clsGesPresentacion& g) {
+            opcionesMostradas = true;
             F_IMPRESORA& o = g.frmImpresora();
             o.setStrValorParametro(QStringLiteral("FEC"), QStringLiteral("1-3-04"));
             o.setStrValorParametro(QStringLiteral("LOC"), QStringLiteral("Bilbao"));
@@ -333,6 +335,7 @@ protected:
     QString impresora = QStringLiteral("Laser");
     QString internet = QStringLiteral("/i/2003A00cE000001.188");
     bool arbolMostrado = false;
+    bool opcionesMostradas = false;
     QByteArray ficheroMostrado;
 
 };
@@ -551,6 +554,43 @@ TEST_F(Completa, AnInternetSheetTheQueueRefusesIsToldAtTheRunsEnd)
     EXPECT_TRUE(QFileInfo(internet).size() > 0);
     EXPECT_EQ(cajasDelPrograma(),
               QStringList{"No se ha podido imprimir la hoja informativa: 'OFICINA' (la impresora no admite trabajos)"});
+}
+
+// The data folder's Internet a link to a folder outside it: either run stops with the one box
+// that names the link, before the options window; the module is not started, nothing is
+// stamped, no file is made there or through the link, and the copies of the last run stay.
+TEST_F(Completa, AnInternetFolderLinkedOutsideStopsTheRunWithItsBox)
+{
+    const QString fuera = programa.carpetas.file(QStringLiteral("fuera"));
+    ASSERT_TRUE(QDir().mkpath(fuera));
+    const QString enlace = rt::folders::join(rt::folders::data(), QStringLiteral("Internet"));
+    ASSERT_TRUE(QFile::link(fuera, enlace));
+    for (const char* c : {"KDVDAT.TXT", "KDVERR.TXT", "KDVPAR.TXT"}) {
+        QFile f(copia(c));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("de la presentación anterior\r\n");
+    }
+    errores(linea("MEN"));
+    for (const char* tipo : {"I", "P"}) {
+        SCOPED_TRACE(tipo);
+        cajas->clear();
+        opcionesMostradas = false;
+        QFile::remove(registro);
+        bool refresco = true;
+        EXPECT_FALSE(correr(QString::fromLatin1(tipo), refresco));
+        EXPECT_FALSE(refresco);
+        EXPECT_FALSE(opcionesMostradas);
+        ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join(u'\n').toStdString();
+        EXPECT_EQ(cajas->titles().front(), QStringLiteral("Nombre de Fichero Internet"));
+        EXPECT_TRUE(cajas->texts().front().contains(enlace)) << cajas->texts().front().toStdString();
+        EXPECT_FALSE(QFile::exists(registro));
+        EXPECT_EQ(sellados(tipo), 0);
+        EXPECT_TRUE(QDir(fuera).isEmpty());
+        EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+        for (const char* c : {"KDVDAT.TXT", "KDVERR.TXT", "KDVPAR.TXT"})
+            EXPECT_EQ(leer(copia(c)), QByteArray("de la presentación anterior\r\n")) << c;
+        sinTemporales();
+    }
 }
 
 // The declarations produced, the stamp's commit refused: the run is a success all the same,

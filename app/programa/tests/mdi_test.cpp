@@ -244,12 +244,19 @@ public:
     {
         r("lista retenedores " + QString::number(datos->count()) + "," + b(datos->contains("DECLARANTE")) + "," +
           idioma + ",'" + nif + "'," + b(sel));
-        return new QLabel("F_RETENEDOR_LISTA");
+        return lista("F_RETENEDOR_LISTA");
     }
     QWidget* crearListaPerceptores(IVentanaPrincipal&, rt::CollectionRef datos, const QString& idioma) override
     {
         r("lista perceptores " + *datos->keyAt(1) + "," + *datos->keyAt(2) + "," + idioma);
-        return new QLabel("F_PERCEPTOR_LISTA");
+        return lista("F_PERCEPTOR_LISTA");
+    }
+    // A list stands in under its screen's name.
+    static QWidget* lista(const char* nombre)
+    {
+        auto* l = new QLabel(QString::fromLatin1(nombre));
+        l->setObjectName(QString::fromLatin1(nombre));
+        return l;
     }
     bool booNuevoRetenedor(TESVA_MAIN&, rt::Collection& datos) override
     {
@@ -373,6 +380,45 @@ TEST_F(Principal, ElTituloSigueAlIdiomaConUnaListaMaximizada)
     EXPECT_EQ(mdi->windowTitle(), "Retenciones e ingresos a cuenta - Modelo 188" + version);
     mdi->mnuIdEus_Click();
     EXPECT_EQ(mdi->windowTitle(), "Atxikipenak eta konturako sarrerak - 188 eredua" + version);
+    rt::setApplicationLanguage("C");
+}
+
+// The lists open across a language switch keep their texts, but their titles follow it: the
+// maximised declarant list's, which this window's title shows, and the perceptor list's beside.
+TEST_F(Principal, LasListasAbiertasTomanElTituloDelIdioma)
+{
+    mdi->setStrIdioma("E");
+    mdi->Form_Load();
+    mdi->show();
+    const QString version = mdi->windowTitle().mid(mdi->windowTitle().lastIndexOf(" ("));
+    auto retenedor = rt::newCollection();
+    retenedor->add(QStringLiteral(""), "NIF");
+    mdi->ListaRetenedores(retenedor, false);
+    mdi->ListaPerceptores(retenedor, rt::newCollection());
+    ASSERT_EQ(mdi->area()->subWindowList().size(), 2);
+    QWidget* declarantes = mdi->area()->subWindowList().at(0)->widget();
+    QWidget* perceptores = mdi->area()->subWindowList().at(1)->widget();
+    declarantes->setWindowTitle("Aitortzaileak");
+    perceptores->setWindowTitle("Hartzaileak");
+    mdi->area()->setActiveSubWindow(mdi->area()->subWindowList().at(0));
+    mdi->area()->subWindowList().at(0)->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(mdi->windowTitle(), "Atxikipenak eta konturako sarrerak - 188 eredua" + version + " - [Aitortzaileak]");
+
+    const struct {
+        void (Mdi::*cambio)();
+        const char *principal, *lista, *otra;
+    } casos[] = {{&Mdi::mnuIdCas_Click, "Retenciones e ingresos a cuenta - Modelo 188", "Declarantes", "Perceptores"},
+                 {&Mdi::mnuIdEus_Click, "Atxikipenak eta konturako sarrerak - 188 eredua", "Aitortzaileak", "Hartzaileak"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista);
+        (mdi.get()->*c.cambio)();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mdi->windowTitle(), QString::fromLatin1(c.principal) + version + " - [" + c.lista + "]");
+        EXPECT_EQ(declarantes->windowTitle(), c.lista);
+        EXPECT_EQ(perceptores->windowTitle(), c.otra);
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(" / ").toStdString();
     rt::setApplicationLanguage("C");
 }
 

@@ -1,10 +1,12 @@
 // The options window's PDF entry as a user meets it (its checks before the save dialog, the
-// entry and its file shown whole, the dialog starting where the last PDF went), a print system
-// that does not answer, and the print module's error file shown and printed under its list's name.
+// entry and its file shown whole, the dialog starting where the last PDF went), its texts and
+// its title whole, a print system that does not answer, and the print module's error file shown
+// and printed under its list's name.
 #include "Presentacion.h"
 
 #include "F_IMPRESORA.h"
 #include "F_MOSTRAR.h"
+#include "F_SELECCION.h"
 
 #include "CupsPrivado.h"
 #include "PdfTexto.h"
@@ -15,8 +17,11 @@
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
 #include "testing/TestFolders.h"
+#include "testing/TitleBar.h"
+#include "ui/WindowOwner.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +30,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QThread>
@@ -34,7 +42,100 @@
 namespace {
 const QString kSeccion = QStringLiteral("OPCIONES IMPRESION");
 QString kdv() { return rt::folders::windows() + QStringLiteral("/KDV.INI"); }
+
+// The texts of a window that do not show whole: a label, button, tick or list box whose text is
+// wider (a wrapped label: taller) than the room its style leaves it, one that its frame or the
+// window cuts, one lying over another control.
+QStringList textosCortados(QWidget& ventana)
+{
+    QStringList cortados;
+    for (QWidget* w : ventana.findChildren<QWidget*>()) {
+        if (w->window() != &ventana || !w->isVisibleTo(&ventana))
+            continue;
+        QString texto;
+        QRect sitio;
+        bool partido = false;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            texto = l->text();
+            sitio = l->contentsRect();
+            partido = l->wordWrap();
+            if (partido && l->heightForWidth(sitio.width()) > sitio.height())
+                cortados << texto + QStringLiteral(": its lines are taller than the label");
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            texto = b->text().replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+            QStyleOptionButton o;
+            o.initFrom(b);
+            o.text = b->text();
+            sitio = b->style()->subElementRect(
+                qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &o, b);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            texto = c->currentText();
+            QStyleOptionComboBox o;
+            o.initFrom(c);
+            sitio = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c).adjusted(2, 0, -2, 0);
+        } else {
+            continue;
+        }
+        if (texto.isEmpty())
+            continue;
+        if (!partido && (w->fontMetrics().horizontalAdvance(texto) > sitio.width() || w->fontMetrics().height() > sitio.height() + 2))
+            cortados << QStringLiteral("%1: %2 pixels in %3 x %4")
+                            .arg(texto)
+                            .arg(w->fontMetrics().horizontalAdvance(texto))
+                            .arg(sitio.width())
+                            .arg(sitio.height());
+        for (QWidget* hijo = w; hijo != &ventana; hijo = hijo->parentWidget()) {
+            const QRect aqui(w->mapTo(hijo->parentWidget(), QPoint(0, 0)), w->size());
+            if (!hijo->parentWidget()->rect().contains(aqui))
+                cortados << texto + QStringLiteral(": cut by ") + hijo->parentWidget()->objectName();
+        }
+        for (QWidget* otro : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (otro != w && otro->isVisibleTo(&ventana) && otro->geometry().intersects(w->geometry()))
+                cortados << texto + QStringLiteral(": under ") + otro->objectName();
+    }
+    return cortados;
+}
+
 } // namespace
+
+// Every text of the window shows whole in both languages, in print mode with both strips of
+// ticks and the PDF file's line, without the administration's copies, and in Internet mode; the
+// window is as wide as its title needs, and under a window manager (the gespre_wm entry:
+// openbox) its frame shows the title whole.
+TEST(VentanaOpcionesTextos, EveryTextAndTheTitleShowWholeInBothLanguages)
+{
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes boxes;
+    prn::ScopedPrintSystem sistema(std::make_shared<prn::FakePrintSystem>(QStringList{"Oficina"}));
+    rt::ini::writeString(kdv(), kSeccion, "Impresora", carpetas.file("impresos/Modelo188.pdf"));
+    QDir().mkpath("capturas");
+    const bool gestor = rt::testing::windowManaged();
+    struct Caso {
+        const char* nombre;
+        bool impresion, tiras, administracion;
+    } casos[] = {{"impresion", true, true, true}, {"copias", true, false, false}, {"internet", false, false, true}};
+    for (const QString idioma : {"C", "E"}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE((idioma + " " + c.nombre).toStdString());
+            F_IMPRESORA f;
+            f.strIdioma = idioma;
+            f.booImpresion = c.impresion;
+            f.booHabilDeudaAplaza = f.booHabilCompleSustit = c.tiras;
+            f.booAdministracion = c.administracion;
+            f.setStrValorParametro("FIN", carpetas.file("2003A00i12345678.188"));
+            f.show();
+            EXPECT_EQ(textosCortados(f), QStringList());
+            EXPECT_GE(f.width(), ui::titleWidth(f.windowTitle())) << f.windowTitle().toStdString();
+            if (gestor) {
+                const QString visto = rt::testing::titleNotWhole(f);
+                EXPECT_EQ(visto, QString()) << visto.toStdString();
+            }
+            EXPECT_TRUE(rt::testing::asSeen(f).save(QStringLiteral("capturas/F_IMPRESORA_textos_%1_%2%3.png")
+                                             .arg(c.nombre, idioma, gestor ? QStringLiteral("_wm") : QString())));
+        }
+    }
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
+}
 
 // Aceptar checks the window's own values first: a missing place, zero copies or a wrong date is
 // told before any save dialog, and the dialog comes only once they are right (in Internet mode,
@@ -98,6 +199,77 @@ TEST(VentanaOpcionesPdf, ItsOwnValuesAreCheckedBeforeThePdfFileIsAskedFor)
     EXPECT_FALSE(g.booAceptarPulsado);
     EXPECT_EQ(boxes->texts(), QStringList{"El Fichero ya existe ¿Desea sobreescribirlo?"});
     EXPECT_TRUE(dialogos->asked.empty());
+}
+
+// Two runs of the program over the same folders. The first prints the forms to a PDF file
+// chosen in the options window. The second, a new process, prints the selection window's list
+// of declarations before any options window opens, on a print system without printers: its PDF
+// dialog starts in the forms' folder (it started in the home folder).
+TEST(VentanaOpcionesPdf, ANewRunsFirstPdfDialogStartsWhereTheLastRunsPdfWent)
+{
+    if (qEnvironmentVariableIsSet("GESPRE_SEGUNDA_EJECUCION")) {
+        // The second run: its answers are the user's; what it was asked goes to the output.
+        rt::ScopedRecordingBoxes boxes;
+        boxes->push(rt::BoxAnswer::Yes);
+        prn::ScopedDialogs dialogos;
+        dialogos->answers = {qEnvironmentVariable("GESPRE_SEGUNDA_EJECUCION")};
+        BasesPresentacion bases;
+        clsGesPresentacion g;
+        bases.preparar(g);
+        ASSERT_TRUE(g.booCargarConfiguracion(bases.bdl));
+        F_SELECCION v;
+        v.objGesPresentacion = &g;
+        v.Mostrar();
+        v.ImprimirLista();
+        for (const QString& caja : boxes->texts())
+            std::printf("caja: %s\n", caja.toUtf8().constData());
+        for (const auto& pregunta : dialogos->asked)
+            std::printf("propuesta: %s\n", pregunta.proposal.toUtf8().constData());
+        return;
+    }
+    cupstest::CupsPrivado cups;
+    if (!cups.available())
+        GTEST_SKIP() << cups.why().toStdString();
+    prn::ScopedPrintSystem sistema(prn::cupsPrintSystem());
+    rt::testing::ScratchFolders carpetas;
+    rt::ScopedRecordingBoxes boxes;
+    prn::ScopedDialogs dialogos;
+    prn::rememberPdfFile({});
+    const QString impresos = carpetas.file("Presentaciones 2003/Impresos");
+    QDir().mkpath(impresos);
+    {
+        F_IMPRESORA f;
+        f.show();
+        ASSERT_EQ(f.cboImpresoras()->currentIndex(), f.indicePdf());
+        f.Txt(0)->setText("BILBO");
+        dialogos->answers = {impresos + "/forms.pdf"};
+        f.Aceptar();
+        ASSERT_TRUE(f.booAceptarPulsado) << boxes->texts().join(" / ").toStdString();
+    }
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join(" / ").toStdString();
+
+    QProcess otra;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("GESPRE_SEGUNDA_EJECUCION", impresos + "/Declaraciones.pdf");
+    entorno.insert("HOME", carpetas.path());
+    entorno.insert("TESVA_DATA_DIR", rt::folders::data());
+    entorno.insert("TESVA_CONFIG_DIR", rt::folders::config());
+    entorno.insert("TESVA_WINDOWS_DIR", rt::folders::windows());
+    entorno.insert("TESVA_SYSTEM_DIR", rt::folders::system());
+    otra.setProcessEnvironment(entorno);
+    otra.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=VentanaOpcionesPdf.ANewRunsFirstPdfDialogStartsWhereTheLastRunsPdfWent"});
+    ASSERT_TRUE(otra.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(otra.readAllStandardOutput());
+    EXPECT_EQ(otra.exitCode(), 0) << salida.toStdString();
+    QStringList vistas;
+    for (const QString& linea : salida.split(u'\n'))
+        if (linea.startsWith("caja: ") || linea.startsWith("propuesta: "))
+            vistas << linea;
+    EXPECT_EQ(vistas, (QStringList{"caja: No se puede imprimir: no hay ninguna impresora instalada. "
+                                   "¿Desea guardar el listado en un fichero PDF?",
+                                   "propuesta: " + impresos + "/Declaraciones.pdf"}));
+    EXPECT_TRUE(cupstest::lineasPdf(impresos + "/Declaraciones.pdf").join("\n").contains("ZUBIRI"));
 }
 
 // The PDF entry reads its name whole in the list's box, and its file's path shows on a line of

@@ -91,26 +91,30 @@ protected:
 };
 } // namespace
 
+// One prompt per volume, in the user's language, naming the drive.
 TEST(FicherosSalida, SplitsIntoDisketteVolumes)
 {
-    Fixture fx;
-    rt::ScopedRecordingBoxes boxes;
-    boxes->script({rt::BoxAnswer::Ok, rt::BoxAnswer::Ok});
-    clsFicherosSalida s;
-    const QString file = fx.filing(6000);
-    fx.prepare(s, file);
-    std::int16_t discos = 0;
-    ASSERT_TRUE(s.booMostrar(discos, "a"));
-    EXPECT_EQ(discos, 2);
-    EXPECT_TRUE(s.BooAceptar);
-    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.001"), 5600);
-    EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.002"), 400);
-    EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
-    EXPECT_EQ(boxes->count(), 2u);  // one prompt per volume
-    EXPECT_EQ(boxes->last().text, "Inserte un disco en la unidad A:");
-    EXPECT_EQ(boxes->last().title, QString::fromUtf8("Atención..."));
-    EXPECT_EQ(fx.progreso.curProgreso(), rt::Amount::fromInt(100));
-    EXPECT_FALSE(QFileInfo::exists(file));  // the filing file is consumed
+    for (const auto& [idioma, aviso] : {std::pair{"C", "Inserte un disco en la unidad A:"}, std::pair{"E", "Sartu disko bat A: unitatean"}}) {
+        SCOPED_TRACE(idioma);
+        Fixture fx;
+        rt::ScopedRecordingBoxes boxes;
+        boxes->script({rt::BoxAnswer::Ok, rt::BoxAnswer::Ok});
+        clsFicherosSalida s;
+        const QString file = fx.filing(6000);
+        fx.prepare(s, file);
+        s.strIdioma = QString::fromLatin1(idioma);
+        std::int16_t discos = 0;
+        ASSERT_TRUE(s.booMostrar(discos, "a"));
+        EXPECT_EQ(discos, 2);
+        EXPECT_TRUE(s.BooAceptar);
+        EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.001"), 5600);
+        EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003.002"), 400);
+        EXPECT_FALSE(QFileInfo::exists(fx.drive() + "/SE2003"));
+        EXPECT_EQ(boxes->texts(), QStringList(2, QString::fromUtf8(aviso)));
+        EXPECT_EQ(boxes->last().title, QString::fromUtf8("Atención..."));
+        EXPECT_EQ(fx.progreso.curProgreso(), rt::Amount::fromInt(100));
+        EXPECT_FALSE(QFileInfo::exists(file));  // the filing file is consumed
+    }
 }
 
 // Put at the end: the volumes wait beside the drive's earlier set, which stays whole until they

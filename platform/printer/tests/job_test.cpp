@@ -4,8 +4,11 @@
 #include "printer/PrintSystem.h"
 #include "PdfTexto.h"
 
+#include "runtime/Folders.h"
+#include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
 #include "testing/SmallDisk.h"
+#include "testing/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +26,7 @@ struct Entorno {
         fake->keep = dir.path();
         rememberPdfFile({});
     }
+    rt::testing::ScratchFolders carpetas;  // no KDV.INI of an earlier run
     std::shared_ptr<FakePrintSystem> fake = std::make_shared<FakePrintSystem>();
     ScopedPrintSystem scope{fake};
     ScopedDialogs dialogos;
@@ -148,6 +152,46 @@ TEST(Job, APdfDialogStartsWhereTheLastPdfWent)
     EXPECT_EQ(e.dialogos->asked[0].proposal, e.dir.filePath("impresos/Listado.pdf"));
     EXPECT_EQ(e.dialogos->asked[1].proposal, listado);
     EXPECT_EQ(e.dialogos->asked[2].proposal, e.dir.filePath("listas/Errores.pdf"));
+    EXPECT_EQ(e.cajas->count(), 0u);
+}
+
+// Before any PDF file is chosen in a run, a PDF dialog starts in the folder of the printed
+// forms' PDF file of an earlier run, as KDV.INI keeps it ([OPCIONES IMPRESION] Impresora, a path
+// ending in ".pdf"), while that folder is there; a printer's name there, a folder since removed
+// or no KDV.INI at all leave it in the home folder. A file chosen in the run goes before it.
+TEST(Job, TheFirstPdfDialogOfARunStartsWhereTheFormsPdfOfTheLastRunWent)
+{
+    Entorno e;
+    const QString kdv = rt::folders::windows() + "/KDV.INI";
+    const QString carpeta = e.dir.filePath("Presentaciones 2003/Declaración");
+    QDir().mkpath(carpeta);
+    const struct {
+        QString impresora;  // in KDV.INI; "-": no KDV.INI
+        QString propuesta;
+    } casos[] = {
+        {carpeta + "/forms.pdf", carpeta + "/Listado.pdf"},
+        {carpeta + "/FORMS.PDF", carpeta + "/Listado.pdf"},
+        {"-", QDir::homePath() + "/Listado.pdf"},
+        {"OFICINA", QDir::homePath() + "/Listado.pdf"},
+        {"Oficina.pdf", QDir::homePath() + "/Listado.pdf"},
+        {e.dir.filePath("quitada/forms.pdf"), QDir::homePath() + "/Listado.pdf"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.impresora.toStdString());
+        QFile::remove(kdv);
+        if (c.impresora != u"-")
+            ASSERT_TRUE(rt::ini::writeString(kdv, "OPCIONES IMPRESION", "Impresora", c.impresora));
+        rememberPdfFile({});
+        EXPECT_EQ(pdfProposal("Listado.pdf"), c.propuesta);
+        e.dialogos->asked.clear();
+        e.dialogos->answers = {};
+        Job job("Lista", pdfEntry(), "Listado.pdf", "Imprimir");
+        ASSERT_EQ(e.dialogos->asked.size(), 1u);
+        EXPECT_EQ(e.dialogos->asked[0].proposal, c.propuesta);
+    }
+    // Once a PDF file is chosen in the run, the next dialogs start at it.
+    rememberPdfFile(e.dir.filePath("listas/declarantes.pdf"));
+    EXPECT_EQ(pdfProposal("Errores.pdf"), e.dir.filePath("listas/Errores.pdf"));
     EXPECT_EQ(e.cajas->count(), 0u);
 }
 

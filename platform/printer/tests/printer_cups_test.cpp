@@ -7,6 +7,7 @@
 #include "PdfTexto.h"
 
 #include "runtime/Error.h"
+#include "runtime/MessageBox.h"
 
 #include <QFile>
 #include <QProcess>
@@ -128,4 +129,46 @@ TEST_F(CupsReal, ARejectingQueueAndAStoppedSchedulerFailTheDocument)
     EXPECT_TRUE(l.names.isEmpty());
     EXPECT_TRUE(l.error.contains("no responde")) << l.error.toStdString();
     EXPECT_THROW(systemPrinter("OFICINA")->prepare(), rt::RuntimeError);
+}
+
+// A queue that holds what it takes (stopped) and takes one job at a time: the next document is
+// refused, and why is said in the user's language, the scheduler's own words (in its own
+// language) after it in brackets; nothing of the refused documents is left in the queue.
+TEST(CupsLimite, AQueueAtItsLimitSaysWhyInTheUsersLanguage)
+{
+    cupstest::CupsPrivado cups("MaxJobsPerPrinter 1");
+    if (!cups.available())
+        GTEST_SKIP() << cups.why().toStdString();
+    ScopedPrintSystem sistema{cupsPrintSystem()};
+    ASSERT_TRUE(cups.addQueue("OFICINA", cupstest::ppdOficina()));
+    ASSERT_TRUE(cups.run("cupsdisable", {"OFICINA"}));
+    PrinterPtr p = systemPrinter("OFICINA");
+    p->drawText(1440, 1440, "Primero");
+    ASSERT_NO_THROW(p->endDoc());
+    const struct {
+        const char* idioma;
+        const char* porque;
+        const char* texto;
+    } casos[] = {
+        {"C", "la impresora no admite más trabajos por ahora", "No se puede imprimir en la impresora 'OFICINA': "},
+        {"E", "inprimagailuak ez du lan gehiagorik onartzen oraingoz", "Ezin da 'OFICINA' inprimagailuan inprimatu: "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        rt::setApplicationLanguage(c.idioma);
+        p->drawText(1440, 1440, "Otro");
+        try {
+            p->endDoc();
+            ADD_FAILURE() << "taken";
+        } catch (const rt::RuntimeError& e) {
+            const QString porque = lastFailure().why;
+            EXPECT_TRUE(porque.startsWith(QString::fromUtf8(c.porque) + " [")) << porque.toStdString();
+            EXPECT_TRUE(porque.endsWith("]")) << porque.toStdString();
+            EXPECT_GT(porque.size(), QString::fromUtf8(c.porque).size() + 3) << porque.toStdString();
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.texto) + porque + ".");
+        }
+        QFile::remove(p->takeRefused());
+    }
+    rt::setApplicationLanguage("C");
+    EXPECT_EQ(cups.jobNames().size(), 1);
 }

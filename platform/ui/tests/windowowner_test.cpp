@@ -2,6 +2,8 @@
 // a window opened from a free main window stays free.
 #include "ui/WindowOwner.h"
 
+#include "testing/TitleBar.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -132,6 +134,31 @@ TEST_F(Duenos, UnaVentanaEstrechaSeEnsanchaHastaSuTitulo)
     EXPECT_EQ(fija.width(), 200);
 }
 
+// Under a window manager (the platform_ui_wm entry: openbox), a window as wide as titleWidth()
+// says shows its title whole on its frame's bar, in the manager's own font beside its buttons;
+// on one half as wide the check sees it cut.
+TEST_F(Duenos, UnaVentanaTanAnchaComoSuTituloLoMuestraEnteroEnElMarco)
+{
+    if (!rt::testing::windowManaged())
+        GTEST_SKIP() << "no window manager on this display";
+    for (const char* titulo : {"Obtener fichero para presentar por Internet",
+                               "Eskuratu Interneten bidez aurkezteko Fitxategia", "Opciones de Impresión"}) {
+        const QString t = QString::fromUtf8(titulo);
+        SCOPED_TRACE(titulo);
+        for (const bool entera : {true, false}) {
+            QDialog d;
+            d.setWindowTitle(t);
+            d.setFixedSize(entera ? ui::titleWidth(t) : ui::titleWidth(t) / 2, 80);
+            d.show();
+            const QString visto = rt::testing::titleNotWhole(d);
+            if (entera)
+                EXPECT_EQ(visto, QString()) << visto.toStdString();
+            else
+                EXPECT_NE(visto, QString());
+            d.close();
+        }
+    }
+}
 
 // A program started by another that waits for it: the window it is handed owns its windows that
 // have no opener of their own. The window of the other program stands in as a plain window of
