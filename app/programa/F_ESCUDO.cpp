@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -110,6 +111,27 @@ void F_ESCUDO::Form_Load()
         m_lblMsg[2]->setText(strMsgCas1);
         m_lblMsg[3]->setText(strMsgCas2);
     });
+}
+
+void F_ESCUDO::setVisible(bool visible)
+{
+    // Placed before it shows, so that the dialog is not centred on its owner instead: the main
+    // window has not yet been maximised when the notice opens over it. Placed again once shown
+    // where its frame is known by then.
+    const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* pantalla = dueno ? dueno->screen() : screen();
+    const bool abre = visible && !isVisible() && pantalla;
+    const auto centrar = [&] {
+        const QPoint medio = pantalla->availableGeometry().center();
+        const QRect marco = frameGeometry();
+        if (marco.center() != medio)
+            move(medio - (marco.center() - marco.topLeft()));
+    };
+    if (abre)
+        centrar();
+    QDialog::setVisible(visible);
+    if (abre)
+        centrar();
 }
 
 void F_ESCUDO::showEvent(QShowEvent* e)

@@ -25,6 +25,9 @@ public:
     QLabel* lblTitulo(int i) const { return m_lblTitulo[i]; }
     QLabel* lblMsg(int i) const { return m_lblMsg[i]; }
 
+    // Shown in the middle of the screen its owner is on (of its room for windows).
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 

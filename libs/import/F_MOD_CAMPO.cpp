@@ -99,6 +99,9 @@ F_MOD_CAMPO::F_MOD_CAMPO(clsGesImportacion& gestor, const QString& strEntidad, c
         }
         setWindowTitle(strObtenerMensaje(QStringLiteral("M_CAMPO")) + QStringLiteral(": ") + m_lblDato[1]->text());
     });
+    // As tall as its rows need at its width, so that the wrapped notes show all their lines.
+    if (const int alto = layout()->totalHeightForWidth(width()); alto > height())
+        resize(width(), alto);
 }
 
 QString F_MOD_CAMPO::strObtenerMensaje(const QString& clave) const

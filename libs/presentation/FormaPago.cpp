@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 int px(int twips) { return ui::twips::toPixels(twips); }
@@ -36,6 +40,74 @@ QLabel* etiqueta(QWidget* padre, int x, int y, int w, int h, bool negrita = fals
     return l;
 }
 const Qt::WindowFlags kSinCaja = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+// Pixels kept between two controls that a longer text pushed apart, and between a control
+// and the edge of what holds it.
+constexpr int kHueco = 6;
+int margen() { return px(150); }
+
+// Controls back in their designed places: kept the first time, put back at the next ones, so
+// that a window lays its controls out again from the design each time it loads.
+void aSuSitio(std::initializer_list<QWidget*> controles)
+{
+    for (QWidget* w : controles) {
+        const QVariant sitio = w->property("sitioDeDiseno");
+        if (sitio.isValid())
+            w->setGeometry(sitio.toRect());
+        else
+            w->setProperty("sitioDeDiseno", w->geometry());
+    }
+}
+
+// The width a control needs for its text in the window's font (wider than the design's), its
+// frame and margins included.
+int anchoNecesario(const QWidget& w)
+{
+    if (const auto* b = qobject_cast<const QPushButton*>(&w)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        if (b->isDefault() || b->autoDefault())
+            o.features |= QStyleOptionButton::AutoDefaultButton;
+        const int resto = b->width() - b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b).width();
+        return b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) + resto + 4;
+    }
+    return w.sizeHint().width();
+}
+
+// A row of controls with their texts whole, from the left: each as wide as its text needs, the
+// next one moved right where it would reach it. The x just past the row's last control.
+int ensancharFila(std::initializer_list<QWidget*> fila)
+{
+    int fin = 0;
+    bool primero = true;
+    for (QWidget* w : fila) {
+        if (w->isHidden())
+            continue;
+        if (!primero && w->x() < fin + kHueco)
+            w->move(fin + kHueco, w->y());
+        w->resize(std::max(w->width(), anchoNecesario(*w)), w->height());
+        fin = w->x() + w->width();
+        primero = false;
+    }
+    return fin;
+}
+
+// A wrapped label as tall as its lines need; how many pixels it grew.
+int alargar(QLabel* l)
+{
+    const int alto = l->heightForWidth(l->width());
+    if (alto <= l->height())
+        return 0;
+    const int crece = alto - l->height();
+    l->resize(l->width(), alto);
+    return crece;
+}
+
+void bajar(std::initializer_list<QWidget*> controles, int dy)
+{
+    for (QWidget* w : controles)
+        w->move(w->x(), w->y() + dy);
+}
 // The design font (8 points at 96 dpi), so that the texts fit the controls as placed.
 void fuenteDeDiseno(QWidget* w)
 {
@@ -115,6 +187,21 @@ void F_AVISOFORMAPAGO::MEM_PAN()
             m_lbl[3]->show();
         }
     });
+    rt::ignoreErrors([&] { Colocar(); });
+}
+
+void F_AVISOFORMAPAGO::Colocar()
+{
+    aSuSitio({m_lbl[1], m_lbl[2], m_lbl[3], m_cmd[0], m_cmd[1], m_cmd[2]});
+    const int fin = std::max(ensancharFila({m_lbl[1], m_lbl[2]}), ensancharFila({m_cmd[0], m_cmd[1], m_cmd[2]}));
+    // The note as tall as its lines, the buttons below it.
+    int baja = 0;
+    if (!m_lbl[3]->isHidden()) {
+        alargar(m_lbl[3]);
+        baja = std::max(0, m_lbl[3]->geometry().bottom() + 1 + kHueco - m_cmd[0]->y());
+        bajar({m_cmd[0], m_cmd[1], m_cmd[2]}, baja);
+    }
+    setFixedSize(std::max(px(5820), fin + margen()), px(2550) + baja);
 }
 
 void F_AVISOFORMAPAGO::Cmd_Click(int p_intIndex)
@@ -206,6 +293,7 @@ void F_CAMBIARFP::Form_Load()
         const char* eus[4] = {"Entitatea", "Bulegoa", "K.D.", "Kontuaren Zenbakia"};
         for (int k = 0; k < 4; ++k)
             m_lbl[k]->setText(par(i, cas[k], eus[k]));
+        Colocar();
         (booDomiciliacion ? m_opt[0] : m_opt[1])->setChecked(true);
         Opcion();
         m_fra->setEnabled(!BooDeshabilitado);
@@ -217,6 +305,31 @@ void F_CAMBIARFP::Form_Load()
         m_txt[2]->setText(strDC);
         m_txt[3]->setText(strCuenta);
     });
+}
+
+void F_CAMBIARFP::Colocar()
+{
+    aSuSitio({m_fra, m_cmd[0], m_cmd[1]});
+    // The account's columns, a caption above its box, as far apart as the captions need: a
+    // caption that reaches the next one moves the next columns right, and the frame grows
+    // by what they then need, the window and the buttons at its right with it.
+    int desplaza = 0, fin = 0, derecha = 0;
+    for (int k = 0; k < 4; ++k) {
+        aSuSitio({m_lbl[k], m_txt[k]});
+        if (k > 0)
+            desplaza = std::max(desplaza, fin + kHueco - m_lbl[k]->x());
+        m_lbl[k]->move(m_lbl[k]->x() + desplaza, m_lbl[k]->y());
+        m_txt[k]->move(m_txt[k]->x() + desplaza, m_txt[k]->y());
+        const int texto = anchoNecesario(*m_lbl[k]);
+        m_lbl[k]->resize(std::max(m_lbl[k]->width(), texto), m_lbl[k]->height());
+        fin = m_lbl[k]->x() + texto;
+        derecha = std::max({derecha, fin, m_txt[k]->geometry().right() + 1});
+    }
+    const int crece = std::max(0, derecha + margen() - m_fra->width());
+    m_fra->resize(m_fra->width() + crece, m_fra->height());
+    for (QPushButton* b : m_cmd)
+        b->move(b->x() + crece, b->y());
+    setFixedSize(px(4200) + crece, px(2490));
 }
 
 void F_CAMBIARFP::Opcion()
@@ -398,11 +511,23 @@ void F_CARTAPAGO::Form_Load()
         });
     rt::trap(t, [&] {
         const int n = int(colMensajes.size());
-        const int h = (m_desc[0]->height() + px(50)) * (n - 1);
-        m_fra[0]->resize(m_fra[0]->width(), px(495) + h);
-        m_fra[1]->move(m_fra[1]->x(), px(630) + h);
-        setFixedSize(px(7155), px(2535) + h);
+        Colocar((m_desc[0]->height() + px(50)) * (n - 1));
     });
+}
+
+void F_CARTAPAGO::Colocar(int p_intBaja)
+{
+    aSuSitio({m_fra[0], m_fra[1], m_lbl[1], m_lbl[2], m_cmd[0], m_cmd[1], m_cmd[2]});
+    // The warning as tall as its lines, the question and the buttons below it; the buttons as
+    // wide as their captions need.
+    const int baja = alargar(m_lbl[1]);
+    bajar({m_lbl[2], m_cmd[0], m_cmd[1], m_cmd[2]}, baja);
+    const int fin = ensancharFila({m_cmd[2], m_cmd[0], m_cmd[1]});
+    const int crece = std::max(0, fin + margen() - m_fra[1]->width());
+    m_fra[0]->resize(m_fra[0]->width() + crece, m_fra[0]->height() + p_intBaja);
+    m_fra[1]->move(m_fra[1]->x(), m_fra[1]->y() + p_intBaja);
+    m_fra[1]->resize(m_fra[1]->width() + crece, m_fra[1]->height() + baja);
+    setFixedSize(px(7155) + crece, px(2535) + p_intBaja + baja);
 }
 
 void F_CARTAPAGO::Cmd_Click(int p_intIndex)

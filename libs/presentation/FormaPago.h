@@ -46,6 +46,8 @@ protected:
 private:
     void Form_Load();
     void MEM_PAN();
+    // Lays the controls out from their designed places so that their texts show whole.
+    void Colocar();
     QLabel* m_lbl[4];
     QLabel* m_img;
     QPushButton* m_cmd[3];
@@ -80,6 +82,8 @@ protected:
 
 private:
     void Form_Load();
+    // Lays the controls out from their designed places so that their texts show whole.
+    void Colocar();
     void Opcion();
     bool booValidarDatosBancarios();
     QGroupBox* m_fra;
@@ -116,6 +120,9 @@ protected:
 
 private:
     void Form_Load();
+    // Lays the controls out from their designed places so that their texts show whole, below
+    // `p_intBaja` pixels of listed declarations beyond the first.
+    void Colocar(int p_intBaja);
     std::int16_t m_intBoton = 0;
     QGroupBox* m_fra[2];
     QLabel* m_lbl[3];

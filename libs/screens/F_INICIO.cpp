@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 using ui::twips::toPixels;
 
 namespace {
@@ -54,6 +56,8 @@ F_INICIO::F_INICIO(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
     m_lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
     m_lblMensaje->setGeometry(enTwips(60, 4710, 4245, 195));
     m_lblMensaje->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A line of its font high at least (the designed height is a smaller font's).
+    m_lblMensaje->resize(m_lblMensaje->width(), std::max(m_lblMensaje->height(), m_lblMensaje->fontMetrics().height()));
 }
 
 void F_INICIO::showEvent(QShowEvent* e)

@@ -139,6 +139,19 @@ void F_LISTA::Form_Load()
         m_opt[1]->setVisible(booOrdenable);
         m_opt[0]->setChecked(true);
     });
+    // Each option as wide as its text needs (the designed small font is not found everywhere,
+    // and a caller's caption may be longer): where they then come near the buttons, the window
+    // is made wider by what they need, once the controls are registered below, so that the
+    // buttons move right with its edge.
+    int falta = 0;
+    paso([&] {
+        if (!booOrdenable)
+            return;
+        for (QRadioButton* o : m_opt) {
+            o->resize(std::max(o->width(), o->sizeHint().width()), o->height());
+            falta = std::max(falta, o->geometry().right() + 1 + toPixels(60) - m_cmd[0]->x());
+        }
+    });
     paso([&] {
         // The design size is the window's outer size, its frame included.
         m_form.set(QStringLiteral("Width"), std::int32_t(5460));
@@ -155,6 +168,15 @@ void F_LISTA::Form_Load()
             m_form.set(QStringLiteral("Width"), lngAncho);
         if (lngAlto != 0)
             m_form.set(QStringLiteral("Height"), lngAlto);
+    });
+    paso([&] {
+        if (falta <= 0)
+            return;
+        int ancho = toPixels(5460) + falta;
+        if (QScreen* s = screen())
+            ancho = std::min(ancho, s->availableGeometry().width());
+        if (ancho > toPixels(ui::toInt(m_form.get(QStringLiteral("Width")))))
+            m_form.set(QStringLiteral("Width"), std::int32_t(ui::twips::fromPixels(ancho)));
     });
     paso([&] {
         if (QScreen* s = screen()) {

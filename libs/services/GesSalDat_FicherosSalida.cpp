@@ -151,8 +151,13 @@ frmSeleccionarUnidad::frmSeleccionarUnidad(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Seleccionar Unidad de Destino _"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(4575), px(2280 - 400));
+    // A fixed frame with its title and close box only: no minimise nor maximise.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    // The designed width is the frame's; inside it, the window is as tall as its lowest controls,
+    // the buttons, need with the margin the controls keep from its right edge below them (the
+    // designed height, less a title bar, cut the buttons at the bottom).
+    setFixedSize(px(4575), px(1560 + 375 + 240));
     lblTotalDiscos = new QLabel(textoDisenoTotalDiscos(), this);
     lblTotalDiscos->setAlignment(Qt::AlignCenter);
     lblTotalDiscos->setGeometry(px(1200), px(360), px(3015), px(255));

@@ -156,6 +156,28 @@ void F_DatoFormat::Form_Load()
                 ancho = std::min(ancho, pantalla->availableGeometry().width() - 16);
             if (ancho > width())
                 resize(ancho, height());
+            // Every row in sight, the last one whole: the window as tall as the rows need (the
+            // designed height where they need less), within the screen; only a screen too low
+            // for them leaves the grid its scroll bar.
+            int filas = 1;  // a pixel for the rows' twips rounded to pixels
+            for (int r = 0; r < m_grid->rows(); ++r)
+                filas += px(m_grid->rowHeight(r));
+            int columnas = 0;
+            for (int col = 0; col < m_grid->cols(); ++col)
+                columnas += px(m_grid->colWidth(col));
+            const int marco = 2 * m_grid->frameWidth();
+            const int barra = columnas > width() - m_margenAncho - marco
+                                  ? m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid)
+                                  : 0;
+            int alto = m_margenAlto + filas + marco + barra;
+            if (const QScreen* pantalla = dueno ? dueno->screen() : screen()) {
+                const int titulo = frameGeometry().height() > height()
+                                       ? frameGeometry().height() - height()
+                                       : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+                alto = std::min(alto, pantalla->availableGeometry().height() - titulo - 16);
+            }
+            if (alto > height())
+                resize(width(), alto);
             m_lblLongitud->setText(c.etiqueta);
             m_grid->setRow(1);
             m_grid->setCol(0);

@@ -56,6 +56,7 @@
 #include "runtime/Text.h"
 #include "testing/TitleBar.h"
 #include "ui/QtBoxes.h"
+#include "testing/Cortados.h"
 
 #include <QAction>
 #include <QApplication>
@@ -289,6 +290,8 @@ public:
                     const QString fichero = QStringLiteral("%1/modulo_%2.png").arg(kSalida).arg(++n);
                     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), id, fichero});
                     anotar(fichero, nombre);
+                    if (const QString lados = ladosTocados(QImage(fichero)); !lados.isEmpty())
+                        fallo(nombre + ": a control cut at the window's " + lados + " edge");
                     salida({"windowfocus", "--sync", id});
                     salida({"key", "--clearmodifiers", "Return"});
                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -448,6 +451,32 @@ private:
 
         // The window is given back to the user where it was first found.
         salida({"windowactivate", "--sync", QString::number(ventana)});
+    }
+    // The edges of a window's picture that a control reaches, and is cut at: its outermost two
+    // lines of pixels on that side are not all of one colour, the window's background.
+    static QString ladosTocados(const QImage& foto)
+    {
+        const QImage i = foto.convertToFormat(QImage::Format_RGB32);
+        if (i.width() < 8 || i.height() < 8)
+            return QStringLiteral("(no picture)");
+        const auto liso = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (i.pixel(x, y) != i.pixel(x0, y0))
+                        return false;
+            return true;
+        };
+        const int w = i.width() - 1, h = i.height() - 1;
+        QStringList lados;
+        if (!liso(0, 0, w, 1))
+            lados << QStringLiteral("top");
+        if (!liso(0, h - 1, w, h))
+            lados << QStringLiteral("bottom");
+        if (!liso(0, 0, 1, h))
+            lados << QStringLiteral("left");
+        if (!liso(w - 1, 0, w, h))
+            lados << QStringLiteral("right");
+        return lados.join(QStringLiteral(", "));
     }
     void anotarTexto(const QString& texto)
     {
@@ -773,6 +802,13 @@ protected:
                 EXPECT_EQ(bordes.size(), 4);
                 EXPECT_LE(bordes.value(2), bordes.value(3)) << "a title bar above the notice: "
                                                             << GestorVentanas::titulo(d.winId()).toStdString();
+                // In the middle of the screen, not of the main window's size before it was
+                // maximised.
+                const QRect marco = GestorVentanas::marco(d.winId());
+                const QPoint medio = d.screen()->availableGeometry().center();
+                EXPECT_LE((marco.center() - medio).manhattanLength(), 4)
+                    << "the notice's frame at " << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+                    << marco.height() << ", the screen's middle at " << medio.x() << "," << medio.y();
                 const QString fichero = QDir::temp().filePath(QStringLiteral("escudo_pantalla.png"));
                 if (GestorVentanas::pantalla(fichero))
                     m_c.imagen(fichero, QStringLiteral("F_ESCUDO_pantalla"), QStringLiteral("El aviso de entrada en la pantalla"));
@@ -950,7 +986,7 @@ protected:
     }
     // The mode's pick list of a perceptor's window, opened from its button and closed: its
     // title is the list's own text in the language, in the window and in the manager's title
-    // bar.
+    // bar; its options and buttons show whole.
     void listaDeModalidades(Teclado& t, const QString& idioma)
     {
         const QString titulo = ctx.ObtenerMensaje(QStringLiteral("PAN"), 30, idioma);
@@ -969,6 +1005,8 @@ protected:
                     cuaderno.imagen(fichero, QStringLiteral("F_LISTA_pantalla_") + idioma,
                                     QStringLiteral("La lista de las modalidades en la pantalla, con su título"));
             }
+            const QStringList cortados = rt::testing::controlesCortados(d);
+            EXPECT_TRUE(cortados.isEmpty()) << idioma.toStdString() << ": " << cortados.join(" / ").toStdString();
             cuaderno.captura(d, QStringLiteral("F_LISTA_") + idioma, QStringLiteral("La lista de las modalidades"));
             d.close();
         };
@@ -1698,6 +1736,12 @@ TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
                                               g.viewport()->width();
                             }
                             EXPECT_TRUE(nombreVisto);
+                            // Every row whole, the last one ("Blancos") too.
+                            for (int r = 0; r < g.rows(); ++r) {
+                                const QRect celda = g.cellRect(r, 0);
+                                EXPECT_TRUE(!celda.isNull() && celda.bottom() < g.viewport()->height())
+                                    << "row " << r << " '" << g.textMatrix(r, 0).toStdString() << "' cut";
+                            }
                             cuaderno.captura(*d, QStringLiteral("F_DatoFormat"), QStringLiteral("Un registro de perceptor del disquete"));
                             const QString foto = carpetas.file(QStringLiteral("pantalla.png"));
                             if (GestorVentanas::activo() && GestorVentanas::pantalla(foto))

@@ -6,9 +6,12 @@
 #include "Mdi.h"
 
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -77,6 +80,29 @@ TEST(Ventanas, EscudoConSusTextosDeCreacion)
     EXPECT_TRUE(e.lblMsg(2)->text().endsWith("declaración de .... - Modelo ...."));
     EXPECT_EQ(e.lblMsg(3)->text(), "Conviene señalar que en el supuesto de diferencias con la normativa vigente, "
                                    "en todo caso, prevalecerá esta.");
+}
+
+// The opening notice stands in the middle of the screen its owner is on, wherever the owner is
+// (the main window is shown maximised only after the notice was placed), its texts whole.
+TEST(Ventanas, EscudoEnElCentroDeLaPantalla)
+{
+    QWidget dueno;
+    const QRect pantalla = dueno.screen()->availableGeometry();
+    for (const QRect& donde : {QRect(pantalla.topLeft(), QSize(300, 200)),
+                               QRect(pantalla.bottomRight() - QPoint(420, 320), QSize(400, 300))}) {
+        dueno.setGeometry(donde);
+        dueno.show();
+        F_ESCUDO e(&dueno);
+        e.strTituloCas = "I.R.P.F - Retenciones Modelo 188";
+        e.strTituloEus = "P.F.E.Z - Atxipenak. Eredua: 188";
+        e.show();
+        QApplication::processEvents();
+        EXPECT_LE((e.frameGeometry().center() - pantalla.center()).manhattanLength(), 2)
+            << e.frameGeometry().center().x() << "," << e.frameGeometry().center().y();
+        EXPECT_TRUE(pantalla.contains(e.frameGeometry()));
+        EXPECT_EQ(rt::testing::controlesCortados(e), QStringList());
+        e.close();
+    }
 }
 
 TEST_F(Pequeñas, FotosDeLaVentanaPrincipal)

@@ -7,6 +7,7 @@
 #include "ModeloAvance.h"
 #include "ProcesadorFicheros.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,6 +108,23 @@ TEST(EditorCampo, FixedLengthLanguageAndNumberReading)
     EXPECT_EQ(F_MOD_CAMPO::dblValor("12abc"), 12);
     EXPECT_EQ(F_MOD_CAMPO::dblValor(""), 0);
     EXPECT_EQ(F_MOD_CAMPO::dblValor("x1"), 0);
+}
+
+// The editor's texts show whole in both languages, its wrapped notes on as many lines as they
+// need, for a field whose length can be changed and for one whose length cannot.
+TEST(EditorCampo, ItsTextsShowWhole)
+{
+    for (const char* idioma : {"C", "E"})
+        for (bool modificable : {true, false}) {
+            Personalizado p;
+            p.campo("2", "NOMBRE_PERCEPTOR")->booModificable = modificable;
+            p.gestor->strIdioma = idioma;
+            F_MOD_CAMPO d(*p.gestor, "Hartzaileak", "2", "NOMBRE_PERCEPTOR");
+            d.show();
+            EXPECT_EQ(rt::testing::controlesCortados(d), QStringList()) << idioma << modificable;
+            if (modificable)
+                d.grab().save(QStringLiteral("capturas/f_mod_campo_%1.png").arg(idioma));
+        }
 }
 
 TEST(EditorCampo, TheCustomFormatGridOffersTheEditor)

@@ -15,6 +15,7 @@
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 #include "testing/TestFolders.h"
 
 #include <QApplication>
@@ -696,6 +697,44 @@ template <class Ventana> void ponerCuenta(Ventana& v)
     v.strCuenta = "0200051332";
 }
 } // namespace
+
+// The windows of the form of payment show their texts whole in both languages, each control
+// clear of the others: the notice with either form of payment, the change of it, and the
+// payment-letter warning with its three buttons.
+TEST(VentanasFormaPago, TheirTextsShowWhole)
+{
+    rt::ScopedRecordingBoxes boxes;
+    for (const QString idioma : {"C", "E"}) {
+        clsGesPresentacion g;
+        g.strIdioma = idioma;
+        for (bool domiciliacion : {true, false}) {
+            F_AVISOFORMAPAGO& a = g.frmAvisoCartaPago();
+            ponerCuenta(a);
+            a.booDomiciliacion = domiciliacion;
+            a.show();
+            EXPECT_EQ(rt::testing::controlesCortados(a), QStringList()) << idioma.toStdString() << domiciliacion;
+            a.hide();
+        }
+        F_CAMBIARFP& c = g.frmCambiarFP();
+        ponerCuenta(c);
+        c.show();
+        EXPECT_EQ(rt::testing::controlesCortados(c), QStringList()) << idioma.toStdString();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_GE(c.Txt(i)->x(), c.Lbl(i)->x()) << idioma.toStdString() << ": a box under its caption";
+        F_CARTAPAGO p;
+        p.strIdioma = idioma;
+        p.colMensajes = {{"B48000001", "EMPRESA DE PRUEBA, S.A."}, {"A01000002", "ARANA, S.L."}};
+        p.show();
+        EXPECT_EQ(rt::testing::controlesCortados(p), QStringList()) << idioma.toStdString();
+        // Shown again, it keeps its place and size.
+        const QSize tamano = p.size();
+        p.hide();
+        p.show();
+        EXPECT_EQ(p.size(), tamano);
+        EXPECT_EQ(rt::testing::controlesCortados(p), QStringList()) << idioma.toStdString();
+    }
+    EXPECT_EQ(boxes->count(), 0u);
+}
 
 TEST(CapturasPresentacion, EveryWindowInBothLanguages)
 {

@@ -12,6 +12,7 @@
 #include "ctlTextBox.h"
 
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 #include "testing/TestFolders.h"
 
 #include <QFile>
@@ -318,6 +319,53 @@ TEST(Ventanas, PickListFollowsItsSizeAndItsLongestDescription)
     corta.reject();
 }
 
+// The options show whole in both languages, also a caption of the caller's longer than the room
+// before the buttons: the window grows by what they need and keeps its layout (the buttons at
+// its bottom right corner, the grid across it). Without options it keeps its designed width.
+TEST(Ventanas, PickListShowsItsOptionsWhole)
+{
+    rt::ScopedRecordingBoxes boxes;
+    auto lista = provincias();
+    const struct {
+        const char* idioma;
+        QString opcion2;
+        bool ordenable;
+    } casos[] = {
+        {"C", {}, true},
+        {"E", {}, true},
+        {"E", QStringLiteral("Ordenatu deskripzioaren eta probintziaren izenaren arabera"), true},
+        {"E", QStringLiteral("Ordenatu deskripzioaren eta probintziaren izenaren arabera"), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma + (" " + c.opcion2.toStdString()) + (c.ordenable ? "" : " not sortable"));
+        F_LISTA w;
+        w.strIdioma = c.idioma;
+        w.strDescripcionOption2 = c.opcion2;
+        w.booOrdenable = c.ordenable;
+        w.Lista = lista.get();
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(rt::testing::controlesCortados(w), QStringList());
+        // Beside the buttons, never under them.
+        for (int i = 0; i < 2; ++i)
+            if (w.opt(i)->isVisible()) {
+                EXPECT_LT(w.opt(i)->geometry().right(), w.cmd(0)->x());
+            }
+        const int crece = w.frameGeometry().width() - toPixels(5460);
+        if (c.ordenable && !c.opcion2.isEmpty()) {
+            EXPECT_GT(crece, 0);
+        } else if (!c.ordenable) {
+            EXPECT_EQ(crece, 0);
+        }
+        EXPECT_NEAR(w.cmd(1)->geometry().right(), toPixels(4185 + 1155) + crece, 1);
+        EXPECT_NEAR(w.grdLista()->width(), toPixels(5265) + crece, 1);
+        if (c.idioma == std::string("E") && c.opcion2.isEmpty())
+            guardar(w, "F_LISTA_E");
+        w.reject();
+    }
+    EXPECT_EQ(boxes->count(), 0u);
+}
+
 TEST(Ventanas, StartUpWindowShowsItsTexts)
 {
     F_INICIO w;
@@ -330,6 +378,7 @@ TEST(Ventanas, StartUpWindowShowsItsTexts)
     EXPECT_EQ(w.size(), QSize(toPixels(4395), toPixels(4905)));
     w.setStrMensaje("Cargando el gestor de pantallas");
     EXPECT_EQ(w.lblMensaje()->text(), "Cargando el gestor de pantallas ...");
+    EXPECT_EQ(rt::testing::controlesCortados(w), QStringList());
     w.setStrMensaje("");
     EXPECT_EQ(w.lblMensaje()->text(), " ...");
     w.Descargar();

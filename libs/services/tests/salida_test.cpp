@@ -5,6 +5,7 @@
 #include "runtime/Folders.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 #include "testing/FileModes.h"
 #include "testing/TestFolders.h"
 
@@ -363,6 +364,37 @@ TEST(FicherosSalida, DriveWindowAndMissingFile)
         EXPECT_EQ(discos, 1);
         EXPECT_EQ(boxes->shown().front().title, QString::fromUtf8("Cargar Parámetros"));
     }
+}
+
+// Every control of the drive window shows whole in both languages, inside a frame that offers
+// neither minimise nor maximise.
+TEST(FicherosSalida, TheDriveWindowShowsEveryControlWhole)
+{
+    Fixture fx;
+    rt::ScopedRecordingBoxes boxes;
+    for (const char* idioma : {"C", "E"}) {
+        clsFicherosSalida s;
+        fx.prepare(s, fx.filing(2));
+        s.strIdioma = idioma;
+        bool vista = false;
+        s.mostrarVentana = [&](frmSeleccionarUnidad& w) {
+            vista = true;
+            w.show();
+            QApplication::processEvents();
+            EXPECT_EQ(rt::testing::controlesCortados(w), QStringList()) << idioma;
+            for (QWidget* c : {static_cast<QWidget*>(w.cmdAceptar), static_cast<QWidget*>(w.cmdCancelar)})
+                EXPECT_LE(c->geometry().bottom(), w.height() - 8) << idioma << ": no room below the buttons";
+            const Qt::WindowFlags f = w.windowFlags();
+            EXPECT_TRUE(f & Qt::CustomizeWindowHint) << idioma;
+            EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << idioma;
+            EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << idioma;
+            w.cmdCancelar_Click();
+        };
+        std::int16_t discos = 0;
+        EXPECT_TRUE(s.booMostrar(discos));
+        EXPECT_TRUE(vista) << idioma;
+    }
+    EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join("|").toStdString();
 }
 
 // What the drive box shows of an entry in a given room: the entry when it fits; else its

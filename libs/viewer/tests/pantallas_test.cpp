@@ -10,11 +10,13 @@
 #include "BFG_FINI.h"
 #include "forms/Twips.h"
 #include "printer/Printer.h"
+#include "testing/Cortados.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QHelpEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QToolButton>
@@ -80,8 +82,9 @@ TEST(VisorPantallas, ViewerAndFieldWindows)
     EXPECT_EQ(e.cajas->count(), 0u) << e.cajas->texts().join("|").toStdString();
 }
 
-// Every field name fits its column and the value column's heading is in sight, though the
-// column is wider than the grid, in both languages; the viewer window's captions are whole.
+// Every field name fits its column, every row is in sight and the value column's heading is in
+// sight, though the column is wider than the grid, in both languages; the viewer window's
+// captions are whole.
 TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
 {
     for (const char* idioma : {"C", "E"}) {
@@ -109,6 +112,17 @@ TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
         EXPECT_GE(cabecera.width(), fm.horizontalAdvance(valor)) << idioma;
         // The value column keeps at least its designed share of the window in sight.
         EXPECT_GE(g.viewport()->width() - g.cellRect(1, 2).left(), ui::twips::toPixels(5790 - 3200) - 20) << idioma;
+        // Every row in sight, the last one ("Blancos") whole too: the window is as tall as its
+        // rows need (and no taller), within the screen, and the grid has no vertical scroll bar.
+        for (int r = 0; r < g.rows(); ++r) {
+            const QRect celda = g.cellRect(r, 0);
+            EXPECT_TRUE(g.rowIsVisible(r) && !celda.isNull() && celda.bottom() < g.viewport()->height())
+                << idioma << ": row " << r << " " << g.textMatrix(r, 0).toStdString();
+        }
+        EXPECT_LE(g.viewport()->height() - g.cellRect(g.rows() - 1, 0).bottom(), 4) << idioma;
+        EXPECT_FALSE(g.verticalScrollBar()->isVisible()) << idioma;
+        EXPECT_TRUE(d.screen()->availableGeometry().contains(d.frameGeometry())) << idioma;
+        EXPECT_EQ(rt::testing::controlesCortados(d), QStringList()) << idioma;
         d.grab().save(QStringLiteral("visor_datoformat_%1.png").arg(idioma));
         d.close();
 
