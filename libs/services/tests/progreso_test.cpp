@@ -54,6 +54,11 @@ TEST(Progreso, ButtonLanguageIsFixedAtSetUp)
         g.setStrIdioma("C");  // too late: the window is set up
         EXPECT_EQ(g.ventana().cmdCancelar->text(), c.caption) << c.lang;
         EXPECT_EQ(g.ventana().windowTitle(), "Orbeldia");
+        // A frame with its title and close box, neither minimise nor maximise.
+        const Qt::WindowFlags f = g.ventana().windowFlags();
+        EXPECT_TRUE(f & Qt::CustomizeWindowHint) << c.lang;
+        EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << c.lang;
+        EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << c.lang;
     }
 }
 
