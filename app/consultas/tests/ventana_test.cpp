@@ -8,6 +8,7 @@
 #include "clsgestorObjetos.h"
 #include "ctlTextBox.h"
 #include "runtime/Keyboard.h"
+#include "testing/Cortados.h"
 #include "ui/QtBoxes.h"
 #include "forms/Twips.h"
 
@@ -66,9 +67,11 @@ protected:
                                   {QStringLiteral("22222222J"), QStringLiteral("ALONSO PEREZ ANA"), "-40", "0"},
                                   {QStringLiteral("33333333P"), QStringLiteral("BAROJA MIGUEL"), "999", "149.85"}});
     }
+    // The window's picture, and every control of it whole, none drawn over another.
     static void captura(QWidget& w, const QString& nombre)
     {
         w.grab().save(QDir::currentPath() + u'/' + nombre);
+        EXPECT_EQ(rt::testing::controlesCortados(w), QStringList()) << nombre.toStdString();
     }
     // Each column of the result list is as wide as its widest cell, the list scrolls sideways
     // when the columns do not fit it, and the status strip shows every line of its totals
@@ -304,6 +307,15 @@ TEST_F(VentanaTest, DialogoDeOrdenCargaMueveYAcepta)
     soltar(d.lvCampos, QStringLiteral("NIF"), -1);
     EXPECT_EQ(d.modelo.textosOrden(), (QStringList{"Base", "Base retenciones"}));
     captura(d, QStringLiteral("consultas_orden.png"));
+    {
+        F_ORDENAR_CONSULTA e(pantallas);
+        e.strIdioma = QStringLiteral("E");
+        e.CamposOrdenables = d.CamposOrdenables;
+        e.CargarConsulta();
+        e.show();
+        EXPECT_NE(e.windowTitle(), d.windowTitle());
+        captura(e, QStringLiteral("consultas_orden_E.png"));
+    }
     // Cancel leaves the caller's order as it was handed in.
     d.cmdOrdenar[1]->click();
     EXPECT_FALSE(d.booAceptar);

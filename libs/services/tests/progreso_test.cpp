@@ -1,5 +1,6 @@
 #include "GesPro_Progreso.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -59,6 +60,12 @@ TEST(Progreso, ButtonLanguageIsFixedAtSetUp)
         EXPECT_TRUE(f & Qt::CustomizeWindowHint) << c.lang;
         EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << c.lang;
         EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << c.lang;
+        // Shown at work, every control whole, none drawn over another.
+        g.Mostrar();
+        g.setStrProcesoEnCurso("Perceptor: GOÑI ECHEVERRIA MIREN");
+        g.setStrProcesoGeneral("/home/contable/Disquetes/A/SE2003");
+        g.setCurProgreso(rt::Amount::fromInt(57));
+        EXPECT_EQ(rt::testing::controlesCortados(g.ventana()), QStringList()) << c.lang;
     }
 }
 

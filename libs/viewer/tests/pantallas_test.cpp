@@ -152,6 +152,7 @@ TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
         ASSERT_TRUE(marco);
         EXPECT_LE(marco->geometry().right(), v.width()) << idioma;
         v.grab().save(QStringLiteral("visor_ventana_%1.png").arg(idioma));
+        EXPECT_EQ(rt::testing::controlesCortados(v), QStringList()) << idioma;
         v.close();
     }
 }
