@@ -280,8 +280,12 @@ void F_IMPRESORA::Disponer()
     for (int i : {1, 2})
         m_lbl[i]->resize(std::max(px(2200), m_lbl[i]->sizeHint().width()), m_lbl[i]->height());
     const int copias = std::max(px(2550), std::max(derecha(m_lbl[1]), derecha(m_lbl[2])) + px(80));
+    // The copies' boxes, a little taller than their design for their frames, one under the other
+    // with a line between them; the administration's caption goes down beside its box.
+    const int bajada = std::max(0, m_txt[1]->y() + m_txt[1]->height() + 1 - px(1095));
     m_txt[1]->move(copias, m_txt[1]->y());
-    m_txt[2]->move(copias, m_txt[2]->y());
+    m_txt[2]->move(copias, px(1095) + bajada);
+    m_lbl[2]->move(m_lbl[2]->x(), px(1125) + bajada);
     for (QCheckBox* c : m_chk) {
         const QSize necesario = c->sizeHint();
         c->resize(std::max(px(2100), necesario.width()), std::max(px(240), necesario.height()));

@@ -26,7 +26,9 @@ frmProgreso::frmProgreso(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Nombre de la aplicación"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A fixed frame with its title and close box only: no minimise nor maximise.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(px(5235), px(2220 - 400));  // client area of the 2220-twip window
     lblProceso = new QLabel(this);
     lblProceso->setAlignment(Qt::AlignCenter);

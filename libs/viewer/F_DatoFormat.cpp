@@ -40,8 +40,10 @@ F_DatoFormat::F_DatoFormat(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_DatoFormat"));
-    // A dialog's frame: window managers give a utility (tool) window no close button.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A dialog's frame (window managers give a utility (tool) window no close button), with its
+    // title and close box only: no minimise nor maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setProperty("tag", QStringLiteral("M_FRM_DATOF"));
     resize(px(6150), px(6405));
     m_lblLongitud = new QLabel(QStringLiteral("#"), this);

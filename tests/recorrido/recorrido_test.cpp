@@ -529,6 +529,9 @@ public:
             if (a->isVisible() && a->text().endsWith(u'_'))
                 disenio << a->objectName() + ": " + a->text();
         EXPECT_TRUE(disenio.isEmpty()) << fichero.toStdString() << ": " << disenio.join(" | ").toStdString();
+        // Every control whole, none drawn over another, in each window as the user meets it.
+        const QStringList cortados = rt::testing::controlesCortados(w);
+        EXPECT_TRUE(cortados.isEmpty()) << fichero.toStdString() << ": " << cortados.join(" / ").toStdString();
         m_filas << QStringLiteral("<li><p>%1</p><img src=\"%2\"></li>").arg(nota.toHtmlEscaped(), fichero);
     }
     void tablas(const QString& nombre, const QStringList& filas)

@@ -2,6 +2,7 @@
 
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 #include "testing/RawFiles.h"
 #include "testing/TestFolders.h"
 
@@ -144,6 +145,7 @@ TEST(Desinstalar, WindowAnswersSiOnlyForItsFirstButton)
     EXPECT_LE(f.lbl[0]->heightForWidth(f.lbl[0]->width()), f.lbl[0]->height());
     QDir().mkpath("shots");
     f.grab().save("shots/F_DESINST.png");
+    EXPECT_EQ(rt::testing::controlesCortados(f), QStringList());
 }
 
 namespace {

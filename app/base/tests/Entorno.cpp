@@ -5,6 +5,7 @@
 #include "clsInterfazAlmacDAO36.h"
 #include "runtime/Folders.h"
 #include "sqlite/Database.h"
+#include "testing/Cortados.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ void foto(QWidget& w, const QString& nombre)
     QCoreApplication::processEvents();
     QDir().mkpath("capturas");
     EXPECT_TRUE(w.grab().save("capturas/" + nombre + ".png"));
+    EXPECT_EQ(rt::testing::controlesCortados(w), QStringList()) << nombre.toStdString();
 }
 
 QStringList tablasDeDatos(clsInterfazAlmacDAO36& bd, const QStringList& tablas)

@@ -22,7 +22,8 @@ QString leerDatos(const QString& nombre);
 QByteArray contenido(const QString& ruta);
 // Every row of the tables, in key order, one "TABLE:value|value|..." line each.
 QStringList tablasDeDatos(clsInterfazAlmacDAO36& bd, const QStringList& tablas);
-// Shows the window and saves its picture as capturas/<nombre>.png in the working folder.
+// Shows the window, saves its picture as capturas/<nombre>.png in the working folder and checks
+// that every control of it shows whole, none drawn over another.
 void foto(QWidget& w, const QString& nombre);
 
 class Entorno {

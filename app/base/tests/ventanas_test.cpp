@@ -60,13 +60,15 @@ TEST(Ventanas, RutaDeRedYSelectorDeCarpetas)
     ruta.cmdExaminar_Click();
     EXPECT_EQ(ruta.txtRuta()->text(), carpetas.file("nueva"));
 
-    F_SELECDIRECT selector;
-    selector.strIdioma = "e";
-    selector.strArchivoDefecto = carpetas.path();
-    selector.Form_Load();
-    EXPECT_EQ(selector.windowTitle(), "Aukeratu Direktorioa");
-    EXPECT_EQ(selector.strCarpetaActual(), carpetas.path());
-    foto(selector, "F_SELECDIRECT");
+    for (const char* idioma : {"C", "e"}) {
+        F_SELECDIRECT selector;
+        selector.strIdioma = idioma;
+        selector.strArchivoDefecto = carpetas.path();
+        selector.Form_Load();
+        EXPECT_EQ(selector.windowTitle(), idioma == QString("C") ? "Seleccionar directorio" : "Aukeratu Direktorioa");
+        EXPECT_EQ(selector.strCarpetaActual(), carpetas.path());
+        foto(selector, QStringLiteral("F_SELECDIRECT_") + idioma);
+    }
 
     F_RED red;
     EXPECT_TRUE(red.optRed(0)->isChecked());

@@ -8,6 +8,7 @@
 #include "clsgestorObjetos.h"
 #include "ctlTextBox.h"
 #include "runtime/Keyboard.h"
+#include "testing/Cortados.h"
 #include "ui/QtBoxes.h"
 #include "forms/Twips.h"
 
@@ -66,9 +67,11 @@ protected:
                                   {QStringLiteral("22222222J"), QStringLiteral("ALONSO PEREZ ANA"), "-40", "0"},
                                   {QStringLiteral("33333333P"), QStringLiteral("BAROJA MIGUEL"), "999", "149.85"}});
     }
+    // The window's picture, and every control of it whole, none drawn over another.
     static void captura(QWidget& w, const QString& nombre)
     {
         w.grab().save(QDir::currentPath() + u'/' + nombre);
+        EXPECT_EQ(rt::testing::controlesCortados(w), QStringList()) << nombre.toStdString();
     }
     // Each column of the result list is as wide as its widest cell, the list scrolls sideways
     // when the columns do not fit it, and the status strip shows every line of its totals
@@ -304,6 +307,15 @@ TEST_F(VentanaTest, DialogoDeOrdenCargaMueveYAcepta)
     soltar(d.lvCampos, QStringLiteral("NIF"), -1);
     EXPECT_EQ(d.modelo.textosOrden(), (QStringList{"Base", "Base retenciones"}));
     captura(d, QStringLiteral("consultas_orden.png"));
+    {
+        F_ORDENAR_CONSULTA e(pantallas);
+        e.strIdioma = QStringLiteral("E");
+        e.CamposOrdenables = d.CamposOrdenables;
+        e.CargarConsulta();
+        e.show();
+        EXPECT_NE(e.windowTitle(), d.windowTitle());
+        captura(e, QStringLiteral("consultas_orden_E.png"));
+    }
     // Cancel leaves the caller's order as it was handed in.
     d.cmdOrdenar[1]->click();
     EXPECT_FALSE(d.booAceptar);
@@ -678,4 +690,50 @@ TEST_F(VentanaTest, ElListadoImpresoLlevaSusCabecerasEnteras)
             EXPECT_EQ(lineas[r].size(), cabecera.size()) << lineas[r].toStdString();
         EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
     }
+}
+
+// The same rows show the same values in both languages, column by column: the year of accrual
+// as it is stored (a year, 0 for the fiscal year, as an imported perceptor stores it, and an
+// empty year as 0), the amounts and the percentage in one display form; only the modality
+// reads in the user's language.
+TEST_F(VentanaTest, LasMismasFilasMuestranLoMismoEnLosDosIdiomas)
+{
+    datos->declarante(kNif, QStringLiteral("ALFA S.A."));
+    datos->perceptores(kNif, {{QStringLiteral("11111111H"), QStringLiteral("ARANA JON"), "1234.56", "185.18"},
+                              {QStringLiteral("22222222J"), QStringLiteral("BAROJA ANE"), "-40", "0", "0", 2002, 2},
+                              {QStringLiteral("33333333P"), QStringLiteral("CIA MIREN"), "999", "149.85", "15", 0}});
+    datos->ejecutar(QStringLiteral("INSERT INTO PERSONAS (NIF, NOMBRE) VALUES ('44444444A', 'DIEZ LUR')"));
+    datos->ejecutar(QStringLiteral("INSERT INTO PERCEPTOR (COD_PER, NIF_DEC, NIF, COD_REP, MODALIDAD, BASE_RET_IC, RET,"
+                                   " RET_IC) VALUES (99, '12345678Z', '44444444A', 0, 1, 10, 15, 1.5)"));
+    const struct {
+        int columna;
+        const char *castellano, *euskera;  // the caption, then one cell a row in the rows' order
+        QStringList celdasC, celdasE;
+    } columnas[] = {
+        {0, "NIF", "IFZ", {"11111111H", "22222222J", "33333333P", "44444444A"}, {}},
+        {1, "Apellidos y nombre", "Abizenak eta izena", {"ARANA JON", "BAROJA ANE", "CIA MIREN", "DIEZ LUR"}, {}},
+        {2, "Ejercicio de devengo", "Sortzapen ekitaldia", {"2003", "2002", "0", "0"}, {}},
+        {3, "Modalidad", "Modalitatea", {"Dineraria", "En especie", "Dineraria", "Dineraria"},
+         {"Dirutan", "Gauzetan", "Dirutan", "Dirutan"}},
+        {4, "Base de retenciones", "Atxikipenen oinarria", {"1.234,56", "-40,00", "999,00", "10,00"}, {}},
+        {5, "% Retención", "Atxikipenaren %", {"15,00", "0,00", "15,00", "15,00"}, {}},
+        {6, "Retenciones", "Atxikipenak", {"185,18", "0,00", "149,85", "1,50"}, {}},
+    };
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        auto v = abrir(idioma);
+        v->Cmd_Click(0);
+        ASSERT_EQ(v->lista().count(), 4);
+        ASSERT_EQ(v->lista().columnCount(), int(std::size(columnas)));
+        for (const auto& c : columnas) {
+            EXPECT_EQ(v->Lis->headerItem()->text(c.columna), QString::fromUtf8(idioma == u"C" ? c.castellano : c.euskera));
+            const QStringList& esperadas = idioma == u"E" && !c.celdasE.isEmpty() ? c.celdasE : c.celdasC;
+            QStringList celdas;
+            for (int r = 0; r < v->lista().count(); ++r)
+                celdas << v->lista().cell(r, c.columna);
+            EXPECT_EQ(celdas, esperadas) << c.castellano;
+        }
+        v->close();
+    }
+    EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
 }

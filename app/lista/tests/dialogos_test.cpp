@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "forms/Twips.h"
+#include "testing/Cortados.h"
 
 namespace {
 
@@ -486,6 +487,7 @@ TEST_F(Pantallas, ListAndDialogsInBothLanguages)
         EXPECT_EQ(w.scbLista()->value(), c.scbLista().Value());
         const QString sufijo = QString::fromUtf8(idioma);
         EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/lista_paginada_") + sufijo + QStringLiteral(".png")));
+        EXPECT_EQ(rt::testing::controlesCortados(w), QStringList()) << idioma;
 
         frmListaBuscar b;
         b.colCampos = c.Definicion();
@@ -493,6 +495,7 @@ TEST_F(Pantallas, ListAndDialogsInBothLanguages)
         b.strTextoBusqueda = QStringLiteral("ANA");
         b.Mostrar();
         EXPECT_TRUE(b.grab().save(carpeta + QStringLiteral("/buscar_") + sufijo + QStringLiteral(".png")));
+        EXPECT_EQ(rt::testing::controlesCortados(b), QStringList()) << idioma;
         // Every button shows its caption whole, inside the dialog.
         for (QPushButton* boton : b.cmdBuscar) {
             EXPECT_LE(boton->sizeHint().width(), boton->width()) << boton->text().toStdString();
@@ -526,6 +529,7 @@ TEST_F(Pantallas, ListAndDialogsInBothLanguages)
         o.Cargar();
         o.show();
         EXPECT_TRUE(o.grab().save(carpeta + QStringLiteral("/ordenar_") + sufijo + QStringLiteral(".png")));
+        EXPECT_EQ(rt::testing::controlesCortados(o), QStringList()) << idioma;
         o.hide();
 
         escritura->execute(QStringLiteral("DELETE FROM PERCEPTOR"));
@@ -533,6 +537,7 @@ TEST_F(Pantallas, ListAndDialogsInBothLanguages)
         EXPECT_FALSE(w.cmdBuscar()->isEnabled());
         EXPECT_FALSE(w.scbLista()->isVisible());
         EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/lista_vacia_") + sufijo + QStringLiteral(".png")));
+        EXPECT_EQ(rt::testing::controlesCortados(w), QStringList()) << idioma;
         datos(60);
     }
 }

@@ -4,6 +4,7 @@
 #include "clsRetenedor.h"
 
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 
 #include <QApplication>
 #include <QDir>
@@ -228,6 +229,7 @@ TEST_F(CambioNif, Screenshots)
         f.txt(0)->setText(QStringLiteral("87654321X"));
         QApplication::processEvents();
         EXPECT_TRUE(f.grab().save(QStringLiteral("capturas/F_NIF_%1.png").arg(QLatin1String(idioma))));
+        EXPECT_EQ(rt::testing::controlesCortados(f), QStringList()) << idioma;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -599,6 +600,7 @@ TEST_F(Listas, ConUnaListaAbiertaElMenuPrincipalNoOfreceNada)
         ASSERT_TRUE(lista);
         EXPECT_EQ(menuOfrecido(), 0);
         EXPECT_TRUE(mdi->grab().save(QStringLiteral("capturas/Mdi_lista_") + QLatin1String(idioma) + QStringLiteral(".png")));
+        EXPECT_EQ(rt::testing::controlesCortados(*mdi), QStringList()) << idioma;
         lista->Pulsar(4);
         EXPECT_EQ(menuOfrecido(), todas);
     }

@@ -11,6 +11,7 @@
 #include "clsInterfazAlmacDAO36.h"
 #include "clsgestorObjetos.h"
 #include "ctlTextBox.h"
+#include "testing/Cortados.h"
 #include "runtime/Amount.h"
 #include "runtime/Error.h"
 #include "runtime/MessageBox.h"
@@ -630,6 +631,7 @@ TEST_F(Ventanas, LasFilasDeCajasFormanColumnasEnLosDosIdiomas)
         });
         // Three columns of four months; the total below starts where the first one does.
         comprobarColumnas(*r.vista, {{2, 3, 4, 5}, {6, 7, 8, 9}, {10, 11, 12, 13}}, idioma);
+        EXPECT_EQ(rt::testing::controlesCortados(*r.vista), QStringList()) << idioma;
         EXPECT_EQ(r.caja(14)->mapTo(r.vista.get(), QPoint()).x(), r.caja(2)->mapTo(r.vista.get(), QPoint()).x());
         // The three month columns are as wide as each other; the months span the row above
         // them, from the NIF's left edge to the year's right edge, and so does the total.
@@ -658,6 +660,20 @@ TEST_F(Ventanas, LasFilasDeCajasFormanColumnasEnLosDosIdiomas)
             m.Datos->add(p, "PERCEPTOR");
         });
         comprobarColumnas(*q.vista, {{6, 7, 14}, {12, 13, 15}}, idioma);
+        EXPECT_EQ(rt::testing::controlesCortados(*q.vista), QStringList()) << idioma;
+        // The declarant's and the presenter's windows, every control whole too.
+        Abierta<F_RETENEDOR> t(ctx(), [&](F_RETENEDOR& m) {
+            m.strIdioma = idioma;
+            m.Datos->add(d, "DECLARANTE");
+        });
+        EXPECT_EQ(rt::testing::controlesCortados(*t.vista), QStringList()) << idioma;
+        auto pr = rt::newCollection();
+        clsPresentador(ctx()).booBAS_MEM(*pr);  // a new presenter: none is stored
+        Abierta<F_PRESENTADOR> u(ctx(), [&](F_PRESENTADOR& m) {
+            m.strIdioma = idioma;
+            m.Datos->add(pr, "PRESENTADOR");
+        });
+        EXPECT_EQ(rt::testing::controlesCortados(*u.vista), QStringList()) << idioma;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "VentanasFijas.h"
 #include "clsGestorCopiaSeguridad.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 #include "testing/RawFiles.h"
 #include "testing/TestFolders.h"
 
@@ -45,6 +46,7 @@ TEST(VentanasCopiaQt, SaveWindowProposesTheNameAndEnablesAccept)
         f.show();
         QDir().mkpath("shots");
         f.grab().save(QString("shots/F_GUARDAR_%1.png").arg(idioma));
+        EXPECT_EQ(rt::testing::controlesCortados(f), QStringList()) << idioma;
         f.cmd[0]->click();
         EXPECT_TRUE(m.booAceptar);
         EXPECT_EQ(m.strArchivoEscogido(), s.file("datos") + "/copia.KDV");
@@ -84,6 +86,7 @@ TEST(VentanasCopiaQt, RestoreWindowListsBackupsAndAsksFirst)
         f.show();
         QDir().mkpath("shots");
         f.grab().save(QString("shots/F_ELEGIR_%1.png").arg(idioma));
+        EXPECT_EQ(rt::testing::controlesCortados(f), QStringList()) << idioma;
         f.Archivo->setCurrentRow(0);
         emit f.Archivo->itemClicked(f.Archivo->item(0));
         EXPECT_TRUE(f.cmd[0]->isEnabled());
@@ -293,6 +296,7 @@ TEST(VentanasCopiaQt, TheRestoresProgressWindowShowsItsStepAndCancels)
             EXPECT_EQ(cancelar->text(), cas ? "&Cancelar" : "&Ezeztatu");
             QDir().mkpath("shots");
             ventana.grab().save(QString("shots/F_AVANCE_copia_%1.png").arg(idioma));
+            EXPECT_EQ(rt::testing::controlesCortados(ventana), QStringList()) << idioma;
             cancelar->click();
         };
         bool cancelado = false;

@@ -6,6 +6,7 @@
 #include "runtime/MessageBox.h"
 #include "BFG_FINI.h"
 #include "ModeloAvance.h"
+#include "testing/Cortados.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -64,6 +65,7 @@ struct Asistente : banco::Entorno {
         QDir().mkpath(QStringLiteral("capturas"));
         QCoreApplication::sendPostedEvents();  // the layouts of texts set just now
         ventana->grab().save(QStringLiteral("capturas/%1.png").arg(nombre));
+        EXPECT_EQ(rt::testing::controlesCortados(*ventana), QStringList()) << nombre.toStdString();
     }
     // Enabled and visible of the five buttons, as "ev" pairs ("-" for hidden).
     QString botones() const

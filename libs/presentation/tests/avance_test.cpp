@@ -2,6 +2,7 @@
 
 #include "forms/Events.h"
 #include "forms/Twips.h"
+#include "testing/Cortados.h"
 
 #include <QApplication>
 #include <QDir>
@@ -279,5 +280,6 @@ TEST(VentanaAvance, EscPressesTheCancelButtonOnlyWhenEnabled)
     for (int i = 0; i < 5; ++i)
         w.Avanzar(ModeloAvance::kMantenerTexto);
     w.grab().save("capturas/F_AVANCE.png");
+    EXPECT_EQ(rt::testing::controlesCortados(w), QStringList());
     w.Descargar(false);
 }

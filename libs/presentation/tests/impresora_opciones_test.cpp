@@ -16,6 +16,7 @@
 #include "printer/Printer.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 #include "testing/TestFolders.h"
 #include "testing/TitleBar.h"
 #include "ui/WindowOwner.h"
@@ -125,6 +126,7 @@ TEST(VentanaOpcionesTextos, EveryTextAndTheTitleShowWholeInBothLanguages)
             f.setStrValorParametro("FIN", carpetas.file("2003A00i12345678.188"));
             f.show();
             EXPECT_EQ(textosCortados(f), QStringList());
+            EXPECT_EQ(rt::testing::controlesCortados(f), QStringList());
             EXPECT_GE(f.width(), ui::titleWidth(f.windowTitle())) << f.windowTitle().toStdString();
             if (gestor) {
                 const QString visto = rt::testing::titleNotWhole(f);

@@ -4,6 +4,7 @@
 #include "forms/Twips.h"
 #include "printer/Job.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -164,4 +165,5 @@ TEST(VentanaArbolErrores, Screenshot)
     const QPixmap captura = w.grab();
     EXPECT_FALSE(captura.isNull());
     captura.save("capturas/F_ARBOL_ERRORES.png");
+    EXPECT_EQ(rt::testing::controlesCortados(w), QStringList());
 }

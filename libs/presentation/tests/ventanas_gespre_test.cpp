@@ -736,6 +736,15 @@ TEST(VentanasFormaPago, TheirTextsShowWhole)
     EXPECT_EQ(boxes->count(), 0u);
 }
 
+namespace {
+// A window's picture, saved for a look, and every control of it whole, none drawn over another.
+void fotografiar(QWidget& w, const QString& fichero)
+{
+    EXPECT_TRUE(w.grab().save(fichero)) << fichero.toStdString();
+    EXPECT_EQ(rt::testing::controlesCortados(w), QStringList()) << fichero.toStdString();
+}
+} // namespace
+
 TEST(CapturasPresentacion, EveryWindowInBothLanguages)
 {
     rt::testing::ScratchFolders carpetas;
@@ -746,11 +755,11 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
         {
             Seleccion s(idioma);
             s.v->ListView().SeleccionarFila(2);
-            EXPECT_TRUE(s.v->grab().save("capturas/F_SELECCION" + sufijo + ".png"));
+            fotografiar(*s.v, "capturas/F_SELECCION" + sufijo + ".png");
             F_ORDEN o;
             o.objGesPresentacion = &s.g;
             o.show();
-            EXPECT_TRUE(o.grab().save("capturas/F_ORDEN" + sufijo + ".png"));
+            fotografiar(o, "capturas/F_ORDEN" + sufijo + ".png");
         }
         for (bool impresion : {true, false}) {
             F_IMPRESORA f;
@@ -765,8 +774,8 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
                 EXPECT_GE(nota->height(), nota->heightForWidth(nota->width())) << idioma.toStdString();
                 EXPECT_LE(nota->geometry().bottom(), nota->parentWidget()->height()) << idioma.toStdString();
             }
-            EXPECT_TRUE(f.grab().save("capturas/F_IMPRESORA_" + QString(impresion ? "impresion" : "internet") +
-                                      sufijo + ".png"));
+            fotografiar(f, "capturas/F_IMPRESORA_" + QString(impresion ? "impresion" : "internet") +
+                                      sufijo + ".png");
         }
         {
             // No printer: the PDF entry, with the file chosen before.
@@ -778,11 +787,11 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
             f.show();
             EXPECT_EQ(f.cboImpresoras()->currentText(), f.textoPdf());
             EXPECT_EQ(f.lblFicheroPdf()->text(), "/home/usuario/Impresos/Modelo188.pdf");
-            EXPECT_TRUE(f.grab().save("capturas/F_IMPRESORA_pdf" + sufijo + ".png"));
+            fotografiar(f, "capturas/F_IMPRESORA_pdf" + sufijo + ".png");
         }
         F_KORVENTA k;
         k.alMostrar = [&](F_KORVENTA& w) {
-            EXPECT_TRUE(w.grab().save("capturas/F_KORVENTA" + sufijo + ".png"));
+            fotografiar(w, "capturas/F_KORVENTA" + sufijo + ".png");
             w.close();
         };
         k.booConectarKorventa(idioma, "", "", "", carpetas.file("k.ini"));
@@ -791,16 +800,16 @@ TEST(CapturasPresentacion, EveryWindowInBothLanguages)
         F_AVISOFORMAPAGO& a = g.frmAvisoCartaPago();
         ponerCuenta(a);
         a.show();
-        EXPECT_TRUE(a.grab().save("capturas/F_AVISOFORMAPAGO" + sufijo + ".png"));
+        fotografiar(a, "capturas/F_AVISOFORMAPAGO" + sufijo + ".png");
         F_CAMBIARFP& c = g.frmCambiarFP();
         ponerCuenta(c);
         c.show();
-        EXPECT_TRUE(c.grab().save("capturas/F_CAMBIARFP" + sufijo + ".png"));
+        fotografiar(c, "capturas/F_CAMBIARFP" + sufijo + ".png");
         F_CARTAPAGO p;
         p.strIdioma = idioma;
         p.colMensajes = {{"B48000001", "EMPRESA DE PRUEBA, S.A."}, {"A01000002", "ARANA, S.L."}};
         p.show();
-        EXPECT_TRUE(p.grab().save("capturas/F_CARTAPAGO" + sufijo + ".png"));
+        fotografiar(p, "capturas/F_CARTAPAGO" + sufijo + ".png");
     }
 }
 
@@ -822,6 +831,7 @@ TEST(VentanaMostrar, ShowsTheAddedLinesThenTheFilesAndPrintsThem)
     EXPECT_EQ(m.txtMensajes()->toPlainText(), QString::fromUtf8("Primera\nGRV|Falta el NIF\nAVI|Aviso árbol\nsin fin\n"));
     EXPECT_TRUE(m.txtMensajes()->isVisible());
     EXPECT_EQ(m.cboImpresoras()->currentText(), "PRN");
+    EXPECT_EQ(rt::testing::controlesCortados(m), QStringList());
     m.cmd_Click();
     ASSERT_EQ(impresora->lines().size(), 4u);
     EXPECT_EQ(impresora->lines().back().text, "sin fin");

@@ -40,10 +40,12 @@ namespace {
 
 QRect tw(int l, int t, int w, int h) { return QRect(toPixels(l), toPixels(t), toPixels(w), toPixels(h)); }
 
+// The window's picture, and every control of it whole, none drawn over another.
 void guardar(QWidget& w, const QString& nombre)
 {
     QDir().mkpath(QStringLiteral("capturas"));
     w.grab().save(QStringLiteral("capturas/") + nombre + QStringLiteral(".png"));
+    EXPECT_EQ(rt::testing::controlesCortados(w), QStringList()) << nombre.toStdString();
 }
 
 // The test entry window of screen F_PRUEBA: two frames of captioned fields and two buttons.

@@ -3,6 +3,7 @@
 #include "B_Utilidades_Comun.h"
 #include "runtime/Ini.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 #include "testing/TestFolders.h"
 
 #include <QComboBox>
@@ -262,6 +263,7 @@ TEST(VentanaParametros, ShotOfTheShippedDefinitions)
         const QImage shot = w.grab().toImage();
         EXPECT_FALSE(shot.isNull());
         shot.save("frmCargarParametros.png");
+        EXPECT_EQ(rt::testing::controlesCortados(w), QStringList());
         w.cmdCancelar_Click();
     };
     bool aceptado = true;

@@ -1,5 +1,6 @@
 #include "GesPro_Progreso.h"
 #include "runtime/MessageBox.h"
+#include "testing/Cortados.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -54,6 +55,17 @@ TEST(Progreso, ButtonLanguageIsFixedAtSetUp)
         g.setStrIdioma("C");  // too late: the window is set up
         EXPECT_EQ(g.ventana().cmdCancelar->text(), c.caption) << c.lang;
         EXPECT_EQ(g.ventana().windowTitle(), "Orbeldia");
+        // A frame with its title and close box, neither minimise nor maximise.
+        const Qt::WindowFlags f = g.ventana().windowFlags();
+        EXPECT_TRUE(f & Qt::CustomizeWindowHint) << c.lang;
+        EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << c.lang;
+        EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << c.lang;
+        // Shown at work, every control whole, none drawn over another.
+        g.Mostrar();
+        g.setStrProcesoEnCurso("Perceptor: GOÑI ECHEVERRIA MIREN");
+        g.setStrProcesoGeneral("/home/contable/Disquetes/A/SE2003");
+        g.setCurProgreso(rt::Amount::fromInt(57));
+        EXPECT_EQ(rt::testing::controlesCortados(g.ventana()), QStringList()) << c.lang;
     }
 }
 

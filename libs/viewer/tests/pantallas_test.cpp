@@ -58,9 +58,12 @@ TEST(VisorPantallas, ViewerAndFieldWindows)
     EXPECT_EQ(d.GridValorCampo()->textMatrix(7, 2), QString("PEREZ LOPEZ ANA").leftJustified(40));
     d.grab().save("visor_datoformat.png");
     // The record window closes from its title bar's close button (a dialog's frame, which
-    // window managers give that button) and with Esc.
+    // window managers give that button) and with Esc; its frame offers neither minimise nor
+    // maximise.
     EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(d.windowType(), Qt::Dialog);
+    EXPECT_TRUE(d.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(d.GridValorCampo(), &esc);
@@ -149,6 +152,7 @@ TEST(VisorPantallas, FieldWindowShowsWholeNamesAndTheValueHeading)
         ASSERT_TRUE(marco);
         EXPECT_LE(marco->geometry().right(), v.width()) << idioma;
         v.grab().save(QStringLiteral("visor_ventana_%1.png").arg(idioma));
+        EXPECT_EQ(rt::testing::controlesCortados(v), QStringList()) << idioma;
         v.close();
     }
 }
