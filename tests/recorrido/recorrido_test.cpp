@@ -1164,8 +1164,9 @@ protected:
 TEST_F(Recorrido, UnUsuarioNuevoDeLaPrimeraEjecucionALaRestauracion)
 {
     // Run under a window manager (journey_wm), the journey checks what the manager does.
-    if (!qEnvironmentVariableIsEmpty("RECORRIDO_GESTOR"))
+    if (!qEnvironmentVariableIsEmpty("RECORRIDO_GESTOR")) {
         ASSERT_TRUE(GestorVentanas::activo()) << "no window manager on the X display";
+    }
     // The program folder is the one the program finds beside itself; the user's folders are
     // the defaults under the new home.
     cuaderno.nota("Carpeta del programa: " + rt::folders::program() + "; datos: " + rt::folders::data());
