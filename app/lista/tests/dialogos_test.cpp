@@ -356,10 +356,12 @@ TEST_F(VentanaConLista, HomeEndAndThePageKeysShowNoBlankFirstRow)
         const int arriba = w->grdLista()->topRow();
         const QString visto = w->grdLista()->textMatrix(arriba, 0);
         EXPECT_FALSE(visto.isEmpty());
-        if (p.primera)
+        if (p.primera) {
             EXPECT_EQ(visto, QString::fromLatin1(p.primera));
-        if (p.tecla == Qt::Key_End)
+        }
+        if (p.tecla == Qt::Key_End) {
             EXPECT_EQ(w->grdLista()->textMatrix(c.LastRow(), 0), QStringLiteral("2000"));
+        }
     }
 }
 

@@ -76,8 +76,9 @@ inline void expectSound(const Result& r, bool noTemporaries = false)
     EXPECT_GT(r.calls, 0);
     EXPECT_GT(r.killed, 0);
     EXPECT_GT(r.asBefore, 0);
-    if (noTemporaries)
+    if (noTemporaries) {
         EXPECT_EQ(r.temporaries, 0) << describe(r).toStdString();
+    }
     EXPECT_TRUE(r.faults.isEmpty()) << describe(r).toStdString();
     std::printf("%s\n", qPrintable(describe(r)));
 }
