@@ -9,6 +9,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 #include "ui/Hourglass.h"
 
 #include <QCryptographicHash>
@@ -107,25 +108,12 @@ bool conControles(const QString& texto)
 // characters and CR LF for each of the 32,767 files a backup can hold, and its first line.
 constexpr qint64 kMaximoCola = 32767 * 114 + 64;
 
-// True when `ruta` (below `base`) lies inside `base` once links are resolved: every part of it
-// that exists, a link among them, resolves to a path inside the base folder; the parts that do
-// not exist yet will be made inside the last one that does.
+// True when `ruta` (below `base`) lies inside `base` once links are resolved: no part of it
+// that exists is a link leading out of the base folder or to nothing; the parts that do not
+// exist yet will be made inside the last one that does.
 bool resueltaDentro(const QString& base, const QString& ruta)
 {
-    const QString limpia = QDir::cleanPath(base);
-    const QString raiz = QFileInfo(limpia).canonicalFilePath();
-    if (raiz.isEmpty())
-        return !QFileInfo(limpia).isSymLink();  // nothing below a missing folder can be followed
-    QString actual = limpia;
-    for (const QString& parte : QDir::cleanPath(ruta).mid(limpia.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        actual += QLatin1Char('/') + parte;
-        const QFileInfo info(actual);
-        if (!info.isSymLink() && !info.exists())
-            return true;
-        if (!rt::folders::sameOrInside(info.canonicalFilePath(), raiz))
-            return false;
-    }
-    return true;
+    return rt::linkOutside(base, ruta, nullptr, rt::LinkToNothing::Outside).isEmpty();
 }
 
 // A failed write that means the disk (or the room the process may use) is full.

@@ -36,12 +36,20 @@ QString destination(const QString& link)
 
 } // namespace
 
-QString linkOutside(const QString& base, const QString& target, QString* leadsTo)
+QString linkOutside(const QString& base, const QString& target, QString* leadsTo, LinkToNothing nothing)
 {
     const QString b = absoluteClean(base);
     const QString t = absoluteClean(target);
     if (t == b || !folders::sameOrInside(t, b))
         return {};
+    const auto leadsNowhere = [nothing](const QString& destino) {
+        return nothing == LinkToNothing::Outside && !QFileInfo::exists(destino);
+    };
+    if (nothing == LinkToNothing::Outside && QFileInfo(b).isSymLink() && leadsNowhere(b)) {
+        if (leadsTo)
+            *leadsTo = destination(b);
+        return b;
+    }
     QString raiz;  // the base with its links resolved, once a link is met
     QString actual = b == u"/" ? QString() : b;
     for (const QString& parte : t.mid(b.size()).split(u'/', Qt::SkipEmptyParts)) {
@@ -55,7 +63,7 @@ QString linkOutside(const QString& base, const QString& target, QString* leadsTo
         if (raiz.isNull())
             raiz = folders::resolved(b);
         const QString destino = destination(actual);
-        if (!destino.isEmpty() && folders::sameOrInside(destino, raiz))
+        if (!destino.isEmpty() && folders::sameOrInside(destino, raiz) && !leadsNowhere(destino))
             continue;
         if (leadsTo)
             *leadsTo = destino;

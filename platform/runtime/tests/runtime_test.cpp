@@ -12,6 +12,7 @@
 
 #include "testing/FileModes.h"
 #include "testing/RawFiles.h"
+#include "testing/ReadOnlyFolder.h"
 #include "testing/SmallDisk.h"
 #include "testing/TestFolders.h"
 
@@ -914,6 +915,40 @@ TEST(WriteGuard, LinksLeadingOutOfTheDataFolderAreNeverWrittenThrough)
             EXPECT_EQ(rt::testing::readRaw(afuera.filePath("guardado")), "fuera");
             EXPECT_EQ(QDir(afuera.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"guardado"});
         }
+    }
+}
+
+// The rule as a reader that follows links only to what is there counts it: a link that leads
+// to nothing, inside or outside, leads outside, and so does a base reached through one; where a
+// link points counts otherwise.
+TEST(WriteGuard, ALinkToNothingLeadsOutsideForAReaderOfWhatIsThere)
+{
+    struct Caso {
+        const char* nombre;
+        const char* enlace;  // below the scratch folder
+        const char* lleva;   // below the scratch folder
+        const char* objetivo;  // below the base "base"
+        const char* donde, *nada;  // the link linkOutside names (below the scratch folder) in each mode
+    };
+    const Caso casos[] = {
+        {"link to nothing inside", "base/l", "base/falta", "l/f", "", "base/l"},
+        {"link to nothing outside", "base/l", "falta", "l/f", "base/l", "base/l"},
+        {"link to a folder inside", "base/l", "base/real", "l/f", "", ""},
+        {"link to a folder outside", "base/l", "fuera", "l/f", "base/l", "base/l"},
+        {"base through a link to nothing", "base", "falta", "f", "", "base"},
+        {"base through a link to a folder", "base", "fuera", "f", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir raiz;
+        QDir().mkpath(raiz.filePath("fuera"));
+        if (QString(c.enlace) != u"base")
+            QDir().mkpath(raiz.filePath("base/real"));
+        ASSERT_TRUE(QFile::link(raiz.filePath(c.lleva), raiz.filePath(c.enlace)));
+        const QString base = raiz.filePath("base"), objetivo = base + "/" + c.objetivo;
+        const auto esperado = [&](const char* e) { return *e ? raiz.filePath(e) : QString(); };
+        EXPECT_EQ(linkOutside(base, objetivo), esperado(c.donde));
+        EXPECT_EQ(linkOutside(base, objetivo, nullptr, LinkToNothing::Outside), esperado(c.nada));
     }
 }
 
