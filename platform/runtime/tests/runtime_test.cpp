@@ -918,6 +918,56 @@ TEST(WriteGuard, LinksLeadingOutOfTheDataFolderAreNeverWrittenThrough)
     }
 }
 
+// The refusal speaks the user's language: in a Basque run both of its texts are Basque, and
+// name the link, where it leads and the data folder.
+TEST(WriteGuard, TheRefusalIsToldInTheUsersLanguage)
+{
+    struct Caso {
+        const char* idioma;
+        const char* rechazo;  // a link on the way; %1 the link, %2 where it leads, %3 the folder
+        const char* sinQuitar;  // a link that could not be removed; %1 the link, %2 the folder
+    };
+    const Caso casos[] = {
+        {"C",
+         "No se escribe a través de '%1': es un enlace a '%2', fuera de la carpeta de los datos '%3'. Quítelo o "
+         "ponga en su lugar la carpeta o el fichero mismo.",
+         "No se pudo quitar el enlace '%1', que lleva fuera de la carpeta de los datos '%2': no se escribe a través "
+         "de él."},
+        {"E",
+         "Ez da '%1' bidez idazten: esteka bat da, eta datuen karpetatik ('%3') kanpo dagoen '%2' du helburu. "
+         "Kendu, edo jarri haren lekuan karpeta edo fitxategia bera.",
+         "Ezin izan da '%1' esteka kendu, datuen karpetatik ('%2') kanpora daramana: ez da haren bidez idazten."},
+    };
+    const auto descripcion = [](const QString& objetivo, WriteKind kind) {
+        try {
+            guardWrite(objetivo, kind);
+        } catch (const RuntimeError& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        rt::testing::ScratchFolders carpetas;
+        QTemporaryDir afuera;
+        const QString datos = folders::data();
+        const QString enlace = datos + "/sub";
+        ASSERT_TRUE(QFile::link(afuera.path(), enlace));
+        setApplicationLanguage(QString::fromLatin1(c.idioma));
+        EXPECT_EQ(descripcion(enlace + "/f", WriteKind::Replace),
+                  QString::fromUtf8(c.rechazo).arg(enlace, folders::resolved(afuera.path()), datos));
+        // A link the write cannot remove (its folder on a read-only disk).
+        QDir().mkpath(datos + "/fija");
+        ASSERT_TRUE(QFile::link(afuera.path(), datos + "/fija/f"));
+        rt::testing::ReadOnlyFolder soloLectura(datos + "/fija");
+        if (soloLectura.mounted()) {
+            EXPECT_EQ(descripcion(datos + "/fija/f", WriteKind::Replace),
+                      QString::fromUtf8(c.sinQuitar).arg(datos + "/fija/f", datos));
+        }
+        setApplicationLanguage(QStringLiteral("C"));
+    }
+}
+
 // The rule as a reader that follows links only to what is there counts it: a link that leads
 // to nothing, inside or outside, leads outside, and so does a base reached through one; where a
 // link points counts otherwise.
