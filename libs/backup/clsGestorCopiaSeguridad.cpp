@@ -749,9 +749,14 @@ bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString& ruta)
     return ok;
 }
 
+// A new, empty work file of the save in the temporary folder, or "": named as the backup
+// manager's work files, so that what a stopped save left there is found and removed.
 QString clsGestorCopiaSeguridad::temporal()
 {
-    const QString t = clsFicTemporal().strCrear();
+    const QString carpeta = clsFicTemporal().strGetTempPath();
+    QString t;
+    if (!carpeta.isEmpty())
+        rt::ignoreErrors([&] { t = ficheroHermano(carpeta); });
     if (!t.isEmpty())
         m_temporales << t;
     return t;
@@ -768,6 +773,10 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
 {
     bool ok = true;
     QString trabajo;
+    // What a stopped save left in the temporary folder goes first; this save's work files there
+    // are held, through the folder, while they live.
+    BorrarTrabajosDeCopia();
+    rt::FolderHold temporales(clsFicTemporal().strGetTempPath());
     rt::trap(QStringLiteral("Salvar fichero"), [&] {
         p_booCancelado = false;
         colCabeceras.clear();
