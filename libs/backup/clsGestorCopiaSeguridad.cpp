@@ -293,9 +293,24 @@ bool clsGestorCopiaSeguridad::booRellenarCabeceras(const QString& sub, const QSt
     });
 }
 
+// The trap of a step that writes the backup: a full disk is told in the user's language.
+bool clsGestorCopiaSeguridad::atrapar(const QString& titulo, const std::function<void()>& paso) const
+{
+    return rt::trap(titulo, [&] {
+        try {
+            paso();
+        } catch (const rt::RuntimeError& e) {
+            if (e.number() != rt::errDiskFull || e.description() != rt::errorDescription(rt::errDiskFull)
+                || strIdioma != QLatin1String("E"))
+                throw;
+            rt::throwError(rt::errDiskFull, QStringLiteral("Diskoa beteta dago"));
+        }
+    });
+}
+
 bool clsGestorCopiaSeguridad::booAgregarFicheroBinario(const QString& cuerpo, const QString& parte)
 {
-    return rt::trap(QStringLiteral("Agregar fichero binario"), [&] { anexar(cuerpo, parte); });
+    return atrapar(QStringLiteral("Agregar fichero binario"), [&] { anexar(cuerpo, parte); });
 }
 
 QByteArray clsGestorCopiaSeguridad::cabeceraFichero(const QString& clave, const QDateTime& ahora, int ficheros,
@@ -319,7 +334,7 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString& cuerpo, const QStri
 {
     if (rt::trim(ruta).isEmpty())
         return false;
-    bool ok = rt::trap(QStringLiteral("Crear fichero"), [&] {
+    bool ok = atrapar(QStringLiteral("Crear fichero"), [&] {
         QFile f(ruta);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             rt::throwError(rt::errPathFileAccess);
@@ -332,13 +347,13 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString& cuerpo, const QStri
 
 bool clsGestorCopiaSeguridad::booConcatenarFicheros(const QString& ruta, const QString& cuerpo)
 {
-    return rt::trap(QStringLiteral("Concatenar Ficheros"), [&] { anexar(ruta, cuerpo); });
+    return atrapar(QStringLiteral("Concatenar Ficheros"), [&] { anexar(ruta, cuerpo); });
 }
 
 // The digest block after the last stored file: its first line, then one line per stored file.
 bool clsGestorCopiaSeguridad::booAgregarResumen(const QString& ruta, const QByteArray& lineas)
 {
-    return rt::trap(QStringLiteral("Concatenar Ficheros"), [&] {
+    return atrapar(QStringLiteral("Concatenar Ficheros"), [&] {
         QFile f(ruta);
         const QByteArray cola = kMarcaResumen + lineas;
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(cola) != cola.size() || !f.flush())
