@@ -243,14 +243,28 @@ QString strExtraerNombre(const QString& ruta)
     return resultado;
 }
 
+namespace {
+// A work file of the backup manager: ".KDV_" and six letters or digits.
+const QString kTrabajoDeCopia = QStringLiteral("\\.KDV_[A-Za-z0-9]{6}");
+} // namespace
+
 bool booEsTrabajoDeRecuperacion(const QString& nombre)
 {
-    static const QRegularExpression trabajo(QStringLiteral("^(\\.KDV_[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?|_\\$\\$[0-9A-F]{1,4}\\.TMP)"
-                                                           "(\\.lck|-wal|-shm|-journal)?$"));
+    static const QRegularExpression trabajo(QStringLiteral("^(") + kTrabajoDeCopia
+                                            + QStringLiteral("(\\.[A-Za-z0-9]{6})?|_\\$\\$[0-9A-F]{1,4}\\.TMP)"
+                                                             "(\\.lck|-wal|-shm|-journal)?$"));
     return trabajo.match(nombre).hasMatch();
 }
 
 void BorrarTrabajosDeRecuperacion(const QString& carpeta)
 {
     rt::ignoreErrors([&] { rt::removeStrayFiles(carpeta, &booEsTrabajoDeRecuperacion); });
+}
+
+void BorrarTrabajosDeCopia()
+{
+    static const QRegularExpression trabajo(QRegularExpression::anchoredPattern(kTrabajoDeCopia));
+    rt::ignoreErrors([&] {
+        rt::removeStrayFiles(rt::folders::temp(), [](const QString& n) { return trabajo.match(n).hasMatch(); });
+    });
 }

@@ -55,3 +55,7 @@ bool booEsTrabajoDeRecuperacion(const QString& nombre);
 // Removes from the folder those work files that no running copy holds: those a stopped run left.
 // While a running restore or save holds the folder, nothing is removed.
 void BorrarTrabajosDeRecuperacion(const QString& carpeta);
+// The work files a save of a backup makes in the temporary folder (".KDV_" and six letters or
+// digits): a running save holds the folder while they live. Removes from the temporary folder
+// those that no running copy holds: those a stopped save left. Nothing else there is touched.
+void BorrarTrabajosDeCopia();

@@ -120,9 +120,11 @@ bool Arranque::Main()
     });
     paso([&] { return booIniciarRed(); });
     // What a restore or a save stopped half-way left in the data folder (no copy that runs now
-    // holds it: none can restore while this one holds its user slot).
+    // holds it: none can restore while this one holds its user slot), and what a stopped save
+    // left in the temporary folder (a save that runs holds it).
     paso([&] {
         BorrarTrabajosDeRecuperacion(m_ctx.strCarpetaTrabajo);
+        BorrarTrabajosDeCopia();
         return true;
     });
     paso([&] { return booAbrirLectura(); });

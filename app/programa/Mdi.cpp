@@ -448,6 +448,8 @@ void Mdi::MnuHacerCopia_Click()
         return;
     }
     rt::trap(titulo, [&] { m_ctx.objBDEscritura->CerrarBD(); });
+    // What a save or a restore stopped half-way left in the data folder goes first.
+    BorrarTrabajosDeRecuperacion(m_ctx.strCarpetaTrabajo);
     std::unique_ptr<IGestorCopiaSeguridad> copia;
     rt::trap(titulo, [&] {
         copia = m_bibliotecas->crearCopiaSeguridad();

@@ -9,6 +9,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 #include "ui/Hourglass.h"
 
 #include <QCryptographicHash>
@@ -107,25 +108,12 @@ bool conControles(const QString& texto)
 // characters and CR LF for each of the 32,767 files a backup can hold, and its first line.
 constexpr qint64 kMaximoCola = 32767 * 114 + 64;
 
-// True when `ruta` (below `base`) lies inside `base` once links are resolved: every part of it
-// that exists, a link among them, resolves to a path inside the base folder; the parts that do
-// not exist yet will be made inside the last one that does.
+// True when `ruta` (below `base`) lies inside `base` once links are resolved: no part of it
+// that exists is a link leading out of the base folder or to nothing; the parts that do not
+// exist yet will be made inside the last one that does.
 bool resueltaDentro(const QString& base, const QString& ruta)
 {
-    const QString limpia = QDir::cleanPath(base);
-    const QString raiz = QFileInfo(limpia).canonicalFilePath();
-    if (raiz.isEmpty())
-        return !QFileInfo(limpia).isSymLink();  // nothing below a missing folder can be followed
-    QString actual = limpia;
-    for (const QString& parte : QDir::cleanPath(ruta).mid(limpia.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        actual += QLatin1Char('/') + parte;
-        const QFileInfo info(actual);
-        if (!info.isSymLink() && !info.exists())
-            return true;
-        if (!rt::folders::sameOrInside(info.canonicalFilePath(), raiz))
-            return false;
-    }
-    return true;
+    return rt::linkOutside(base, ruta, nullptr, rt::LinkToNothing::Outside).isEmpty();
 }
 
 // A failed write that means the disk (or the room the process may use) is full.
@@ -305,9 +293,24 @@ bool clsGestorCopiaSeguridad::booRellenarCabeceras(const QString& sub, const QSt
     });
 }
 
+// The trap of a step that writes the backup: a full disk is told in the user's language.
+bool clsGestorCopiaSeguridad::atrapar(const QString& titulo, const std::function<void()>& paso) const
+{
+    return rt::trap(titulo, [&] {
+        try {
+            paso();
+        } catch (const rt::RuntimeError& e) {
+            if (e.number() != rt::errDiskFull || e.description() != rt::errorDescription(rt::errDiskFull)
+                || strIdioma != QLatin1String("E"))
+                throw;
+            rt::throwError(rt::errDiskFull, QStringLiteral("Diskoa beteta dago"));
+        }
+    });
+}
+
 bool clsGestorCopiaSeguridad::booAgregarFicheroBinario(const QString& cuerpo, const QString& parte)
 {
-    return rt::trap(QStringLiteral("Agregar fichero binario"), [&] { anexar(cuerpo, parte); });
+    return atrapar(QStringLiteral("Agregar fichero binario"), [&] { anexar(cuerpo, parte); });
 }
 
 QByteArray clsGestorCopiaSeguridad::cabeceraFichero(const QString& clave, const QDateTime& ahora, int ficheros,
@@ -331,7 +334,7 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString& cuerpo, const QStri
 {
     if (rt::trim(ruta).isEmpty())
         return false;
-    bool ok = rt::trap(QStringLiteral("Crear fichero"), [&] {
+    bool ok = atrapar(QStringLiteral("Crear fichero"), [&] {
         QFile f(ruta);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             rt::throwError(rt::errPathFileAccess);
@@ -344,13 +347,13 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString& cuerpo, const QStri
 
 bool clsGestorCopiaSeguridad::booConcatenarFicheros(const QString& ruta, const QString& cuerpo)
 {
-    return rt::trap(QStringLiteral("Concatenar Ficheros"), [&] { anexar(ruta, cuerpo); });
+    return atrapar(QStringLiteral("Concatenar Ficheros"), [&] { anexar(ruta, cuerpo); });
 }
 
 // The digest block after the last stored file: its first line, then one line per stored file.
 bool clsGestorCopiaSeguridad::booAgregarResumen(const QString& ruta, const QByteArray& lineas)
 {
-    return rt::trap(QStringLiteral("Concatenar Ficheros"), [&] {
+    return atrapar(QStringLiteral("Concatenar Ficheros"), [&] {
         QFile f(ruta);
         const QByteArray cola = kMarcaResumen + lineas;
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(cola) != cola.size() || !f.flush())
@@ -761,9 +764,14 @@ bool clsGestorCopiaSeguridad::booComprobarCopiaSeguridad(const QString& ruta)
     return ok;
 }
 
+// A new, empty work file of the save in the temporary folder, or "": named as the backup
+// manager's work files, so that what a stopped save left there is found and removed.
 QString clsGestorCopiaSeguridad::temporal()
 {
-    const QString t = clsFicTemporal().strCrear();
+    const QString carpeta = clsFicTemporal().strGetTempPath();
+    QString t;
+    if (!carpeta.isEmpty())
+        rt::ignoreErrors([&] { t = ficheroHermano(carpeta); });
     if (!t.isEmpty())
         m_temporales << t;
     return t;
@@ -780,6 +788,10 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
 {
     bool ok = true;
     QString trabajo;
+    // What a stopped save left in the temporary folder goes first; this save's work files there
+    // are held, through the folder, while they live.
+    BorrarTrabajosDeCopia();
+    rt::FolderHold temporales(clsFicTemporal().strGetTempPath());
     rt::trap(QStringLiteral("Salvar fichero"), [&] {
         p_booCancelado = false;
         colCabeceras.clear();

@@ -144,6 +144,7 @@ private:
     QString temporal();
     void borrarTemporales();
     QString texto(const char* cas, const char* eus) const;
+    bool atrapar(const QString& titulo, const std::function<void()>& paso) const;
 
     std::shared_ptr<VentanasCopiaSeguridad> m_ventanas;
     std::vector<Registro> colFicheros;

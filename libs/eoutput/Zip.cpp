@@ -5,6 +5,7 @@
 #include "runtime/Folders.h"
 #include "runtime/MessageBox.h"
 #include "runtime/Text.h"
+#include "runtime/WriteGuard.h"
 #include "ui/Hourglass.h"
 
 #include <QDir>
@@ -76,17 +77,21 @@ QStringList safeParts(QString name)
     return parts;
 }
 
-// Walks `parts` below `root` one folder at a time: a folder that is there must lie inside the
-// root once links are resolved, and a missing one is made only below a folder known to be
-// inside. The folders made are added to `made`. False when a part is no folder or leads out.
-bool foldersInside(const QString& root, const QString& canonicalRoot, const QStringList& parts, QStringList& made)
+// Walks `parts` below `root` one folder at a time: no folder that is there may be reached
+// through a link leading out of the root, and a missing one is made only below a folder known
+// to be inside. The folders made are added to `made`. False when a part is no folder or leads out.
+bool foldersInside(const QString& root, const QStringList& parts, QStringList& made)
 {
+    if (parts.isEmpty())
+        return true;
+    if (!rt::linkOutside(root, root + '/' + parts.join('/')).isEmpty())
+        return false;
     QString current = root;
     for (const QString& part : parts) {
         const QString next = current + '/' + part;
         const QFileInfo info(next);
         if (info.isSymLink() || info.exists()) {
-            if (!info.isDir() || !rt::folders::sameOrInside(info.canonicalFilePath(), canonicalRoot))
+            if (!info.isDir())
                 return false;
         } else if (QDir().mkdir(next)) {
             made << next;
@@ -244,7 +249,6 @@ int extract(const QString& archive, const QString& password, const QString& fold
         return WriteFailed;
     }
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     int result = Ok;
     QStringList written;
     qint64 grandTotal = 0;
@@ -259,7 +263,7 @@ int extract(const QString& archive, const QString& password, const QString& fold
             continue;
         }
         const QString leaf = isFolder ? QString() : parts.takeLast();
-        if (!foldersInside(root, canonicalRoot, parts, made)) {
+        if (!foldersInside(root, parts, made)) {
             result = UnsafeName;
             continue;
         }

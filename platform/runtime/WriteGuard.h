@@ -25,8 +25,14 @@ enum class WriteKind {
 // installation, before it becomes the working folder).
 void guardWrite(const QString& target, WriteKind kind, const QString& base = {});
 
+// How a link whose chain ends at nothing counts: by where its last target would be, or as
+// leading outside (for a reader that follows links only to what is there: the base itself,
+// reached through such a link, is then refused too).
+enum class LinkToNothing { WhereItPoints, Outside };
+
 // The link of `target`'s path below `base` (the target included) that leads outside `base`,
 // or "" when none does; `leadsTo` receives where it leads.
-QString linkOutside(const QString& base, const QString& target, QString* leadsTo = nullptr);
+QString linkOutside(const QString& base, const QString& target, QString* leadsTo = nullptr,
+                    LinkToNothing nothing = LinkToNothing::WhereItPoints);
 
 } // namespace rt

@@ -213,9 +213,11 @@ const ks::Normalise kSinTemporales = [](const QString&, const QByteArray& b) {
     return QString::fromLatin1(b).replace(nombre, QStringLiteral("KDV.TMP")).replace(inicio, QStringLiteral("-")).toLatin1();
 };
 
-ks::Result barrer(const char* child, const QString& caso, const QStringList& litter = {})
+// `ajustar`, when given, changes the options before the sweep.
+ks::Result barrer(const char* child, const QString& caso, const QStringList& litter = {},
+                  const std::function<void(ks::Options&)>& ajustar = {})
 {
-    qputenv("TESVA_KILL_CASO", caso.toLatin1());
+    qputenv("TESVA_KILL_CASO", caso.toLocal8Bit());
     ks::Options o;
     o.gtestFilter = QString("KillChild.") + child;
     o.folder = carpetaSweep();
@@ -226,6 +228,8 @@ ks::Result barrer(const char* child, const QString& caso, const QStringList& lit
     o.limit = 24;
     o.samples = 8;
     o.randomRuns = 4;
+    if (ajustar)
+        ajustar(o);
     const ks::Result r = ks::sweep(o);
     qunsetenv("TESVA_KILL_CASO");
     std::printf("%s: %s\n", qPrintable(caso), qPrintable(ks::describe(r)));
@@ -505,18 +509,25 @@ QString copiaDeOtrosDatos(bool anterior)
     return copia;
 }
 
-void childRecuperacion(const QString& folder)
+// A backup command of the main menu, armed, over a program started in `folder`, the backup
+// `copia` chosen in its window; it ends with the box of the message `mensaje` alone, followed
+// by `tras`.
+void ordenArmada(const QString& folder, void (Mdi::*orden)(), const QString& copia, int mensaje, const QString& tras = {})
 {
-    const QString copia = qEnvironmentVariable("TESVA_KILL_CASO");
     Arrancado a(folder);
     ASSERT_TRUE(a.ok);
     auto mdi = ventanaPrincipal(a.ctx(), copia);
     auto& cajas = static_cast<rt::RecordingBoxes&>(rt::boxes());
     cajas.clear();
     ks::arm();
-    mdi->MnuRecuperarCopia_Click();
+    (mdi.get()->*orden)();
     ks::disarm();
-    EXPECT_EQ(cajas.texts(), QStringList{a.ctx().ObtenerMensaje(QStringLiteral("PAN"), 16, QStringLiteral("C"))});
+    EXPECT_EQ(cajas.texts(), QStringList{a.ctx().ObtenerMensaje(QStringLiteral("PAN"), mensaje, QStringLiteral("C")) + tras});
+}
+
+void childRecuperacion(const QString& folder)
+{
+    ordenArmada(folder, &Mdi::MnuRecuperarCopia_Click, qEnvironmentVariable("TESVA_KILL_CASO"), 16);
 }
 KILL_CHILD(Recuperacion)
 
@@ -528,33 +539,60 @@ void childArranque(const QString& folder)
 }
 KILL_CHILD(Arranque)
 
-TEST(KillSweep, TheMainMenusRestoreAndTheNextStart)
+// A backup's header holds the date and time of its save.
+const ks::Normalise kSinTemporalesNiFecha = [](const QString& ruta, const QByteArray& b) {
+    if (!ruta.endsWith(".KDV"))
+        return kSinTemporales(ruta, b);
+    QByteArray c = b;
+    if (c.size() >= 72)
+        c.replace(50, 22, QByteArray(22, '-'));
+    return c;
+};
+
+// A sweep of a command of the main menu (the child `child`, given `caso` in TESVA_KILL_CASO),
+// each kill followed by the next start; after it no work file is left, in the data folder or
+// the temporary one, and the data are those before or those after.
+ks::Result barrerConArranque(const char* child, const QString& caso, const QString& nombre)
 {
-    for (const bool anterior : {false, true}) {
-        const QString copia = copiaDeOtrosDatos(anterior);
-        qputenv("TESVA_KILL_CASO", copia.toLocal8Bit());
-        ks::Options o;
-        o.gtestFilter = "KillChild.Recuperacion";
+    const ks::Result r = barrer(child, caso, {}, [](ks::Options& o) {
         o.nextChild = "KillChild.Arranque";
-        o.folder = carpetaSweep();
-        o.prepare = [&] { antes(o.folder); };
         // The safety copy of the replaced data stays on purpose; the user slot of a copy that
-        // runs is its own. Nothing else: no work file, in the data folder or the temporary one.
+        // runs is its own. Nothing else.
         o.litter = QStringList{"datos/_bak/TESVA_BDE[0-9]+\\.BAK", "datos/_Usuarios/.*"};
-        o.normalise = kSinTemporales;
-        o.limit = 24;
+        o.normalise = kSinTemporalesNiFecha;
         o.samples = 16;
         o.tail = 8;
         o.randomRuns = 6;
-        const ks::Result r = ks::sweep(o);
-        qunsetenv("TESVA_KILL_CASO");
+    });
+    expectClean(r, nombre);
+    EXPECT_EQ(r.mixed, 0) << nombre.toStdString();
+    EXPECT_EQ(r.temporaries, 0) << nombre.toStdString() << ": " << ks::describe(r).toStdString();
+    return r;
+}
+
+TEST(KillSweep, TheMainMenusRestoreAndTheNextStart)
+{
+    for (const bool anterior : {false, true}) {
         const QString caso = anterior ? "restore of an older design" : "restore";
-        std::printf("%s: %s\n", qPrintable(caso), qPrintable(ks::describe(r)));
-        expectClean(r, caso);
+        const ks::Result r = barrerConArranque("Recuperacion", copiaDeOtrosDatos(anterior), caso);
         EXPECT_GT(r.asAfter, 0) << caso.toStdString();
-        EXPECT_EQ(r.mixed, 0) << caso.toStdString();
-        EXPECT_EQ(r.temporaries, 0) << caso.toStdString() << ": " << ks::describe(r).toStdString();
     }
+}
+
+// The main menu's save of a backup into the data folder (where the save window opens), each
+// kill followed by the next start: the work files of the save, in the temporary folder and
+// beside the backup, are gone after it; the backup is there whole, or not at all.
+void childSalvado(const QString& folder)
+{
+    const QString copia = folder + "/datos/Copia.KDV";
+    ordenArmada(folder, &Mdi::MnuHacerCopia_Click, copia, 15, " " + copia);
+}
+KILL_CHILD(Salvado)
+
+TEST(KillSweep, TheMainMenusSaveAndTheNextStart)
+{
+    const ks::Result r = barrerConArranque("Salvado", "save", "save");
+    EXPECT_GT(r.asAfter, 0);
 }
 
 // ---------------------------------------------------------------------------------------

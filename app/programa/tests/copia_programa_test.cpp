@@ -198,24 +198,30 @@ protected:
 };
 } // namespace
 
-// A backup written onto a disk that fills: the box names the file that could not be written and
-// nothing of it stays there.
+// A backup written onto a disk that fills: the box says the disk is full in the user's language,
+// the last one names the file that could not be written, and nothing of it stays there.
 TEST_F(ProgramaEnDiscoPequeño, ABackupOnAFullDiskNamesItsFile)
 {
     rellenar(3000, "RELLENO CON ALGO DE TEXTO");
     rt::testing::SmallDisk destino(2 << 20, 1 << 20);
     ventanas->ruta = destino.file("Copia.KDV");
-    cajas->clear();
-    destino.leaveFree(20000);
-    destino.arm();
-    mdi->MnuHacerCopia_Click();
-    destino.disarm();
-    ASSERT_FALSE(cajas->texts().isEmpty());
-    EXPECT_EQ(cajas->last().text, ctx.ObtenerMensaje("PAN", 17, "C") + " " + ventanas->ruta)
-        << cajas->texts().join(" / ").toStdString();
-    EXPECT_FALSE(QFile::exists(ventanas->ruta));
-    EXPECT_EQ(entradas(destino.path()).filter(QRegularExpression("^[^.]|^\\.KDV")), QStringList{});
-    EXPECT_TRUE(ctx.objBDEscritura->Dtb() && ctx.objBDEscritura->Dtb()->isOpen());
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        mdi->setStrIdioma(idioma);
+        cajas->clear();
+        destino.leaveFree(20000);
+        destino.arm();
+        mdi->MnuHacerCopia_Click();
+        destino.disarm();
+        ASSERT_FALSE(cajas->texts().isEmpty());
+        EXPECT_EQ(cajas->last().text, ctx.ObtenerMensaje("PAN", 17, idioma) + " " + ventanas->ruta)
+            << cajas->texts().join(" / ").toStdString();
+        EXPECT_EQ(cajas->texts().first(), QString(idioma) == "C" ? "Disco lleno" : "Diskoa beteta dago");
+        EXPECT_FALSE(QFile::exists(ventanas->ruta));
+        EXPECT_EQ(entradas(destino.path()).filter(QRegularExpression("^[^.]|^\\.KDV")), QStringList{});
+        EXPECT_TRUE(ctx.objBDEscritura->Dtb() && ctx.objBDEscritura->Dtb()->isOpen());
+    }
+    mdi->setStrIdioma("C");
 }
 
 // A restore onto a full data disk: where the restored database does not fit, the box says the

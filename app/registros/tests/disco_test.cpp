@@ -201,7 +201,7 @@ TEST(DiscoLleno, CadaRegistroDiceQueNoSeGraboEnElIdiomaDelUsuario)
         disco.leaveFree(kHolgura);
         EXPECT_FALSE(grabado);
         ASSERT_EQ(cajas->count(), 1u) << cajas->texts().join('\n').toStdString();
-        EXPECT_EQ(cajas->last().text, "Ezin izan dira datuak grabatu.\r\n\r\nEz dago lekurik datuen karpetako diskoan:\r\n" +
+        EXPECT_EQ(cajas->last().text, "Ezin izan dira datuak grabatu.\r\n\r\nEz dago lekurik datuen karpetaren diskoan:\r\n" +
                                           disco.path());
         EXPECT_EQ(valor(programa.ctx(), filas), antes);
     }

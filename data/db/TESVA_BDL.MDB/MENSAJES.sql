@@ -45,7 +45,7 @@ INSERT INTO MENSAJES (OBJETO, CODIGO, TXT_CAS, TXT_EUS) VALUES
 ('CLS', 5, 'El NIF del perceptor no puede ser el del declarante.', 'Hartzailearen IFZ ezin da aitortzailearena izan.'),
 ('CLS', 7, 'El NIF del declarante no puede ser el de uno de sus perceptores.', 'Aitortzailearen IFZ ezin da bere hartzaileetako batena izan.'),
 ('CLS', 44, 'No se han podido grabar los datos.', 'Ezin izan dira datuak grabatu.'),
-('CLS', 45, 'No queda espacio en el disco de la carpeta de los datos:', 'Ez dago lekurik datuen karpetako diskoan:'),
+('CLS', 45, 'No queda espacio en el disco de la carpeta de los datos:', 'Ez dago lekurik datuen karpetaren diskoan:'),
 ('CLS', 70, 'No queda espacio en el disco de la carpeta de los datos (%1).', 'Ez dago lekurik datuen karpetaren diskoan (%1).'),
 ('CLS', 71, 'El NIF del declarante del registro (%1) no es el del declarante al que sigue (%2).', 'Erregistroko aitortzailearen IFZa (%1) ez da aurreko aitortzailearena (%2).'),
 ('CLS', 72, 'El registro no lleva el NIF del declarante.', 'Erregistroak ez du aitortzailearen IFZrik.'),

@@ -5,6 +5,7 @@
 #include "Kdv.h"
 #include "ModeloAvance.h"
 #include "clsGestorCopiaSeguridad.h"
+#include "runtime/FileCopy.h"
 #include "runtime/MessageBox.h"
 #include "testing/FileModes.h"
 #include "testing/RawFiles.h"
@@ -194,6 +195,36 @@ TEST(CopiaSeguridad, SaveWritesHeaderAndBodyThatExpandToTheFile)
     // Nothing left in the temporary folder or beside the backup.
     EXPECT_TRUE(e.temporales().isEmpty()) << e.temporales().join(",").toStdString();
     EXPECT_EQ(QDir(e.carpetas.file("copias")).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.KDV"});
+}
+
+// A save removes from the temporary folder the work files a stopped save left there, unless a
+// save that runs holds the folder; nothing else there, and nothing beside the file the user
+// chose (a work file of a save into that folder stopped half-way stays).
+TEST(CopiaSeguridad, ASaveRemovesTheWorkFilesAStoppedSaveLeftInTheTemporaryFolder)
+{
+    Entorno e;
+    const QString tmp = e.carpetas.file("tmp"), copias = e.carpetas.file("copias");
+    QDir().mkpath(tmp);
+    QDir().mkpath(copias);
+    const QStringList restos = {".KDV_Ab12Cd", ".KDV_000000"};
+    const QStringList ajenos = {"KDVAb12Cd", "_$$1A2.TMP", ".KDV_Ab12C", ".KDV_Ab12Cd.Qx9y8z", ".KDV_Ab12Cd-wal"};
+    for (const QString& n : restos + ajenos)
+        writeRaw(tmp + "/" + n, "resto");
+    writeRaw(copias + "/.KDV_Ab12Cd", "resto");
+    const auto ordenadas = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    {
+        // Another copy's save that runs holds the folder: its work files stay.
+        rt::FolderHold otraCopia(tmp);
+        ASSERT_TRUE(e.salvar(copias + "/copia.KDV"));
+        EXPECT_EQ(ordenadas(e.temporales()), ordenadas(restos + ajenos));
+    }
+    ASSERT_TRUE(e.salvar(copias + "/otra.KDV"));
+    EXPECT_EQ(ordenadas(e.temporales()), ordenadas(ajenos));
+    EXPECT_EQ(QDir(copias).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".KDV_Ab12Cd", "copia.KDV", "otra.KDV"}));
 }
 
 TEST(CopiaSeguridad, HeaderLengthFollowsTheFileCount)

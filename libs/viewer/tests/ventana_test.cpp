@@ -634,13 +634,22 @@ TEST(VisorVentana, AnArchiveEntryOverTheLimitIsRefused)
 
 // ZIP_TEMP as a link in the data folder: one leading outside it is refused with a box naming
 // it, and nothing is unpacked where it leads; one that stays inside the data folder is followed.
+namespace {
+// An Internet file for the viewer, and the data folder's ZIP_TEMP a link to `afuera`; the link.
+QString zipTempEnlazado(Ventana& v, const QTemporaryDir& afuera)
+{
+    EXPECT_TRUE(internet(v.fichero("2003A00.188"), colectiva(*v.visor.GesFicheros)));
+    const QString zipTemp = rt::folders::join(rt::folders::data(), "ZIP_TEMP");
+    EXPECT_TRUE(QFile::link(afuera.path(), zipTemp));
+    return zipTemp;
+}
+} // namespace
+
 TEST(VisorVentana, AZipTempLinkedOutOfTheDataFolderIsRefused)
 {
     Ventana v;
-    ASSERT_TRUE(internet(v.fichero("2003A00.188"), colectiva(*v.visor.GesFicheros)));
-    const QString zipTemp = rt::folders::join(rt::folders::data(), "ZIP_TEMP");
     QTemporaryDir afuera;
-    ASSERT_TRUE(QFile::link(afuera.path(), zipTemp));
+    const QString zipTemp = zipTempEnlazado(v, afuera);
     v.cargar(v.fichero("2003A00.188"));
     EXPECT_EQ(v.c->Arbol.count(), 0);
     ASSERT_EQ(v.cajas->titles(), QStringList{"Cargar Arbol"});
@@ -656,6 +665,24 @@ TEST(VisorVentana, AZipTempLinkedOutOfTheDataFolderIsRefused)
     EXPECT_EQ(v.c->Arbol.count(), 6) << v.cajas->texts().join("|").toStdString();
     EXPECT_EQ(v.cajas->count(), 0u);
     EXPECT_EQ(QDir(dentro).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+// In a Basque run the box that refuses ZIP_TEMP linked out of the data folder is Basque, and
+// names the link and where it leads.
+TEST(VisorVentana, TheRefusalOfALinkedZipTempIsToldInBasqueInABasqueRun)
+{
+    Ventana v;
+    QTemporaryDir afuera;
+    const QString zipTemp = zipTempEnlazado(v, afuera);
+    rt::setApplicationLanguage("E");
+    v.cargar(v.fichero("2003A00.188"));
+    rt::setApplicationLanguage("C");
+    ASSERT_EQ(v.cajas->count(), 1u);
+    EXPECT_EQ(v.cajas->last().text,
+              QString::fromUtf8("Ez da '%1' bidez idazten: esteka bat da, eta datuen karpetatik ('%2') kanpo dagoen "
+                                "'%3' du helburu. Kendu, edo jarri haren lekuan karpeta edo fitxategia bera.")
+                  .arg(zipTemp, rt::folders::data(), rt::folders::resolved(afuera.path())));
+    EXPECT_TRUE(QDir(afuera.path()).isEmpty());
 }
 
 // An Internet file of 40 entries, each 99,000,000 zero bytes deflated (a few megabytes in all):

@@ -12,6 +12,7 @@
 
 #include "testing/FileModes.h"
 #include "testing/RawFiles.h"
+#include "testing/ReadOnlyFolder.h"
 #include "testing/SmallDisk.h"
 #include "testing/TestFolders.h"
 
@@ -914,6 +915,90 @@ TEST(WriteGuard, LinksLeadingOutOfTheDataFolderAreNeverWrittenThrough)
             EXPECT_EQ(rt::testing::readRaw(afuera.filePath("guardado")), "fuera");
             EXPECT_EQ(QDir(afuera.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"guardado"});
         }
+    }
+}
+
+// The refusal speaks the user's language: in a Basque run both of its texts are Basque, and
+// name the link, where it leads and the data folder.
+TEST(WriteGuard, TheRefusalIsToldInTheUsersLanguage)
+{
+    struct Caso {
+        const char* idioma;
+        const char* rechazo;  // a link on the way; %1 the link, %2 where it leads, %3 the folder
+        const char* sinQuitar;  // a link that could not be removed; %1 the link, %2 the folder
+    };
+    const Caso casos[] = {
+        {"C",
+         "No se escribe a través de '%1': es un enlace a '%2', fuera de la carpeta de los datos '%3'. Quítelo o "
+         "ponga en su lugar la carpeta o el fichero mismo.",
+         "No se pudo quitar el enlace '%1', que lleva fuera de la carpeta de los datos '%2': no se escribe a través "
+         "de él."},
+        {"E",
+         "Ez da '%1' bidez idazten: esteka bat da, eta datuen karpetatik ('%3') kanpo dagoen '%2' du helburu. "
+         "Kendu, edo jarri haren lekuan karpeta edo fitxategia bera.",
+         "Ezin izan da '%1' esteka kendu, datuen karpetatik ('%2') kanpora daramana: ez da haren bidez idazten."},
+    };
+    const auto descripcion = [](const QString& objetivo, WriteKind kind) {
+        try {
+            guardWrite(objetivo, kind);
+        } catch (const RuntimeError& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        rt::testing::ScratchFolders carpetas;
+        QTemporaryDir afuera;
+        const QString datos = folders::data();
+        const QString enlace = datos + "/sub";
+        ASSERT_TRUE(QFile::link(afuera.path(), enlace));
+        setApplicationLanguage(QString::fromLatin1(c.idioma));
+        EXPECT_EQ(descripcion(enlace + "/f", WriteKind::Replace),
+                  QString::fromUtf8(c.rechazo).arg(enlace, folders::resolved(afuera.path()), datos));
+        // A link the write cannot remove (its folder on a read-only disk).
+        QDir().mkpath(datos + "/fija");
+        ASSERT_TRUE(QFile::link(afuera.path(), datos + "/fija/f"));
+        rt::testing::ReadOnlyFolder soloLectura(datos + "/fija");
+        if (soloLectura.mounted()) {
+            EXPECT_EQ(descripcion(datos + "/fija/f", WriteKind::Replace),
+                      QString::fromUtf8(c.sinQuitar).arg(datos + "/fija/f", datos));
+        }
+        setApplicationLanguage(QStringLiteral("C"));
+    }
+}
+
+// The rule as a reader that follows links only to what is there counts it: a link that leads
+// to nothing, inside or outside, leads outside, and so does a base reached through one; where a
+// link points counts otherwise.
+TEST(WriteGuard, ALinkToNothingLeadsOutsideForAReaderOfWhatIsThere)
+{
+    struct Caso {
+        const char* nombre;
+        const char* enlace;  // below the scratch folder
+        const char* lleva;   // below the scratch folder
+        const char* objetivo;  // below the base "base"
+        const char* donde, *nada;  // the link linkOutside names (below the scratch folder) in each mode
+    };
+    const Caso casos[] = {
+        {"link to nothing inside", "base/l", "base/falta", "l/f", "", "base/l"},
+        {"link to nothing outside", "base/l", "falta", "l/f", "base/l", "base/l"},
+        {"link to a folder inside", "base/l", "base/real", "l/f", "", ""},
+        {"link to a folder outside", "base/l", "fuera", "l/f", "base/l", "base/l"},
+        {"base through a link to nothing", "base", "falta", "f", "", "base"},
+        {"base through a link to a folder", "base", "fuera", "f", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir raiz;
+        QDir().mkpath(raiz.filePath("fuera"));
+        if (QString(c.enlace) != u"base")
+            QDir().mkpath(raiz.filePath("base/real"));
+        ASSERT_TRUE(QFile::link(raiz.filePath(c.lleva), raiz.filePath(c.enlace)));
+        const QString base = raiz.filePath("base"), objetivo = base + "/" + c.objetivo;
+        const auto esperado = [&](const char* e) { return *e ? raiz.filePath(e) : QString(); };
+        EXPECT_EQ(linkOutside(base, objetivo), esperado(c.donde));
+        EXPECT_EQ(linkOutside(base, objetivo, nullptr, LinkToNothing::Outside), esperado(c.nada));
     }
 }
 
