@@ -410,7 +410,7 @@ TEST(CopiaSeguridad, BadBackupsLoseNothing)
     // Every one is told as damaged, in one box, and replaces nothing.
     const std::pair<const char*, QByteArray> casos[] = {
         {"NUL en el nombre", conNombre(150, QByteArray("TESVA\0BDE.mdb", 13))},
-        {"control en el nombre", conNombre(150, "TESVA\x01BDE.mdb")},
+        {"control en el nombre", conNombre(150, "TESVA\x01" "BDE.mdb")},
         {"tabulador al final del nombre", conNombre(150, "TESVA_BDE.mdb\t")},
         {"DEL en el nombre", conNombre(150, "TESVA\x7f" "BDE.mdb")},
         {"CR en la subcarpeta", conNombre(120, "sub\rcarpeta")},
@@ -480,9 +480,10 @@ TEST(CopiaSeguridad, FilesOutsideTheBaseFolderAreRefusedAndNamed)
             const QString fuera = e.carpetas.file("fuera");
             QDir().mkpath(fuera);
             writeRaw(fuera + "/x.mdb", "de fuera");
-            if (c.enlace)
+            if (c.enlace) {
                 ASSERT_TRUE(QFile::link(QString(c.enlace).endsWith(".MDB") ? fuera + "/x.mdb" : fuera,
                                         e.datos + "/" + c.enlace));
+            }
             writeRaw(e.bd, "datos actuales");
             const QStringList antes = QDir(e.datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             auto m = kdv_test::miembros(readRaw(copia));
