@@ -497,9 +497,12 @@ TEST(VentanaImportar, TheLastPageCountsWhatWasStoredAndWhatWasRefused)
 // imported; the lines rejected on reading stay named and counted; the window closes at once.
 TEST(VentanaImportar, TheLastPageOfAnImportThatStoredNothing)
 {
-    const QString motivo = QStringLiteral("No queda espacio en el disco de la carpeta de los datos "
-                                          "(/home/asesoria/Documentos/Clientes/Ejercicio 2003/tesva2003-datos).");
+    const QString carpeta = QStringLiteral("/home/asesoria/Documentos/Clientes/Ejercicio 2003/tesva2003-datos");
     for (const char* idioma : {"C", "E"}) {
+        // The reason as the program gives it in that language.
+        const QString motivo = (*idioma == 'E' ? QStringLiteral("Ez dago lekurik datuen karpetaren diskoan (%1).")
+                                               : QStringLiteral("No queda espacio en el disco de la carpeta de los datos (%1)."))
+                                   .arg(carpeta);
         Asistente a(QString::fromLatin1(idioma));
         a.importador->almacenPerdidoEnGrupo = 2;
         a.importador->motivoAlmacenPerdido = motivo;
