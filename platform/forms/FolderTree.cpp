@@ -1,5 +1,7 @@
 #include "FolderTree.h"
 
+#include "runtime/Folders.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -24,7 +26,7 @@ struct FolderModel::Node {
     {
         auto n = std::make_unique<Node>();
         n->name = p_name;
-        n->path = path.isEmpty() ? p_name : path == u"/" ? path + p_name : path + u'/' + p_name;
+        n->path = rt::folders::join(path, p_name);
         n->parent = this;
         n->row = int(children.size());
         children.push_back(std::move(n));
