@@ -151,13 +151,10 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& carpeta, bool red
 bool ClsConfInstalacion::booCopiarArchivoRed(const QString& origen, const QString& destino)
 {
     QFile fuente(origen);
-    try {
-        // Made in the folder itself, never through a link that leads out of it.
-        rt::guardWrite(destino, rt::WriteKind::Replace, strExtraerRuta(destino));
-    } catch (...) {
-        rt::showCaughtError(QStringLiteral("Copiar Archivo de Red"));
+    // Made in the folder itself, never through a link that leads out of it.
+    if (!rt::trap(QStringLiteral("Copiar Archivo de Red"),
+                  [&] { rt::guardWrite(destino, rt::WriteKind::Replace, strExtraerRuta(destino)); }))
         return false;
-    }
     if (fuente.copy(destino)) {
         // A copy of a read-only shipped file must take the user's changes.
         QFile::setPermissions(destino, QFile::permissions(destino) | QFile::WriteOwner);
