@@ -164,7 +164,7 @@ void clsGestorRed::NotarFalloUsuario(int error)
     const QString carpeta = usuarios.isDir() && ::access(QFile::encodeName(padre).constData(), W_OK) == 0
                                 ? usuarios.absoluteFilePath()
                                 : padre;
-    const bool lleno = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    const bool lleno = rt::noRoomErrno(error);
     m_errUsuario = {lleno ? int(rt::errDiskFull) : int(rt::errPermissionDenied),
                     strCarpetaSinEscritura(lleno, QDir::cleanPath(carpeta))};
 }

@@ -116,12 +116,6 @@ bool resueltaDentro(const QString& base, const QString& ruta)
     return rt::linkOutside(base, ruta, nullptr, rt::LinkToNothing::Outside).isEmpty();
 }
 
-// A failed write that means the disk (or the room the process may use) is full.
-bool esDiscoLleno(int error)
-{
-    return error == ENOSPC || error == EFBIG || error == EDQUOT;
-}
-
 // Writes all of `n` bytes to `fd`; the write's error number, or 0.
 int escribirTodo(int fd, const char* datos, qint64 n)
 {
@@ -593,7 +587,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& ruta, bool co
             if (m_booCancelado)
                 return cerrarAvance();
             if (error != 0)
-                return fallo(esDiscoLleno(error) ? textoDiscoLleno(base)
+                return fallo(rt::noRoomErrno(error) ? textoDiscoLleno(base)
                                                  : texto("No se ha podido descomprimir el fichero",
                                                          "Fitxategia ezin izan da deskonprimatu"));
             if (comparando && !deResumen) {
@@ -713,12 +707,12 @@ QString clsGestorCopiaSeguridad::copiaDeSeguridad(const QString& destino)
     else if (!resueltaDentro(QDir::cleanPath(rt::trim(strRuta)), copia))
         error = EACCES;
     else if (::link(QFile::encodeName(destino).constData(), QFile::encodeName(copia).constData()) != 0)
-        error = esDiscoLleno(errno) ? errno : copiarNuevo(destino, copia);
+        error = rt::noRoomErrno(errno) ? errno : copiarNuevo(destino, copia);
     if (error == 0)
         return copia;
     if (nueva)
         QDir().rmdir(carpeta);
-    if (esDiscoLleno(error))
+    if (rt::noRoomErrno(error))
         rt::throwError(rt::errDiskFull, textoDiscoLleno(QDir::cleanPath(rt::trim(strRuta))));
     rt::throwError(error == EEXIST ? rt::errFileExists : error == EACCES ? rt::errPathFileAccess : rt::errPermissionDenied);
 }

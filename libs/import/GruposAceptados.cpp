@@ -42,7 +42,7 @@ bool GruposAceptados::fallo(const QFileDevice* spool)
     // system's, of the write that failed just now, tells it. A write past the size the process
     // may write fails as one on a full disk does.
     const int sistema = errno;
-    m_sinEspacio = sistema == ENOSPC || sistema == EFBIG || (spool && spool->error() == QFileDevice::ResourceError);
+    m_sinEspacio = rt::noRoomErrno(sistema) || (spool && spool->error() == QFileDevice::ResourceError);
     m_error = sistema != 0 ? QString::fromLocal8Bit(std::strerror(sistema)) : spool ? spool->errorString() : QString();
     return false;
 }

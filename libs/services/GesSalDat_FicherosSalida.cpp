@@ -56,10 +56,9 @@ void puntero(Qt::CursorShape forma)
 
 int errorDe(int e)
 {
+    if (rt::noRoomErrno(e))
+        return rt::errDiskFull;
     switch (e) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return rt::errDiskFull;
     case ENOENT:
     case ENOTDIR: return rt::errPathNotFound;
     default: return rt::errDiskNotReady;

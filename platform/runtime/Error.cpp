@@ -1,6 +1,7 @@
 #include "Error.h"
 #include "MessageBox.h"
 
+#include <cerrno>
 #include <new>
 
 namespace rt {
@@ -31,6 +32,11 @@ QString errorDescription(int number)
     case errDuplicateKey: return QStringLiteral("Esta clave ya está asociada con un elemento de esta colección");
     default: return {};
     }
+}
+
+bool noRoomErrno(int systemErrno)
+{
+    return systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG;
 }
 
 RuntimeError::RuntimeError(int number, QString description, QString source)

@@ -37,6 +37,10 @@ enum ErrorNumber : int {
 // The runtime's standard description of an error number ("" when it has none).
 QString errorDescription(int number);
 
+// Whether a system error number (errno) tells a write that ran out of room: the disk full, the
+// user's quota spent, or a file past the size the process may write.
+bool noRoomErrno(int systemErrno);
+
 class RuntimeError : public std::exception {
 public:
     RuntimeError(int number, QString description = {}, QString source = {});

@@ -107,20 +107,13 @@ QString standardText(int number)
 }
 
 namespace {
-// Whether a system error is a write that ran out of room: the disk full, or a file past the size
-// the process may write.
-bool noRoomErrno(int e)
-{
-    return e == ENOSPC || e == EFBIG || e == EDQUOT;
-}
-
 // Whether a failed write ran out of room (which the engine may tell as an I/O error).
 bool noRoom(int code, int systemErrno)
 {
     const int primary = code & 0xFF;
     if (primary == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE)
         return true;
-    return primary == SQLITE_IOERR && noRoomErrno(systemErrno);
+    return primary == SQLITE_IOERR && rt::noRoomErrno(systemErrno);
 }
 
 // The system error of the engine call that just failed (errno set to 0 before it): the failed
@@ -129,7 +122,7 @@ bool noRoom(int code, int systemErrno)
 int systemError(sqlite3* db)
 {
     const int e = errno;
-    if (noRoomErrno(e))
+    if (rt::noRoomErrno(e))
         return e;
     return db ? sqlite3_system_errno(db) : 0;
 }

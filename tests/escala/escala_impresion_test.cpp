@@ -63,8 +63,9 @@ TEST(LimitesModulo, ParanConSuErrorGraveYNadaQueSellar)
         const QString errores = raiz + QStringLiteral("/ERRORES.TXT");
         const QStringList cod = codigos(errores);
         EXPECT_TRUE(cod.contains(QString::fromLatin1(c.codigo))) << cod.join(u',').toStdString();
-        if (c.internet)
+        if (c.internet) {
             EXPECT_FALSE(QFileInfo::exists(internet));
+        }
         EXPECT_TRUE(QDir(raiz + QStringLiteral("/disco")).entryList(QDir::Files | QDir::Hidden).isEmpty());
         QString motivo = QStringLiteral("<unset>");
         EXPECT_TRUE(intercambio::booHayErrorGrave(errores, intercambio::strFormatoErrores(), motivo));

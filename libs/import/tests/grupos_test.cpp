@@ -211,8 +211,9 @@ TEST(GruposAceptados, AKeyIsFoundWithAtMostOneBlockRead)
         EXPECT_LE(leidos(buscar), 1) << n;
         EXPECT_EQ(leidos(buscar), 0) << n;
         const int vecina = n % 4096 == 0 ? n - 1 : n + 1;
-        if (vecina <= kRegistros && (vecina - 1) / 4096 == (n - 1) / 4096)
+        if (vecina <= kRegistros && (vecina - 1) / 4096 == (n - 1) / 4096) {
             EXPECT_EQ(leidos([&] { EXPECT_TRUE(g.contains(QStringLiteral("K_%1").arg(vecina))); }), 0) << vecina;
+        }
     }
     for (const char* ausente : {"K_1000001", "K_0", "K_", "OTRA"})
         EXPECT_EQ(leidos([&] { EXPECT_FALSE(g.contains(QString::fromLatin1(ausente))); }), 0) << ausente;
