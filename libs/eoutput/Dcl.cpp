@@ -524,6 +524,7 @@ int explode(QByteArrayView input, const std::function<bool(const char* data, qin
 
 } // namespace dcl
 
+#include "runtime/Error.h"
 #include "runtime/FileCopy.h"
 #include "runtime/WriteGuard.h"
 
@@ -559,14 +560,8 @@ QFile* find(Handle h)
 Handle createFile(const QString& path)
 {
     auto f = std::make_unique<QFile>(path);
-    if (path.isEmpty())
-        return -1;
-    try {
-        rt::guardWrite(path, rt::WriteKind::Replace);
-    } catch (...) {
-        return -1;
-    }
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (path.isEmpty() || !rt::ignoreErrors([&] { rt::guardWrite(path, rt::WriteKind::Replace); }) ||
+        !f->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return -1;
     return keep(std::move(f));
 }

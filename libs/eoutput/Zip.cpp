@@ -164,7 +164,12 @@ int checkOpen(zip_t* z, const Limits& limits, int only)
     return Ok;
 }
 
-int packArchive(const QStringList& files, const QString& archive, const QString& password)
+} // namespace
+
+// libzip writes the archive into a work file beside its place and renames it over it only when
+// the whole archive is written: a pack that fails, or a run stopped half-way, leaves an older
+// archive of that name as it was.
+int pack(const QStringList& files, const QString& archive, const QString& password)
 {
     if (files.isEmpty())
         return NothingToPack;
@@ -195,16 +200,6 @@ int packArchive(const QStringList& files, const QString& archive, const QString&
         return WriteFailed;
     a.z = nullptr;
     return Ok;
-}
-
-} // namespace
-
-int pack(const QStringList& files, const QString& archive, const QString& password)
-{
-    // libzip writes the archive into a work file beside its place and renames it over it only
-    // when the whole archive is written: a pack that fails, or a run stopped half-way, leaves an
-    // older archive of that name as it was.
-    return packArchive(files, archive, password);
 }
 
 bool entries(const QString& archive, const QString& password, QStringList& names)

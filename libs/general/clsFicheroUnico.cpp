@@ -1,6 +1,7 @@
 #include "clsFicheroUnico.h"
 
 #include "FuncionesBasicas.h"
+#include "runtime/Error.h"
 #include "runtime/WriteGuard.h"
 
 #include <QFile>
@@ -31,10 +32,8 @@ bool mismoFichero(int fd, const QString& nombre)
 int abrirExclusivo(const QString& nombre, int& error)
 {
     error = 0;
-    try {
-        // A link in the name's place that leads out of the data folder is no file of the series.
-        rt::guardWrite(nombre, rt::WriteKind::Replace);
-    } catch (...) {
+    // A link in the name's place that leads out of the data folder is no file of the series.
+    if (!rt::ignoreErrors([&] { rt::guardWrite(nombre, rt::WriteKind::Replace); })) {
         error = ELOOP;
         return -1;
     }

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -299,10 +300,7 @@ void F_IMPORTAR::EntrarPaso(bool adelante)
     MostrarPaso();
     m_ocupado = true;
     // Whatever a step meets, the window can be closed afterwards.
-    struct Libre {
-        bool& ocupado;
-        ~Libre() { ocupado = false; }
-    } libre{m_ocupado};
+    const auto libre = qScopeGuard([this] { m_ocupado = false; });
     if (m_paso == 1 && adelante) {
         CargarEntidadesProceso();
         ProcesarFichero();
@@ -321,19 +319,14 @@ void F_IMPORTAR::Importar()
         estados.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
     for (auto& [w, en] : estados)
         w->setEnabled(false);
-    struct Restaurar {
-        std::vector<std::pair<QPointer<QWidget>, bool>>& estados;
-        ~Restaurar()
-        {
-            for (auto& [w, en] : estados)
-                if (w)
-                    w->setEnabled(en);
-        }
-    };
     m_lbl9->setText(strObtenerMensaje(QStringLiteral("M_IMPORTANDO")));
     QStringList textos;
     {
-        Restaurar r{estados};
+        const auto restaurar = qScopeGuard([&estados] {
+            for (auto& [w, en] : estados)
+                if (w)
+                    w->setEnabled(en);
+        });
         m_proceso->RealizarImportacion(m_opt[1]->isChecked(), textos);
     }
     m_lstErrores->addItems(textos);

@@ -149,12 +149,13 @@ void F_DatoFormat::Form_Load()
                 m_grid->setColWidth(2, ui::twips::fromPixels(valores));
             // The values' room as designed: the grid's inside, but for its vertical bar, beside
             // the designed widths of the other two columns.
-            const int sitio = m_grid->width() - 2 * m_grid->frameWidth() -
-                              m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid) -
-                              px(anchos[0] + anchos[1]);
+            const int marco = 2 * m_grid->frameWidth();
+            const int extension = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+            const int sitio = m_grid->width() - marco - extension - px(anchos[0] + anchos[1]);
             int ancho = width() + px(m_grid->colWidth(0)) - px(anchos[0]) + std::max(0, valores - sitio);
             const QWidget* dueno = parentWidget() ? parentWidget()->window() : nullptr;
-            if (const QScreen* pantalla = dueno ? dueno->screen() : screen())
+            const QScreen* pantalla = dueno ? dueno->screen() : screen();
+            if (pantalla)
                 ancho = std::min(ancho, pantalla->availableGeometry().width() - 16);
             if (ancho > width())
                 resize(ancho, height());
@@ -167,12 +168,9 @@ void F_DatoFormat::Form_Load()
             int columnas = 0;
             for (int col = 0; col < m_grid->cols(); ++col)
                 columnas += px(m_grid->colWidth(col));
-            const int marco = 2 * m_grid->frameWidth();
-            const int barra = columnas > width() - m_margenAncho - marco
-                                  ? m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid)
-                                  : 0;
+            const int barra = columnas > width() - m_margenAncho - marco ? extension : 0;
             int alto = m_margenAlto + filas + marco + barra;
-            if (const QScreen* pantalla = dueno ? dueno->screen() : screen()) {
+            if (pantalla) {
                 const int titulo = frameGeometry().height() > height()
                                        ? frameGeometry().height() - height()
                                        : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
