@@ -5,10 +5,13 @@
 #include "GesSalDat_FicherosSalida.h"
 
 #include "runtime/MessageBox.h"
+#include "testing/RawFiles.h"
+#include "testing/SmallDisk.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -61,6 +64,22 @@ Declaracion otra(int i)
     d.strReferencia = QStringLiteral("D0000000%1").arg(i + 2);
     d.perceptores = {{nif(80000000 + i), QStringLiteral("ETXEBERRIA GOÑI MIREN"), 20000, 20000, false, 1500, 3000}};
     return d;
+}
+
+// Fifteen declarations of 380 perceptors each: a filing file over one diskette, each
+// declaration small enough for its form.
+std::vector<Declaracion> quinceDeclaraciones()
+{
+    std::vector<Declaracion> v;
+    for (int n = 0; n < 15; ++n) {
+        Declaracion d = otra(n);
+        d.strReferencia = QStringLiteral("D%1").arg(n + 2, 8, 10, QLatin1Char('0'));
+        d.perceptores.clear();
+        for (int i = 0; i < 380; ++i)
+            d.perceptores.push_back({nif(10000000 + n * 1000 + i), QStringLiteral("GARCIA LOPEZ JUAN"), 10000, 10000, false, 1500, 1500});
+        v.push_back(d);
+    }
+    return v;
 }
 
 } // namespace
@@ -210,16 +229,7 @@ TEST(Variantes, DosDisquetesDosEtiquetas)
 {
     rt::ScopedRecordingBoxes cajas;
     Entorno e;
-    std::vector<Declaracion> declaraciones;
-    for (int n = 0; n < 15; ++n) {
-        Declaracion d = otra(n);
-        d.strReferencia = QStringLiteral("D%1").arg(n + 2, 8, 10, QLatin1Char('0'));
-        d.perceptores.clear();
-        for (int i = 0; i < 380; ++i)
-            d.perceptores.push_back({nif(10000000 + n * 1000 + i), QStringLiteral("GARCIA LOPEZ JUAN"), 10000, 10000, false, 1500, 1500});
-        declaraciones.push_back(d);
-    }
-    e.escribirDatos(lineasDatos(declaraciones, true));
+    e.escribirDatos(lineasDatos(quinceDeclaraciones(), true));
     e.escribirParametros({{"COPIASINTERESADO", "0"}});
     e.ejecutar();
     EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
@@ -236,4 +246,64 @@ TEST(Variantes, DosDisquetesDosEtiquetas)
     // The records of the filing file: the presenter's, the declarants' and the perceptors'.
     EXPECT_EQ(etiquetas.count(QRegularExpression(QStringLiteral("\\b5\\.?716\\b"))), 2) << etiquetas.toStdString();
     EXPECT_TRUE(contiene(progresos(e.progreso), {0, 0, 50, 100})) << ::testing::PrintToString(progresos(e.progreso));
+}
+
+// The drive on a disk that fills part-way, the earlier presentation's file (one volume, or
+// numbered volumes) in it: with room for the whole new file the run replaces it; with room for
+// about half the write fails, the box says the disk is full (Retry tries again, Cancel ends the
+// run), the run ends with its grave message, prints nothing, and the drive keeps the earlier file
+// byte for byte, with no work file beside it.
+TEST(Variantes, UnidadEnUnDiscoQueSeLlena)
+{
+    rt::testing::SmallDisk disco(8 << 20, 8 << 20);
+    if (!disco.mounted())
+        GTEST_SKIP() << "no small disk can be mounted here: a limit on the size of every file would stop the PDF files too";
+    const QString carpeta = disco.file(QStringLiteral("disco"));
+    const std::vector<Declaracion> quince = quinceDeclaraciones();
+    const struct {
+        const char* nombre;
+        QMap<QString, QByteArray> anterior;
+        QStringList nuevos;
+        QStringList datos;
+    } casos[] = {
+        {"one volume", {{"SE2003", "de una presentación anterior\r\n"}}, {"SE2003"}, lineasDatos({quince.front()}, false)},
+        {"volumes",
+         {{"SE2003.001", "1 de una presentación anterior\r\n"}, {"SE2003.002", "2\r\n"}, {"SE2003.003", "3\r\n"}},
+         {"SE2003.001", "SE2003.002"},
+         lineasDatos(quince, true)},
+    };
+    for (const auto& c : casos) {
+        qint64 tamano = 0;
+        for (const bool cabe : {true, false}) {
+            SCOPED_TRACE(std::string(c.nombre) + (cabe ? ", room for it" : ", room for half"));
+            QDir(carpeta).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            rt::testing::writeFiles(carpeta, c.anterior);
+            rt::ScopedRecordingBoxes cajas;
+            cajas->script({rt::BoxAnswer::Retry, rt::BoxAnswer::Cancel});
+            Entorno e;
+            e.escribirDatos(c.datos);
+            e.escribirParametros({{"UNIDAD", carpeta}, {"COPIASINTERESADO", "0"}});
+            // The first run is given room enough for its set and tells its size.
+            disco.leaveFree(cabe ? (4 << 20) : tamano / 2);
+            e.ejecutar();
+            const QMap<QString, QByteArray> ahora = rt::testing::filesOf(carpeta);
+            if (cabe) {
+                EXPECT_TRUE(e.booCompletada) << e.codigos().join(u',').toStdString();
+                EXPECT_EQ(cajas->count(), 0u) << cajas->texts().join(u'|').toStdString();
+                EXPECT_EQ(ahora.keys(), c.nuevos);
+                for (const QByteArray& v : ahora)
+                    tamano += v.size();
+                EXPECT_GT(tamano, 64 << 10);  // pages enough for a write that fails part-way
+                continue;
+            }
+            EXPECT_FALSE(e.booCompletada);
+            EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "820 AVI", "815 GRV", "800 MEN"}));
+            EXPECT_EQ(cajas->texts(),
+                      QStringList(2, QStringLiteral("El disco está lleno. Inserte otro disco y pulse Reintentar.: ") + carpeta));
+            EXPECT_EQ(cajas->last().buttons, rt::BoxButtons::RetryCancel);
+            EXPECT_EQ(ahora, c.anterior);  // nothing else beside it: no work file
+            EXPECT_TRUE(e.ficherosPDF().isEmpty());
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "runtime/MessageBox.h"
 #include "testing/Cortados.h"
 #include "testing/FileModes.h"
+#include "testing/RawFiles.h"
+#include "testing/SmallDisk.h"
 #include "testing/TestFolders.h"
 
 #include <QAbstractItemView>
@@ -631,4 +633,71 @@ TEST(FicherosSalida, ARunLeavesExactlyItsOwnVolumes)
     ASSERT_TRUE(t.booMostrar(discos, fx.drive()));
     EXPECT_EQ(disco.entryList({"SE2003*"}, QDir::Files, QDir::Name), (QStringList{"SE2003", "SE2003.0001", "SE2003.bak"}));
     EXPECT_EQ(Fixture::lines(fx.drive() + "/SE2003"), 10);
+}
+
+// The drive's folder on a disk that fills part-way: with room for about half of the new file the
+// write fails, the box says the disk is full (Retry tries again, Cancel ends the run), the earlier
+// set (one volume, or numbered volumes) stays byte for byte with no work file beside it and the
+// run does not count the diskette as done; with room for the whole file the new set replaces it.
+TEST(FicherosSalida, ADriveOnAFullDiskKeepsTheEarlierSet)
+{
+    Fixture fx;
+    rt::testing::SmallDisk disco(8 << 20, 8 << 20);
+    const QString carpeta = disco.file("D");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    rt::ini::writeString(Unidades::ficheroAjustes(), "Unidades", "D", carpeta);
+    const struct {
+        const char* nombre;
+        QMap<QString, QByteArray> anterior;
+        int registros;
+        QMap<QString, int> nuevos;
+    } casos[] = {
+        {"one volume", {{"SE2003", "de la vez anterior\r\n"}}, 2000, {{"SE2003", 2000}}},
+        {"volumes",
+         {{"SE2003.001", "1 de la vez anterior\r\n"}, {"SE2003.002", "2\r\n"}, {"SE2003.003", "3\r\n"}},
+         6000,
+         {{"SE2003.001", 5600}, {"SE2003.002", 400}}},
+    };
+    for (const auto& c : casos) {
+        for (const bool cabe : {false, true}) {
+            SCOPED_TRACE(std::string(c.nombre) + (cabe ? ", room for it" : ", room for half"));
+            QDir(carpeta).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            rt::testing::writeFiles(carpeta, c.anterior);
+            const QString file = fx.filing(c.registros);
+            const qint64 tamano = QFileInfo(file).size();
+            rt::ScopedRecordingBoxes boxes;
+            boxes->script({rt::BoxAnswer::Retry, rt::BoxAnswer::Cancel});
+            clsFicherosSalida s;
+            fx.prepare(s, file);
+            std::int16_t discos = 0;
+            disco.leaveFree(cabe ? tamano + (64 << 10) : tamano / 2);
+            disco.arm();
+            const bool hecho = s.booMostrar(discos, "D:");
+            disco.disarm();
+            EXPECT_EQ(discos, std::int16_t(c.nuevos.size()));
+            if (cabe) {
+                EXPECT_TRUE(hecho);
+                EXPECT_TRUE(s.BooAceptar);
+                EXPECT_EQ(boxes->count(), 0u) << boxes->texts().join('|').toStdString();
+                QMap<QString, int> lineas;
+                for (const QString& n : rt::testing::filesOf(carpeta).keys())
+                    lineas[n] = Fixture::lines(carpeta + u'/' + n);
+                EXPECT_EQ(lineas, c.nuevos);
+                EXPECT_FALSE(QFileInfo::exists(file));
+                continue;
+            }
+            EXPECT_FALSE(hecho);
+            EXPECT_FALSE(s.BooAceptar);
+            EXPECT_EQ(rt::testing::filesOf(carpeta), c.anterior);  // nothing else beside it: no work file
+            ASSERT_EQ(boxes->count(), 2u) << boxes->texts().join('|').toStdString();
+            EXPECT_EQ(boxes->shown()[0].buttons, rt::BoxButtons::RetryCancel);
+            EXPECT_EQ(boxes->shown()[0].kind, rt::BoxKind::Critical);
+            // Without a mount the limit is on every file the test writes, the temporary volume
+            // first, whose box names the temporary folder.
+            if (disco.mounted())
+                EXPECT_EQ(boxes->texts(), QStringList(2, "Disco lleno: D:"));
+            EXPECT_TRUE(QDir(rt::folders::temp()).entryList({"KDV*.TMP"}, QDir::Files).isEmpty());
+        }
+    }
 }
