@@ -300,7 +300,7 @@ TEST(Variantes, UnidadEnUnDiscoQueSeLlena)
             EXPECT_FALSE(e.booCompletada);
             EXPECT_EQ(e.codigos(), (QStringList{"780 MEN", "820 AVI", "815 GRV", "800 MEN"}));
             EXPECT_EQ(cajas->texts(),
-                      QStringList(2, QStringLiteral("El disco está lleno. Inserte otro disco y pulse Reintentar.: ") + carpeta));
+                      QStringList(2, QStringLiteral("El disco está lleno. Inserte otro disco y pulse Reintentar. Unidad: ") + carpeta));
             EXPECT_EQ(cajas->last().buttons, rt::BoxButtons::RetryCancel);
             EXPECT_EQ(ahora, c.anterior);  // nothing else beside it: no work file
             EXPECT_TRUE(e.ficherosPDF().isEmpty());

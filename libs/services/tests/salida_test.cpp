@@ -695,8 +695,9 @@ TEST(FicherosSalida, ADriveOnAFullDiskKeepsTheEarlierSet)
             EXPECT_EQ(boxes->shown()[0].kind, rt::BoxKind::Critical);
             // Without a mount the limit is on every file the test writes, the temporary volume
             // first, whose box names the temporary folder.
-            if (disco.mounted())
+            if (disco.mounted()) {
                 EXPECT_EQ(boxes->texts(), QStringList(2, "Disco lleno: D:"));
+            }
             EXPECT_TRUE(QDir(rt::folders::temp()).entryList({"KDV*.TMP"}, QDir::Files).isEmpty());
         }
     }
