@@ -1,5 +1,6 @@
 #include "FileCopy.h"
 
+#include "Error.h"
 #include "WriteGuard.h"
 
 #include <QDir>
@@ -84,12 +85,7 @@ void holdWorkFile(int fd)
 bool openHeld(QSaveFile& file)
 {
     // A save file follows a link in its place: one that leads out of the data folder goes first.
-    try {
-        guardWrite(file.fileName(), WriteKind::Replace);
-    } catch (...) {
-        return false;
-    }
-    if (!file.open(QIODevice::WriteOnly))
+    if (!ignoreErrors([&] { guardWrite(file.fileName(), WriteKind::Replace); }) || !file.open(QIODevice::WriteOnly))
         return false;
     holdWorkFile(file.handle());
     return true;
