@@ -49,17 +49,26 @@ inline void pause(int ms)
     }
 }
 
-// The frame the manager puts around the window, as it tells X (_NET_FRAME_EXTENTS); none while
-// it has not.
-inline QMargins frameExtents(const QWidget& w)
+// The sides of the frame the manager puts around a window (of this program or another), as it
+// tells X (_NET_FRAME_EXTENTS): left, right, top and bottom; none while it has not.
+inline QList<int> frameSides(WId w)
 {
     QProcess p;
-    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w), QStringLiteral("_NET_FRAME_EXTENTS")});
     p.waitForFinished(10000);
-    const QStringList n = QString::fromUtf8(p.readAllStandardOutput()).section(u'=', 1).split(u',');
+    QList<int> sides;
+    for (const QString& n : QString::fromUtf8(p.readAllStandardOutput()).section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+        sides << n.trimmed().toInt();
+    return sides.size() == 4 ? sides : QList<int>();
+}
+
+// The same as margins; none while the manager has not told them.
+inline QMargins frameExtents(const QWidget& w)
+{
+    const QList<int> n = frameSides(w.winId());
     if (n.size() != 4)
         return {};
-    return {n[0].trimmed().toInt(), n[2].trimmed().toInt(), n[1].trimmed().toInt(), n[3].trimmed().toInt()};
+    return {n[0], n[2], n[1], n[3]};
 }
 
 // The window active, its frame there, and the manager's drawing of the frame done.

@@ -149,8 +149,7 @@ public:
     // The program on the X display, with a window manager managing it.
     static bool activo()
     {
-        static const bool si = QGuiApplication::platformName() == u"xcb" &&
-                               salida(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        static const bool si = rt::testing::windowManaged();
         return si;
     }
     // The window a window is transient for, as its WM_TRANSIENT_FOR says (0 when none).
@@ -192,12 +191,9 @@ public:
         };
         QRect r(numero("Absolute upper-left X"), numero("Absolute upper-left Y"), numero("Width"), numero("Height"));
         // The frame's sides: left, right, top, bottom.
-        const QStringList lados = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_FRAME_EXTENTS"})
-                                      .section(u'=', 1)
-                                      .split(u',', Qt::SkipEmptyParts);
+        const QList<int> lados = bordes(w);
         if (lados.size() == 4)
-            r.adjust(-lados[0].trimmed().toInt(), -lados[2].trimmed().toInt(), lados[1].trimmed().toInt(),
-                     lados[3].trimmed().toInt());
+            r.adjust(-lados[0], -lados[2], lados[1], lados[3]);
         return r;
     }
     // A part of the screen as the user sees it.
@@ -213,14 +209,7 @@ public:
     // The name the manager shows in a window's title bar.
     static QString titulo(WId w) { return salida(QStringLiteral("xdotool"), {"getwindowname", QString::number(w)}).chopped(1); }
     // The sides of the frame the manager puts round a window: left, right, top and bottom.
-    static QList<int> bordes(WId w)
-    {
-        QList<int> lados;
-        const QString t = salida(QStringLiteral("xprop"), {"-id", QString::number(w), "_NET_FRAME_EXTENTS"});
-        for (const QString& parte : t.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
-            lados << parte.trimmed().toInt();
-        return lados;
-    }
+    static QList<int> bordes(WId w) { return rt::testing::titlebar::frameSides(w); }
     // The window raised as the user raises it from the task list.
     static void elevar(WId w) { salida(QStringLiteral("xdotool"), {"windowraise", QString::number(w)}); }
     // Keys pressed in a window, given the keyboard first ("Escape", "alt+F4").
