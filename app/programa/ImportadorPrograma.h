@@ -12,8 +12,6 @@
 #include "runtime/Error.h"
 #include "runtime/Folders.h"
 
-#include <sqlite3.h>
-
 class ImportadorPrograma : public IObjetoAplicacion, public IImportador {
 public:
     explicit ImportadorPrograma(TESVA_MAIN& contexto) : m_ctx(contexto), m_imp(contexto) {}
@@ -46,8 +44,7 @@ public:
             d->commitTrans();
         } catch (...) {
             m_fallo = motivo(*d, rt::currentError().description);
-            if (d->handle() && !sqlite3_get_autocommit(d->handle()))
-                rt::ignoreErrors([&] { d->rollback(); });
+            d->endFailedTransaction();
         }
     }
     void AnularImportacion() override

@@ -192,8 +192,7 @@ bool Transaccion::terminar(bool ok)
     }
     // A commit that failed leaves the transaction open: it is undone, and then told. One the
     // engine undid by itself is ended all the same, so that the connection takes statements again.
-    if (m_base->handle() && (!sqlite3_get_autocommit(m_base->handle()) || m_base->transactionLost()))
-        rt::ignoreErrors([&] { m_base->rollback(); });
+    m_base->endFailedTransaction();
     if (fallo && m_ctx)
         AvisarFallo(*fallo);
     return false;

@@ -878,6 +878,12 @@ void Database::rollback()
     runTranslated(QStringLiteral("ROLLBACK"));
 }
 
+void Database::endFailedTransaction()
+{
+    if (m_db && (!sqlite3_get_autocommit(m_db) || transactionLost()))
+        rt::ignoreErrors([&] { rollback(); });
+}
+
 QStringList Database::catalogue(const char* type) const
 {
     requireOpen();

@@ -174,6 +174,9 @@ public:
     bool transactionLost() const;
     // The failure that lost it, as those statements raise it.
     rt::CaughtError lostFailure() const;
+    // After a commit that failed (which leaves its transaction open) or a transaction the engine
+    // undid: ends what is left, so that the connection takes statements again. Raises nothing.
+    void endFailedTransaction();
     // Whether the last failure on this connection (of a statement, a commit, or the one that
     // lost a transaction) came from a full disk, or from a file grown to the most the process
     // may write.
